@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds, and runs the main program on a bundled example.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build/release"
+if [ -x "$root/build/release/src/lanechart" ]; then
+  "$root/build/release/src/lanechart" -m Switch -T "Switch.on" "$root/examples/switch.ozm"
+else
+  echo "lanechart is not built yet; the library and its tests are."
+fi
