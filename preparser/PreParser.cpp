@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "preparser/PreBisonParser.h"
 #include "preparser/PreScanner.h"
@@ -30,10 +31,14 @@ bool isReadableRegularFile(const std::string& filename) {
 }
 }  // namespace
 
+// The scanner reads through the stream's buffer and would not notice a failed state, and it
+// would fall back to standard input for a stream without a buffer: both read as empty input.
 bool PreParser::parseStream(std::istream& in, const std::string& sname) {
   m_Errors.clear();
   m_StreamName = sname;
-  PreScanner lexer(&in, nullptr);
+  std::istringstream nothing;
+  const bool readable = in.rdbuf() != nullptr && !in.fail();
+  PreScanner lexer(readable ? &in : &nothing, nullptr);
   lexer.set_debug(m_TraceScanning);
   LexerScope scope(m_Lexer, lexer);
   PreBisonParser parser(*this);

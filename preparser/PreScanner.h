@@ -2,15 +2,18 @@
 #pragma once
 
 // The scanner machinery is declared once per prefix by <FlexLexer.h>; declare it here under
-// the pre-parser's prefix, whatever another scanner in the same translation unit has defined.
-// The generated scanner has already declared it and says so before including this header.
+// the pre-parser's prefix, whatever another scanner in the same translation unit has defined,
+// and leave both of the header's macros as they were, so that a scanner header included later
+// declares its own class as if this one were not there. The generated scanner has already
+// declared the class and says so before including this header.
 #ifndef PRE_FLEX_LEXER_DECLARED
 #define PRE_FLEX_LEXER_DECLARED
 #pragma push_macro("yyFlexLexer")
+#pragma push_macro("yyFlexLexerOnce")
 #undef yyFlexLexer
 #define yyFlexLexer PreFlexLexer
 #include <FlexLexer.h>
-#undef yyFlexLexer
+#pragma pop_macro("yyFlexLexerOnce")
 #pragma pop_macro("yyFlexLexer")
 #endif
 

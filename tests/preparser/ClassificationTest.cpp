@@ -1,6 +1,7 @@
 // Classification and first syntax error of model texts fed to the pre-parser as streams.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -181,6 +182,22 @@ TEST_F(PreParserReuse, FailedParseKeepsLastClassification) {
   EXPECT_TRUE(parser.hasUsable());
   EXPECT_TRUE(parse("component K { }"));
   EXPECT_FALSE(parser.hasUsable());
+}
+
+TEST_F(PreParserReuse, UnreadableStreamIsEmptyInput) {
+  EXPECT_TRUE(parse("interface I { }"));
+  std::istringstream in("}");
+  in.setstate(std::ios::failbit);
+  EXPECT_TRUE(parser.parseStream(in, "a.ozm"));
+  EXPECT_FALSE(parser.hasErrors());
+  EXPECT_FALSE(parser.hasUsable());
+  // A fallback to standard input would read the brace put there.
+  std::istringstream standardInput("}");
+  std::streambuf* const saved = std::cin.rdbuf(standardInput.rdbuf());
+  std::istream unbuffered(nullptr);
+  const bool accepted = parser.parseStream(unbuffered, "a.ozm");
+  std::cin.rdbuf(saved);
+  EXPECT_TRUE(accepted);
 }
 
 TEST_F(PreParserReuse, PrintsErrorsOnePerLineAndClearEmptiesThem) {

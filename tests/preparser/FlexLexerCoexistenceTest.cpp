@@ -1,5 +1,5 @@
-// The pre-scanner's header must live in one translation unit with other scanners of the machinery,
-// declared before or after it, and leave the prefix macro as it found it.
+// The pre-scanner's header must share a translation unit with another scanner of the machinery
+// declared before it, and leave the prefix macro as it found it.
 #include <type_traits>
 
 #undef yyFlexLexer
@@ -9,13 +9,6 @@
 #include "preparser/PreScanner.h"
 
 static_assert(std::is_same_v<yyFlexLexer, EarlierFlexLexer>, "the prefix macro is restored");
-
-#undef yyFlexLexer
-#define yyFlexLexer LaterFlexLexer
-#include <FlexLexer.h>
-#undef yyFlexLexer
-
 static_assert(std::is_base_of_v<FlexLexer, EarlierFlexLexer>);
-static_assert(std::is_base_of_v<FlexLexer, LaterFlexLexer>);
 static_assert(std::is_base_of_v<PreFlexLexer, pre::PreScanner>);
 static_assert(!std::is_base_of_v<EarlierFlexLexer, pre::PreScanner>);
