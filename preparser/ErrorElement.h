@@ -9,7 +9,7 @@ namespace pre {
 
 /// A location and message; the location's file names point at copies owned by the element.
 class ErrorElement {
-public:
+ public:
   ErrorElement(const location& where, std::string message);
   ErrorElement(const ErrorElement& other);
   ErrorElement& operator=(const ErrorElement& other);
@@ -18,7 +18,7 @@ public:
   location loc;
   std::string msg;
 
-private:
+ private:
   void adoptFileNames(const location& where);
 
   std::string m_BeginFile;

@@ -15,13 +15,13 @@ namespace pre {
 namespace {
 // The scanner lives only for one parse; the driver must not keep pointing at it afterwards.
 class LexerScope {
-public:
+ public:
   LexerScope(PreScanner*& slot, PreScanner& lexer) : m_Slot(slot) { m_Slot = &lexer; }
   ~LexerScope() { m_Slot = nullptr; }
   LexerScope(const LexerScope&) = delete;
   LexerScope& operator=(const LexerScope&) = delete;
 
-private:
+ private:
   PreScanner*& m_Slot;
 };
 
@@ -50,8 +50,7 @@ bool PreParser::parseStream(std::istream& in, const std::string& sname) {
 // treats as fatal; only regular files are read.
 bool PreParser::parseFile(const std::string& filename) {
   std::ifstream in;
-  if (isReadableRegularFile(filename))
-    in.open(filename, std::ios::binary);
+  if (isReadableRegularFile(filename)) in.open(filename, std::ios::binary);
   if (!in.is_open()) {
     m_Errors.clear();
     m_StreamName = filename;
@@ -61,7 +60,9 @@ bool PreParser::parseFile(const std::string& filename) {
   return parseStream(in, filename);
 }
 
-void PreParser::error(const location& loc, const std::string& m) { m_Errors.emplace_back(loc, m); }
+void PreParser::error(const location& loc, const std::string& m) {
+  m_Errors.emplace_back(loc, m);
+}
 
 PreScanner& PreParser::getLexer() {
   assert(m_Lexer && "the scanner exists only while a stream is parsed");
@@ -69,8 +70,7 @@ PreScanner& PreParser::getLexer() {
 }
 
 void PreParser::printErrors(std::ostream& out) const {
-  for (const auto& [loc, message] : m_Errors)
-    out << loc << ": " << message << std::endl;
+  for (const auto& [loc, message] : m_Errors) out << loc << ": " << message << std::endl;
 }
 
 void PreParser::clear() {

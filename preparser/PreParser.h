@@ -1,4 +1,4 @@
-// Driver of the pre-parser: classifies a file about to be imported and keeps its first syntax error.
+// Driver of the pre-parser: classifies an imported file and keeps its first syntax error.
 #pragma once
 
 #include <iosfwd>
@@ -14,7 +14,7 @@ namespace pre {
 class PreScanner;
 
 class PreParser : public PreParserBase {
-public:
+ public:
   /// Recorded locations point into this object's stream name: read them while it lives.
   using ErrorVec = std::vector<std::pair<location, std::string>>;
 
@@ -40,7 +40,7 @@ public:
   /// The file declares something an importer can use, not only components.
   bool hasUsable() const { return m_HasUsable; }
 
-private:
+ private:
   bool m_TraceScanning = false;
   std::string m_StreamName;
   PreScanner* m_Lexer = nullptr;

@@ -3,6 +3,8 @@
 
 namespace pre {
 
-void PreParserBase::error(const location& loc, const std::string& msg) { m_Errors.emplace_back(loc, msg); }
+void PreParserBase::error(const location& loc, const std::string& msg) {
+  m_Errors.emplace_back(loc, msg);
+}
 
 }  // namespace pre

@@ -10,7 +10,7 @@
 namespace pre {
 
 class PreParserBase {
-public:
+ public:
   using ErrorElementVec = std::vector<ErrorElement>;
 
   void error(const location& loc, const std::string& msg);
@@ -18,11 +18,11 @@ public:
   const ErrorElementVec& getErrorElements() const { return m_Errors; }
   static bool FALSE() { return false; }
 
-protected:
+ protected:
   PreParserBase() = default;
   ~PreParserBase() = default;
 
-private:
+ private:
   ErrorElementVec m_Errors;
 };
 

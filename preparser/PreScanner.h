@@ -25,7 +25,7 @@
 namespace pre {
 
 class PreScanner : public PreFlexLexer {
-public:
+ public:
   /// A null output stream stands for standard output; the scanner writes nothing.
   PreScanner(std::istream* in, std::ostream* out) : PreFlexLexer(in, out) {}
 

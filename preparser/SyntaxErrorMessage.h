@@ -11,6 +11,7 @@ namespace pre {
 inline constexpr std::size_t kMaxExpectedListed = 4;
 
 /// "syntax error, unexpected U", followed by ", expecting A or B ..." when some are listed.
-std::string syntaxErrorMessage(std::string_view unexpected, const std::vector<std::string_view>& expected);
+std::string syntaxErrorMessage(std::string_view unexpected,
+                               const std::vector<std::string_view>& expected);
 
 }  // namespace pre

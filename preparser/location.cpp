@@ -23,11 +23,12 @@ void position::lines(counter_type count) {
   }
 }
 
-void position::columns(counter_type count) { column = advanced(column, count); }
+void position::columns(counter_type count) {
+  column = advanced(column, count);
+}
 
 std::ostream& operator<<(std::ostream& out, const position& pos) {
-  if (pos.filename)
-    out << *pos.filename << ':';
+  if (pos.filename) out << *pos.filename << ':';
   return out << pos.line << '.' << pos.column;
 }
 

@@ -36,7 +36,9 @@ struct Case {
   std::string error;  // empty: accepted
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class Classification : public testing::TestWithParam<Case> {};
 
@@ -79,23 +81,32 @@ INSTANTIATE_TEST_SUITE_P(Accepted, Classification, testing::ValuesIn(kAccepted),
 const Case kSyntaxErrors[] = {
     {"ImportAfterDeclaration", "component K { }\nimport a.ozm;", false,
      "a.ozm:2.1-13: syntax error, unexpected import"},
-    {"EndOfFileInBody", "interface I {\n", false, "a.ozm:2.1: syntax error, unexpected end of file"},
+    {"EndOfFileInBody", "interface I {\n", false,
+     "a.ozm:2.1: syntax error, unexpected end of file"},
     {"LoneClosingBrace", "}", false, "a.ozm:1.1: syntax error, unexpected }"},
-    {"MissingName", "interface { }", false, "a.ozm:1.11: syntax error, unexpected {, expecting identifier"},
-    {"MissingBody", "interface I;", false, "a.ozm:1.12: syntax error, unexpected ;, expecting { or ."},
+    {"MissingName", "interface { }", false,
+     "a.ozm:1.11: syntax error, unexpected {, expecting identifier"},
+    {"MissingBody", "interface I;", false,
+     "a.ozm:1.12: syntax error, unexpected ;, expecting { or ."},
     {"NameEndsWithDot", "component K. { }", false,
      "a.ozm:1.14: syntax error, unexpected {, expecting identifier"},
     {"EndOfFileAfterKeyword", "component K { } interface", false,
      "a.ozm:1.26: syntax error, unexpected end of file, expecting identifier"},
-    {"SlashInBody", "component K { x / y }", false, "a.ozm:1.17: syntax error, unexpected $undefined"},
-    {"ImportWithPath", "import lib/a.ozm;", false, "a.ozm:1.11: syntax error, unexpected $undefined"},
-    {"ImportInBody", "interface I { import x.ozm; }", false, "a.ozm:1.15-27: syntax error, unexpected import"},
+    {"SlashInBody", "component K { x / y }", false,
+     "a.ozm:1.17: syntax error, unexpected $undefined"},
+    {"ImportWithPath", "import lib/a.ozm;", false,
+     "a.ozm:1.11: syntax error, unexpected $undefined"},
+    {"ImportInBody", "interface I { import x.ozm; }", false,
+     "a.ozm:1.15-27: syntax error, unexpected import"},
     {"ImportInNamespace", "namespace N { import x.ozm; }", false,
      "a.ozm:1.15-27: syntax error, unexpected import"},
-    {"KeywordInBody", "component K { namespace }", false, "a.ozm:1.15-23: syntax error, unexpected namespace"},
-    {"EndOfFileInNamespace", "namespace N {", false, "a.ozm:1.14: syntax error, unexpected end of file"},
+    {"KeywordInBody", "component K { namespace }", false,
+     "a.ozm:1.15-23: syntax error, unexpected namespace"},
+    {"EndOfFileInNamespace", "namespace N {", false,
+     "a.ozm:1.14: syntax error, unexpected end of file"},
     {"ExtraClosingBrace", "namespace N { } }", false, "a.ozm:1.17: syntax error, unexpected }"},
-    {"TokenAfterCommentStartsAtComment", "/* c */}", false, "a.ozm:1.1-8: syntax error, unexpected }"},
+    {"TokenAfterCommentStartsAtComment", "/* c */}", false,
+     "a.ozm:1.1-8: syntax error, unexpected }"},
     {"DatastringLineBreaksNotCounted", "component K { $a\nb$ }\n}", false,
      "a.ozm:2.1: syntax error, unexpected }"},
     {"EndOfFileAfterLineComment", "interface I { // c", false,
@@ -104,12 +115,15 @@ const Case kSyntaxErrors[] = {
      "a.ozm:1.15-21: syntax error, unexpected end of file"},
     {"UnclosedDollar", "extern t $x;", false, "a.ozm:1.10: syntax error, unexpected $undefined"},
     {"QuestionMark", "?", false, "a.ozm:1.1: syntax error, unexpected $undefined"},
-    {"ControlCharacter", "interface I { \x01 }", false, "a.ozm:1.15: syntax error, unexpected $undefined"},
+    {"ControlCharacter", "interface I { \x01 }", false,
+     "a.ozm:1.15: syntax error, unexpected $undefined"},
     // Location directives are for the top-level file only; an imported file must not carry them.
-    {"FileDirective", "#file \"x.ozm\"\ninterface I { }", false, "a.ozm:1.1: syntax error, unexpected $undefined"},
+    {"FileDirective", "#file \"x.ozm\"\ninterface I { }", false,
+     "a.ozm:1.1: syntax error, unexpected $undefined"},
     {"ImportedDirective", "interface I { }\n#imported \"x.ozm\"", false,
      "a.ozm:2.1: syntax error, unexpected $undefined"},
-    {"DirDirective", "namespace N { #dir \"d\" }", false, "a.ozm:1.15: syntax error, unexpected $undefined"},
+    {"DirDirective", "namespace N { #dir \"d\" }", false,
+     "a.ozm:1.15: syntax error, unexpected $undefined"},
 };
 INSTANTIATE_TEST_SUITE_P(SyntaxErrors, Classification, testing::ValuesIn(kSyntaxErrors),
                          [](const auto& info) { return std::string(info.param.label); });
@@ -117,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(SyntaxErrors, Classification, testing::ValuesIn(kSyntax
 // NUL and bytes above 127 are characters that start no token, never the end of the input.
 const Case kUndefinedBytes[] = {
     {"HighByteAtStart", "\x80", false, "a.ozm:1.1: syntax error, unexpected $undefined"},
-    {"HighByteInBody", "interface I { \xff }", false, "a.ozm:1.15: syntax error, unexpected $undefined"},
+    {"HighByteInBody", "interface I { \xff }", false,
+     "a.ozm:1.15: syntax error, unexpected $undefined"},
     {"NulAtStart", "\0"s, false, "a.ozm:1.1: syntax error, unexpected $undefined"},
     {"NulAfterDeclaration", "component K { }\0interface I { }"s, false,
      "a.ozm:1.16: syntax error, unexpected $undefined"},
@@ -135,8 +150,7 @@ constexpr int kDepth = 10000;
 
 std::string repeated(const std::string& piece, int times) {
   std::string text;
-  for (int i = 0; i < times; ++i)
-    text += piece;
+  for (int i = 0; i < times; ++i) text += piece;
   return text;
 }
 
@@ -157,11 +171,12 @@ TEST(DeepNesting, InterfaceInsideNestedNamespaces) {
 TEST(DeepNesting, UnclosedBracesReportEndOfFile) {
   const Outcome outcome = preParse("interface I " + repeated("{", kDepth));
   EXPECT_FALSE(outcome.accepted);
-  EXPECT_EQ(outcome.error, "a.ozm:1." + std::to_string(13 + kDepth) + ": syntax error, unexpected end of file");
+  EXPECT_EQ(outcome.error,
+            "a.ozm:1." + std::to_string(13 + kDepth) + ": syntax error, unexpected end of file");
 }
 
 class PreParserReuse : public testing::Test {
-protected:
+ protected:
   bool parse(const std::string& text) {
     std::istringstream in(text);
     return parser.parseStream(in, "a.ozm");

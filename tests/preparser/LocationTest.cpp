@@ -22,14 +22,21 @@ const LocationCase kLocations[] = {
     {"OneCharacter", {pre::position(&kFile, 3, 5), pre::position(&kFile, 3, 6)}, "lib/a.ozm:3.5"},
     {"Keyword", {pre::position(&kFile, 3, 5), pre::position(&kFile, 3, 14)}, "lib/a.ozm:3.5-13"},
     {"Empty", pre::location(&kFile, 2, 1), "lib/a.ozm:2.1"},
-    {"SpansLines", {pre::position(&kFile, 1, 15), pre::position(&kFile, 3, 2)}, "lib/a.ozm:1.15-3.1"},
-    {"EndsInOtherFile", {pre::position(&kFile, 1, 1), pre::position(&kOther, 2, 4)},
+    {"SpansLines",
+     {pre::position(&kFile, 1, 15), pre::position(&kFile, 3, 2)},
+     "lib/a.ozm:1.15-3.1"},
+    {"EndsInOtherFile",
+     {pre::position(&kFile, 1, 1), pre::position(&kOther, 2, 4)},
      "lib/a.ozm:1.1-lib/b.ozm:2.3"},
-    {"OnlyEndHasFile", {pre::position(nullptr, 1, 1), pre::position(&kFile, 1, 0)}, "1.1-lib/a.ozm:1.0"},
+    {"OnlyEndHasFile",
+     {pre::position(nullptr, 1, 1), pre::position(&kFile, 1, 0)},
+     "1.1-lib/a.ozm:1.0"},
     {"NoFileName", {pre::position(nullptr, 4, 2), pre::position(nullptr, 4, 9)}, "4.2-8"},
 };
 
-void PrintTo(const LocationCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LocationCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class LocationText : public testing::TestWithParam<LocationCase> {};
 
@@ -56,7 +63,8 @@ TEST(LocationArithmetic, LinesResetColumnAndCountersStayPositive) {
 
 TEST(ErrorElement, KeepsFileNamesAfterTheirSourceIsGone) {
   auto name = std::make_unique<std::string>("gone.ozm");
-  pre::ErrorElement element({pre::position(name.get(), 2, 3), pre::position(name.get(), 2, 5)}, "msg");
+  pre::ErrorElement element({pre::position(name.get(), 2, 3), pre::position(name.get(), 2, 5)},
+                            "msg");
   pre::ErrorElement copy = element;
   name.reset();
   pre::ErrorElement assigned(pre::location(), "other");

@@ -13,10 +13,11 @@ namespace fs = std::filesystem;
 namespace {
 
 class ParseFile : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    m_Dir = fs::temp_directory_path() / ("preparser_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    m_Dir = fs::temp_directory_path() /
+            ("preparser_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
     fs::create_directories(m_Dir);
   }
   void TearDown() override { fs::remove_all(m_Dir); }
