@@ -1,0 +1,10 @@
+# Counts the states in a Bison report and fails unless there are EXPECTED_STATES of them.
+if(NOT EXISTS "${REPORT}")
+  message(FATAL_ERROR "grammar report not found: ${REPORT}")
+endif()
+file(STRINGS "${REPORT}" headers REGEX "^State [0-9]+$")
+list(LENGTH headers count)
+if(NOT count EQUAL EXPECTED_STATES)
+  message(FATAL_ERROR "the pre-parser automaton has ${count} states, expected ${EXPECTED_STATES}")
+endif()
+message(STATUS "pre-parser automaton: ${count} states")
