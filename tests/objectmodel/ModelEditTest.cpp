@@ -66,6 +66,43 @@ TEST_F(ModelEdit, CreateOfAnUnknownClassPassesTheFactoryRefusal) {
   EXPECT_TRUE(model.getRootOids().empty());
 }
 
+// A faulty factory that hands out an identity the model already holds.
+struct RepeatingFactory : fx::Factory {
+  OID repeat = NULL_OID;
+  om::Object* create(const std::string& className) override {
+    om::Object* object = fx::Factory::create(className);
+    if (repeat != NULL_OID) object->setOid(repeat);
+    return object;
+  }
+};
+
+TEST(ModelCreate, RefusesAFactoryObjectWithAHeldIdentity) {
+  RepeatingFactory factory;
+  om::ObjectModel model(factory);
+  const OID first = model.createRecursive(Leaf::ClassName).getOid();
+  factory.repeat = first;
+  EXPECT_OM_THROW(model.createRecursive(Leaf::ClassName),
+                  "createRecursive(): the factory returned an object with identity " +
+                      Oid2String(first) + ", which the model already holds");
+  EXPECT_EQ(model.getRootObjectsVec().size(), 1u);
+}
+
+TEST_F(ModelEdit, WalksSurviveUncheckedCycles) {
+  const OID a = create(Shelf::ClassName);
+  const OID b = create(Shelf::ClassName);
+  addTo(a, "Top", b);
+  // An unchecked in-place edit closes a cycle that update would have refused.
+  const_cast<om::Object&>(model.find(b)).getCompositionRef("Top").push_back(a);
+  EXPECT_EQ(model.getTreeOids(a), (OidSet{a, b}));
+  struct Counter : om::ObjectVisitor {
+    int visits = 0;
+    void visit(const om::Object&) override { ++visits; }
+  } counter;
+  model.find(a).accept(counter);
+  EXPECT_EQ(counter.visits, 2);
+  const_cast<om::Object&>(model.find(b)).getCompositionRef("Top").clear();
+}
+
 TEST_F(ModelEdit, UpdateAssignsIntoTheStoredObject) {
   const om::Object& stored = model.createRecursive(Leaf::ClassName);
   Leaf copy = fx::copyOf<Leaf>(stored);
