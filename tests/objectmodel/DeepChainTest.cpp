@@ -58,6 +58,17 @@ TEST_F(DeepChain, WalksInPreOrder) {
 }
 
 TEST_F(DeepChain, MovesAndComparesAcrossModels) {
+  // A twin made of ownerless clones, added in one piece, compares equal.
+  om::ObjectModel twin(factory);
+  om::ObjectVec clones;
+  for (const om::Object* object : model.getTreeVec(chain.front())) {
+    clones.push_back(object->clone());
+    clones.back()->setOwner(nullptr);
+  }
+  twin.addObjects(clones);
+  EXPECT_TRUE(twin == model);
+  twin.clear();
+
   om::ObjectModel target(factory);
   target.takeFrom(model, chain.front());
   EXPECT_TRUE(model.getRootOids().empty());
