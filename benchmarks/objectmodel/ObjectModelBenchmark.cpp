@@ -67,6 +67,19 @@ void BM_Find(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// Control: reading a random object through a plain pointer, without the store. Growth here
+// is the memory hierarchy (the model outgrows the caches), not the store's algorithms.
+void BM_TouchObjectBaseline(benchmark::State& state) {
+  BucketModel m(state.range(0));
+  std::vector<const fx::Leaf*> leaves;
+  for (OID leaf : m.leaves) leaves.push_back(&om::AsType<fx::Leaf>(m.model.find(leaf)));
+  Spread spread;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(leaves[spread.next(leaves.size())]->getName().size());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void BM_MoveChild(benchmark::State& state) {
   BucketModel m(state.range(0));
   Spread spread;
@@ -134,8 +147,10 @@ void BM_DropChild(benchmark::State& state) {
 
 #define OM_SIZES Arg(1000)->Arg(10000)->Arg(100000)
 
-BENCHMARK(BM_Build)->OM_SIZES->Unit(benchmark::kMillisecond);
+// The largest size shows that the cost per object levels off once the caches are outgrown.
+BENCHMARK(BM_Build)->OM_SIZES->Arg(400000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Find)->OM_SIZES;
+BENCHMARK(BM_TouchObjectBaseline)->OM_SIZES;
 BENCHMARK(BM_MoveChild)->OM_SIZES;
 BENCHMARK(BM_EditAssociation)->OM_SIZES;
 BENCHMARK(BM_Rename)->OM_SIZES;
