@@ -79,6 +79,7 @@ template <typename... Args>
 OID Driver::record(const char* action, const location& b, const location& e, const location& p,
                    const Args&... args) {
   const OID oid = ++m_LastOid;
+  if (!m_Recording) return oid;
   std::string arguments;
   bool first = true;
   ((arguments += (first ? "" : ";") + text(args), first = false), ...);

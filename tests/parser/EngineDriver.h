@@ -157,6 +157,8 @@ class Driver {
   std::vector<std::string> m_Calls;
   /// The range and position each action was given: "<begin>-<end>@<position>", as L.C texts.
   std::map<OID, std::string> m_Ranges;
+  /// Off, the actions only hand out identities: the engine's own cost can then be measured.
+  bool m_Recording = true;
 
  private:
   template <typename... Args>

@@ -188,6 +188,22 @@ TEST_F(ScannerTest, EveryCallAfterTheEndReturnsEndAgain) {
   ASSERT_EQ(scanner.lex(&value, &loc), T::ID);
   value.destroy<std::string>();
   for (int call = 0; call < 3; ++call) EXPECT_EQ(scanner.lex(&value, &loc), T::END);
+  // The machinery's own entry point scans nothing.
+  EXPECT_EQ(scanner.yylex(), 0);
+}
+
+TEST_F(ScannerTest, TokensLongerThanTheInputBufferScanWhole) {
+  const std::string identifier(100000, 'x');
+  std::string data = "$";
+  for (int line = 0; line < 20000; ++line) data += "line\n\n";
+  data += "$";
+  std::vector<std::string> ranges;
+  const std::vector<Token> tokens = scan(identifier + " " + data + " /*" + identifier + "*/ y",
+                                         &ranges);
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(tokens[0], Token(T::ID, identifier));
+  EXPECT_EQ(tokens[1], Token(T::DOLLARSTRING, data));
+  EXPECT_EQ(ranges[0], "a.ozm:1.1-100000");
 }
 
 TEST_F(ScannerTest, RangesCoverTheTokenAndLinesAdvanceAtNewlines) {
