@@ -3,7 +3,9 @@
 
 namespace language {
 
-void ErrorList::error(location loc, const std::string& msg) { m_Errors.emplace_back(loc, msg); }
+void ErrorList::error(location loc, const std::string& msg) {
+  m_Errors.emplace_back(loc, msg);
+}
 
 void ErrorList::importErrors(const ErrorList& other) {
   // Copy first: other may be this very list.

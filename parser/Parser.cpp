@@ -25,6 +25,8 @@ void Parser::fileNotFound(const std::string& filename, const location* loc) {
   error(loc ? *loc : location(), "cannot open " + q(filename));
 }
 
-void Parser::handleDirClause(const std::string& nm, const location&) { m_LocationDir = nm; }
+void Parser::handleDirClause(const std::string& nm, const location&) {
+  m_LocationDir = nm;
+}
 
 }  // namespace language

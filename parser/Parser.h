@@ -54,8 +54,7 @@ class Parser : public ParserBase {
   OID constructNativeStatement(const location& beginloc, const location& endloc,
                                const location& loc, std::string value);
   OID constructNamespaceDeclaration(const location& beginloc, const location& endloc,
-                                    const location& loc, const NameVec& nm,
-                                    const OidVec& entries);
+                                    const location& loc, const NameVec& nm, const OidVec& entries);
   OID constructInterfaceDeclaration(const location& beginloc, const location& endloc,
                                     const location& loc, const NameVec& nm, const OidVec& entries,
                                     OID behaviour);
@@ -82,8 +81,7 @@ class Parser : public ParserBase {
   OID constructInstantiationStatement(const location& beginloc, const location& endloc,
                                       const location& loc, const NameVec& names, const Name& nm);
   OID constructBindingStatement(const location& beginloc, const location& endloc,
-                                const location& loc, const NameVec& names1,
-                                const NameVec& names2);
+                                const location& loc, const NameVec& names1, const NameVec& names2);
 
   OID constructBehaviour(const location& beginloc, const location& endloc, const location& loc,
                          const Name& nm, const OidVec& declstats);
@@ -109,8 +107,8 @@ class Parser : public ParserBase {
                                           const location& loc, const OidVec& list);
   OID constructOnEventStatement(const location& beginloc, const location& endloc,
                                 const location& loc, const OidVec& events, OID statement);
-  OID constructEventInstance(const location& beginloc, const location& endloc,
-                             const location& loc, const Compound& comp);
+  OID constructEventInstance(const location& beginloc, const location& endloc, const location& loc,
+                             const Compound& comp);
   OID constructOptionalInstance(const location& beginloc, const location& endloc,
                                 const location& loc);
   OID constructInevitableInstance(const location& beginloc, const location& endloc,
@@ -127,15 +125,15 @@ class Parser : public ParserBase {
                                              const location& loc, const Compound& comp);
   OID constructIfStatement(const location& beginloc, const location& endloc, const location& loc,
                            OID expr, OID thenStatement, OID elseStatement);
-  OID constructReplyStatement(const location& beginloc, const location& endloc,
-                              const location& loc, const NameVec& nm, OID expr);
+  OID constructReplyStatement(const location& beginloc, const location& endloc, const location& loc,
+                              const NameVec& nm, OID expr);
   OID constructReturnStatement(const location& beginloc, const location& endloc,
                                const location& loc, OID expr);
 
-  OID constructNotExpression(const location& beginloc, const location& endloc,
-                             const location& loc, OID expr);
-  OID constructAndExpression(const location& beginloc, const location& endloc,
-                             const location& loc, OID expr1, OID expr2);
+  OID constructNotExpression(const location& beginloc, const location& endloc, const location& loc,
+                             OID expr);
+  OID constructAndExpression(const location& beginloc, const location& endloc, const location& loc,
+                             OID expr1, OID expr2);
   OID constructOrExpression(const location& beginloc, const location& endloc, const location& loc,
                             OID expr1, OID expr2);
   OID constructIsEqualExpression(const location& beginloc, const location& endloc,
@@ -150,8 +148,8 @@ class Parser : public ParserBase {
                                    const location& loc, OID expr1, OID expr2);
   OID constructIsGreaterEqualExpression(const location& beginloc, const location& endloc,
                                         const location& loc, OID expr1, OID expr2);
-  OID constructPlusExpression(const location& beginloc, const location& endloc,
-                              const location& loc, OID expr1, OID expr2);
+  OID constructPlusExpression(const location& beginloc, const location& endloc, const location& loc,
+                              OID expr1, OID expr2);
   OID constructMinusExpression(const location& beginloc, const location& endloc,
                                const location& loc, OID expr1, OID expr2);
   OID constructNamedExpression(const location& beginloc, const location& endloc,
@@ -160,8 +158,8 @@ class Parser : public ParserBase {
                                      const location& loc, const int i);
   OID constructBoolConstantExpression(const location& beginloc, const location& endloc,
                                       const location& loc, std::string value);
-  OID constructDataExpression(const location& beginloc, const location& endloc,
-                              const location& loc, std::string value);
+  OID constructDataExpression(const location& beginloc, const location& endloc, const location& loc,
+                              std::string value);
   OID constructAssignmentExpression(const location& beginloc, const location& endloc,
                                     const location& loc, const Name& nm, const Name& nm2);
 

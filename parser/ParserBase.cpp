@@ -33,15 +33,21 @@ Name ParserBase::concatNames(const Name& a, const Name& b) {
   return Name(a.id + "." + b.id, location(a.loc.begin, b.loc.end));
 }
 
-Name ParserBase::concatNames(const NameVec& names) { return joinParts(names.begin(), names.end()); }
+Name ParserBase::concatNames(const NameVec& names) {
+  return joinParts(names.begin(), names.end());
+}
 
-std::string ParserBase::concatNameIds(const NameVec& names) { return concatNames(names).id; }
+std::string ParserBase::concatNameIds(const NameVec& names) {
+  return concatNames(names).id;
+}
 
 Name ParserBase::firstName(const NameVec& names) {
   return names.empty() ? Name() : names.front();
 }
 
-Name ParserBase::lastName(const NameVec& names) { return names.empty() ? Name() : names.back(); }
+Name ParserBase::lastName(const NameVec& names) {
+  return names.empty() ? Name() : names.back();
+}
 
 Name ParserBase::prepartName(const NameVec& names) {
   if (names.size() < 2) return Name();

@@ -49,7 +49,9 @@ inline bool operator==(const position& a, const position& b) {
          (a.filename == b.filename || (a.filename && b.filename && *a.filename == *b.filename));
 }
 
-inline bool operator!=(const position& a, const position& b) { return !(a == b); }
+inline bool operator!=(const position& a, const position& b) {
+  return !(a == b);
+}
 
 /// A range of model text: begin is inclusive, end points one column past the last character.
 class location {
@@ -80,7 +82,9 @@ inline bool operator==(const location& a, const location& b) {
   return a.begin == b.begin && a.end == b.end;
 }
 
-inline bool operator!=(const location& a, const location& b) { return !(a == b); }
+inline bool operator!=(const location& a, const location& b) {
+  return !(a == b);
+}
 
 /// "file:L.C", "file:L.C-E" or "file:L.C-L2.E", where E is the last column inside the range.
 inline std::ostream& operator<<(std::ostream& out, const location& loc) {

@@ -13,11 +13,21 @@ bool hasText(int kind) {
          kind == T::ID || kind == T::DOLLARSTRING;
 }
 
-std::string text(OID oid) { return oid == NULL_OID ? "0" : "#" + std::to_string(oid); }
-std::string text(int i) { return std::to_string(i); }
-std::string text(const std::string& s) { return s; }
-std::string text(const Name& name) { return name.id; }
-std::string text(const NameVec& names) { return language::ParserBase::concatNameIds(names); }
+std::string text(OID oid) {
+  return oid == NULL_OID ? "0" : "#" + std::to_string(oid);
+}
+std::string text(int i) {
+  return std::to_string(i);
+}
+std::string text(const std::string& s) {
+  return s;
+}
+std::string text(const Name& name) {
+  return name.id;
+}
+std::string text(const NameVec& names) {
+  return language::ParserBase::concatNameIds(names);
+}
 
 std::string text(const OidVec& oids) {
   std::string out = "[";
@@ -36,7 +46,9 @@ std::string text(const Direction& dir) {
   return out;
 }
 
-std::string text(ozm::EventDirection dir) { return dir == ozm::edirIn ? "in" : "out"; }
+std::string text(ozm::EventDirection dir) {
+  return dir == ozm::edirIn ? "in" : "out";
+}
 
 std::string text(ozm::ParameterDirection dir) {
   return dir == ozm::pdirIn ? "in" : dir == ozm::pdirOut ? "out" : "inout";
@@ -51,6 +63,7 @@ std::string position(const language::position& at) {
 BisonParser::token_type ScannerAdapter::lex(BisonParser::semantic_type* value, location* loc) {
   language::BisonParser::semantic_type scanned;
   const int kind = m_Scanner.lex(&scanned, loc);
+  ++m_TokensRead;
   if (hasText(kind)) {
     value->emplace<std::string>(std::move(scanned.as<std::string>()));
     scanned.destroy<std::string>();
@@ -89,16 +102,16 @@ OID Driver::record(const char* action, const location& b, const location& e, con
 }
 
 void Driver::handleImportClause(const std::string& nm, const location& loc) {
-  record("import", loc, loc, loc, nm);
+  record("import", loc, loc, loc, nm, m_Lexer.tokensRead());
 }
 void Driver::handleImportedClause(const std::string& nm, const location& loc) {
-  record("#imported", loc, loc, loc, nm);
+  record("#imported", loc, loc, loc, nm, m_Lexer.tokensRead());
 }
 void Driver::handleFileClause(const std::string& nm, const location& loc) {
-  record("#file", loc, loc, loc, nm);
+  record("#file", loc, loc, loc, nm, m_Lexer.tokensRead());
 }
 void Driver::handleDirClause(const std::string& nm, const location& loc) {
-  record("#dir", loc, loc, loc, nm);
+  record("#dir", loc, loc, loc, nm, m_Lexer.tokensRead());
 }
 
 OID Driver::constructAllTypesAndModels(const OidVec& entries) {
@@ -109,14 +122,12 @@ OID Driver::constructNativeStatement(const location& b, const location& e, const
                                      std::string value) {
   return record("Native", b, e, p, value);
 }
-OID Driver::constructNamespaceDeclaration(const location& b, const location& e,
-                                          const location& p, const NameVec& nm,
-                                          const OidVec& entries) {
+OID Driver::constructNamespaceDeclaration(const location& b, const location& e, const location& p,
+                                          const NameVec& nm, const OidVec& entries) {
   return record("Namespace", b, e, p, nm, entries);
 }
-OID Driver::constructInterfaceDeclaration(const location& b, const location& e,
-                                          const location& p, const NameVec& nm,
-                                          const OidVec& entries, OID behaviour) {
+OID Driver::constructInterfaceDeclaration(const location& b, const location& e, const location& p,
+                                          const NameVec& nm, const OidVec& entries, OID behaviour) {
   return record("Interface", b, e, p, nm, entries, behaviour);
 }
 OID Driver::constructEventDeclaration(const location& b, const location& e, const location& p,
@@ -124,27 +135,25 @@ OID Driver::constructEventDeclaration(const location& b, const location& e, cons
                                       const Name& nm, const OidVec& params) {
   return record("Event", b, e, p, dir, typeName, nm, params);
 }
-OID Driver::constructDataTypeDeclaration(const location& b, const location& e,
-                                         const location& p, const NameVec& nm,
-                                         std::string value) {
+OID Driver::constructDataTypeDeclaration(const location& b, const location& e, const location& p,
+                                         const NameVec& nm, std::string value) {
   return record("DataType", b, e, p, nm, value);
 }
-OID Driver::constructEnumTypeDeclaration(const location& b, const location& e,
-                                         const location& p, const NameVec& nm,
-                                         const OidVec& values) {
+OID Driver::constructEnumTypeDeclaration(const location& b, const location& e, const location& p,
+                                         const NameVec& nm, const OidVec& values) {
   return record("Enum", b, e, p, nm, values);
 }
-OID Driver::constructEnumValueDeclaration(const location& b, const location& e,
-                                          const location& p, const Name& nm) {
+OID Driver::constructEnumValueDeclaration(const location& b, const location& e, const location& p,
+                                          const Name& nm) {
   return record("EnumValue", b, e, p, nm);
 }
 OID Driver::constructIntTypeDeclaration(const location& b, const location& e, const location& p,
                                         const NameVec& nm, int i1, int i2) {
   return record("Subint", b, e, p, nm, i1, i2);
 }
-OID Driver::constructComponentDeclaration(const location& b, const location& e,
-                                          const location& p, const NameVec& nm,
-                                          const OidVec& ports, OID behaviour, OID system) {
+OID Driver::constructComponentDeclaration(const location& b, const location& e, const location& p,
+                                          const NameVec& nm, const OidVec& ports, OID behaviour,
+                                          OID system) {
   return record("Component", b, e, p, nm, ports, behaviour, system);
 }
 OID Driver::constructPortDeclaration(const location& b, const location& e, const location& p,
@@ -155,9 +164,8 @@ OID Driver::constructSystem(const location& b, const location& e, const location
                             const OidVec& statements) {
   return record("System", b, e, p, statements);
 }
-OID Driver::constructInstantiationStatement(const location& b, const location& e,
-                                            const location& p, const NameVec& names,
-                                            const Name& nm) {
+OID Driver::constructInstantiationStatement(const location& b, const location& e, const location& p,
+                                            const NameVec& names, const Name& nm) {
   return record("Instance", b, e, p, names, nm);
 }
 OID Driver::constructBindingStatement(const location& b, const location& e, const location& p,
@@ -168,20 +176,18 @@ OID Driver::constructBehaviour(const location& b, const location& e, const locat
                                const Name& nm, const OidVec& declstats) {
   return record("Behaviour", b, e, p, nm, declstats);
 }
-OID Driver::constructVariableDeclaration(const location& b, const location& e,
-                                         const location& p, const NameVec& typeName,
-                                         const Name& nm, OID value) {
+OID Driver::constructVariableDeclaration(const location& b, const location& e, const location& p,
+                                         const NameVec& typeName, const Name& nm, OID value) {
   return record("Variable", b, e, p, typeName, nm, value);
 }
-OID Driver::constructInternalDeclaration(const location& b, const location& e,
-                                         const location& p, const NameVec& names, const Name& nm,
+OID Driver::constructInternalDeclaration(const location& b, const location& e, const location& p,
+                                         const NameVec& names, const Name& nm,
                                          const OidVec& params) {
   return record("Internal", b, e, p, names, nm, params);
 }
-OID Driver::constructFunctionDeclaration(const location& b, const location& e,
-                                         const location& p, const NameVec& typeName,
-                                         const Name& nm, const OidVec& params,
-                                         const OidVec& declstats) {
+OID Driver::constructFunctionDeclaration(const location& b, const location& e, const location& p,
+                                         const NameVec& typeName, const Name& nm,
+                                         const OidVec& params, const OidVec& declstats) {
   return record("Function", b, e, p, typeName, nm, params, declstats);
 }
 OID Driver::constructFormalParameter(const location& b, const location& e, const location& p,
@@ -215,8 +221,7 @@ OID Driver::constructEventInstance(const location& b, const location& e, const l
 OID Driver::constructOptionalInstance(const location& b, const location& e, const location& p) {
   return record("Optional", b, e, p);
 }
-OID Driver::constructInevitableInstance(const location& b, const location& e,
-                                        const location& p) {
+OID Driver::constructInevitableInstance(const location& b, const location& e, const location& p) {
   return record("Inevitable", b, e, p);
 }
 OID Driver::constructBlockingStatement(const location& b, const location& e, const location& p,
@@ -234,8 +239,8 @@ OID Driver::constructActionOrFunctionCallStatement(const location& b, const loca
                                                    const location& p, const Compound& comp) {
   return record("Call", b, e, p, comp);
 }
-OID Driver::constructIfStatement(const location& b, const location& e, const location& p,
-                                 OID expr, OID thenStatement, OID elseStatement) {
+OID Driver::constructIfStatement(const location& b, const location& e, const location& p, OID expr,
+                                 OID thenStatement, OID elseStatement) {
   return record("If", b, e, p, expr, thenStatement, elseStatement);
 }
 OID Driver::constructReplyStatement(const location& b, const location& e, const location& p,
@@ -250,8 +255,8 @@ OID Driver::constructNotExpression(const location& b, const location& e, const l
                                    OID expr) {
   return record("Not", b, e, p, expr);
 }
-OID Driver::constructAndExpression(const location& b, const location& e, const location& p,
-                                   OID x, OID y) {
+OID Driver::constructAndExpression(const location& b, const location& e, const location& p, OID x,
+                                   OID y) {
   return record("And", b, e, p, x, y);
 }
 OID Driver::constructOrExpression(const location& b, const location& e, const location& p, OID x,
@@ -262,16 +267,16 @@ OID Driver::constructIsEqualExpression(const location& b, const location& e, con
                                        OID x, OID y) {
   return record("==", b, e, p, x, y);
 }
-OID Driver::constructIsNotEqualExpression(const location& b, const location& e,
-                                          const location& p, OID x, OID y) {
+OID Driver::constructIsNotEqualExpression(const location& b, const location& e, const location& p,
+                                          OID x, OID y) {
   return record("!=", b, e, p, x, y);
 }
 OID Driver::constructIsLessExpression(const location& b, const location& e, const location& p,
                                       OID x, OID y) {
   return record("<", b, e, p, x, y);
 }
-OID Driver::constructIsLessEqualExpression(const location& b, const location& e,
-                                           const location& p, OID x, OID y) {
+OID Driver::constructIsLessEqualExpression(const location& b, const location& e, const location& p,
+                                           OID x, OID y) {
   return record("<=", b, e, p, x, y);
 }
 OID Driver::constructIsGreaterExpression(const location& b, const location& e, const location& p,
@@ -282,32 +287,32 @@ OID Driver::constructIsGreaterEqualExpression(const location& b, const location&
                                               const location& p, OID x, OID y) {
   return record(">=", b, e, p, x, y);
 }
-OID Driver::constructPlusExpression(const location& b, const location& e, const location& p,
-                                    OID x, OID y) {
+OID Driver::constructPlusExpression(const location& b, const location& e, const location& p, OID x,
+                                    OID y) {
   return record("+", b, e, p, x, y);
 }
-OID Driver::constructMinusExpression(const location& b, const location& e, const location& p,
-                                     OID x, OID y) {
+OID Driver::constructMinusExpression(const location& b, const location& e, const location& p, OID x,
+                                     OID y) {
   return record("-", b, e, p, x, y);
 }
 OID Driver::constructNamedExpression(const location& b, const location& e, const location& p,
                                      const Compound& comp) {
   return record("Name", b, e, p, comp);
 }
-OID Driver::constructIntConstantExpression(const location& b, const location& e,
-                                           const location& p, int i) {
+OID Driver::constructIntConstantExpression(const location& b, const location& e, const location& p,
+                                           int i) {
   return record("Int", b, e, p, i);
 }
-OID Driver::constructBoolConstantExpression(const location& b, const location& e,
-                                            const location& p, std::string value) {
+OID Driver::constructBoolConstantExpression(const location& b, const location& e, const location& p,
+                                            std::string value) {
   return record("Bool", b, e, p, value);
 }
 OID Driver::constructDataExpression(const location& b, const location& e, const location& p,
                                     std::string value) {
   return record("Data", b, e, p, value);
 }
-OID Driver::constructAssignmentExpression(const location& b, const location& e,
-                                          const location& p, const Name& nm, const Name& nm2) {
+OID Driver::constructAssignmentExpression(const location& b, const location& e, const location& p,
+                                          const Name& nm, const Name& nm2) {
   return record("<-", b, e, p, nm, nm2);
 }
 

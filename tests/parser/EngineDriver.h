@@ -26,11 +26,14 @@ using language::NameVec;
 /// Feeds the engine from the main scanner, moving each token's value into the engine's slot.
 class ScannerAdapter {
  public:
-  ScannerAdapter(std::istream& in, language::ErrorList& errors) : m_Scanner(&in, nullptr, &errors) {}
+  ScannerAdapter(std::istream& in, language::ErrorList& errors)
+      : m_Scanner(&in, nullptr, &errors) {}
   BisonParser::token_type lex(BisonParser::semantic_type* value, location* loc);
+  int tokensRead() const { return m_TokensRead; }
 
  private:
   language::Scanner m_Scanner;
+  int m_TokensRead = 0;
 };
 
 class Driver {
@@ -81,8 +84,8 @@ class Driver {
                                       const NameVec& names, const Name& nm);
   OID constructBindingStatement(const location& b, const location& e, const location& p,
                                 const NameVec& names1, const NameVec& names2);
-  OID constructBehaviour(const location& b, const location& e, const location& p,
-                         const Name& nm, const OidVec& declstats);
+  OID constructBehaviour(const location& b, const location& e, const location& p, const Name& nm,
+                         const OidVec& declstats);
   OID constructVariableDeclaration(const location& b, const location& e, const location& p,
                                    const NameVec& typeName, const Name& nm, OID value);
   OID constructInternalDeclaration(const location& b, const location& e, const location& p,
@@ -95,11 +98,10 @@ class Driver {
                                const Name& nm);
   OID constructGuardedStatement(const location& b, const location& e, const location& p, OID grd,
                                 OID statement);
-  OID constructExpressionGuard(const location& b, const location& e, const location& p,
-                               OID expr);
+  OID constructExpressionGuard(const location& b, const location& e, const location& p, OID expr);
   OID constructOtherwiseGuard(const location& b, const location& e, const location& p);
-  OID constructCompoundBehaviourStatement(const location& b, const location& e,
-                                          const location& p, const OidVec& list);
+  OID constructCompoundBehaviourStatement(const location& b, const location& e, const location& p,
+                                          const OidVec& list);
   OID constructOnEventStatement(const location& b, const location& e, const location& p,
                                 const OidVec& events, OID statement);
   OID constructEventInstance(const location& b, const location& e, const location& p,
@@ -109,31 +111,28 @@ class Driver {
   OID constructBlockingStatement(const location& b, const location& e, const location& p,
                                  OID statement);
   OID constructIllegalStatement(const location& b, const location& e, const location& p);
-  OID constructAssignmentBehaviourStatement(const location& b, const location& e,
-                                            const location& p, const Name& nm, OID value);
+  OID constructAssignmentBehaviourStatement(const location& b, const location& e, const location& p,
+                                            const Name& nm, OID value);
   OID constructActionOrFunctionCallStatement(const location& b, const location& e,
                                              const location& p, const Compound& comp);
   OID constructIfStatement(const location& b, const location& e, const location& p, OID expr,
                            OID thenStatement, OID elseStatement);
   OID constructReplyStatement(const location& b, const location& e, const location& p,
                               const NameVec& nm, OID expr);
-  OID constructReturnStatement(const location& b, const location& e, const location& p,
-                               OID expr);
+  OID constructReturnStatement(const location& b, const location& e, const location& p, OID expr);
   OID constructNotExpression(const location& b, const location& e, const location& p, OID expr);
-  OID constructAndExpression(const location& b, const location& e, const location& p, OID x,
-                             OID y);
-  OID constructOrExpression(const location& b, const location& e, const location& p, OID x,
-                            OID y);
+  OID constructAndExpression(const location& b, const location& e, const location& p, OID x, OID y);
+  OID constructOrExpression(const location& b, const location& e, const location& p, OID x, OID y);
   OID constructIsEqualExpression(const location& b, const location& e, const location& p, OID x,
                                  OID y);
-  OID constructIsNotEqualExpression(const location& b, const location& e, const location& p,
-                                    OID x, OID y);
+  OID constructIsNotEqualExpression(const location& b, const location& e, const location& p, OID x,
+                                    OID y);
   OID constructIsLessExpression(const location& b, const location& e, const location& p, OID x,
                                 OID y);
-  OID constructIsLessEqualExpression(const location& b, const location& e, const location& p,
-                                     OID x, OID y);
-  OID constructIsGreaterExpression(const location& b, const location& e, const location& p,
-                                   OID x, OID y);
+  OID constructIsLessEqualExpression(const location& b, const location& e, const location& p, OID x,
+                                     OID y);
+  OID constructIsGreaterExpression(const location& b, const location& e, const location& p, OID x,
+                                   OID y);
   OID constructIsGreaterEqualExpression(const location& b, const location& e, const location& p,
                                         OID x, OID y);
   OID constructPlusExpression(const location& b, const location& e, const location& p, OID x,

@@ -38,7 +38,9 @@ struct MessageCase {
   const char* errors;
 };
 
-std::ostream& operator<<(std::ostream& out, const MessageCase& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const MessageCase& c) {
+  return out << c.what;
+}
 
 class SyntaxErrors : public ::testing::TestWithParam<MessageCase> {};
 
@@ -53,13 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MessageCase{"empty file", "", 0, ""},
         MessageCase{"lone closing brace", "}", 1, "a.ozm:1:1: syntax error, unexpected }\n"},
-        MessageCase{"missing semicolon after an event",
-                    "interface I {\n  in bool e() }", 1,
+        MessageCase{"missing semicolon after an event", "interface I {\n  in bool e() }", 1,
                     "a.ozm:2:15: syntax error, unexpected }, expecting ;\n"},
         MessageCase{"two enumeration values without comma", "enum E { a b };", 0,
                     "a.ozm:1:12: syntax error, unexpected identifier, expecting } or \",\"\n"},
-        MessageCase{"trailing comma in a parameter list", "interface I { in bool e(in T a, ); }",
-                    0,
+        MessageCase{"trailing comma in a parameter list", "interface I { in bool e(in T a, ); }", 0,
                     "a.ozm:1:33: syntax error, unexpected PARENTHESISCLOSE, expecting . or "
                     "identifier or bool\n"},
         MessageCase{"dotted assignment target", inBehaviour("x.y = 1;"), 1,
@@ -85,13 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "a.ozm:1:17: syntax error, integer out of range\n"},
         MessageCase{"import after a declaration", "enum E { a };\nimport x.ozm;", 1,
                     "a.ozm:2:1: syntax error, unexpected import\n"},
-        MessageCase{"second error within three tokens is not reported",
-                    "enum E { a b c d };", 0,
+        MessageCase{"second error within three tokens is not reported", "enum E { a b c d };", 0,
                     "a.ozm:1:12: syntax error, unexpected identifier, expecting } or \",\"\n"}));
 
 TEST(Recovery, EnumerationWithoutCommaIsBuiltFromItsNameAlone) {
   const Parsed parsed = parse("enum E { a b };");
-  EXPECT_EQ(parsed.calls, (Calls{"#1=EnumValue(a)", "#2=Enum(E;[])", "#3=AllTypesAndModels([#2])"}));
+  EXPECT_EQ(parsed.calls,
+            (Calls{"#1=EnumValue(a)", "#2=Enum(E;[])", "#3=AllTypesAndModels([#2])"}));
 }
 
 TEST(Recovery, StrayTokenBetweenDeclarationsEndsTheParse) {
@@ -122,7 +122,7 @@ TEST(Actions, DeclarationsReceiveTheirPartsRangesAndPositions) {
       "}\n");
   EXPECT_EQ(parsed.errors, "");
   EXPECT_EQ(parsed.calls, (Calls{
-                              "#1=import(x.ozm)",
+                              "#1=import(x.ozm;1)",
                               "#2=Subint(S;-1;5)",
                               "#3=Parameter(inout;T;a)",
                               "#4=Parameter(in;.U.V;b)",
@@ -135,7 +135,7 @@ TEST(Actions, DeclarationsReceiveTheirPartsRangesAndPositions) {
                               "#11=System([#9,#10])",
                               "#12=Component(C;[#7,#8];0;#11)",
                               "#13=Native($native$)",
-                              "#14=#dir(d)",
+                              "#14=#dir(d;62)",
                               "#15=Namespace(N.M;[#6,#12,#13])",
                               "#16=AllTypesAndModels([#15])",
                           }));
@@ -153,10 +153,10 @@ TEST(Actions, DeclarationsReceiveTheirPartsRangesAndPositions) {
 }
 
 TEST(Actions, StatementsReceiveTheirPartsRangesAndPositions) {
-  const Parsed parsed = parse(inBehaviour(
-      "bool b = true;\n"
-      "[otherwise] on p.e(x <- y), q.f: { reply(1); }\n"
-      "if (b) if (c) f(); else p.reply();"));
+  const Parsed parsed =
+      parse(inBehaviour("bool b = true;\n"
+                        "[otherwise] on p.e(x <- y), q.f: { reply(1); }\n"
+                        "if (b) if (c) f(); else p.reply();"));
   EXPECT_EQ(parsed.errors, "");
   EXPECT_EQ(parsed.calls, (Calls{
                               "#1=Bool(true)",
@@ -185,6 +185,49 @@ TEST(Actions, StatementsReceiveTheirPartsRangesAndPositions) {
   EXPECT_EQ(parsed.ranges.at(17), "4.1-4.35@4.1");
 }
 
+TEST(Actions, ClausesAreHandledBeforeTheNextTokenIsRead) {
+  // The count is the number of tokens read when the handler ran, its own included.
+  EXPECT_EQ(parse("import a.ozm; import b.ozm;\n#file \"f\" enum E { e }; #imported \"g\"").calls,
+            (Calls{"#1=import(a.ozm;1)", "#2=import(b.ozm;2)", "#3=#file(f;3)", "#4=EnumValue(e)",
+                   "#5=Enum(E;[#4])", "#6=#imported(g;10)", "#7=AllTypesAndModels([#5])"}));
+}
+
+TEST(Actions, BehaviourBodyFormsAreToldApart) {
+  const Parsed parsed = parse(
+      "interface I { behavior b {\n"
+      "x y; x; x.y; x = 1; x.y(); reply(); p.q.reply(1); return; bool f() { return - 5; }\n"
+      "} }");
+  EXPECT_EQ(parsed.errors, "");
+  EXPECT_EQ(parsed.calls, (Calls{
+                              "#1=Variable(x;y;0)",
+                              "#2=Call(x)",
+                              "#3=Call(x.y)",
+                              "#4=Int(1)",
+                              "#5=Assign(x;#4)",
+                              "#6=Call(x.y([]))",
+                              "#7=Reply(;0)",
+                              "#8=Int(1)",
+                              "#9=Reply(p.q;#8)",
+                              "#10=Return(0)",
+                              "#11=Int(-5)",
+                              "#12=Return(#11)",
+                              "#13=Function(bool;f;[];[#12])",
+                              "#14=Behaviour(b;[#1,#2,#3,#5,#6,#7,#9,#10,#13])",
+                              "#15=Interface(I;[];#14)",
+                              "#16=AllTypesAndModels([#15])",
+                          }));
+  // An assignment is positioned at its "=".
+  EXPECT_EQ(parsed.ranges.at(5), "2.14-2.20@2.16");
+}
+
+TEST(Actions, PortDirectionsTakeOnlyTheirOwnQualifiers) {
+  EXPECT_EQ(parse("component C { provides injected I p; }").errors,
+            "a.ozm:1:24: syntax error, unexpected injected, expecting . or identifier\n");
+  EXPECT_EQ(parse("component C { requires external I p; requires I q; }").calls,
+            (Calls{"#1=Port(requires+external;I;p)", "#2=Port(requires;I;q)",
+                   "#3=Component(C;[#1,#2];0;0)", "#4=AllTypesAndModels([#3])"}));
+}
+
 TEST(Actions, OperatorsGroupByTheirLevels) {
   const auto expressions = [](const std::string& expr) {
     Calls calls = parse(inBehaviour("x = " + expr + ";")).calls;
@@ -202,6 +245,7 @@ TEST(Actions, OperatorsGroupByTheirLevels) {
             (Calls{"#1=Name(a)", "#2=Not(#1)", "#3=Name(b)", "#4===(#2;#3)", "#5=Name(c)",
                    "#6=Name(d)", "#7=And(#5;#6)", "#8=Or(#4;#7)"}));
   EXPECT_EQ(expressions("- 1 - - 1"), (Calls{"#1=Int(-1)", "#2=Int(-1)", "#3=-(#1;#2)"}));
+  EXPECT_EQ(expressions("!!a"), (Calls{"#1=Name(a)", "#2=Not(#1)", "#3=Not(#2)"}));
 }
 
 TEST(DeepInput, NestingDoesNotExhaustTheStack) {

@@ -1,11 +1,11 @@
 // The error list: owned file names, merging in order, and the printed one-line-per-problem form.
-#include "parser/ErrorList.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include "parser/ErrorList.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Source ranges: stepping as the scanner does it, and the text form that diagnostics print.
-#include "parser/location.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+#include "parser/location.h"
 
 namespace {
 
@@ -57,7 +57,9 @@ struct TextCase {
   const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const TextCase& c) { return out << c.expected; }
+std::ostream& operator<<(std::ostream& out, const TextCase& c) {
+  return out << c.expected;
+}
 
 class LocationText : public ::testing::TestWithParam<TextCase> {};
 

@@ -9,10 +9,10 @@
 
 namespace {
 
+using language::location;
 using language::Name;
 using language::NameVec;
 using language::ParserBase;
-using language::location;
 using language::position;
 
 class DottedName : public ::testing::Test {
@@ -65,8 +65,8 @@ TEST_F(DottedName, OnePartHasNoPrepartAndNoTail) {
 
 TEST_F(DottedName, EmptyListGivesDefaults) {
   const NameVec none;
-  for (const Name& name : {ParserBase::concatNames(none), ParserBase::firstName(none),
-                           ParserBase::lastName(none)}) {
+  for (const Name& name :
+       {ParserBase::concatNames(none), ParserBase::firstName(none), ParserBase::lastName(none)}) {
     EXPECT_EQ(name.id, "");
     EXPECT_EQ(name.loc, location());
   }

@@ -1,7 +1,5 @@
 // The main scanner: token streams of small texts, token ranges, literal range problems and the
 // fatal end of a stream that goes bad.
-#include "parser/Scanner.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "parser/ErrorList.h"
+#include "parser/Scanner.h"
 
 namespace {
 
@@ -91,7 +90,9 @@ struct StreamCase {
   std::vector<Token> expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const StreamCase& c) { return out << c.what; }
+std::ostream& operator<<(std::ostream& out, const StreamCase& c) {
+  return out << c.what;
+}
 
 class TokenStream : public ScannerTest, public ::testing::WithParamInterface<StreamCase> {};
 
@@ -105,13 +106,23 @@ const std::string nul(1, '\0');
 INSTANTIATE_TEST_SUITE_P(
     Cases, TokenStream,
     ::testing::Values(
-        StreamCase{"keywords", "interface component behaviour behavior in inout else",
-                   {{T::INTERFACE}, {T::COMPONENT}, {T::BEHAVIOUR}, {T::BEHAVIOUR}, {T::IN},
-                    {T::INOUT}, {T::ELSE}}},
+        StreamCase{"keywords",
+                   "interface component behaviour behavior in inout else",
+                   {{T::INTERFACE},
+                    {T::COMPONENT},
+                    {T::BEHAVIOUR},
+                    {T::BEHAVIOUR},
+                    {T::IN},
+                    {T::INOUT},
+                    {T::ELSE}}},
         StreamCase{"keyword prefixes and capitals are identifiers",
                    "interfaces Interface in_ in1 _1 x9",
-                   {{T::ID, "interfaces"}, {T::ID, "Interface"}, {T::ID, "in_"},
-                    {T::ID, "in1"}, {T::ID, "_1"}, {T::ID, "x9"}}},
+                   {{T::ID, "interfaces"},
+                    {T::ID, "Interface"},
+                    {T::ID, "in_"},
+                    {T::ID, "in1"},
+                    {T::ID, "_1"},
+                    {T::ID, "x9"}}},
         StreamCase{"longest punctuation",
                    "<=>= ... => <- <= < >= > == != && || ! = ;:,*[](){}",
                    {{T::BIND},
@@ -141,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {T::PARENTHESISCLOSE},
                     {T::CURLYBRACKETOPEN},
                     {T::CURLYBRACKETCLOSE}}},
-        StreamCase{"signs are tokens of their own", "-12 3x a.b",
+        StreamCase{"signs are tokens of their own",
+                   "-12 3x a.b",
                    {{T::MINUS},
                     {T::INTEGER, "12"},
                     {T::INTEGER, "3"},
@@ -149,35 +161,57 @@ INSTANTIATE_TEST_SUITE_P(
                     {T::ID, "a"},
                     {T::DOT},
                     {T::ID, "b"}}},
-        StreamCase{"largest integer", "2147483647 007", {{T::INTEGER, "2147483647"}, {T::INTEGER, "7"}}},
-        StreamCase{"data texts", "$$ $a\nb$ $x\\$y$ $p\\$",
+        StreamCase{
+            "largest integer", "2147483647 007", {{T::INTEGER, "2147483647"}, {T::INTEGER, "7"}}},
+        StreamCase{"data texts",
+                   "$$ $a\nb$ $x\\$y$ $p\\$",
                    {{T::DOLLARSTRING, "$$"},
                     {T::DOLLARSTRING, "$a\nb$"},
                     {T::DOLLARSTRING, "$x\\$y$"},
                     {T::DOLLARSTRING, "$p\\$"}}},
         StreamCase{"unclosed data text", "$ab", {{'$'}, {T::ID, "ab"}}},
-        StreamCase{"comments", "a // b */\n/* c // \n * d */e /* f",
-                   {{T::ID, "a"}, {T::ID, "e"}}},
+        StreamCase{"comments", "a // b */\n/* c // \n * d */e /* f", {{T::ID, "a"}, {T::ID, "e"}}},
         StreamCase{"line comment at the end", "x // no newline", {{T::ID, "x"}}},
-        StreamCase{"directives", "#file  \"gen/x.ozm\"  \n#imported \"a\\\"b\"#dir \"d\"",
+        StreamCase{"directives",
+                   "#file  \"gen/x.ozm\"  \n#imported \"a\\\"b\"#dir \"d\"",
                    {{T::FILE, "gen/x.ozm"}, {T::IMPORTED, "a\\\"b"}, {T::DIR, "d"}}},
-        StreamCase{"malformed directives", "#file\"x\" #dir \"y",
-                   {{'#'}, {T::ID, "file"}, {'"'}, {T::ID, "x"}, {'"'}, {'#'}, {T::ID, "dir"},
-                    {'"'}, {T::ID, "y"}}},
-        StreamCase{"import clause", "import  a.b_c-1 ;import x.ozm;",
+        StreamCase{"malformed directives",
+                   "#file\"x\" #dir \"y",
+                   {{'#'},
+                    {T::ID, "file"},
+                    {'"'},
+                    {T::ID, "x"},
+                    {'"'},
+                    {'#'},
+                    {T::ID, "dir"},
+                    {'"'},
+                    {T::ID, "y"}}},
+        StreamCase{"import clause",
+                   "import  a.b_c-1 ;import x.ozm;",
                    {{T::IMPORT, "a.b_c-1"}, {T::IMPORT, "x.ozm"}}},
-        StreamCase{"import with a path is no clause", "import lib/a.ozm;",
-                   {{T::ID, "import"}, {T::ID, "lib"}, {'/'}, {T::ID, "a"}, {T::DOT},
-                    {T::ID, "ozm"}, {T::SEMICOLON}}},
-        StreamCase{"import broken by a newline", "import a\n;",
+        StreamCase{"import with a path is no clause",
+                   "import lib/a.ozm;",
+                   {{T::ID, "import"},
+                    {T::ID, "lib"},
+                    {'/'},
+                    {T::ID, "a"},
+                    {T::DOT},
+                    {T::ID, "ozm"},
+                    {T::SEMICOLON}}},
+        StreamCase{"import broken by a newline",
+                   "import a\n;",
                    {{T::ID, "import"}, {T::ID, "a"}, {T::SEMICOLON}}},
-        StreamCase{"characters that start no token", "? % & | \\ @",
+        StreamCase{"characters that start no token",
+                   "? % & | \\ @",
                    {{'?'}, {'%'}, {'&'}, {'|'}, {'\\'}, {'@'}}},
-        StreamCase{"bytes above 0x7F are undefined, not the end", "a \xC3\xA9 b",
+        StreamCase{"bytes above 0x7F are undefined, not the end",
+                   "a \xC3\xA9 b",
                    {{T::ID, "a"}, {0xC3}, {0xA9}, {T::ID, "b"}}},
-        StreamCase{"NUL is undefined, not the end", "a" + nul + "b",
+        StreamCase{"NUL is undefined, not the end",
+                   "a" + nul + "b",
                    {{T::ID, "a"}, {T::YYUNDEF}, {T::ID, "b"}}},
-        StreamCase{"NUL inside comments and data texts", "/*" + nul + "*/ $" + nul + "$",
+        StreamCase{"NUL inside comments and data texts",
+                   "/*" + nul + "*/ $" + nul + "$",
                    {{T::DOLLARSTRING, "$" + nul + "$"}}}));
 
 TEST_F(ScannerTest, EveryCallAfterTheEndReturnsEndAgain) {
@@ -198,8 +232,8 @@ TEST_F(ScannerTest, TokensLongerThanTheInputBufferScanWhole) {
   for (int line = 0; line < 20000; ++line) data += "line\n\n";
   data += "$";
   std::vector<std::string> ranges;
-  const std::vector<Token> tokens = scan(identifier + " " + data + " /*" + identifier + "*/ y",
-                                         &ranges);
+  const std::vector<Token> tokens =
+      scan(identifier + " " + data + " /*" + identifier + "*/ y", &ranges);
   ASSERT_EQ(tokens.size(), 3u);
   EXPECT_EQ(tokens[0], Token(T::ID, identifier));
   EXPECT_EQ(tokens[1], Token(T::DOLLARSTRING, data));
@@ -209,8 +243,8 @@ TEST_F(ScannerTest, TokensLongerThanTheInputBufferScanWhole) {
 TEST_F(ScannerTest, RangesCoverTheTokenAndLinesAdvanceAtNewlines) {
   std::vector<std::string> ranges;
   scan("interface I\r\n  {\n\tx\n", &ranges);
-  EXPECT_EQ(ranges, (std::vector<std::string>{"a.ozm:1.1-9", "a.ozm:1.11", "a.ozm:2.3",
-                                              "a.ozm:3.2"}));
+  EXPECT_EQ(ranges,
+            (std::vector<std::string>{"a.ozm:1.1-9", "a.ozm:1.11", "a.ozm:2.3", "a.ozm:3.2"}));
 }
 
 TEST_F(ScannerTest, ImportAndDirectiveRangesCoverTheWholeClause) {
@@ -235,15 +269,31 @@ TEST_F(ScannerTest, DataTextAcrossLinesAdvancesOnlyTheColumn) {
 
 TEST_F(ScannerTest, IntegerAboveTheLargestIntIsReportedAtTheLiteral) {
   const std::vector<Token> tokens = scan("x = \n  2147483648;");
-  EXPECT_EQ(tokens, (std::vector<Token>{{T::ID, "x"},
-                                        {T::EQUAL},
-                                        {T::INTEGER, std::to_string(INT_MAX)},
-                                        {T::SEMICOLON}}));
+  EXPECT_EQ(tokens,
+            (std::vector<Token>{
+                {T::ID, "x"}, {T::EQUAL}, {T::INTEGER, std::to_string(INT_MAX)}, {T::SEMICOLON}}));
   std::ostringstream printed;
   m_Errors.printErrors(printed);
   EXPECT_EQ(printed.str(), "a.ozm:2:3: syntax error, integer out of range\n");
   scan("99999999999999999999999");
   EXPECT_EQ(m_Errors.getErrors().size(), 2u);
+}
+
+TEST(ValueSlot, MisuseStopsTheProgramInEveryBuild) {
+  EXPECT_DEATH(
+      {
+        BisonParser::semantic_type value;
+        value.emplace<int>(1);
+        value.emplace<int>(2);
+      },
+      "parser invariant violated");
+  EXPECT_DEATH(
+      {
+        BisonParser::semantic_type value;
+        value.emplace<int>(1);
+        (void)value.as<std::string>();
+      },
+      "parser invariant violated");
 }
 
 /// A stream buffer whose first read fails, as a device or a directory does.

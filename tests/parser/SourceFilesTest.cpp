@@ -1,12 +1,12 @@
 // Opening model files: only regular files open; directories are named as the import search does.
-#include "parser/SourceFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "parser/SourceFiles.h"
 
 namespace {
 
