@@ -2,6 +2,7 @@
 // their five forms, recovery, the arguments each action receives, precedence and deep input.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -246,6 +247,27 @@ TEST(Actions, OperatorsGroupByTheirLevels) {
                    "#6=Name(d)", "#7=And(#5;#6)", "#8=Or(#4;#7)"}));
   EXPECT_EQ(expressions("- 1 - - 1"), (Calls{"#1=Int(-1)", "#2=Int(-1)", "#3=-(#1;#2)"}));
   EXPECT_EQ(expressions("!!a"), (Calls{"#1=Name(a)", "#2=Not(#1)", "#3=Not(#2)"}));
+}
+
+TEST(Robustness, ArbitraryTokenSequencesEndInAResultWithoutCrashing) {
+  // Fragments of the language in random order exercise recovery from every kind of state; the
+  // value slots must be discarded cleanly whatever the engine pops.
+  const std::vector<std::string> fragments = {
+      "interface", "component", "namespace", "enum",     "subint", "extern",      "behaviour",
+      "system",    "in",        "out",       "bool",     "on",     "if",          "else",
+      "reply",     "return",    "requires",  "provides", "I",      "x.y",         "1",
+      "-",         "==",        "<-",        "{",        "}",      "(",           ")",
+      "[",         "]",         ";",         ",",        ":",      "..",          "<=>",
+      "*",         "=",         "!",         "$d$",      "&",      "#file \"f\"", "import a.ozm;",
+      "optional",  "otherwise", "illegal",   "true"};
+  std::mt19937 random(20261215);
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) text += fragments[random() % fragments.size()] + " ";
+    const Parsed parsed = parse(text);
+    ASSERT_TRUE(parsed.result == 0 || parsed.result == 1) << text;
+  }
 }
 
 TEST(DeepInput, NestingDoesNotExhaustTheStack) {
