@@ -1,0 +1,183 @@
+// The parser class: drives one parse of a model text, resolves its imports and location
+// directives, and builds model objects from the grammar's actions.
+#pragma once
+
+#include <istream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "parser/ParserBase.h"
+#include "parser/Types.h"
+#include "parser/location.h"
+
+namespace language {
+
+class Scanner;
+
+class Parser : public ParserBase {
+ public:
+  /// How the text that this parser reads was imported.
+  enum Imported { iNot = 0, iUsable = 1, iComponent = 2 };
+
+  /// A top-level parser: owns the file register that its sub-parsers and passes share.
+  explicit Parser(om::ObjectModel& om);
+  /// A sub-parser of an import.
+  Parser(om::ObjectModel& om, Files* files, Imported imported, bool behaviour);
+  ~Parser();
+
+  bool parseFile(const std::string& filename, const std::vector<std::string>& includes,
+                 bool behaviour, bool check);
+  bool parseStream(std::istream& in, const std::string& sname,
+                   const std::vector<std::string>& includes, bool behaviour, bool check,
+                   bool resolve);
+  bool parseStreamRecursive(std::istream& in, const std::string& filename, bool behaviour,
+                            bool check, bool resolve);
+
+  /// The scanner of the parse in progress; the parser engine takes every token from it.
+  Scanner& getLexer();
+  /// Records "cannot open 'name'" at loc, or without location when loc is null.
+  void fileNotFound(const std::string& filename, const location* loc);
+  /// Behaviour content of a file imported for its components only is left out.
+  bool skipComponent() const { return m_Imported == iComponent && !m_Behaviour; }
+  /// Systems of every imported file are left out.
+  bool skipImported() const { return m_Imported != iNot && !m_Behaviour; }
+
+  void handleImportClause(const std::string& nm, const location& loc);
+  void handleImportedClause(const std::string& nm, const location& loc);
+  void handleFileClause(const std::string& nm, const location& loc);
+  void handleDirClause(const std::string& nm, const location& loc);
+
+  // Model-building actions: each builds one object and returns its identity, or NULL_OID when it
+  // builds nothing. The three locations are the construct's begin, end and main position.
+  OID constructAllTypesAndModels(const OidVec& entries);
+  OID constructNativeStatement(const location& beginloc, const location& endloc,
+                               const location& loc, std::string value);
+  OID constructNamespaceDeclaration(const location& beginloc, const location& endloc,
+                                    const location& loc, const NameVec& nm, const OidVec& entries);
+  OID constructInterfaceDeclaration(const location& beginloc, const location& endloc,
+                                    const location& loc, const NameVec& nm, const OidVec& entries,
+                                    OID behaviour);
+  OID constructEventDeclaration(const location& beginloc, const location& endloc,
+                                const location& loc, ozm::EventDirection dir,
+                                const NameVec& typeName, const Name& nm, const OidVec& params);
+  OID constructDataTypeDeclaration(const location& beginloc, const location& endloc,
+                                   const location& loc, const NameVec& nm, std::string value);
+  OID constructEnumTypeDeclaration(const location& beginloc, const location& endloc,
+                                   const location& loc, const NameVec& nm, const OidVec& values);
+  OID constructEnumValueDeclaration(const location& beginloc, const location& endloc,
+                                    const location& loc, const Name& nm);
+  OID constructIntTypeDeclaration(const location& beginloc, const location& endloc,
+                                  const location& loc, const NameVec& nm, const int i1,
+                                  const int i2);
+  OID constructComponentDeclaration(const location& beginloc, const location& endloc,
+                                    const location& loc, const NameVec& nm, const OidVec& ports,
+                                    OID behaviour, OID system);
+  OID constructPortDeclaration(const location& beginloc, const location& endloc,
+                               const location& loc, Direction dir, const NameVec& names,
+                               const Name& nm);
+  OID constructSystem(const location& beginloc, const location& endloc, const location& loc,
+                      const OidVec& statements);
+  OID constructInstantiationStatement(const location& beginloc, const location& endloc,
+                                      const location& loc, const NameVec& names, const Name& nm);
+  OID constructBindingStatement(const location& beginloc, const location& endloc,
+                                const location& loc, const NameVec& names1, const NameVec& names2);
+
+  OID constructBehaviour(const location& beginloc, const location& endloc, const location& loc,
+                         const Name& nm, const OidVec& declstats);
+  OID constructVariableDeclaration(const location& beginloc, const location& endloc,
+                                   const location& loc, const NameVec& typeName, const Name& nm,
+                                   OID value);
+  OID constructInternalDeclaration(const location& beginloc, const location& endloc,
+                                   const location& loc, const NameVec& names, const Name& nm,
+                                   const OidVec& params);
+  OID constructFunctionDeclaration(const location& beginloc, const location& endloc,
+                                   const location& loc, const NameVec& typeName, const Name& nm,
+                                   const OidVec& params, const OidVec& declstats);
+  OID constructFormalParameter(const location& beginloc, const location& endloc,
+                               const location& loc, ozm::ParameterDirection dir,
+                               const NameVec& typeName, const Name& nm);
+  OID constructGuardedStatement(const location& beginloc, const location& endloc,
+                                const location& loc, OID grd, OID statement);
+  OID constructExpressionGuard(const location& beginloc, const location& endloc,
+                               const location& loc, OID expr);
+  OID constructOtherwiseGuard(const location& beginloc, const location& endloc,
+                              const location& loc);
+  OID constructCompoundBehaviourStatement(const location& beginloc, const location& endloc,
+                                          const location& loc, const OidVec& list);
+  OID constructOnEventStatement(const location& beginloc, const location& endloc,
+                                const location& loc, const OidVec& events, OID statement);
+  OID constructEventInstance(const location& beginloc, const location& endloc, const location& loc,
+                             const Compound& comp);
+  OID constructOptionalInstance(const location& beginloc, const location& endloc,
+                                const location& loc);
+  OID constructInevitableInstance(const location& beginloc, const location& endloc,
+                                  const location& loc);
+  OID constructIllegalInstance(const location& beginloc, const location& endloc,
+                               const location& loc);
+  OID constructBlockingStatement(const location& beginloc, const location& endloc,
+                                 const location& loc, OID statement);
+  OID constructIllegalStatement(const location& beginloc, const location& endloc,
+                                const location& loc);
+  OID constructAssignmentBehaviourStatement(const location& beginloc, const location& endloc,
+                                            const location& loc, const Name& nm, OID value);
+  OID constructActionOrFunctionCallStatement(const location& beginloc, const location& endloc,
+                                             const location& loc, const Compound& comp);
+  OID constructIfStatement(const location& beginloc, const location& endloc, const location& loc,
+                           OID expr, OID thenStatement, OID elseStatement);
+  OID constructReplyStatement(const location& beginloc, const location& endloc, const location& loc,
+                              const NameVec& nm, OID expr);
+  OID constructReturnStatement(const location& beginloc, const location& endloc,
+                               const location& loc, OID expr);
+
+  OID constructNotExpression(const location& beginloc, const location& endloc, const location& loc,
+                             OID expr);
+  OID constructAndExpression(const location& beginloc, const location& endloc, const location& loc,
+                             OID expr1, OID expr2);
+  OID constructOrExpression(const location& beginloc, const location& endloc, const location& loc,
+                            OID expr1, OID expr2);
+  OID constructIsEqualExpression(const location& beginloc, const location& endloc,
+                                 const location& loc, OID expr1, OID expr2);
+  OID constructIsNotEqualExpression(const location& beginloc, const location& endloc,
+                                    const location& loc, OID expr1, OID expr2);
+  OID constructIsLessExpression(const location& beginloc, const location& endloc,
+                                const location& loc, OID expr1, OID expr2);
+  OID constructIsLessEqualExpression(const location& beginloc, const location& endloc,
+                                     const location& loc, OID expr1, OID expr2);
+  OID constructIsGreaterExpression(const location& beginloc, const location& endloc,
+                                   const location& loc, OID expr1, OID expr2);
+  OID constructIsGreaterEqualExpression(const location& beginloc, const location& endloc,
+                                        const location& loc, OID expr1, OID expr2);
+  OID constructPlusExpression(const location& beginloc, const location& endloc, const location& loc,
+                              OID expr1, OID expr2);
+  OID constructMinusExpression(const location& beginloc, const location& endloc,
+                               const location& loc, OID expr1, OID expr2);
+  OID constructNamedExpression(const location& beginloc, const location& endloc,
+                               const location& loc, const Compound& comp);
+  OID constructIntConstantExpression(const location& beginloc, const location& endloc,
+                                     const location& loc, const int i);
+  OID constructBoolConstantExpression(const location& beginloc, const location& endloc,
+                                      const location& loc, std::string value);
+  OID constructDataExpression(const location& beginloc, const location& endloc, const location& loc,
+                              std::string value);
+  OID constructAssignmentExpression(const location& beginloc, const location& endloc,
+                                    const location& loc, const Name& nm, const Name& nm2);
+
+  /// The name under which the text is parsed; every location of the parse points at it, so the
+  /// parser object stays in place while they are in use.
+  std::string m_StreamName;
+  std::vector<std::string> m_Includes;
+  /// The next component is foreign unless a behaviour or system clause clears this first.
+  bool m_isForeign = true;
+  Scanner* m_Lexer = nullptr;
+  /// The last search prefix of this file's imports.
+  std::string m_Directory = ".";
+  Imported m_Imported = iNot;
+  /// Build imported files in full.
+  bool m_Behaviour = false;
+
+  /// Names of the model files parsed in this process, exactly as they were opened.
+  static std::set<std::string> m_parsedFiles;
+};
+
+}  // namespace language

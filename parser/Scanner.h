@@ -1,0 +1,43 @@
+// The main scanner: turns a model text into the grammar's tokens, with values and locations.
+#pragma once
+
+// FlexLexer.h declares the scanner machinery under whatever name yyFlexLexer stands for; the
+// generated scanner has done this already, every other unit does it here, once.
+#ifndef OZM_FLEXLEXER_DECLARED
+#define OZM_FLEXLEXER_DECLARED
+#undef yyFlexLexer
+#define yyFlexLexer ozmFlexLexer
+#include <FlexLexer.h>
+#undef yyFlexLexer
+#endif
+
+#include <istream>
+#include <ostream>
+
+#include "parser/BisonParser.hh"
+#include "parser/ErrorList.h"
+#include "parser/location.h"
+
+namespace language {
+
+class Scanner : public ozmFlexLexer {
+ public:
+  /// Null streams mean standard input and output; nothing is read before the first token.
+  /// Problems of literals (an integer out of range) are recorded in errors.
+  Scanner(std::istream* in, std::ostream* out, ErrorList* errors = nullptr)
+      : ozmFlexLexer(in, out), m_Errors(errors) {}
+
+  void set_debug(bool b) { yy_flex_debug = b; }
+  void setErrorList(ErrorList* errors) { m_Errors = errors; }
+
+  /// Scans the next token: stores its value, advances the location, returns its number; at the
+  /// end of input, and on every call after it, returns END.
+  virtual BisonParser::token_type lex(BisonParser::semantic_type* yylval, location* yylloc);
+
+ private:
+  int integerValue(const location& where);
+
+  ErrorList* m_Errors;
+};
+
+}  // namespace language

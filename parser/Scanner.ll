@@ -1,0 +1,195 @@
+/* Token rules of the modelling language: keywords, punctuation, identifiers, integers, data
+   texts, the import clause and the location directives; blanks and comments are skipped. */
+%option c++ prefix="ozm" noyywrap stack batch never-interactive 8bit nodefault warn
+
+%top{
+// Generated from parser/Scanner.ll; not edited by hand.
+#define OZM_FLEXLEXER_DECLARED
+}
+
+%{
+#include <cassert>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "parser/Scanner.h"
+
+using token = language::BisonParser::token;
+using token_type = language::BisonParser::token_type;
+
+#undef YY_DECL
+#define YY_DECL                                                                   \
+  language::BisonParser::token_type language::Scanner::lex(                       \
+      language::BisonParser::semantic_type* yylval, language::location* yylloc)
+
+// Every matched text widens the token's range; tokens that are skipped step past it.
+#define YY_USER_ACTION yylloc->columns(yyleng);
+#define yyterminate() return token::END
+
+namespace {
+
+/// The file name of "import <name> ;": after the keyword and its blanks, before blanks or ";".
+std::string importFileName(const char* text, int length) {
+  const char* nameBegin = text + std::strlen("import");
+  while (*nameBegin == ' ' || *nameBegin == '\t' || *nameBegin == '\r') ++nameBegin;
+  const char* nameEnd = nameBegin;
+  while (nameEnd < text + length && *nameEnd != ' ' && *nameEnd != '\t' && *nameEnd != '\r' &&
+         *nameEnd != ';')
+    ++nameEnd;
+  return std::string(nameBegin, nameEnd);
+}
+
+/// The text between the first and the last double quote of a directive, unescaped as written.
+std::string quotedText(const char* text, int length) {
+  const std::string whole(text, length);
+  const std::size_t open = whole.find('"');
+  const std::size_t close = whole.rfind('"');
+  return whole.substr(open + 1, close - open - 1);
+}
+
+/// A character that starts no token reaches the parser as a number it maps to the undefined
+/// token: its unsigned code, or for NUL, whose code would read as the end of input, YYUNDEF.
+token_type undefinedCharacter(char c) {
+  const unsigned char code = static_cast<unsigned char>(c);
+  return code == 0 ? token::YYUNDEF : static_cast<token_type>(code);
+}
+
+}  // namespace
+%}
+
+blank       [ \t\r]
+filename    [a-zA-Z0-9_.\-]+
+quoted      \"([^"\n]|\\\")*\"
+identifier  [a-zA-Z_][a-zA-Z0-9_]*
+
+%x COMMENT
+
+%%
+
+%{
+  yylloc->step();
+%}
+
+"import"{blank}+{filename}{blank}*";"  {
+    yylval->emplace<std::string>(importFileName(yytext, yyleng));
+    return token::IMPORT;
+  }
+"#imported"{blank}+{quoted}{blank}*  {
+    yylval->emplace<std::string>(quotedText(yytext, yyleng));
+    return token::IMPORTED;
+  }
+"#file"{blank}+{quoted}{blank}*  {
+    yylval->emplace<std::string>(quotedText(yytext, yyleng));
+    return token::FILE;
+  }
+"#dir"{blank}+{quoted}{blank}*  {
+    yylval->emplace<std::string>(quotedText(yytext, yyleng));
+    return token::DIR;
+  }
+
+"{"    return token::CURLYBRACKETOPEN;
+"}"    return token::CURLYBRACKETCLOSE;
+"["    return token::SQUAREBRACKETOPEN;
+"]"    return token::SQUAREBRACKETCLOSE;
+"("    return token::PARENTHESISOPEN;
+")"    return token::PARENTHESISCLOSE;
+";"    return token::SEMICOLON;
+":"    return token::COLON;
+".."   return token::DOTDOT;
+"."    return token::DOT;
+","    return token::COMMA;
+"<=>"  return token::BIND;
+"=="   return token::ISEQUAL;
+"!="   return token::ISNOTEQUAL;
+"<="   return token::ISLESSEQUAL;
+"<-"   return token::LEFTARROW;
+"<"    return token::ISLESS;
+">="   return token::ISGREATEREQUAL;
+">"    return token::ISGREATER;
+"+"    return token::PLUS;
+"-"    return token::MINUS;
+"="    return token::EQUAL;
+"&&"   return token::AND;
+"||"   return token::OR;
+"!"    return token::NOT;
+"*"    return token::STAR;
+
+"behaviour"   return token::BEHAVIOUR;
+"behavior"    return token::BEHAVIOUR;
+"blocking"    return token::BLOCKING;
+"bool"        return token::BOOL;
+"component"   return token::COMPONENT;
+"else"        return token::ELSE;
+"extern"      return token::EXTERN;
+"external"    return token::EXTERNAL;
+"enum"        return token::ENUM;
+"false"       return token::FALSE;
+"if"          return token::IF;
+"illegal"     return token::ILLEGAL;
+"inevitable"  return token::INEVITABLE;
+"injected"    return token::INJECTED;
+"inout"       return token::INOUT;
+"interface"   return token::INTERFACE;
+"in"          return token::IN;
+"namespace"   return token::NAMESPACE;
+"on"          return token::ON;
+"optional"    return token::OPTIONAL;
+"otherwise"   return token::OTHERWISE;
+"out"         return token::OUT;
+"provides"    return token::PROVIDES;
+"reply"       return token::REPLY;
+"requires"    return token::REQUIRES;
+"return"      return token::RETURN;
+"subint"      return token::SUBINT;
+"system"      return token::SYSTEM;
+"true"        return token::TRUE;
+
+{identifier}  {
+    yylval->emplace<std::string>(yytext, yyleng);
+    return token::ID;
+  }
+[0-9]+  {
+    yylval->emplace<int>(integerValue(*yylloc));
+    return token::INTEGER;
+  }
+\$([^$]|\\\$)*\$  {
+    yylval->emplace<std::string>(yytext, yyleng);
+    return token::DOLLARSTRING;
+  }
+
+{blank}+      yylloc->step();
+"//"[^\n]*    yylloc->step();
+\n            { yylloc->lines(1); yylloc->step(); }
+"/*"          BEGIN(COMMENT);
+
+<COMMENT>"*/"      BEGIN(INITIAL);
+<COMMENT>[^*\n]+   ;
+<COMMENT>"*"       ;
+<COMMENT>\n        { yylloc->lines(1); yylloc->step(); }
+
+<INITIAL,COMMENT><<EOF>>  return token::END;
+
+.  return undefinedCharacter(yytext[0]);
+
+%%
+
+namespace language {
+
+/// A literal beyond the int range is reported at its location; the parse goes on with the
+/// largest int in its place.
+int Scanner::integerValue(const location& where) {
+  int value = 0;
+  const std::from_chars_result result = std::from_chars(yytext, yytext + yyleng, value);
+  if (result.ec == std::errc()) return value;
+  assert(m_Errors && "a scanner that meets an integer literal needs an error list");
+  m_Errors->error(where, "syntax error, integer out of range");
+  return INT_MAX;
+}
+
+}  // namespace language
+
+// The machinery's own entry point is unused: tokens come from Scanner::lex.
+int ozmFlexLexer::yylex() { return 0; }

@@ -1,0 +1,318 @@
+// The main scanner: token streams of small texts, token ranges, literal range problems and the
+// fatal end of a stream that goes bad.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sstream>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parser/ErrorList.h"
+#include "parser/Scanner.h"
+
+namespace {
+
+using language::BisonParser;
+using language::ErrorList;
+using language::location;
+using language::Scanner;
+using T = BisonParser::token;
+
+// The grammar and the messages rely on these numbers.
+static_assert(T::END == 0 && T::CURLYBRACKETOPEN == 258 && T::STAR == 270);
+static_assert(T::IMPORTED == 271 && T::INTEGER == 277 && T::BEHAVIOUR == 278 && T::TRUE == 304);
+static_assert(T::LEFTARROW == 305 && T::OR == 307 && T::ISEQUAL == 311 && T::MINUS == 325);
+static_assert(T::NOT == 327 && T::PARENTHESISCLOSE == 329 && T::ELSE == 331);
+
+struct Token {
+  Token(int k, std::string v = "") : kind(k), value(std::move(v)) {}
+  bool operator==(const Token&) const = default;
+
+  int kind;
+  std::string value;
+};
+
+std::ostream& operator<<(std::ostream& out, const Token& token) {
+  return out << token.kind << (token.value.empty() ? "" : ":" + token.value);
+}
+
+bool hasText(int kind) {
+  return kind == T::IMPORTED || kind == T::FILE || kind == T::DIR || kind == T::IMPORT ||
+         kind == T::ID || kind == T::DOLLARSTRING;
+}
+
+/// Takes the token's value out of the slot, which must be empty again before the next token.
+std::string takeValue(int kind, BisonParser::semantic_type& value) {
+  std::string text;
+  if (hasText(kind)) {
+    text = value.as<std::string>();
+    value.destroy<std::string>();
+  } else if (kind == T::INTEGER) {
+    text = std::to_string(value.as<int>());
+    value.destroy<int>();
+  }
+  return text;
+}
+
+class ScannerTest : public ::testing::Test {
+ protected:
+  /// Every token up to the end of input, END excluded; with the range text of each.
+  std::vector<Token> scan(const std::string& text, std::vector<std::string>* ranges = nullptr) {
+    std::istringstream in(text);
+    Scanner scanner(&in, nullptr, &m_Errors);
+    location loc;
+    loc.initialize(&m_File);
+    std::vector<Token> tokens;
+    for (;;) {
+      BisonParser::semantic_type value;
+      const int kind = scanner.lex(&value, &loc);
+      if (kind == T::END) break;
+      tokens.push_back({kind, takeValue(kind, value)});
+      if (ranges) {
+        std::ostringstream range;
+        range << loc;
+        ranges->push_back(range.str());
+      }
+    }
+    return tokens;
+  }
+
+  const std::string m_File = "a.ozm";
+  ErrorList m_Errors;
+};
+
+struct StreamCase {
+  const char* what;
+  std::string input;
+  std::vector<Token> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const StreamCase& c) {
+  return out << c.what;
+}
+
+class TokenStream : public ScannerTest, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(TokenStream, ScansAsExpected) {
+  EXPECT_EQ(scan(GetParam().input), GetParam().expected);
+  EXPECT_FALSE(m_Errors.hasErrors());
+}
+
+const std::string nul(1, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TokenStream,
+    ::testing::Values(
+        StreamCase{"keywords",
+                   "interface component behaviour behavior in inout else",
+                   {{T::INTERFACE},
+                    {T::COMPONENT},
+                    {T::BEHAVIOUR},
+                    {T::BEHAVIOUR},
+                    {T::IN},
+                    {T::INOUT},
+                    {T::ELSE}}},
+        StreamCase{"keyword prefixes and capitals are identifiers",
+                   "interfaces Interface in_ in1 _1 x9",
+                   {{T::ID, "interfaces"},
+                    {T::ID, "Interface"},
+                    {T::ID, "in_"},
+                    {T::ID, "in1"},
+                    {T::ID, "_1"},
+                    {T::ID, "x9"}}},
+        StreamCase{"longest punctuation",
+                   "<=>= ... => <- <= < >= > == != && || ! = ;:,*[](){}",
+                   {{T::BIND},
+                    {T::EQUAL},
+                    {T::DOTDOT},
+                    {T::DOT},
+                    {T::EQUAL},
+                    {T::ISGREATER},
+                    {T::LEFTARROW},
+                    {T::ISLESSEQUAL},
+                    {T::ISLESS},
+                    {T::ISGREATEREQUAL},
+                    {T::ISGREATER},
+                    {T::ISEQUAL},
+                    {T::ISNOTEQUAL},
+                    {T::AND},
+                    {T::OR},
+                    {T::NOT},
+                    {T::EQUAL},
+                    {T::SEMICOLON},
+                    {T::COLON},
+                    {T::COMMA},
+                    {T::STAR},
+                    {T::SQUAREBRACKETOPEN},
+                    {T::SQUAREBRACKETCLOSE},
+                    {T::PARENTHESISOPEN},
+                    {T::PARENTHESISCLOSE},
+                    {T::CURLYBRACKETOPEN},
+                    {T::CURLYBRACKETCLOSE}}},
+        StreamCase{"signs are tokens of their own",
+                   "-12 3x a.b",
+                   {{T::MINUS},
+                    {T::INTEGER, "12"},
+                    {T::INTEGER, "3"},
+                    {T::ID, "x"},
+                    {T::ID, "a"},
+                    {T::DOT},
+                    {T::ID, "b"}}},
+        StreamCase{
+            "largest integer", "2147483647 007", {{T::INTEGER, "2147483647"}, {T::INTEGER, "7"}}},
+        StreamCase{"data texts",
+                   "$$ $a\nb$ $x\\$y$ $p\\$",
+                   {{T::DOLLARSTRING, "$$"},
+                    {T::DOLLARSTRING, "$a\nb$"},
+                    {T::DOLLARSTRING, "$x\\$y$"},
+                    {T::DOLLARSTRING, "$p\\$"}}},
+        StreamCase{"unclosed data text", "$ab", {{'$'}, {T::ID, "ab"}}},
+        StreamCase{"comments", "a // b */\n/* c // \n * d */e /* f", {{T::ID, "a"}, {T::ID, "e"}}},
+        StreamCase{"line comment at the end", "x // no newline", {{T::ID, "x"}}},
+        StreamCase{"directives",
+                   "#file  \"gen/x.ozm\"  \n#imported \"a\\\"b\"#dir \"d\"",
+                   {{T::FILE, "gen/x.ozm"}, {T::IMPORTED, "a\\\"b"}, {T::DIR, "d"}}},
+        StreamCase{"malformed directives",
+                   "#file\"x\" #dir \"y",
+                   {{'#'},
+                    {T::ID, "file"},
+                    {'"'},
+                    {T::ID, "x"},
+                    {'"'},
+                    {'#'},
+                    {T::ID, "dir"},
+                    {'"'},
+                    {T::ID, "y"}}},
+        StreamCase{"import clause",
+                   "import  a.b_c-1 ;import x.ozm;",
+                   {{T::IMPORT, "a.b_c-1"}, {T::IMPORT, "x.ozm"}}},
+        StreamCase{"import with a path is no clause",
+                   "import lib/a.ozm;",
+                   {{T::ID, "import"},
+                    {T::ID, "lib"},
+                    {'/'},
+                    {T::ID, "a"},
+                    {T::DOT},
+                    {T::ID, "ozm"},
+                    {T::SEMICOLON}}},
+        StreamCase{"import broken by a newline",
+                   "import a\n;",
+                   {{T::ID, "import"}, {T::ID, "a"}, {T::SEMICOLON}}},
+        StreamCase{"characters that start no token",
+                   "? % & | \\ @",
+                   {{'?'}, {'%'}, {'&'}, {'|'}, {'\\'}, {'@'}}},
+        StreamCase{"bytes above 0x7F are undefined, not the end",
+                   "a \xC3\xA9 b",
+                   {{T::ID, "a"}, {0xC3}, {0xA9}, {T::ID, "b"}}},
+        StreamCase{"NUL is undefined, not the end",
+                   "a" + nul + "b",
+                   {{T::ID, "a"}, {T::YYUNDEF}, {T::ID, "b"}}},
+        StreamCase{"NUL inside comments and data texts",
+                   "/*" + nul + "*/ $" + nul + "$",
+                   {{T::DOLLARSTRING, "$" + nul + "$"}}}));
+
+TEST_F(ScannerTest, EveryCallAfterTheEndReturnsEndAgain) {
+  std::istringstream in("x");
+  Scanner scanner(&in, nullptr, &m_Errors);
+  location loc;
+  BisonParser::semantic_type value;
+  ASSERT_EQ(scanner.lex(&value, &loc), T::ID);
+  value.destroy<std::string>();
+  for (int call = 0; call < 3; ++call) EXPECT_EQ(scanner.lex(&value, &loc), T::END);
+  // The machinery's own entry point scans nothing.
+  EXPECT_EQ(scanner.yylex(), 0);
+}
+
+TEST_F(ScannerTest, TokensLongerThanTheInputBufferScanWhole) {
+  const std::string identifier(100000, 'x');
+  std::string data = "$";
+  for (int line = 0; line < 20000; ++line) data += "line\n\n";
+  data += "$";
+  std::vector<std::string> ranges;
+  const std::vector<Token> tokens =
+      scan(identifier + " " + data + " /*" + identifier + "*/ y", &ranges);
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(tokens[0], Token(T::ID, identifier));
+  EXPECT_EQ(tokens[1], Token(T::DOLLARSTRING, data));
+  EXPECT_EQ(ranges[0], "a.ozm:1.1-100000");
+}
+
+TEST_F(ScannerTest, RangesCoverTheTokenAndLinesAdvanceAtNewlines) {
+  std::vector<std::string> ranges;
+  scan("interface I\r\n  {\n\tx\n", &ranges);
+  EXPECT_EQ(ranges,
+            (std::vector<std::string>{"a.ozm:1.1-9", "a.ozm:1.11", "a.ozm:2.3", "a.ozm:3.2"}));
+}
+
+TEST_F(ScannerTest, ImportAndDirectiveRangesCoverTheWholeClause) {
+  std::vector<std::string> ranges;
+  scan("import  x.ozm ;\n#file \"f\"   \ny", &ranges);
+  EXPECT_EQ(ranges, (std::vector<std::string>{"a.ozm:1.1-15", "a.ozm:2.1-12", "a.ozm:3.1"}));
+}
+
+TEST_F(ScannerTest, TokenAfterACommentBeginsWhereTheCommentBegan) {
+  std::vector<std::string> ranges;
+  scan("  /* c */x\n/* a\n b */ y /*\n*/z", &ranges);
+  // A comment does not step: the token's range starts at the comment, or at the start of the
+  // comment's last line when it spans lines.
+  EXPECT_EQ(ranges, (std::vector<std::string>{"a.ozm:1.3-10", "a.ozm:3.7", "a.ozm:4.1-3"}));
+}
+
+TEST_F(ScannerTest, DataTextAcrossLinesAdvancesOnlyTheColumn) {
+  std::vector<std::string> ranges;
+  scan("$a\nb$ x", &ranges);
+  EXPECT_EQ(ranges, (std::vector<std::string>{"a.ozm:1.1-5", "a.ozm:1.7"}));
+}
+
+TEST_F(ScannerTest, IntegerAboveTheLargestIntIsReportedAtTheLiteral) {
+  const std::vector<Token> tokens = scan("x = \n  2147483648;");
+  EXPECT_EQ(tokens,
+            (std::vector<Token>{
+                {T::ID, "x"}, {T::EQUAL}, {T::INTEGER, std::to_string(INT_MAX)}, {T::SEMICOLON}}));
+  std::ostringstream printed;
+  m_Errors.printErrors(printed);
+  EXPECT_EQ(printed.str(), "a.ozm:2:3: syntax error, integer out of range\n");
+  scan("99999999999999999999999");
+  EXPECT_EQ(m_Errors.getErrors().size(), 2u);
+}
+
+TEST(ValueSlot, MisuseStopsTheProgramInEveryBuild) {
+  EXPECT_DEATH(
+      {
+        BisonParser::semantic_type value;
+        value.emplace<int>(1);
+        value.emplace<int>(2);
+      },
+      "parser invariant violated");
+  EXPECT_DEATH(
+      {
+        BisonParser::semantic_type value;
+        value.emplace<int>(1);
+        (void)value.as<std::string>();
+      },
+      "parser invariant violated");
+}
+
+/// A stream buffer whose first read fails, as a device or a directory does.
+class FailingBuffer : public std::streambuf {
+ protected:
+  int_type underflow() override { throw std::runtime_error("read failed"); }
+};
+
+TEST_F(ScannerTest, StreamThatGoesBadEndsTheProcessWithStatusTwo) {
+  EXPECT_EXIT(
+      {
+        FailingBuffer buffer;
+        std::istream in(&buffer);
+        Scanner scanner(&in, nullptr, &m_Errors);
+        location loc;
+        BisonParser::semantic_type value;
+        scanner.lex(&value, &loc);
+      },
+      ::testing::ExitedWithCode(2), "input in flex scanner failed");
+}
+
+}  // namespace
