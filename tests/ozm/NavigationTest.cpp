@@ -87,6 +87,30 @@ TEST_F(Navigation, TwoOperandsComeInOperandOrder) {
   EXPECT_TRUE(less.getObjPlusExpression().empty());
 }
 
+TEST_F(Navigation, ArgumentsComeInArgumentOrderAndSubclassesInheritTheMembers) {
+  const auto& event = create<ozm::EventInstance>();
+  const auto& one = create<ozm::IntConstantExpression>();
+  const auto& x = create<ozm::VariableExpression>();
+  const auto& two = create<ozm::IntConstantExpression>();
+  edit(event, [&](ozm::EventInstance& e) {
+    e.setArguments(OidVec{one.getOid(), x.getOid(), two.getOid()});
+  });
+  EXPECT_EQ(objectsOf(event.getObjIntConstantExpression()), (Objects{&one, &two}));
+
+  const auto& parameter = create<ozm::ParameterDeclaration>();
+  EXPECT_TRUE(parameter.getObjIntConstantExpression().empty());
+  const auto& three = create<ozm::IntConstantExpression>();
+  edit(parameter, [&](ozm::ParameterDeclaration& p) { p.setInitialValue(three); });
+  EXPECT_EQ(objectsOf(parameter.getObjIntConstantExpression()), Objects{&three});
+  EXPECT_EQ(objectsOf(parameter.getObjTypeReference()), Objects{&parameter.getType()});
+
+  ozm::ConstExpressionVec expressions;
+  expressions.push_back(&three);
+  expressions.push_back(&x);
+  expressions.push_back(&one);
+  EXPECT_EQ(objectsOf(expressions.asIntConstantExpression()), (Objects{&three, &one}));
+}
+
 TEST_F(Navigation, InheritedCompositionsAreWalkedToo) {
   const auto& component = create<ozm::ComponentDeclaration>();
   const auto& behaviour = create<ozm::Behaviour>();
