@@ -1,6 +1,8 @@
 // Class tests and verified down-casts of model objects, by run-time type.
 #pragma once
 
+#include <type_traits>
+
 #include "objectmodel/OMException.h"
 #include "objectmodel/Object.h"
 
@@ -9,7 +11,11 @@ namespace om {
 /// True when the object's dynamic class is T or derives from it.
 template <class T>
 bool IsType(const Object& object) {
-  return dynamic_cast<const T*>(&object) != nullptr;
+  if constexpr (std::is_base_of_v<T, Object>) {
+    return true;  // every object is one
+  } else {
+    return dynamic_cast<const T*>(&object) != nullptr;
+  }
 }
 
 /// The same object seen as T; any other class throws.

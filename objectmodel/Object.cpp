@@ -2,6 +2,8 @@
 // owning model answers, comparison and validation.
 #include "objectmodel/Object.h"
 
+#include <unordered_set>
+
 #include "objectmodel/ObjectModel.h"
 
 namespace om {
@@ -322,7 +324,8 @@ void Object::check() const {
 namespace om {
 
 // Iterative so that a deep composition tree cannot exhaust the native stack; the order and
-// the levels are those of the recursive walk.
+// the levels are those of the recursive walk. An object met twice (only unchecked in-place
+// edits can make one) is visited once, so a malformed structure cannot make the walk loop.
 void Object::accept(ObjectVisitor& anObjectVisitor) const {
   struct Frame {
     const Object* object;
@@ -330,7 +333,9 @@ void Object::accept(ObjectVisitor& anObjectVisitor) const {
     size_t next;
   };
   std::vector<Frame> stack;
+  std::unordered_set<OID> seen;
   auto enter = [&](const Object& object) {
+    if (!seen.insert(object.getOid()).second) return;
     anObjectVisitor.visit(object);
     anObjectVisitor.increaseLevel();
     const OidSet children = object.getAllChildren();

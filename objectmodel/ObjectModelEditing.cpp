@@ -64,6 +64,11 @@ const Object& ObjectModel::createRecursive(const std::string& className) {
 const Object& ObjectModel::createRecursiveImpl(const std::string& className) {
   std::unique_ptr<Object> created(m_Factory.create(className));
   assert(created != nullptr && "a factory refuses by throwing");
+  if (tryFind(created->getOid()) != nullptr) {
+    // Registering it would leave an object that no index owns.
+    throw OMException("createRecursive(): the factory returned an object with identity " +
+                      Oid2String(created->getOid()) + ", which the model already holds");
+  }
   Object* object = created.get();
   object->setOwner(this);
   administerObjectAdded(object);

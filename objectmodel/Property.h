@@ -29,7 +29,8 @@ class PropertyValueBase {
  public:
   /// Takes ownership of `impl` (null gives an empty handle).
   explicit PropertyValueBase(PropertyValueImpl* impl);
-  explicit PropertyValueBase(const PropertyValueImpl& impl);
+  /// Holds a clone of `impl`.
+  PropertyValueBase(const PropertyValueImpl& impl);
   PropertyValueBase(const PropertyValueBase& other);
   PropertyValueBase& operator=(const PropertyValueBase& other);
   ~PropertyValueBase();

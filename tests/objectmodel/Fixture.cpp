@@ -60,6 +60,7 @@ const std::string Box::LinkAssociation = "Link";
 const std::string Box::OthersAssociation = "Others";
 const std::string Crate::ClassName = "fx::Crate";
 const std::string Crate::InnerComposition = "Inner";
+const std::string Crate::HandleComposition = "Handle";
 const std::string Shelf::ClassName = "fx::Shelf";
 const std::string Shelf::TopComposition = "Top";
 const std::string Shelf::BottomComposition = "Bottom";
@@ -165,6 +166,7 @@ const om::ObjectDefinition& Crate::getDefinition() const {
   static const om::ObjectDefinition* definition = [] {
     auto* def = new FxDefinition(Crate::ClassName, nullptr);
     def->defineComposition(InnerComposition, compositionDef(Box::ClassName, 1, 1));
+    def->defineComposition(HandleComposition, compositionDef(Leaf::ClassName, 1, 1));
     return def;
   }();
   return *definition;

@@ -1,7 +1,7 @@
 // A small hand-written metamodel for testing the object store: a leaf and a subclass of it
 // with properties, a box with a 1..1 and a 0..* composition and two associations, a crate
-// whose 1..1 child is a box, and a shelf whose composition names sort against their
-// declaration order.
+// whose 1..1 children (a box and a leaf) and a shelf whose 0..* compositions have names that
+// sort against their declaration order.
 #pragma once
 
 #include <string>
@@ -73,11 +73,12 @@ class Box : public om::Object {
   const om::ObjectDefinition& getDefinition() const override;
 };
 
-/// Inner 1..1 Box.
+/// Inner 1..1 Box, then Handle 1..1 Leaf: in name order the handle comes first.
 class Crate : public om::Object {
  public:
   static const std::string ClassName;
   static const std::string InnerComposition;
+  static const std::string HandleComposition;
 
   Crate();
   om::Object* clone() const override { return new Crate(*this); }

@@ -1,0 +1,353 @@
+// The editing protocol: creation with required children, committing edited copies (and
+// the refusals that leave the model unchanged), and destruction of subtrees.
+#include <gtest/gtest.h>
+
+#include "tests/objectmodel/Fixture.h"
+#include "tests/objectmodel/OmExpect.h"
+#include "tests/objectmodel/Snapshot.h"
+
+namespace {
+
+using fx::Box;
+using fx::Crate;
+using fx::Leaf;
+using fx::Shelf;
+
+class ModelEdit : public testing::Test {
+ protected:
+  fx::Factory factory;
+  om::ObjectModel model{factory};
+
+  OID create(const std::string& className) { return model.createRecursive(className).getOid(); }
+
+  std::unique_ptr<om::Object> copyOf(OID id) {
+    return std::unique_ptr<om::Object>(model.find(id).clone());
+  }
+
+  void addTo(OID parent, const std::string& composition, OID child) {
+    auto copy = copyOf(parent);
+    copy->getCompositionRef(composition).push_back(child);
+    model.update(*copy);
+  }
+
+  bool isRoot(OID id) const { return model.getRootOids().count(id) != 0; }
+};
+
+TEST_F(ModelEdit, CreateMakesRequiredChildrenOfTheExactClass) {
+  const om::Object& box = model.createRecursive(Box::ClassName);
+  EXPECT_EQ(box.tryGetOwner(), &model);
+  const OID lid = box.getComposition("Lid").get();
+  EXPECT_EQ(model.find(lid).getClassName(), Leaf::ClassName);
+  EXPECT_EQ(model.getParentOid(lid), box.getOid());
+  EXPECT_TRUE(box.getComposition("Items").empty());
+  EXPECT_EQ(model.getRootOids(), (OidSet{box.getOid()}));
+
+  const OID leaf = create(Leaf::ClassName);
+  EXPECT_EQ(model.getTreeOids(leaf), (OidSet{leaf}));
+  EXPECT_TRUE(isRoot(leaf));
+}
+
+TEST_F(ModelEdit, CreateGoesDepthFirstInCompositionNameOrder) {
+  const om::Object& crate = model.createRecursive(Crate::ClassName);
+  const OID handle = crate.getComposition("Handle").get();
+  const OID box = crate.getComposition("Inner").get();
+  const OID lid = model.find(box).getComposition("Lid").get();
+  // Handle sorts before Inner although declared after it; each object precedes its children.
+  EXPECT_EQ(handle, crate.getOid() + 1);
+  EXPECT_EQ(box, crate.getOid() + 2);
+  EXPECT_EQ(lid, crate.getOid() + 3);
+  EXPECT_EQ(model.getParentOid(lid), box);
+  EXPECT_EQ(model.getParentOid(box), crate.getOid());
+  EXPECT_EQ(model.getRootOids(), (OidSet{crate.getOid()}));
+}
+
+TEST_F(ModelEdit, CreateOfAnUnknownClassPassesTheFactoryRefusal) {
+  EXPECT_OM_THROW(model.createRecursive("fx::Nothing"), "Unkown class name \"fx::Nothing\"");
+  EXPECT_TRUE(model.getRootOids().empty());
+}
+
+// A faulty factory that hands out an identity the model already holds.
+struct RepeatingFactory : fx::Factory {
+  OID repeat = NULL_OID;
+  om::Object* create(const std::string& className) override {
+    om::Object* object = fx::Factory::create(className);
+    if (repeat != NULL_OID) object->setOid(repeat);
+    return object;
+  }
+};
+
+TEST(ModelCreate, RefusesAFactoryObjectWithAHeldIdentity) {
+  RepeatingFactory factory;
+  om::ObjectModel model(factory);
+  const OID first = model.createRecursive(Leaf::ClassName).getOid();
+  factory.repeat = first;
+  EXPECT_OM_THROW(model.createRecursive(Leaf::ClassName),
+                  "createRecursive(): the factory returned an object with identity " +
+                      Oid2String(first) + ", which the model already holds");
+  EXPECT_EQ(model.getRootObjectsVec().size(), 1u);
+}
+
+TEST_F(ModelEdit, WalksSurviveUncheckedCycles) {
+  const OID a = create(Shelf::ClassName);
+  const OID b = create(Shelf::ClassName);
+  addTo(a, "Top", b);
+  // An unchecked in-place edit closes a cycle that update would have refused.
+  const_cast<om::Object&>(model.find(b)).getCompositionRef("Top").push_back(a);
+  EXPECT_EQ(model.getTreeOids(a), (OidSet{a, b}));
+  struct Counter : om::ObjectVisitor {
+    int visits = 0;
+    void visit(const om::Object&) override { ++visits; }
+  } counter;
+  model.find(a).accept(counter);
+  EXPECT_EQ(counter.visits, 2);
+  const_cast<om::Object&>(model.find(b)).getCompositionRef("Top").clear();
+}
+
+TEST_F(ModelEdit, UpdateAssignsIntoTheStoredObject) {
+  const om::Object& stored = model.createRecursive(Leaf::ClassName);
+  Leaf copy = fx::copyOf<Leaf>(stored);
+  copy.setName("new");
+  EXPECT_EQ(om::AsType<Leaf>(stored).getName(), "") << "the copy is independent";
+  model.update(copy);
+  EXPECT_EQ(&model.find(copy.getOid()), &stored);
+  EXPECT_EQ(om::AsType<Leaf>(stored).getName(), "new");
+}
+
+TEST_F(ModelEdit, UpdateThroughABaseClassCopyChangesOnlyWhatItCarries) {
+  const OID id = create(fx::SubLeaf::ClassName);
+  fx::SubLeaf weighted = fx::copyOf<fx::SubLeaf>(model.find(id));
+  weighted.setWeight(7);
+  model.update(weighted);
+  Leaf base(om::AsType<Leaf>(model.find(id)));  // sliced: carries the Leaf level only
+  base.setName("base");
+  model.update(base);
+  const auto& stored = om::AsType<fx::SubLeaf>(model.find(id));
+  EXPECT_EQ(stored.getName(), "base");
+  EXPECT_EQ(stored.getWeight(), 7);
+}
+
+// Each refusal must leave the model exactly as it was.
+struct Refusal {
+  const char* name;
+  std::function<std::unique_ptr<om::Object>(om::ObjectModel&, OID box, OID crate)> makeCopy;
+  std::function<std::string(OID box, OID crate)> message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+
+class UpdateRefusal : public ModelEdit, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(UpdateRefusal, LeavesTheModelUnchanged) {
+  const OID crate = create(Crate::ClassName);
+  const OID box = model.find(crate).getComposition("Inner").get();
+  const OID target = create(Leaf::ClassName);
+  {
+    auto linked = copyOf(box);
+    linked->getAssociationRef("Others").push_back(target);
+    model.update(*linked);
+  }
+  const fx::Snapshot before(model);
+  std::unique_ptr<om::Object> copy = GetParam().makeCopy(model, box, crate);
+  const om::Object& passed = copy ? *copy : model.find(box);
+  EXPECT_OM_THROW(model.update(passed), GetParam().message(box, crate));
+  EXPECT_TRUE(fx::Snapshot(model) == before);
+}
+
+std::unique_ptr<om::Object> boxCopy(om::ObjectModel& model, OID box) {
+  return std::unique_ptr<om::Object>(model.find(box).clone());
+}
+
+// Every copy also drops its association, to show that users were not touched.
+std::unique_ptr<om::Object> editedBoxCopy(om::ObjectModel& model, OID box) {
+  auto copy = boxCopy(model, box);
+  copy->getAssociationRef("Others").clear();
+  return copy;
+}
+
+const char* const kCloneMessage =
+    "The object given to update() should be a clone. Clone the object, THEN change it, and the "
+    "call update() on the ObjectModel. At this time, the validity of the Object Model is no "
+    "longer guaranteed.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateRefusal,
+    testing::Values(
+        Refusal{"StoredObjectItself", [](om::ObjectModel&, OID, OID) { return nullptr; },
+                [](OID, OID) { return std::string(kCloneMessage); }},
+        Refusal{"UnknownIdentity",
+                [](om::ObjectModel& m, OID box, OID) {
+                  auto copy = editedBoxCopy(m, box);
+                  copy->setOid(424242424);
+                  return copy;
+                },
+                [](OID, OID) { return std::string("findRef: Object with id 424242424 not found"); }},
+        Refusal{"ForeignOwner",
+                [](om::ObjectModel& m, OID box, OID) {
+                  auto copy = editedBoxCopy(m, box);
+                  copy->setOwner(nullptr);
+                  return copy;
+                },
+                [](OID, OID) {
+                  return std::string("You are not allowed to change the owner of objects");
+                }},
+        Refusal{"UnrelatedClass",
+                [](om::ObjectModel& m, OID box, OID) -> std::unique_ptr<om::Object> {
+                  auto copy = std::make_unique<Shelf>();
+                  copy->setOid(box);
+                  copy->setOwner(&m);
+                  return copy;
+                },
+                [](OID, OID) {
+                  return std::string(
+                      "You cannot replace an object by one of a different class unless it is a "
+                      "base class (\"fx::Box\" became \"fx::Shelf\"");
+                }},
+        Refusal{"ChildTheModelDoesNotHold",
+                [](om::ObjectModel& m, OID box, OID) {
+                  auto copy = editedBoxCopy(m, box);
+                  copy->getCompositionRef("Items").push_back(31313131);
+                  return copy;
+                },
+                [](OID, OID) { return std::string("findRef: Object with id 31313131 not found"); }},
+        Refusal{"OwnAncestorAsChild",
+                [](om::ObjectModel& m, OID box, OID crate) {
+                  auto copy = editedBoxCopy(m, box);
+                  copy->getCompositionRef("Items").push_back(crate);
+                  return copy;
+                },
+                [](OID box, OID crate) {
+                  return "Cannot make object " + Oid2String(crate) + " a child of object " +
+                         Oid2String(box) + ": it would become its own ancestor";
+                }},
+        Refusal{"ItselfAsChild",
+                [](om::ObjectModel& m, OID box, OID) {
+                  auto copy = editedBoxCopy(m, box);
+                  copy->getCompositionRef("Items").push_back(box);
+                  return copy;
+                },
+                [](OID box, OID) {
+                  return "Cannot make object " + Oid2String(box) + " a child of object " +
+                         Oid2String(box) + ": it would become its own ancestor";
+                }}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST_F(ModelEdit, UpdateRefusesASubclassCopyOfABaseObject) {
+  const OID leaf = create(Leaf::ClassName);
+  fx::SubLeaf copy;
+  copy.setOid(leaf);
+  copy.setOwner(&model);
+  EXPECT_OM_THROW(model.update(copy),
+                  "You cannot replace an object by one of a different class unless it is a base "
+                  "class (\"fx::Leaf\" became \"fx::SubLeaf\"");
+}
+
+TEST_F(ModelEdit, DroppedChildIsDestroyedWithItsSubtreeAndForgotten) {
+  const OID shelf = create(Shelf::ClassName);
+  const OID box = create(Box::ClassName);
+  addTo(shelf, "Top", box);
+  const OID lid = model.find(box).getComposition("Lid").get();
+  const OID user = create(Box::ClassName);
+  {
+    auto copy = copyOf(user);
+    copy->getAssociationRef("Link").push_back(lid);
+    model.update(*copy);
+  }
+  auto copy = copyOf(shelf);
+  copy->getCompositionRef("Top").clear();
+  model.update(*copy);
+  EXPECT_EQ(model.tryFind(box), nullptr);
+  EXPECT_EQ(model.tryFind(lid), nullptr);
+  EXPECT_EQ(model.find(user).getAssociation("Link").size(), 0u);
+  EXPECT_TRUE(model.find(shelf).getComposition("Top").empty());
+  EXPECT_FALSE(isRoot(box));
+}
+
+TEST_F(ModelEdit, TakingOverAChildMovesIt) {
+  const OID first = create(Shelf::ClassName);
+  const OID second = create(Shelf::ClassName);
+  const OID leaf = create(Leaf::ClassName);
+  addTo(first, "Top", leaf);
+  EXPECT_FALSE(isRoot(leaf));
+  addTo(second, "Bottom", leaf);
+  EXPECT_EQ(model.getParentOid(leaf), second);
+  EXPECT_TRUE(model.find(first).getComposition("Top").empty());
+  EXPECT_NE(model.tryFind(leaf), nullptr);
+}
+
+TEST_F(ModelEdit, CommittingTheOldParentFirstDestroysTheChild) {
+  const OID first = create(Shelf::ClassName);
+  const OID second = create(Shelf::ClassName);
+  const OID leaf = create(Leaf::ClassName);
+  addTo(first, "Top", leaf);
+  auto newParent = copyOf(second);
+  newParent->getCompositionRef("Top").push_back(leaf);
+  auto oldParent = copyOf(first);
+  oldParent->getCompositionRef("Top").clear();
+  model.update(*oldParent);
+  EXPECT_EQ(model.tryFind(leaf), nullptr);
+  EXPECT_OM_THROW(model.update(*newParent),
+                  "findRef: Object with id " + Oid2String(leaf) + " not found");
+}
+
+TEST_F(ModelEdit, MovingWithinTheParentTouchesNoIndex) {
+  const OID shelf = create(Shelf::ClassName);
+  const OID leaf = create(Leaf::ClassName);
+  addTo(shelf, "Top", leaf);
+  const fx::Snapshot before(model);
+  auto copy = copyOf(shelf);
+  copy->getCompositionRef("Top").clear();
+  copy->getCompositionRef("Bottom").push_back(leaf);
+  model.update(*copy);
+  EXPECT_EQ(model.getParentOid(leaf), shelf);
+  EXPECT_EQ(model.find(leaf).getParentComposition(), "Bottom");
+  EXPECT_EQ(fx::Snapshot(model).roots, before.roots);
+}
+
+TEST_F(ModelEdit, AssociationsMaintainTheUserIndex) {
+  const OID box = create(Box::ClassName);
+  const OID target = create(Leaf::ClassName);
+  auto copy = copyOf(box);
+  copy->getAssociationRef("Link").push_back(target);
+  model.update(*copy);
+  EXPECT_EQ(model.getUserOids(target), (OidSet{box}));
+  copy->getAssociationRef("Link").clear();
+  model.update(*copy);
+  EXPECT_TRUE(model.getUserOids(target).empty());
+}
+
+TEST_F(ModelEdit, DestroyRefusesToEmptyARequiredComposition) {
+  const OID box = create(Box::ClassName);
+  const OID lid = model.find(box).getComposition("Lid").get();
+  const fx::Snapshot before(model);
+  EXPECT_OM_THROW(model.destroyRecursive(lid),
+                  "Cannot remove object " + Oid2String(lid) +
+                      " because its parent cannot lose another child without becoming invalid");
+  EXPECT_TRUE(fx::Snapshot(model) == before);
+  EXPECT_OM_THROW(model.destroyRecursive(747474747), "findRef: Object with id 747474747 not found");
+  model.destroyRecursive(box);
+  EXPECT_TRUE(model.getRootOids().empty());
+  EXPECT_EQ(model.tryFind(lid), nullptr);
+}
+
+TEST_F(ModelEdit, DestroyCleansOutsideUsersOnly) {
+  const OID box = create(Box::ClassName);
+  const OID item = create(Leaf::ClassName);
+  addTo(box, "Items", item);
+  const OID lid = model.find(box).getComposition("Lid").get();
+  const OID outside = create(Box::ClassName);
+  for (OID user : {box, outside}) {
+    auto copy = copyOf(user);
+    copy->getAssociationRef("Others").push_back(item);
+    copy->getAssociationRef("Others").push_back(lid);
+    model.update(*copy);
+  }
+  model.destroyRecursive(item);  // a child of a 0..* composition
+  EXPECT_EQ(model.find(box).getAssociation("Others").asOidVec(), (OidVec{lid}));
+  EXPECT_TRUE(model.find(box).getComposition("Items").empty());
+  model.destroyRecursive(box);
+  EXPECT_TRUE(model.find(outside).getAssociation("Others").size() == 0);
+  EXPECT_EQ(model.getRootOids(), (OidSet{outside}));
+  EXPECT_EQ(model.tryFind(lid), nullptr);
+}
+
+}  // namespace
