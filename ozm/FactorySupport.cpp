@@ -1,16 +1,22 @@
 // Lookup of a class name in the factory's table.
 #include "ozm/FactorySupport.h"
 
+#include <algorithm>
+
 #include "objectmodel/OMException.h"
 
 namespace ozm {
 
 const CreatableClass* findCreatable(std::span<const CreatableClass> classes,
                                     const std::string& className) {
-  for (const CreatableClass& creatable : classes) {
-    if (*creatable.className == className) return &creatable;
-  }
-  return nullptr;
+  // The generator sorts the table; a missed name would fail the factory's tests.
+  const auto found =
+      std::lower_bound(classes.begin(), classes.end(), className,
+                       [](const CreatableClass& entry, const std::string& name) {
+                         return *entry.className < name;
+                       });
+  if (found == classes.end() || *found->className != className) return nullptr;
+  return &*found;
 }
 
 om::Object* createByName(std::span<const CreatableClass> classes, const std::string& className) {

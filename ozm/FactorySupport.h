@@ -18,7 +18,8 @@ om::Object* makeObject() {
   return new T();
 }
 
-/// Exact comparison with the class-name constants: no trimming, no case folding.
+/// Binary search in a table sorted by class name; exact comparison with the class-name
+/// constants: no trimming, no case folding.
 const CreatableClass* findCreatable(std::span<const CreatableClass> classes,
                                     const std::string& className);
 

@@ -26,11 +26,13 @@ class FactoryFamily(Family):
             "  Factory(const Factory&);",
             "  Factory& operator=(const Factory&);",
             "};", "", "}  // namespace ozm"]
-        # Addresses only: the table is built at compile time and reads no constant.
-        entries = [f"    {{&{c.name}::ClassName, &makeObject<{c.name}>}},"
-                   for c in model.classes]
+        # Addresses only: the table is built at compile time and reads no constant. Sorted by
+        # byte-wise class name, so that a lookup is a binary search.
+        by_name = sorted(model.classes, key=lambda c: c.qualified.encode())
+        entries = [f"    {{&{c.name}::ClassName, &makeObject<{c.name}>}},  // {c.qualified}"
+                   for c in by_name]
         source = [
-            "// The class names the factory knows, one per metamodel class.", "",
+            "// The class names the factory knows, one per metamodel class, in byte-wise order.", "",
             '#include "ozm/Factory.g.h"', "", '#include "ozm/AllClasses.g.h"',
             '#include "ozm/FactorySupport.h"', "", "namespace ozm {", "",
             "namespace {",
