@@ -1,0 +1,18 @@
+# The families generated from the metamodel, in the order their members appear in a class.
+# A family is one module; adding one here is all it takes to generate it.
+from . import (accessors, classes, definitions, downcasts, factory, lists, navigation,
+               oidprojections, projections, viewcasts, views)
+
+ALL = [
+    classes.FAMILY,
+    definitions.FAMILY,
+    factory.FAMILY,
+    accessors.FAMILY,
+    downcasts.FAMILY,
+    views.FAMILY,
+    lists.FAMILY,
+    navigation.FAMILY,
+    viewcasts.FAMILY,
+    projections.FAMILY,
+    oidprojections.FAMILY,
+]
