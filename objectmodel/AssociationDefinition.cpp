@@ -1,0 +1,62 @@
+// Association definitions: construction rules and validation of association values.
+#include "objectmodel/AssociationDefinition.h"
+
+#include <tuple>
+
+#include "objectmodel/LinkCheck.h"
+#include "objectmodel/OMException.h"
+
+namespace om {
+
+AssociationDefinition::AssociationDefinition()
+    : m_AssociationType(atZeroOne), m_MultiplicityMax(1), m_SerializedFlag(sfSerialized) {}
+
+AssociationDefinition::AssociationDefinition(const std::string& className, AssociationType type,
+                                             size_t multiplicityMax,
+                                             SerializedFlagType serializedFlag)
+    : m_AssociationType(type),
+      m_ClassName(className),
+      m_MultiplicityMax(multiplicityMax),
+      m_SerializedFlag(serializedFlag) {
+  if (className.empty()) throw OMException("className argument should not be empty");
+  if (type == atZeroOne && multiplicityMax != 1) {
+    throw OMException("If type is atZeroOne then multiplicityMax should be 1");
+  }
+}
+
+bool AssociationDefinition::operator==(const AssociationDefinition& other) const {
+  return m_AssociationType == other.m_AssociationType && m_ClassName == other.m_ClassName &&
+         m_MultiplicityMax == other.m_MultiplicityMax && m_SerializedFlag == other.m_SerializedFlag;
+}
+
+bool AssociationDefinition::operator<(const AssociationDefinition& other) const {
+  return std::tie(m_AssociationType, m_ClassName, m_MultiplicityMax, m_SerializedFlag) <
+         std::tie(other.m_AssociationType, other.m_ClassName, other.m_MultiplicityMax,
+                  other.m_SerializedFlag);
+}
+
+bool AssociationDefinition::validate(const ObjectModel* om, const AssociationValue& val,
+                                     std::string& errorMessage) const {
+  if (m_MultiplicityMax != 0 && val.size() > m_MultiplicityMax) {
+    errorMessage = "Too many elements in association";
+    return false;
+  }
+  if (m_AssociationType == atSet) {
+    OidSet seen;
+    for (OID id : val) {
+      if (!seen.insert(id).second) {
+        errorMessage = "Elements in set-type association not unique";
+        return false;
+      }
+    }
+  }
+  if (om == nullptr) return true;
+  return validateLinkTargets(*om, val.asOidVec(), m_ClassName, "Association", errorMessage);
+}
+
+void AssociationDefinition::check(const ObjectModel* om, const AssociationValue& val) const {
+  std::string errorMessage;
+  if (!validate(om, val, errorMessage)) throw OMException(errorMessage);
+}
+
+}  // namespace om

@@ -1,0 +1,43 @@
+// Definition of one association of a class: target class, kind and maximum.
+#pragma once
+
+#include <string>
+
+#include "objectmodel/Association.h"
+
+namespace om {
+
+class ObjectModel;
+
+class AssociationDefinition {
+ public:
+  enum AssociationType { atZeroOne = 0, atOrdered = 1, atSet = 2 };
+  enum SerializedFlagType { sfTransient = 0, sfSerialized = 1 };
+
+  AssociationDefinition();
+  AssociationDefinition(const std::string& className, AssociationType type, size_t multiplicityMax,
+                        SerializedFlagType serializedFlag);
+
+  bool operator==(const AssociationDefinition& other) const;
+  bool operator!=(const AssociationDefinition& other) const { return !(*this == other); }
+  bool operator<(const AssociationDefinition& other) const;
+
+  AssociationType getAssociationType() const { return m_AssociationType; }
+  const std::string& getClassName() const { return m_ClassName; }
+  /// 0 means unbounded.
+  size_t getMultiplicityMax() const { return m_MultiplicityMax; }
+  SerializedFlagType getSerializedFlag() const { return m_SerializedFlag; }
+
+  /// With a null model only the rules that need no model are applied.
+  bool validate(const ObjectModel* om, const AssociationValue& val,
+                std::string& errorMessage) const;
+  void check(const ObjectModel* om, const AssociationValue& val) const;
+
+ private:
+  AssociationType m_AssociationType;
+  std::string m_ClassName;
+  size_t m_MultiplicityMax;
+  SerializedFlagType m_SerializedFlag;
+};
+
+}  // namespace om

@@ -1,0 +1,42 @@
+// Definition of one composition of a class: target class and multiplicities.
+#pragma once
+
+#include <string>
+
+#include "objectmodel/Composition.h"
+
+namespace om {
+
+class ObjectModel;
+
+class CompositionDefinition {
+ public:
+  enum SerializedFlagType { sfTransient = 0, sfSerialized = 1 };
+
+  CompositionDefinition();
+  CompositionDefinition(const std::string& className, size_t multiplicityMin,
+                        size_t multiplicityMax, SerializedFlagType serializedFlag);
+
+  bool operator==(const CompositionDefinition& other) const;
+  bool operator!=(const CompositionDefinition& other) const { return !(*this == other); }
+  bool operator<(const CompositionDefinition& other) const;
+
+  const std::string& getClassName() const { return m_ClassName; }
+  size_t getMultiplicityMin() const { return m_MultiplicityMin; }
+  /// 0 means unbounded.
+  size_t getMultiplicityMax() const { return m_MultiplicityMax; }
+  SerializedFlagType getSerializedFlag() const { return m_SerializedFlag; }
+
+  /// With a null model only the multiplicities are checked.
+  bool validate(const ObjectModel* om, const CompositionValue& val,
+                std::string& errorMessage) const;
+  void check(const ObjectModel* om, const CompositionValue& val) const;
+
+ private:
+  std::string m_ClassName;
+  size_t m_MultiplicityMin;
+  size_t m_MultiplicityMax;
+  SerializedFlagType m_SerializedFlag;
+};
+
+}  // namespace om

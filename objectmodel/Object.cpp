@@ -1,0 +1,354 @@
+// Model objects: member values by name, class information, structural questions that the
+// owning model answers, comparison and validation.
+#include "objectmodel/Object.h"
+
+#include "objectmodel/ObjectModel.h"
+
+namespace om {
+
+const std::string Object::ClassName = "om::Object";
+const ObjectDefinition* Object::Definition = nullptr;
+
+namespace {
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+template <class Map>
+auto& lookupValue(Map& map, const std::string& name, const char* kind) {
+  auto it = map.find(name);
+  if (it == map.end()) throw OMException(std::string(kind) + " " + quoted(name) + " not found");
+  return it->second;
+}
+
+}  // namespace
+
+Object::Object() : m_Owner(nullptr), m_Oid(OidGenerator::instance().getNewOid()) {
+  initializeMembers(getDefinition());
+}
+
+Object::Object(bool) : m_Owner(nullptr), m_Oid(OidGenerator::instance().getNewOid()) {}
+
+Object::Object(const Object& other) = default;
+
+Object& Object::operator=(const Object& other) {
+  if (this == &other) return *this;
+  m_Owner = other.m_Owner;
+  m_Oid = other.m_Oid;
+  tryAssignProperties(other, false);
+  m_Associations = other.m_Associations;
+  m_Compositions = other.m_Compositions;
+  return *this;
+}
+
+Object::~Object() = default;
+
+Object* Object::clone() const { return new Object(*this); }
+
+void Object::tryAssignProperties(const Object&, bool) {}
+
+bool Object::propertiesEqual(const Object&) const { return true; }
+
+const ObjectDefinition& Object::getDefinition() const {
+  if (Definition == nullptr) Definition = new ObjectDefinition();
+  return *Definition;
+}
+
+const PropertyValueBase& Object::getProperty(const std::string& name) const {
+  throw OMException("Property " + quoted(name) + " not found");
+}
+
+void Object::setProperty(const std::string& name, const PropertyValueBase&) {
+  throw OMException("Property " + quoted(name) + " not found");
+}
+
+void Object::conservativeAssign(const Object& other, bool ignoreOptionallyUndoableProperties) {
+  if (this == &other) return;
+  m_Owner = other.m_Owner;
+  m_Oid = other.m_Oid;
+  tryAssignProperties(other, ignoreOptionallyUndoableProperties);
+  for (const auto& [name, value] : other.m_Associations) {
+    auto it = m_Associations.find(name);
+    if (it != m_Associations.end()) it->second = value;
+  }
+  for (const auto& [name, value] : other.m_Compositions) {
+    auto it = m_Compositions.find(name);
+    if (it != m_Compositions.end()) it->second = value;
+  }
+}
+
+void Object::initializeMembers(const ObjectDefinition&) {
+  // The object's own definition is the one of the class under construction.
+  const ObjectDefinition& definition = getDefinition();
+  for (const auto& [name, def] : definition.getPropertyDefs()) {
+    setProperty(name, def.getDefaultValue());
+  }
+  for (const auto& entry : definition.getAssociationDefs()) {
+    m_Associations.emplace(entry.first, AssociationValue());
+  }
+  for (const auto& entry : definition.getCompositionDefs()) {
+    m_Compositions.emplace(entry.first, CompositionValue());
+  }
+}
+
+// --- class information ---
+
+const std::string& Object::getClassName() const { return getDefinition().getClassName(); }
+
+const std::string& Object::getClassNameForSerialization() const {
+  return getDefinition().getClassNameForSerialization();
+}
+
+bool Object::isDerivedFrom(const std::string& className) const {
+  return getDefinition().isDerivedFrom(className);
+}
+
+const PropertyDefinitionMap& Object::getPropertyDefs() const {
+  return getDefinition().getPropertyDefs();
+}
+
+const AssociationDefinitionMap& Object::getAssociationDefs() const {
+  return getDefinition().getAssociationDefs();
+}
+
+const CompositionDefinitionMap& Object::getCompositionDefs() const {
+  return getDefinition().getCompositionDefs();
+}
+
+bool Object::hasProperty(const std::string& name) const {
+  return getDefinition().hasProperty(name);
+}
+
+bool Object::hasAssociation(const std::string& name) const {
+  return getDefinition().hasAssociation(name);
+}
+
+bool Object::hasComposition(const std::string& name) const {
+  return getDefinition().hasComposition(name);
+}
+
+MemberType Object::getMemberType(const std::string& memberName) const {
+  if (hasProperty(memberName)) return memProperty;
+  if (hasComposition(memberName)) return memComposition;
+  if (hasAssociation(memberName)) return memAssociation;
+  return memNone;
+}
+
+// --- member values ---
+
+const AssociationValue& Object::getAssociation(const std::string& name) const {
+  return lookupValue(m_Associations, name, "Association");
+}
+
+const CompositionValue& Object::getComposition(const std::string& name) const {
+  return lookupValue(m_Compositions, name, "Composition");
+}
+
+AssociationValue& Object::getAssociationRef(const std::string& name) {
+  return lookupValue(m_Associations, name, "Association");
+}
+
+CompositionValue& Object::getCompositionRef(const std::string& name) {
+  return lookupValue(m_Compositions, name, "Composition");
+}
+
+void Object::setAssociation(const std::string& name, const AssociationValue& value) {
+  AssociationValue& stored = getAssociationRef(name);
+  getDefinition().getAssociationDef(name).check(nullptr, value);
+  stored = value;
+}
+
+void Object::setComposition(const std::string& name, const CompositionValue& value) {
+  CompositionValue& stored = getCompositionRef(name);
+  getDefinition().getCompositionDef(name).check(nullptr, value);
+  stored = value;
+}
+
+void Object::removeAssociation(OID id) {
+  for (auto& entry : m_Associations) entry.second.erase(id);
+}
+
+void Object::removeChild(OID id) {
+  for (auto& entry : m_Compositions) entry.second.erase(id);
+}
+
+std::string Object::findCompositionWithObject(OID id) const {
+  for (const auto& [name, value] : m_Compositions) {
+    if (value.contains(id)) return name;
+  }
+  return std::string();
+}
+
+OidSet Object::getAllAssociations() const {
+  OidSet result;
+  for (const auto& entry : m_Associations) result.insert(entry.second.begin(), entry.second.end());
+  return result;
+}
+
+OidSet Object::getAllChildren() const {
+  OidSet result;
+  for (const auto& entry : m_Compositions) result.insert(entry.second.begin(), entry.second.end());
+  return result;
+}
+
+OidSet Object::getAssociationAsOidSet(const std::string& name) const {
+  const AssociationValue& value = getAssociation(name);
+  return OidSet(value.begin(), value.end());
+}
+
+OidSet Object::getCompositionAsOidSet(const std::string& name) const {
+  const CompositionValue& value = getComposition(name);
+  return OidSet(value.begin(), value.end());
+}
+
+ConstObjectVec Object::getAssociationObjects(const std::string& name) const {
+  ConstObjectVec result;
+  for (OID id : getAssociation(name)) result.push_back(&getOwner().find(id));
+  return result;
+}
+
+ConstObjectVec Object::getCompositionObjects(const std::string& name) const {
+  ConstObjectVec result;
+  for (OID id : getComposition(name)) result.push_back(&getOwner().find(id));
+  return result;
+}
+
+ConstObjectSet Object::getAssociationAsObjectSet(const std::string& name) const {
+  const ConstObjectVec objects = getAssociationObjects(name);
+  return ConstObjectSet(objects.begin(), objects.end());
+}
+
+ConstObjectSet Object::getCompositionAsObjectSet(const std::string& name) const {
+  const ConstObjectVec objects = getCompositionObjects(name);
+  return ConstObjectSet(objects.begin(), objects.end());
+}
+
+// --- owner and structure ---
+
+const ObjectModel& Object::getOwner() const {
+  if (m_Owner == nullptr) throw OMException("Owner is 0");
+  return *m_Owner;
+}
+
+OidSet Object::getUserOids() const { return getOwner().getUserOids(m_Oid); }
+ConstObjectSet Object::getUsers() const { return getOwner().getUsers(m_Oid); }
+OID Object::getParentOid() const { return getOwner().getParentOid(m_Oid); }
+const Object& Object::getParent() const { return getOwner().getParent(m_Oid); }
+const Object* Object::tryGetParent() const { return getOwner().tryGetParent(m_Oid); }
+
+OID Object::getParentOfTypeOid(const std::string& className) const {
+  return getOwner().getParentOfTypeOid(m_Oid, className);
+}
+
+const Object& Object::getParentOfType(const std::string& className) const {
+  return getOwner().getParentOfType(m_Oid, className);
+}
+
+const Object* Object::tryGetParentOfType(const std::string& className) const {
+  return getOwner().tryGetParentOfType(m_Oid, className);
+}
+
+bool Object::hasParent() const { return tryGetParent() != nullptr; }
+
+bool Object::hasParent(const Object& object) const {
+  const Object* parent = tryGetParent();
+  return parent != nullptr && parent->getOid() == object.getOid();
+}
+
+bool Object::hasParentRecursively(const Object& object) const {
+  for (const Object* ancestor = tryGetParent(); ancestor != nullptr;
+       ancestor = ancestor->tryGetParent()) {
+    if (ancestor->getOid() == object.getOid()) return true;
+  }
+  return false;
+}
+
+std::string Object::getParentComposition() const {
+  const std::string name = getParent().findCompositionWithObject(m_Oid);
+  if (name.empty()) {
+    throw OMException("getParentComposition(): object not present in its own parent??");
+  }
+  return name;
+}
+
+size_t Object::getIndexInParentComposition() const {
+  const Object& parent = getParent();
+  const std::string name = parent.findCompositionWithObject(m_Oid);
+  if (name.empty()) {
+    throw OMException("getIndexInParentComposition(): object not present in its own parent??");
+  }
+  return parent.getComposition(name).indexOf(m_Oid);
+}
+
+// --- comparison and validation ---
+
+bool Object::membersEqual(const Object& other) const {
+  return getClassName() == other.getClassName() && propertiesEqual(other) &&
+         m_Associations == other.m_Associations && m_Compositions == other.m_Compositions;
+}
+
+bool Object::operator==(const Object& other) const {
+  return m_Owner == other.m_Owner && equalExceptOwner(other);
+}
+
+bool Object::operator!=(const Object& other) const { return !(*this == other); }
+
+bool Object::equalExceptOwner(const Object& other) const {
+  return m_Oid == other.m_Oid && membersEqual(other);
+}
+
+bool Object::equalExceptOwnerAndOid(const Object& other) const { return membersEqual(other); }
+
+bool Object::validate(std::string& errorMessage) const {
+  if (m_Oid == NULL_OID) {
+    errorMessage = "Object has NULL_OID as OID";
+    return false;
+  }
+  for (const auto& [name, def] : getDefinition().getAssociationDefs()) {
+    if (!def.validate(m_Owner, getAssociation(name), errorMessage)) return false;
+  }
+  for (const auto& [name, def] : getDefinition().getCompositionDefs()) {
+    if (!def.validate(m_Owner, getComposition(name), errorMessage)) return false;
+  }
+  return true;
+}
+
+void Object::check() const {
+  std::string errorMessage;
+  if (!validate(errorMessage)) throw OMException(errorMessage);
+}
+
+}  // namespace om
+
+namespace om {
+
+// Iterative so that a deep composition tree cannot exhaust the native stack; the order and
+// the levels are those of the recursive walk.
+void Object::accept(ObjectVisitor& anObjectVisitor) const {
+  struct Frame {
+    const Object* object;
+    OidVec children;
+    size_t next;
+  };
+  std::vector<Frame> stack;
+  auto enter = [&](const Object& object) {
+    anObjectVisitor.visit(object);
+    anObjectVisitor.increaseLevel();
+    const OidSet children = object.getAllChildren();
+    stack.push_back(Frame{&object, OidVec(children.begin(), children.end()), 0});
+  };
+  enter(*this);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next == top.children.size()) {
+      anObjectVisitor.decreaseLevel();
+      stack.pop_back();
+      continue;
+    }
+    const OID childId = top.children[top.next++];
+    // A child that the model does not hold is skipped.
+    const Object* child = top.object->getOwner().tryFind(childId);
+    if (child != nullptr) enter(*child);
+  }
+}
+
+}  // namespace om

@@ -1,0 +1,153 @@
+// Base class of every model object: identity, owning model, and the association and
+// composition values by member name. Properties live in the generated subclasses.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "objectmodel/Association.h"
+#include "objectmodel/Composition.h"
+#include "objectmodel/FactoryBase.h"
+#include "objectmodel/OID.h"
+#include "objectmodel/OMException.h"
+#include "objectmodel/ObjectDefinition.h"
+#include "objectmodel/ObjectVisitor.h"
+#include "objectmodel/Property.h"
+
+namespace om {
+
+class Object;
+class ObjectModel;
+
+enum MemberType { memNone = 0, memAssociation = 1, memComposition = 2, memProperty = 3 };
+
+using ObjectVec = std::vector<Object*>;
+using ConstObjectVec = std::vector<const Object*>;
+/// Ordered by address, not by identity.
+using ObjectSet = std::set<Object*>;
+using ConstObjectSet = std::set<const Object*>;
+using AssociationValueMap = std::map<std::string, AssociationValue>;
+using CompositionValueMap = std::map<std::string, CompositionValue>;
+
+template <class T>
+const T& AsType(const Object& object);
+
+class Object {
+ public:
+  static const std::string ClassName;
+
+  Object();
+  Object(const Object& other);
+  Object& operator=(const Object& other);
+  virtual ~Object();
+  virtual Object* clone() const;
+
+ protected:
+  /// For generated constructors: a fresh identity and empty maps, no member initialisation.
+  explicit Object(bool);
+  virtual void tryAssignProperties(const Object& other, bool ignoreOptionallyUndoableProperties);
+  virtual bool propertiesEqual(const Object& other) const;
+
+ public:
+  virtual const ObjectDefinition& getDefinition() const;
+  virtual const PropertyValueBase& getProperty(const std::string& name) const;
+  virtual void setProperty(const std::string& name, const PropertyValueBase& value);
+  /// Pre-order over the composition tree, children in ascending identity order.
+  virtual void accept(ObjectVisitor& anObjectVisitor) const;
+
+  // Class information, all from the definition.
+  const std::string& getClassName() const;
+  const std::string& getClassNameForSerialization() const;
+  bool isDerivedFrom(const std::string& className) const;
+  const PropertyDefinitionMap& getPropertyDefs() const;
+  const AssociationDefinitionMap& getAssociationDefs() const;
+  const CompositionDefinitionMap& getCompositionDefs() const;
+  bool hasProperty(const std::string& name) const;
+  bool hasAssociation(const std::string& name) const;
+  bool hasComposition(const std::string& name) const;
+  MemberType getMemberType(const std::string& memberName) const;
+
+  // Member values by name.
+  const AssociationValueMap& getAssociations() const { return m_Associations; }
+  const CompositionValueMap& getCompositions() const { return m_Compositions; }
+  const AssociationValue& getAssociation(const std::string& name) const;
+  const CompositionValue& getComposition(const std::string& name) const;
+  /// Changes through these references are not validated.
+  AssociationValue& getAssociationRef(const std::string& name);
+  CompositionValue& getCompositionRef(const std::string& name);
+  void setAssociation(const std::string& name, const AssociationValue& value);
+  void setComposition(const std::string& name, const CompositionValue& value);
+  void removeAssociation(OID id);
+  void removeChild(OID id);
+  std::string findCompositionWithObject(OID id) const;
+  OidSet getAllAssociations() const;
+  OidSet getAllChildren() const;
+  OidSet getAssociationAsOidSet(const std::string& name) const;
+  OidSet getCompositionAsOidSet(const std::string& name) const;
+  ConstObjectVec getAssociationObjects(const std::string& name) const;
+  ConstObjectVec getCompositionObjects(const std::string& name) const;
+  ConstObjectSet getAssociationAsObjectSet(const std::string& name) const;
+  ConstObjectSet getCompositionAsObjectSet(const std::string& name) const;
+
+  // Owner and identity.
+  const ObjectModel& getOwner() const;
+  const ObjectModel* tryGetOwner() const { return m_Owner; }
+  void setOwner(const ObjectModel* owner) { m_Owner = owner; }
+  OID getOid() const { return m_Oid; }
+  void setOid(OID id) { m_Oid = id; }
+
+  // Structural questions, answered by the owner.
+  OidSet getUserOids() const;
+  ConstObjectSet getUsers() const;
+  OID getParentOid() const;
+  const Object& getParent() const;
+  const Object* tryGetParent() const;
+  OID getParentOfTypeOid(const std::string& className) const;
+  const Object& getParentOfType(const std::string& className) const;
+  const Object* tryGetParentOfType(const std::string& className) const;
+  /// The nearest strict ancestor of class T (or derived), seen as T.
+  template <class T>
+  const T& getParentOfTypeAndCast() const;
+  bool hasParent() const;
+  bool hasParent(const Object& object) const;
+  bool hasParentRecursively(const Object& object) const;
+  std::string getParentComposition() const;
+  size_t getIndexInParentComposition() const;
+
+  // Comparison.
+  bool operator==(const Object& other) const;
+  bool operator!=(const Object& other) const;
+  bool equalExceptOwner(const Object& other) const;
+  bool equalExceptOwnerAndOid(const Object& other) const;
+
+  bool validate(std::string& errorMessage) const;
+  void check() const;
+
+ protected:
+  void conservativeAssign(const Object& other, bool ignoreOptionallyUndoableProperties);
+  void initializeMembers(const ObjectDefinition& definition);
+
+ private:
+  friend class ObjectModel;
+
+  bool membersEqual(const Object& other) const;
+
+  const ObjectModel* m_Owner;
+  OID m_Oid;
+  AssociationValueMap m_Associations;
+  CompositionValueMap m_Compositions;
+  static const ObjectDefinition* Definition;
+};
+
+template <class T>
+const T& Object::getParentOfTypeAndCast() const {
+  const Object* parent = tryGetParentOfType(T::ClassName);
+  if (parent == nullptr) throw OMException("Object doesn't have parent of type " + T::ClassName);
+  return AsType<T>(*parent);
+}
+
+}  // namespace om
+
+#include "objectmodel/AsIs.h"

@@ -1,0 +1,131 @@
+// The object model: owner and index of all objects of one model (parent, user and root
+// indexes), its queries, the copy-then-update editing protocol and bulk transfer.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "objectmodel/AsIs.h"
+#include "objectmodel/Object.h"
+
+namespace om {
+
+using Oid2ObjectMap = std::unordered_map<OID, Object*>;
+
+class ObjectModel {
+ public:
+  /// The factory must outlive the model.
+  explicit ObjectModel(FactoryBase& factory);
+  ~ObjectModel();
+
+  void clear();
+  FactoryBase& getFactory() const { return m_Factory; }
+  bool equalUpToId(const ObjectModel& other) const;
+  bool operator==(const ObjectModel& other) const { return equalUpToId(other); }
+
+  const Object* tryFind(OID id) const;
+  const Object& find(OID id) const;
+
+  OID getParentOid(OID id) const;
+  OID getParentOid(const Object& object) const;
+  OID getParentOid(const Object* object) const;
+  const Object& getParent(OID id) const;
+  const Object& getParent(const Object& object) const;
+  const Object& getParent(const Object* object) const;
+  const Object* tryGetParent(OID id) const;
+  const Object* tryGetParent(const Object& object) const;
+  const Object* tryGetParent(const Object* object) const;
+  OID getParentOfTypeOid(OID id, const std::string& className) const;
+  OID getParentOfTypeOid(const Object& object, const std::string& className) const;
+  OID getParentOfTypeOid(const Object* object, const std::string& className) const;
+  const Object& getParentOfType(OID id, const std::string& className) const;
+  const Object& getParentOfType(const Object& object, const std::string& className) const;
+  const Object& getParentOfType(const Object* object, const std::string& className) const;
+  const Object* tryGetParentOfType(OID id, const std::string& className) const;
+  const Object* tryGetParentOfType(const Object& object, const std::string& className) const;
+  const Object* tryGetParentOfType(const Object* object, const std::string& className) const;
+  OidSet getUserOids(OID id) const;
+  OidSet getUserOids(const Object& object) const;
+  OidSet getUserOids(const Object* object) const;
+  ConstObjectSet getUsers(OID id) const;
+  ConstObjectSet getUsers(const Object& object) const;
+  ConstObjectSet getUsers(const Object* object) const;
+  /// The object and its descendants, pre-order, compositions in name order.
+  ConstObjectVec getTreeVec(OID id) const;
+  ConstObjectVec getTreeVec(const Object& object) const;
+  ConstObjectVec getTreeVec(const Object* object) const;
+  OidSet getTreeOids(OID id) const;
+  OidSet getTreeOids(const Object& object) const;
+  OidSet getTreeOids(const Object* object) const;
+  ConstObjectSet getTreeSet(OID id) const;
+  ConstObjectSet getTreeSet(const Object& object) const;
+  ConstObjectSet getTreeSet(const Object* object) const;
+
+  OidSet getRootOids() const;
+  ConstObjectVec getRootObjectsVec() const;
+  ConstObjectSet getRootObjectsSet() const;
+
+  /// A new root of that class with every child its class requires, created depth-first.
+  const Object& createRecursive(const std::string& className);
+  template <class T>
+  const T& createRecursiveAndCast() {
+    return AsType<T>(createRecursive(T::ClassName));
+  }
+  /// Commits an edited copy of a stored object; children the copy gave up are destroyed.
+  void update(const Object& objectCopy);
+  void destroyRecursive(OID id);
+
+  /// Adds ownerless objects with the parent relations their compositions describe.
+  void addObjects(const ObjectVec& vec);
+  /// Moves a root and its subtree from `objectModel` into this model.
+  void takeFrom(ObjectModel& objectModel, OID root);
+
+ protected:
+  /// Takes the root `root` and its subtree out without deleting them; the caller owns them.
+  void removeObjects(OID root, ObjectVec& objects);
+
+ private:
+  ObjectModel();
+  ObjectModel(const ObjectModel&);
+  ObjectModel& operator=(const ObjectModel&);
+
+  Object& findRef(OID id);
+  static OID oidOf(const Object* object);
+
+  void administerObjectAdded(Object* o);
+  void administerChildrenAddedToObject(const Object& newParent, const OidSet& compositionsAdded,
+                                       bool trackUpdate);
+  ObjectVec collectObjectRefsRecursive(OID id);
+  /// Pre-order walk shared by the tree queries; `visit` receives each object once.
+  template <class Lookup, class Visit>
+  static void walkTree(OID id, Lookup lookup, Visit visit);
+
+  const Object& createRecursiveImpl(const std::string& className);
+  void updateImpl(const Object& objectCopy);
+  void checkUpdate(const Object& stored, const OidSet& childrenAdded,
+                   const OidSet& childrenRemoved) const;
+  void updateUsers(OID user, const OidSet& before, const OidSet& after);
+  void releaseChildren(const OidSet& childrenRemoved);
+  void destroyRecursiveImpl(OID id);
+
+  ObjectVec collectRemovable(ObjectModel& source, OID root) const;
+  void examineAddition(const ObjectVec& vec, const ObjectModel* allowedOwner,
+                       Oid2ObjectMap& index, OidSet& roots) const;
+  void examineElement(const Object& element, const OidSet& seenIds, OidSet& seenChildren,
+                      const Oid2ObjectMap& index, const ObjectModel* allowedOwner) const;
+  void addObjectsImpl(Oid2ObjectMap& index, const OidSet& rootObjects);
+  void administerUsers(const Oid2ObjectMap& index);
+  void removeObjectsImpl(const ObjectVec& objects);
+
+  FactoryBase& m_Factory;
+  Oid2ObjectMap m_Objects;
+  OidMap m_ParentMap;
+  Oid2SetMap m_UserMap;
+  ObjectSet m_RootObjects;
+};
+
+void createIndex(const ObjectVec& vec, Oid2ObjectMap& index);
+void createChild2ParentMap(const ObjectVec& vec, OidMap& child2parent);
+void createRootObjectsSet(const ObjectVec& vec, const OidMap& child2parent, OidSet& roots);
+
+}  // namespace om

@@ -1,0 +1,71 @@
+// Shared storage of the two member-value classes: up to one identity inline, more in an
+// owned vector. The public classes add their own checks and messages on top.
+#pragma once
+
+#include <cstddef>
+
+#include "objectmodel/OID.h"
+
+namespace om {
+
+/// Picks `IsTrue` when `flag` holds, else `IsFalse` (selects const or mutable access).
+template <bool flag, class IsTrue, class IsFalse>
+struct choose {
+  using type = IsTrue;
+};
+
+template <class IsTrue, class IsFalse>
+struct choose<false, IsTrue, IsFalse> {
+  using type = IsFalse;
+};
+
+/// Answers whether an identity equals the one it holds (removal by identity).
+struct IDPred {
+  explicit IDPred(OID id) : m_ID(id) {}
+  bool operator()(OID other) const { return other == m_ID; }
+  OID m_ID;
+};
+
+/// Inline-or-vector identity list. The inline form holds at most one entry; NULL_OID in
+/// the inline slot means "no entry". Entries are never NULL_OID (the subclasses refuse it).
+class OidList {
+ public:
+  size_t size() const;
+  OID get() const;
+  void set(OID id);
+  void eraseAt(size_t index);
+  size_t erase(OID id);
+  void swap(size_t index1, size_t index2);
+  void clear();
+  size_t count(OID id) const;
+  bool contains(OID id) const;
+  OidVec asOidVec() const;
+
+ protected:
+  OidList();
+  OidList(const OidList& other);
+  OidList& operator=(const OidList& other);
+  ~OidList();
+
+  /// Unchecked element access; the caller has tested the index.
+  OID& rawAt(size_t index);
+  const OID& rawAt(size_t index) const;
+  /// Inserts without checks other than the form change; `index` <= size().
+  void rawInsert(size_t index, OID id, const char* alreadyVectorMessage);
+  /// Position of the first entry equal to `id`, or size() when there is none.
+  size_t find(OID id) const;
+  void checkIndex(size_t index) const;
+  bool equals(const OidList& other) const;
+  bool less(const OidList& other) const;
+  /// Moves the single inline entry into a new vector; `alreadyVectorMessage` names the class.
+  void convertToVector(const char* alreadyVectorMessage);
+  void clearCompletely();
+
+  union Data {
+    OidVec* pvec;
+    OID id;
+  } m_Data;
+  bool m_IsVector;
+};
+
+}  // namespace om

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+# The generator refuses broken descriptions with a clear message and writes nothing then;
+# each case is one edit of the real description.
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+GENERATOR = os.path.join(ROOT, "tools", "metagen", "metagen.py")
+DESCRIPTION = os.path.join(ROOT, "ozm", "metamodel.def")
+
+with open(DESCRIPTION, encoding="utf-8") as stream:
+    ORIGINAL = stream.read()
+
+# (case, text replaced, replacement, expected part of the message)
+BROKEN = [
+    ("unknown base", "class Named : Location", "class Named : Locaton",
+     "unknown base class 'Locaton' of Named"),
+    ("unknown target", "composition Files              File ",
+     "composition Files              Fiel ", "unknown target class 'Fiel' of composition Files"),
+    ("member twice along a chain", "class Namespace : Named\n",
+     "class Namespace : Named\n  property Name string \"\"\n",
+     "member Name of Namespace is already declared by Named"),
+    ("same name across kinds", "class Named : Location\n",
+     "class Named : Location\n  composition File Root 0..*\n",
+     "member File of Named is already declared by Location"),
+    ("association that is a list", "association File               File                         0..1",
+     "association File File 0..*", "multiplicity 0..* is not allowed for association File"),
+    ("composition 1..*", "composition Namespaces         Namespace                    0..*\n"
+     "  composition Files", "composition Namespaces Namespace 1..*\n  composition Files",
+     "multiplicity 1..* is not allowed for composition Namespaces"),
+    ("base declared later", "class Location : om::Object", "class Location : Named",
+     "base class Named of Location must be declared before it"),
+    ("mandatory children without end", "composition Port               PortReference                0..1\n"
+     "  composition Event ", "composition Port ActionStatement 1..1\n  composition Event ",
+     "mandatory children never end"),
+    ("default of another type", "property    Imported           bool               false",
+     "property Imported bool 0", "default '0' is no bool value"),
+    ("dropped member", "  property    Column             int                0\n", "",
+     "properties: 26 instead of 27"),
+    ("0..1 instead of 1..1", "composition Interface          InterfaceReference           1..1",
+     "composition Interface InterfaceReference 0..1",
+     "compositions 1..1: 46 instead of 47; compositions 0..1: 16 instead of 15"),
+]
+
+
+def run_generator(description_text, output):
+    path = os.path.join(output, "metamodel.def")
+    with open(path, "w", encoding="utf-8") as stream:
+        stream.write(description_text)
+    return subprocess.run([sys.executable, GENERATOR, path, os.path.join(output, "out")],
+                          capture_output=True, text=True)
+
+
+class BrokenDescriptions(unittest.TestCase):
+    def test_each_broken_description_is_refused(self):
+        for case, old, new, message in BROKEN:
+            with self.subTest(case), tempfile.TemporaryDirectory() as output:
+                self.assertIn(old, ORIGINAL, "the case no longer matches the description")
+                result = run_generator(ORIGINAL.replace(old, new, 1), output)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("metagen: error: ", result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(os.path.join(output, "out")))
+
+    def test_messages_name_the_line(self):
+        with tempfile.TemporaryDirectory() as output:
+            result = run_generator(ORIGINAL.replace("class Named : Location",
+                                                    "class Named : Locaton", 1), output)
+            line = ORIGINAL.splitlines().index("class Named : Location") + 1
+            self.assertIn(f"metamodel.def:{line}: ", result.stderr)
+
+
+class Description(unittest.TestCase):
+    def test_the_real_description_generates_marked_files(self):
+        with tempfile.TemporaryDirectory() as output:
+            result = run_generator(ORIGINAL, output)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            listed = subprocess.run([sys.executable, GENERATOR, DESCRIPTION, "--list-outputs"],
+                                    capture_output=True, text=True, check=True)
+            for name in listed.stdout.strip().split(";"):
+                with open(os.path.join(output, "out", name), encoding="utf-8") as stream:
+                    first = stream.readline()
+                self.assertIn("Generated from", first, name)
+                self.assertIn("do not edit by hand", first, name)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,13 @@
+# The families generated from the metamodel, in the order their members appear in a class.
+# A family is one module; adding one here is all it takes to generate it.
+from . import accessors, classes, definitions, downcasts, factory, lists, views
+
+ALL = [
+    classes.FAMILY,
+    definitions.FAMILY,
+    factory.FAMILY,
+    accessors.FAMILY,
+    downcasts.FAMILY,
+    views.FAMILY,
+    lists.FAMILY,
+]

@@ -1,0 +1,63 @@
+# The class definitions ozm::<Class>Definition: members with their definitions, class name
+# and the ancestry test by whole class-name strings.
+
+from .base import Family
+
+
+def definition_base(cls):
+    return "om::ObjectDefinition" if cls.base is None else cls.base.name + "Definition"
+
+
+def define_call(cls, member):
+    constant = f"{cls.name}::{member.constant}"
+    if member.kind == "property":
+        value = f"ozm::PropertyValue({member.cpp_default})"
+        return f"  defineProperty({constant}, propertyDefinition(ozm::{member.type_code}, {value}));"
+    target = f"{member.target.name}::ClassName"
+    if member.kind == "association":
+        return f"  defineAssociation({constant}, associationDefinition({target}));"
+    return (f"  defineComposition({constant}, "
+            f"compositionDefinition({target}, {member.minimum}, {member.maximum}));")
+
+
+class DefinitionsFamily(Family):
+    name = "definitions"
+
+    def header(self, model):
+        lines = ["// The class definitions, one per metamodel class, each derived from its base's.",
+                 "#pragma once", "", "#include <string>", "",
+                 '#include "objectmodel/ObjectDefinition.h"', '#include "ozm/Classes.g.h"', "",
+                 "namespace ozm {", ""]
+        for cls in model.classes:
+            d = cls.name + "Definition"
+            lines += [
+                f"class {d} : public {definition_base(cls)} {{",
+                " public:",
+                f"  {d}();",
+                f"  {d}(const {d}&) = delete;",
+                f"  {d}& operator=(const {d}&) = delete;",
+                f"  ~{d}() override;",
+                "  const std::string& getClassName() const override;",
+                "  bool isDerivedFrom(const std::string& className) const override;",
+                "  const std::string& getClassNameForSerialization() const override;",
+                "};", ""]
+        return lines + ["}  // namespace ozm"]
+
+    def class_sources(self, model, cls):
+        d, x = cls.name + "Definition", cls.name
+        # Properties, then associations, then compositions, each in declaration order.
+        ordered = cls.properties + cls.associations + cls.compositions
+        body = [define_call(cls, m) for m in ordered]
+        return ([f"{d}::{d}() {{"] + body + ["}"] + [
+            f"{d}::~{d}() = default;",
+            f"const std::string& {d}::getClassName() const {{ return {x}::ClassName; }}",
+            f"bool {d}::isDerivedFrom(const std::string& className) const {{",
+            f"  return className == {x}::ClassName || "
+            f"{definition_base(cls)}::isDerivedFrom(className);",
+            "}",
+            f"const std::string& {d}::getClassNameForSerialization() const "
+            f"{{ return {x}::ClassName; }}",
+        ])
+
+
+FAMILY = DefinitionsFamily()

@@ -1,0 +1,50 @@
+# The factory ozm::Factory: creates a new object of any metamodel class from its class name.
+
+from .base import Family
+
+
+class FactoryFamily(Family):
+    name = "factory"
+
+    def file_names(self):
+        return ["ozm/Factory.g.h", "ozm/Factory.g.cpp"]
+
+    def files(self, model):
+        header = [
+            "// The factory through which the object model creates objects by class name.",
+            "#pragma once", "", "#include <string>", "", '#include "objectmodel/FactoryBase.h"', "",
+            "namespace ozm {", "",
+            "class Factory : public om::FactoryBase {",
+            " public:",
+            "  Factory();",
+            "  ~Factory() override;",
+            "  bool canCreate(const std::string& className) const override;",
+            "  om::Object* create(const std::string& className) override;",
+            "",
+            " private:",
+            "  // The object model keeps a reference to its factory; a factory is never copied.",
+            "  Factory(const Factory&);",
+            "  Factory& operator=(const Factory&);",
+            "};", "", "}  // namespace ozm"]
+        # Addresses only: the table is built at compile time and reads no constant.
+        entries = [f"    {{&{c.name}::ClassName, &makeObject<{c.name}>}},"
+                   for c in model.classes]
+        source = [
+            "// The class names the factory knows, one per metamodel class.", "",
+            '#include "ozm/Factory.g.h"', "", '#include "ozm/AllClasses.g.h"',
+            '#include "ozm/FactorySupport.h"', "", "namespace ozm {", "",
+            "namespace {",
+            f"constexpr CreatableClass creatableClasses[{len(model.classes)}] = {{"]
+        source += entries + ["};", "}  // namespace", "",
+                             "Factory::Factory() = default;",
+                             "Factory::~Factory() = default;", "",
+                             "bool Factory::canCreate(const std::string& className) const {",
+                             "  return findCreatable(creatableClasses, className) != nullptr;",
+                             "}", "",
+                             "om::Object* Factory::create(const std::string& className) {",
+                             "  return createByName(creatableClasses, className);",
+                             "}", "", "}  // namespace ozm"]
+        return {"ozm/Factory.g.h": header, "ozm/Factory.g.cpp": source}
+
+
+FAMILY = FactoryFamily()
