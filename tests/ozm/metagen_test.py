@@ -74,6 +74,45 @@ class BrokenDescriptions(unittest.TestCase):
             self.assertIn(f"metamodel.def:{line}: ", result.stderr)
 
 
+# Navigation functions per owner class, as the metamodel's navigation table gives them.
+NAVIGATION_PER_CLASS = {
+    "ActionExpression": 1, "ActionStatement": 1, "AssignmentExpression": 23,
+    "AssignmentStatement": 23, "Behaviour": 9, "BindingStatement": 1, "BlockingStatement": 13,
+    "BooleanAndExpression": 22, "BooleanNotExpression": 22, "BooleanOrExpression": 22,
+    "ComponentDeclaration": 3, "ComponentInstanceDeclaration": 1, "CompoundStatement": 13,
+    "EnumConstantExpression": 1, "EnumTypeDeclaration": 1, "EnumVariableValueExpression": 2,
+    "EventDeclaration": 2, "EventInstance": 24, "ExpressionGuard": 22,
+    "FunctionCallExpression": 23, "FunctionCallStatement": 1, "FunctionDeclaration": 3,
+    "GuardedStatement": 16, "IfStatement": 35, "InterfaceDeclaration": 5, "InterfaceInstance": 2,
+    "InternalDeclaration": 1, "IsEqualExpression": 22, "IsGreaterEqualExpression": 22,
+    "IsGreaterExpression": 22, "IsLessEqualExpression": 22, "IsLessExpression": 22,
+    "IsNotEqualExpression": 22, "MinusExpression": 22, "ModelDeclaration": 1,
+    "NameExpression": 22, "NameStatement": 1, "Namespace": 9, "OnEventStatement": 14,
+    "PlusExpression": 22, "PortDeclaration": 1, "ReplyStatement": 23, "ReturnStatement": 22,
+    "Root": 2, "System": 3, "VariableDeclaration": 23, "VariableDeclarationStatement": 2,
+    "VariableExpression": 1,
+}
+
+
+class Families(unittest.TestCase):
+    def setUp(self):
+        sys.path.insert(0, os.path.dirname(GENERATOR))
+        import metamodel
+        self.model = metamodel.load(DESCRIPTION)
+
+    def test_navigation_per_owner_class(self):
+        from families.navigation import navigation_targets
+        found = {c.name: len(navigation_targets(c)) for c in self.model.classes
+                 if navigation_targets(c)}
+        self.assertEqual(found, NAVIGATION_PER_CLASS)
+
+    def test_behaviour_navigates_to_parameters_but_not_ports(self):
+        from families.navigation import navigation_targets
+        names = [c.name for c in navigation_targets(self.model.by_name["Behaviour"])]
+        self.assertIn("ParameterDeclaration", names)
+        self.assertNotIn("PortDeclaration", names)
+
+
 class Description(unittest.TestCase):
     def test_the_real_description_generates_marked_files(self):
         with tempfile.TemporaryDirectory() as output:

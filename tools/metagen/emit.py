@@ -55,6 +55,7 @@ class Output:
                  "#pragma once", "", "#include <set>", "#include <vector>", "",
                  '#include "objectmodel/OID.h"', "", "namespace ozm {", ""]
         lines += [f"class {c.name};" for c in self.model.classes] + [""]
+        lines += [f"class Const{c.name}Vec;" for c in self.model.classes] + [""]
         for cls in self.model.classes:
             lines += [f"class Const{cls.name}Vec : public std::vector<const {cls.name}*> {{",
                       " public:"]

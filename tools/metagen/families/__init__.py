@@ -1,6 +1,7 @@
 # The families generated from the metamodel, in the order their members appear in a class.
 # A family is one module; adding one here is all it takes to generate it.
-from . import accessors, classes, definitions, downcasts, factory, lists, views
+from . import (accessors, classes, definitions, downcasts, factory, lists, navigation,
+               oidprojections, projections, viewcasts, views)
 
 ALL = [
     classes.FAMILY,
@@ -10,4 +11,8 @@ ALL = [
     downcasts.FAMILY,
     views.FAMILY,
     lists.FAMILY,
+    navigation.FAMILY,
+    viewcasts.FAMILY,
+    projections.FAMILY,
+    oidprojections.FAMILY,
 ]

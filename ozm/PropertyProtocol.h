@@ -1,0 +1,64 @@
+// Helpers behind the generated property protocol of the metamodel classes: properties by name,
+// and copying and comparing the property members that one class declares.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "objectmodel/AsIs.h"
+#include "objectmodel/Object.h"
+#include "objectmodel/Property.h"
+#include "ozm/PropertyTraits.h"
+#include "ozm/PropertyValue.h"
+
+namespace ozm {
+
+struct PropertyEntry {
+  const std::string& name;
+  const om::PropertyValueBase& member;
+};
+
+struct PropertyStore {
+  const std::string& name;
+  om::PropertyValueBase& member;
+  void (*store)(om::PropertyValueBase& member, const om::PropertyValueBase& value);
+};
+
+/// The member whose constant equals `name` exactly, or null to let the base class answer.
+const om::PropertyValueBase* matchProperty(const std::string& name,
+                                           std::initializer_list<PropertyEntry> entries);
+
+/// Stores `value` into the member named `name`; false when the class has no such member.
+bool storeMatchingProperty(const std::string& name, const om::PropertyValueBase& value,
+                           std::initializer_list<PropertyStore> entries);
+
+/// Reads the new value with the checked getter first, so that a failure leaves the member as is.
+template <class T>
+void storeProperty(om::PropertyValueBase& member, const om::PropertyValueBase& value) {
+  const T newValue = PropertyTraits<T>::checked(*PropCast(value));
+  *PropCastRef(member) = newValue;
+}
+
+/// Copies X's own members from `other` when it is an X; other classes leave them as they are.
+template <class X, class... Members>
+void assignOwnProperties(X& self, const om::Object& other, Members X::*... members) {
+  if (dynamic_cast<const X*>(&other) == nullptr) return;
+  const X& source = om::AsType<X>(other);
+  ((self.*members = source.*members), ...);
+}
+
+template <class X, class... Members>
+bool ownPropertiesEqual(const X& self, const om::Object& other, Members X::*... members) {
+  if (dynamic_cast<const X*>(&other) == nullptr) return false;
+  const X& source = om::AsType<X>(other);
+  return (!(self.*members != source.*members) && ...);
+}
+
+/// Object assignment goes through om::Object, which copies every level's properties virtually.
+template <class X>
+X& assignObject(X& self, const X& other) {
+  if (&self != &other) self.om::Object::operator=(other);
+  return self;
+}
+
+}  // namespace ozm

@@ -1,0 +1,191 @@
+// Construction, copy, assignment and the property protocol by name of the metamodel classes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "objectmodel/OMException.h"
+#include "objectmodel/ObjectModel.h"
+#include "ozm/AllClasses.g.h"
+#include "ozm/Factory.g.h"
+
+namespace {
+
+om::PropertyValueBase value(const ozm::PropertyValue& content) {
+  return om::PropertyValueBase(content);
+}
+
+int intProperty(const om::Object& object, const std::string& name) {
+  return ozm::PropCast(object.getProperty(name))->getInt();
+}
+
+std::string stringProperty(const om::Object& object, const std::string& name) {
+  return ozm::PropCast(object.getProperty(name))->getString();
+}
+
+/// Opens the protected property protocol, as the object model uses it.
+template <class X>
+struct Open : X {
+  using X::propertiesEqual;
+  using X::tryAssignProperties;
+};
+
+TEST(Construction, NewObjectsHaveTheirDefaultsAndEmptyMembers) {
+  ozm::Named named;
+  ozm::Named next;
+  EXPECT_EQ(next.getOid(), named.getOid() + 1);
+  EXPECT_EQ(named.tryGetOwner(), nullptr);
+  EXPECT_EQ(stringProperty(named, "Name"), "");
+  for (const char* position :
+       {"BeginLine", "BeginColumn", "EndLine", "EndColumn", "Line", "Column"}) {
+    EXPECT_EQ(intProperty(named, position), 0) << position;
+  }
+  EXPECT_EQ(named.getAssociations().size(), 1u);
+  EXPECT_EQ(named.getAssociation("File").size(), 0u);
+  EXPECT_TRUE(named.getCompositions().empty());
+
+  EXPECT_EQ(ozm::PropCast(ozm::ParameterDeclaration().getProperty("Direction"))
+                ->getParameterDirection(),
+            ozm::pdirIn);
+  EXPECT_EQ(ozm::PropCast(ozm::PortDeclaration().getProperty("Direction"))->getPortDirection(),
+            ozm::idirUnknown);
+  EXPECT_EQ(ozm::PropCast(ozm::EventDeclaration().getProperty("Direction"))->getEventDirection(),
+            ozm::edirUnknown);
+  EXPECT_EQ(ozm::PropCast(ozm::OnEventStatement().getProperty("Silent"))->getBooleanValue(),
+            ozm::boolUnknown);
+}
+
+TEST(Construction, EveryMemberOfTheDefinitionGetsAValue) {
+  ozm::InternalDeclaration internal;
+  EXPECT_EQ(internal.getCompositions().size(), 2u);
+  EXPECT_EQ(internal.getComposition("Interface").size(), 0u);
+  EXPECT_EQ(internal.getComposition("Parameters").size(), 0u);
+  EXPECT_EQ(ozm::PropCast(internal.getProperty("External"))->getBool(), false);
+}
+
+TEST(Copy, CarriesIdentityOwnerAndProperties) {
+  ozm::NameExpression original;
+  original.setProperty("Name", value("x"));
+  original.setProperty("Line", value(4));
+  ozm::NameExpression copy(original);
+  EXPECT_EQ(copy.getOid(), original.getOid());
+  EXPECT_TRUE(copy == original);
+  std::unique_ptr<om::Object> clone(original.clone());
+  EXPECT_EQ(typeid(*clone), typeid(ozm::NameExpression));
+  EXPECT_TRUE(*clone == original);
+
+  copy.setProperty("Name", value("y"));
+  EXPECT_EQ(stringProperty(original, "Name"), "x");
+  EXPECT_FALSE(copy == original);
+}
+
+TEST(Copy, OfAStoredObjectChangesNothingUntilUpdate) {
+  ozm::Factory factory;
+  om::ObjectModel model(factory);
+  const om::Object& stored = model.createRecursive("ozm::Named");
+  ozm::Named copy(dynamic_cast<const ozm::Named&>(stored));
+  EXPECT_EQ(copy.tryGetOwner(), &model);
+  EXPECT_TRUE(copy == stored);
+  copy.setProperty("Name", value("renamed"));
+  EXPECT_EQ(stringProperty(stored, "Name"), "");
+  model.update(copy);
+  EXPECT_EQ(stringProperty(stored, "Name"), "renamed");
+}
+
+TEST(Assignment, CopiesEveryLevelAndIgnoresSelf) {
+  ozm::ParameterDeclaration source, target;
+  source.setProperty("Direction", value(ozm::pdirOut));
+  source.setProperty("Name", value("p"));
+  source.setProperty("EndLine", value(9));
+  target = source;
+  EXPECT_TRUE(target == source);
+  EXPECT_EQ(stringProperty(target, "Name"), "p");
+
+  ozm::ParameterDeclaration& alias = target;
+  target = alias;
+  EXPECT_EQ(intProperty(target, "EndLine"), 9);
+  EXPECT_EQ(ozm::PropCast(target.getProperty("Direction"))->getParameterDirection(),
+            ozm::pdirOut);
+}
+
+TEST(PropertyProtocol, AssigningFromAnotherClassCopiesTheSharedLevelsOnly) {
+  Open<ozm::NameExpression> target;
+  target.setProperty("Name", value("kept"));
+  target.setProperty("Parentheses", value(true));
+  ozm::DataExpression source;
+  source.setProperty("Value", value("data"));
+  source.setProperty("BeginColumn", value(3));
+  source.setProperty("Column", value(5));
+  target.tryAssignProperties(source, false);
+  EXPECT_EQ(intProperty(target, "BeginColumn"), 3);
+  EXPECT_EQ(intProperty(target, "Column"), 5);
+  EXPECT_EQ(stringProperty(target, "Name"), "kept");
+  EXPECT_TRUE(ozm::PropCast(target.getProperty("Parentheses"))->getBool());
+}
+
+TEST(PropertyProtocol, ObjectsOfAnotherClassAreNeverEqual) {
+  Open<ozm::NameExpression> name;
+  ozm::Expression expression;
+  EXPECT_FALSE(name.propertiesEqual(expression));
+  Open<ozm::NameExpression> other;
+  EXPECT_TRUE(name.propertiesEqual(other));
+  other.setProperty("Parentheses", value(true));
+  EXPECT_FALSE(name.propertiesEqual(other));
+  other.setProperty("Parentheses", value(false));
+  other.setProperty("EndLine", value(1));
+  EXPECT_FALSE(name.propertiesEqual(other));
+}
+
+TEST(PropertyProtocol, InheritedPropertiesAreReachedByName) {
+  ozm::EventDeclaration event;
+  event.setProperty("BeginLine", value(12));
+  EXPECT_EQ(intProperty(event, "BeginLine"), 12);
+  ozm::InternalDeclaration internal;
+  internal.setProperty("Direction", value(ozm::idirRequired));
+  EXPECT_EQ(ozm::PropCast(internal.getProperty("Direction"))->getPortDirection(),
+            ozm::idirRequired);
+  ozm::Root root;
+  EXPECT_EQ(intProperty(root, "BeginLine"), 0);
+}
+
+void expectMessage(const std::function<void()>& call, const std::string& message) {
+  try {
+    call();
+    FAIL() << "no exception, expected " << message;
+  } catch (const om::OMException& error) {
+    EXPECT_EQ(std::string(error.what()), message);
+  }
+}
+
+TEST(PropertyProtocol, RefusesUnknownNamesAndValuesOfAnotherType) {
+  ozm::Named named;
+  named.setProperty("Name", value("before"));
+  expectMessage([&] { named.setProperty("Name", value(3)); }, "Incorrect property type");
+  expectMessage([&] { named.setProperty("name", value("x")); }, "Property \"name\" not found");
+  expectMessage([&] { named.getProperty("Name "); }, "Property \"Name \" not found");
+  expectMessage([&] { ozm::Root().getProperty("Name"); }, "Property \"Name\" not found");
+  expectMessage([&] { named.setProperty("Name", om::PropertyValueBase(nullptr)); },
+                "PropertyValueBase::getImpl() impl is NULL");
+  EXPECT_EQ(stringProperty(named, "Name"), "before");
+}
+
+/// A value implementation that is not the metamodel's.
+struct ForeignValue : om::PropertyValueImpl {
+  om::PropertyValueImpl* clone() const override { return new ForeignValue; }
+  void assign(const om::PropertyValueImpl&) override {}
+  bool equals(const om::PropertyValueImpl&) const override { return true; }
+  bool less(const om::PropertyValueImpl&) const override { return false; }
+  bool validate(const om::PropertyDefinition&, std::string&) const override { return true; }
+};
+
+TEST(PropertyProtocol, RefusesAForeignValueImplementation) {
+  ozm::IntConstantExpression constant;
+  constant.setProperty("Value", value(7));
+  EXPECT_THROW(constant.setProperty("Value", om::PropertyValueBase(new ForeignValue)),
+               std::bad_cast);
+  EXPECT_EQ(intProperty(constant, "Value"), 7);
+}
+
+}  // namespace
