@@ -2,6 +2,9 @@
 # Each class's sources go to one of several units so that the build runs in parallel.
 
 import os
+import re
+
+ONE_LINE_BODY = re.compile(r"^(\S.*\)(?: const)?) \{ (.*) \}$")
 
 ACCESS = ("public", "protected", "private")
 
@@ -101,10 +104,19 @@ class Output:
             if cls.index * self.units // len(self.model.classes) != index:
                 continue
             lines.append(f"// {cls.name}")
-            lines += self.each("class_sources", self.model, cls)
-            lines += self.each("view_sources", self.model, cls)
+            body = self.each("class_sources", self.model, cls) + \
+                self.each("view_sources", self.model, cls)
+            lines += [part for line in body for part in split_long_definition(line)]
             lines.append("")
         return lines + ["}  // namespace ozm"]
+
+
+def split_long_definition(line, limit=100):
+    """Puts the body of a one-line function on its own line when the whole is too long."""
+    match = ONE_LINE_BODY.match(line)
+    if len(line) <= limit or not match:
+        return [line]
+    return [match.group(1) + " {", "  " + match.group(2), "}"]
 
 
 def write_if_changed(path, text):

@@ -8,8 +8,31 @@ def value_constructor(member):
     return f"new ozm::PropertyValue({member.cpp_default})"
 
 
-def own_members_list(cls, prefix):
-    return ", ".join(f"{prefix}m_{m.name}" for m in cls.properties)
+def constructor(head, initializers, body):
+    """One line when it fits, else one initializer per line."""
+    line = f"{head} : {', '.join(initializers)} {body}"
+    if len(line) <= 100:
+        return [line]
+    return ([f"{head}"] + [f"    {':' if i == 0 else ' '} {init}{',' if i + 1 < len(initializers) else ''}"
+                           for i, init in enumerate(initializers)] + [f"    {body}"])
+
+
+def call_lines(head, args, tail, indent="      "):
+    """`head(args)tail` style: one line when it fits, else one argument per line."""
+    line = f"{head}{', '.join(args)}{tail}"
+    if len(line) <= 100:
+        return [line]
+    return [head.rstrip()] + [indent + a + ("," if i + 1 < len(args) else tail)
+                              for i, a in enumerate(args)]
+
+
+def braced_list(head, entries, tail, indent="      "):
+    """`head{entries}tail` on one line when it fits, else one entry per line."""
+    line = f"{head}{{{', '.join(entries)}}}{tail}"
+    if len(line) <= 100:
+        return [line]
+    return [head + "{"] + [indent + e + ("," if i + 1 < len(entries) else "")
+                           for i, e in enumerate(entries)] + [indent[:-2] + "}" + tail]
 
 
 class ClassesFamily(Family):
@@ -56,13 +79,15 @@ class ClassesFamily(Family):
 
     def class_sources(self, model, cls):
         x, base = cls.name, cls.base_cpp
-        inits = "".join(f", m_{m.name}({value_constructor(m)})" for m in cls.properties)
-        copies = "".join(f", m_{m.name}(other.m_{m.name})" for m in cls.properties)
-        lines = [
-            f"const {x}Definition* {x}::Definition = nullptr;",
-            f"{x}::{x}() : {base}(true){inits} {{ initializeMembers({x}::getDefinition()); }}",
-            f"{x}::{x}(bool noDefinitions) : {base}(noDefinitions){inits} {{}}",
-            f"{x}::{x}(const {x}& other) : {base}(other){copies} {{}}",
+        inits = [f"m_{m.name}({value_constructor(m)})" for m in cls.properties]
+        copies = [f"m_{m.name}(other.m_{m.name})" for m in cls.properties]
+        lines = [f"const {x}Definition* {x}::Definition = nullptr;"]
+        lines += constructor(f"{x}::{x}()", [f"{base}(true)"] + inits,
+                             f"{{ initializeMembers({x}::getDefinition()); }}")
+        lines += constructor(f"{x}::{x}(bool noDefinitions)", [f"{base}(noDefinitions)"] + inits,
+                             "{}")
+        lines += constructor(f"{x}::{x}(const {x}& other)", [f"{base}(other)"] + copies, "{}")
+        lines += [
             f"{x}::~{x}() = default;",
             f"{x}& {x}::operator=(const {x}& other) {{ return assignObject(*this, other); }}",
             f"om::Object* {x}::clone() const {{ return new {x}(*this); }}",
@@ -75,28 +100,29 @@ class ClassesFamily(Family):
 
     def _property_protocol(self, cls):
         x, base = cls.name, cls.base_cpp
-        members = own_members_list(cls, f"&{x}::")
-        reads = ", ".join(f"{{{m.constant}, m_{m.name}}}" for m in cls.properties)
-        stores = ", ".join(f"{{{m.constant}, m_{m.name}, storeProperty<{m.cpp_type}>}}"
-                           for m in cls.properties)
+        members = [f"&{x}::m_{m.name}" for m in cls.properties]
+        reads = [f"{{{m.constant}, m_{m.name}}}" for m in cls.properties]
+        stores = [f"{{{m.constant}, m_{m.name}, storeProperty<{m.cpp_type}>}}"
+                  for m in cls.properties]
         return [
             f"void {x}::tryAssignProperties(const om::Object& other, "
             "bool ignoreOptionallyUndoableProperties) {",
             f"  {base}::tryAssignProperties(other, ignoreOptionallyUndoableProperties);",
-            f"  assignOwnProperties(*this, other, {members});",
+            *call_lines("  assignOwnProperties(", ["*this", "other"] + members, ");"),
             "}",
             f"bool {x}::propertiesEqual(const om::Object& other) const {{",
-            f"  return ownPropertiesEqual(*this, other, {members}) && "
-            f"{base}::propertiesEqual(other);",
+            *call_lines("  const bool own = ownPropertiesEqual(", ["*this", "other"] + members,
+                        ");"),
+            f"  return own && {base}::propertiesEqual(other);",
             "}",
             f"const om::PropertyValueBase& {x}::getProperty(const std::string& name) const {{",
-            f"  const om::PropertyValueBase* own = matchProperty(name, {{{reads}}});",
+            *braced_list("  const om::PropertyValueBase* own = matchProperty(name, ", reads, ");"),
             f"  return own != nullptr ? *own : {base}::getProperty(name);",
             "}",
             f"void {x}::setProperty(const std::string& name, "
             "const om::PropertyValueBase& value) {",
-            f"  if (!storeMatchingProperty(name, value, {{{stores}}})) "
-            f"{base}::setProperty(name, value);",
+            *braced_list("  const bool own = storeMatchingProperty(name, value, ", stores, ");"),
+            f"  if (!own) {base}::setProperty(name, value);",
             "}",
         ]
 

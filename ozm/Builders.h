@@ -1,0 +1,69 @@
+// Builders of declarations, types and systems: each creates one model object with the
+// children it owns, commits it and returns its OID; the result has no parent yet.
+// Names are stored as given; references hold only a name and are resolved later.
+#pragma once
+
+#include <string>
+
+#include "objectmodel/ObjectModel.h"
+#include "ozm/AllClasses.g.h"
+
+namespace ozm {
+
+/// behaviour 0 leaves the interface without behaviour.
+OID constructInterfaceDeclaration(om::ObjectModel& OM, const std::string& nm, OID behaviour);
+
+/// typeName "void" means no return type; params are appended in order.
+OID constructEventDeclaration(om::ObjectModel& OM, ozm::EventDirection dir,
+                              const std::string& typeName, const std::string& nm,
+                              const OidVec& params);
+
+/// A behaviour with a fresh, empty compound statement.
+OID constructBehaviour(om::ObjectModel& OM, const std::string& nm);
+
+OID constructEnumTypeDeclaration(om::ObjectModel& OM, const std::string& nm, const OidVec& values);
+
+/// The bounds are stored unchecked; i1 above i2 is the type checker's concern.
+OID constructIntTypeDeclaration(om::ObjectModel& OM, const std::string& nm, int i1, int i2);
+
+OID constructDataTypeDeclaration(om::ObjectModel& OM, const std::string& nm, std::string value);
+
+OID constructEnumValueDeclaration(om::ObjectModel& OM, const std::string& nm);
+
+/// value 0 leaves the variable without initial value.
+OID constructVariableDeclaration(om::ObjectModel& OM, const std::string& typeName,
+                                 const std::string& nm, OID value);
+
+OID constructVariableDeclarationStatement(om::ObjectModel& OM, OID decl);
+
+/// An internal port is always required; typeName is the interface's dotted name.
+OID constructInternalDeclaration(om::ObjectModel& OM, const std::string& typeName,
+                                 const std::string& nm, const OidVec& params);
+
+/// typeName "void" means no return type; params must not repeat an OID.
+OID constructFunctionDeclaration(om::ObjectModel& OM, const std::string& typeName,
+                                 const std::string& nm, const OidVec& params);
+
+OID constructFormalParameter(om::ObjectModel& OM, ozm::ParameterDirection dir,
+                             const std::string& typeName, const std::string& nm);
+
+/// behaviour and system 0 mean absent.
+OID constructComponentDeclaration(om::ObjectModel& OM, const std::string& nm, const OidVec& ports,
+                                  OID behaviour, OID system);
+
+/// names is the interface's dotted name.
+OID constructPortDeclaration(om::ObjectModel& OM, const std::string& names, const std::string& nm,
+                             ozm::PortDirection direction, bool injected, bool external);
+
+/// Component instances go to "Instances", every other entry to "Statements", in order.
+OID constructSystem(om::ObjectModel& OM, const OidVec& statements);
+
+/// names is the component's dotted name.
+OID constructInstantiationStatement(om::ObjectModel& OM, const std::string& names,
+                                    const std::string& nm);
+
+/// A port name "*" is a wildcard side; an empty component name makes no instance reference.
+OID constructBindingStatement(om::ObjectModel& OM, const std::string& c1, const std::string& p1,
+                              const std::string& c2, const std::string& p2);
+
+}  // namespace ozm

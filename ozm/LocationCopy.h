@@ -1,0 +1,18 @@
+// Copying source locations between model objects, possibly of different object models:
+// the file is looked up by name in the target's model.
+#pragma once
+
+#include "objectmodel/ObjectModel.h"
+#include "ozm/AllClasses.g.h"
+
+namespace ozm {
+
+/// Copies the six location numbers and re-targets the file by name; writes locd in place.
+void CopyLocation(ozm::Location& locd, const ozm::Location& other);
+
+void CopyNameAndLocation(ozm::Named& named, const ozm::Named& other);
+
+/// Gives the stored object oid the location of loc (in loc's model) and returns oid.
+OID UpdateLocation(const OID oid, const ozm::Location& loc);
+
+}  // namespace ozm

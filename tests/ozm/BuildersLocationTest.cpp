@@ -1,0 +1,111 @@
+// Copying locations between objects and models, and fresh copies of parameters.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ozm/Builders.h"
+#include "ozm/EventInstanceBuilders.h"
+#include "ozm/LocationCopy.h"
+#include "ozm/ParameterCopy.h"
+#include "ozm/StatementBuilders.h"
+#include "tests/ozm/BuildersTestModel.h"
+
+namespace ozm_test {
+namespace {
+
+using namespace ozm;
+
+class LocationCopyTest : public ModelTest {
+ public:
+  LocationCopyTest() : fileOid(addFile("m.ozm")) {}
+  OID located(OID oid, const Place& p) {
+    place(oid, fileOid, p);
+    return oid;
+  }
+  OID fileOid;
+};
+
+TEST_F(LocationCopyTest, CopiesAllNumbersAndTheFile) {
+  const OID source = located(constructReturnStatement(OM, 0), SomePlace);
+  Location target(get<Location>(constructReturnStatement(OM, 0)));
+  CopyLocation(target, get<Location>(source));
+  ExpectPlace(target, SomePlace, "m.ozm");
+  EXPECT_EQ(target.getFileOid(), fileOid);
+}
+
+TEST_F(LocationCopyTest, FindsTheFileByNameInTheTargetsModel) {
+  ozm::Factory otherFactory;
+  om::ObjectModel other(otherFactory);
+  other.createRecursive(Root::ClassName);
+  addFile(other, "elsewhere.ozm");
+  const OID otherFile = addFile(other, "m.ozm");
+  const OID source = located(constructReturnStatement(OM, 0), OtherPlace);
+  Location target(om::AsType<Location>(other.createRecursive(ReturnStatement::ClassName)));
+  CopyLocation(target, get<Location>(source));
+  ExpectPlace(target, OtherPlace, "m.ozm");
+  EXPECT_EQ(target.getFileOid(), otherFile);
+}
+
+TEST_F(LocationCopyTest, RefusesSourcesWithoutFileAndUnknownFiles) {
+  Location target(get<Location>(constructReturnStatement(OM, 0)));
+  const Location& fileless = get<Location>(constructReturnStatement(OM, 0));
+  EXPECT_EQ(ThrownMessage([&] { CopyLocation(target, fileless); }),
+            "find: Object with id 0 not found");
+
+  ozm::Factory otherFactory;
+  om::ObjectModel other(otherFactory);
+  other.createRecursive(Root::ClassName);
+  Location foreign(om::AsType<Location>(other.createRecursive(ReturnStatement::ClassName)));
+  const Location& source = get<Location>(located(constructReturnStatement(OM, 0), SomePlace));
+  EXPECT_EQ(ThrownMessage([&] { CopyLocation(foreign, source); }),
+            "ObjectModel does not seem to contain File object with name m.ozm");
+}
+
+TEST_F(LocationCopyTest, CopyNameAndLocationTakesBoth) {
+  const OID source = located(constructEventDeclaration(OM, edirIn, "void", "ev", {}), SomePlace);
+  EventReference target(get<EventInstance>(constructEventInstance(OM, "", "x", false)).getEvent());
+  CopyNameAndLocation(target, get<Named>(source));
+  EXPECT_EQ(target.getName(), "ev");
+  ExpectPlace(target, SomePlace, "m.ozm");
+}
+
+TEST_F(LocationCopyTest, UpdateLocationCommitsAndReturnsTheOid) {
+  const OID source = located(constructReturnStatement(OM, 0), SomePlace);
+  const OID target = constructBehaviour(OM, "b");
+  EXPECT_EQ(UpdateLocation(target, get<Location>(source)), target);
+  ExpectPlace(get<Behaviour>(target), SomePlace, "m.ozm");
+  EXPECT_EQ(get<Behaviour>(target).getName(), "b");
+  EXPECT_EQ(tree(target), "Behaviour \"b\" +0\n  Statement: CompoundStatement +2\n");
+}
+
+TEST_F(LocationCopyTest, ParameterCopiesAreFreshAndUnresolved) {
+  const OID a = located(constructFormalParameter(OM, pdirOut, "int", "a"), SomePlace);
+  const OID b = located(constructFormalParameter(OM, pdirInOut, "a.T", "b"), OtherPlace);
+  located(get<ParameterDeclaration>(a).getTypeOid(), OtherPlace);
+  located(get<ParameterDeclaration>(b).getTypeOid(), SomePlace);
+  // A bound original type must not make the copy bound.
+  const OID type = constructIntTypeDeclaration(OM, "int", 0, 3);
+  TypeReference bound(get<ParameterDeclaration>(a).getType());
+  bound.setDeclaration(get<TypeDeclaration>(type));
+  OM.update(bound);
+
+  ConstParameterDeclarationVec originals;
+  originals.push_back(&get<ParameterDeclaration>(a));
+  originals.push_back(&get<ParameterDeclaration>(b));
+  const OidVec copies = copyParameters(OM, originals);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_GT(copies[0], type);
+  EXPECT_GT(copies[1], copies[0]);
+  EXPECT_EQ(tree(copies[0]), "ParameterDeclaration \"a\" +0\n  Type: TypeReference \"int\" +2\n");
+  EXPECT_EQ(tree(copies[1]), "ParameterDeclaration \"b\" +0\n  Type: TypeReference \"a.T\" +2\n");
+
+  const ParameterDeclaration& first = get<ParameterDeclaration>(copies[0]);
+  EXPECT_EQ(first.getDirection(), pdirOut);
+  EXPECT_EQ(get<ParameterDeclaration>(copies[1]).getDirection(), pdirInOut);
+  ExpectPlace(first, SomePlace, "m.ozm");
+  ExpectPlace(first.getType(), OtherPlace, "m.ozm");
+  EXPECT_FALSE(first.getType().hasDeclaration());
+  EXPECT_THAT(strays(copies[1]), ::testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace ozm_test
