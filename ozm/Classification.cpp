@@ -1,0 +1,126 @@
+// Classification of statements, variables and events by class and by written or declared name.
+#include "ozm/Classification.h"
+
+namespace ozm {
+
+namespace {
+
+const EventInstance* eventOfAction(const Expression* expression) {
+  const ActionExpression* action = expression ? expression->asActionExpression() : nullptr;
+  return action ? &action->getEvent() : nullptr;
+}
+
+// The statements of a compound with one level of blocking unwrapped: a blocking guarded
+// statement is still an alternative.
+ConstBehaviourStatementVec unwrapBlocking(const CompoundStatement& st) {
+  ConstBehaviourStatementVec result;
+  for (const BehaviourStatement* statement : st.getStatements()) {
+    const BlockingStatement* blocking = statement->asBlockingStatement();
+    result.push_back(blocking ? &blocking->getStatement() : statement);
+  }
+  return result;
+}
+
+}  // namespace
+
+bool IsBuiltin(const EventDeclaration& e) {
+  const std::string& name = e.getName();
+  return name == "illegal" || name == "optional" || name == "inevitable";
+}
+
+bool IsBuiltin(const EventReference& reference) {
+  return reference.hasDeclaration() && IsBuiltin(reference.getDeclaration());
+}
+
+bool IsBuiltin(const EventInstance& e) { return IsBuiltin(e.getEvent()); }
+
+bool IsBuiltin(const OnEventStatement& oes) { return TryGetBuiltinEventInstance(oes) != nullptr; }
+
+const EventInstance* TryGetBuiltinEventInstance(const OnEventStatement& oes) {
+  for (const EventInstance* trigger : oes.getEvents()) {
+    if (IsBuiltin(*trigger)) return trigger;
+  }
+  return nullptr;
+}
+
+const EventInstance* TryGetEventInstance(const OnEventStatement& oes,
+                                         const std::string& portEventName) {
+  for (const EventInstance* trigger : oes.getEvents()) {
+    if (trigger->getName() == portEventName) return trigger;
+  }
+  return nullptr;
+}
+
+ConstOnEventStatementVec FindOnEventStatementsByName(ConstOnEventStatementVec statements,
+                                                     std::string name) {
+  ConstOnEventStatementVec result;
+  for (const OnEventStatement* statement : statements) {
+    for (const EventInstance* trigger : statement->getEvents()) {
+      if (trigger->getName() == name) result.push_back(statement);
+    }
+  }
+  return result;
+}
+
+bool IsEqual(const EventInstance& i1, const EventInstance& i2) {
+  const EventReference& e1 = i1.getEvent();
+  const EventReference& e2 = i2.getEvent();
+  if (!e1.hasDeclaration() || !e2.hasDeclaration()) return false;
+  if (e1.getDeclaration().getOid() != e2.getDeclaration().getOid()) return false;
+  if (i1.hasPort() != i2.hasPort()) return false;
+  if (!i1.hasPort()) return true;
+  const PortReference& p1 = i1.getPort();
+  const PortReference& p2 = i2.getPort();
+  if (!p1.hasDeclaration() || !p2.hasDeclaration()) return false;
+  return p1.getDeclaration().getOid() == p2.getDeclaration().getOid();
+}
+
+bool IsBool(const TypeDeclaration& type) { return type.getName() == "bool"; }
+
+bool IsDataVariable(const VariableDeclaration& vd) {
+  return vd.getType().getDeclaration().asDataTypeDeclaration() != nullptr;
+}
+
+bool IsStateVariable(const VariableDeclaration& vd) { return !IsDataVariable(vd); }
+
+bool IsIllegal(const BehaviourStatement& statement) {
+  const ActionStatement* action = statement.asActionStatement();
+  return action && action->getExpression().getEvent().getName() == "illegal";
+}
+
+bool IsImperative(const BehaviourStatement& statement) {
+  return statement.asActionStatement() || statement.asAssignmentStatement() ||
+         statement.asVariableDeclarationStatement() || statement.asIfStatement() ||
+         statement.asReplyStatement() || statement.asReturnStatement() ||
+         statement.asFunctionCallStatement();
+}
+
+// Only the first nested compound decides; followed in a loop because nesting depth comes
+// from the model text.
+bool IsDeclarative(const CompoundStatement& st) {
+  const CompoundStatement* current = &st;
+  while (true) {
+    const ConstBehaviourStatementVec statements = unwrapBlocking(*current);
+    if (statements.empty()) return false;
+    if (!statements.asGuardedStatement().empty()) return true;
+    if (!statements.asOnEventStatement().empty()) return true;
+    const ConstCompoundStatementVec compounds = statements.asCompoundStatement();
+    if (compounds.empty()) return false;
+    current = compounds.front();
+  }
+}
+
+const EventInstance* tryGetActionEventInstance(const BehaviourStatement& st) {
+  if (const ActionStatement* action = st.asActionStatement()) {
+    return &action->getExpression().getEvent();
+  }
+  if (const AssignmentStatement* assignment = st.asAssignmentStatement()) {
+    return eventOfAction(assignment->tryGetValue());
+  }
+  if (const VariableDeclarationStatement* declaration = st.asVariableDeclarationStatement()) {
+    return eventOfAction(declaration->getVariable().tryGetInitialValue());
+  }
+  return nullptr;
+}
+
+}  // namespace ozm
