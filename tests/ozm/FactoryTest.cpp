@@ -11,18 +11,25 @@
 
 namespace {
 
+struct KnownClass {
+  const std::string& className;
+  bool (*isInstance)(const om::Object&);
+};
+
 TEST(Factory, CreatesEveryClassByItsName) {
+#define OZM_KNOWN_CLASS(Class)                                                   \
+  {ozm::Class::ClassName,                                                        \
+   [](const om::Object& o) { return dynamic_cast<const ozm::Class*>(&o) != nullptr; }},
+  const KnownClass known[] = {OZM_TEST_ALL_CLASSES(OZM_KNOWN_CLASS)};
+#undef OZM_KNOWN_CLASS
   ozm::Factory factory;
-#define OZM_CHECK_CREATE(Class)                                                  \
-  {                                                                              \
-    EXPECT_TRUE(factory.canCreate(ozm::Class::ClassName));                       \
-    std::unique_ptr<om::Object> object(factory.create(ozm::Class::ClassName));   \
-    EXPECT_EQ(object->getClassName(), ozm::Class::ClassName);                    \
-    EXPECT_NE(dynamic_cast<ozm::Class*>(object.get()), nullptr);                 \
-    EXPECT_EQ(object->tryGetOwner(), nullptr);                                   \
+  for (const KnownClass& entry : known) {
+    EXPECT_TRUE(factory.canCreate(entry.className));
+    std::unique_ptr<om::Object> object(factory.create(entry.className));
+    EXPECT_EQ(object->getClassName(), entry.className);
+    EXPECT_TRUE(entry.isInstance(*object)) << entry.className;
+    EXPECT_EQ(object->tryGetOwner(), nullptr);
   }
-  OZM_TEST_ALL_CLASSES(OZM_CHECK_CREATE)
-#undef OZM_CHECK_CREATE
 }
 
 TEST(Factory, TwoCreationsGiveTwoObjects) {
