@@ -43,7 +43,12 @@ void writeLine(std::ostream& out, const Entry& entry) {
     out << " '" << named->getName() << "'";
   }
   if (const auto* located = dynamic_cast<const ozm::Location*>(&object)) {
-    out << " @" << located->getLine() << ':' << located->getColumn();
+    out << " @";
+    // The text's own file is the rule; only a file named by a directive is shown.
+    if (located->hasFile() && located->getFile().getName() != "model.ozm") {
+      out << located->getFile().getName() << ':';
+    }
+    out << located->getLine() << ':' << located->getColumn();
   }
   writeFlags(out, object);
   out << '\n';
