@@ -14,6 +14,11 @@ using token = pre::PreBisonParser::token;
 
 #define YY_USER_ACTION yylloc->columns(yyleng);
 
+// After each read the machinery moves and rescans the unfinished token; reads of a fixed size
+// make that quadratic in the length of a long token. Reading as much as the buffer has room
+// for lets the room double with each read, so scanning stays linear.
+#define YY_READ_BUF_SIZE (1 << 30)
+
 namespace {
 // A byte that starts no token reaches the parser as the undefined token, never as the end of
 // the input: NUL and bytes above 127 would otherwise read as the end.

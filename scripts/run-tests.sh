@@ -13,3 +13,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$root/scripts/build.sh" "$root/build/sanitize" -DOZM_SANITIZE=ON -DOZM_BENCHMARKS=OFF
 ctest --test-dir "$root/build/sanitize" --output-on-failure --parallel "$jobs"
+
+# Each fuzz target replays its corpus and fuzzes for a minute; any finding fails the run.
+"$root/scripts/fuzz.sh" 60

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the fuzz configuration (clang, libFuzzer, ASan and UBSan) and runs every fuzz target
+# for a while on the seed corpus: fuzz.sh [seconds-per-target] [parallel-processes-per-target]
+# New corpus entries and findings stay in build/fuzz; any finding makes the script fail.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+processes=${2:-1}
+build="$root/build/fuzz"
+jobs=$(nproc)
+((jobs > 4)) && jobs=4
+
+cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+targets=$(cat "$build/fuzzers.txt")
+# shellcheck disable=SC2086
+cmake --build "$build" --parallel "$jobs" --target $targets
+
+# A small quarantine recycles memory instead of faulting in fresh pages on every input.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+seeds=("$root"/fuzz/corpus/*/)
+[ -d "$root/tests/preparser/regressions" ] && seeds+=("$root/tests/preparser/regressions")
+
+status=0
+for target in $targets; do
+  corpus="$build/corpus/$target"
+  findings="$build/findings/$target"
+  # Imports of the input are looked up in the working directory: give each run an empty one.
+  workdir="$build/run/$target"
+  rm -rf "$findings" "$workdir"
+  mkdir -p "$corpus" "$findings" "$workdir"
+  parallel=()
+  ((processes > 1)) && parallel=(-fork="$processes")
+  echo "fuzzing $target for ${seconds}s"
+  (cd "$workdir" && "$build/$target" "${parallel[@]}" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 -dict="$root/fuzz/ozm.dict" -artifact_prefix="$findings/" \
+    -print_final_stats=1 "$corpus" "${seeds[@]}" </dev/null) || status=1
+  if compgen -G "$findings/*" >/dev/null; then
+    echo "$target found inputs that fail, kept in $findings:" >&2
+    ls "$findings" >&2
+    status=1
+  fi
+done
+exit "$status"
