@@ -3,6 +3,9 @@
 
 #include "objectmodel/OMException.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace om {
 
 namespace {
@@ -45,6 +48,21 @@ size_t CompositionValue::insert(OID id) {
   if (contains(id)) return 0;
   push_back(id);
   return 1;
+}
+
+size_t CompositionValue::insert(const OidVec& ids) {
+  if (std::find(ids.begin(), ids.end(), NULL_OID) != ids.end()) {
+    throw OMException("id may not be NULL_OID");
+  }
+  const OidVec entries = asOidVec();
+  std::unordered_set<OID> present(entries.begin(), entries.end());
+  size_t added = 0;
+  for (OID id : ids) {
+    if (!present.insert(id).second) continue;
+    rawInsert(size(), id, kAlreadyVector);
+    ++added;
+  }
+  return added;
 }
 
 size_t CompositionValue::indexOf(OID id) const {

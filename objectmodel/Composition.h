@@ -73,6 +73,9 @@ class CompositionValue : protected OidList {
   void insertAt(size_t index, OID id);
   void push_back(OID id);
   size_t insert(OID id);
+  /// Appends, in order, each identity not yet present (as `insert` one by one, in linear
+  /// time); a NULL_OID among them refuses the whole call before any change.
+  size_t insert(const OidVec& ids);
   size_t indexOf(OID id) const;
 
   bool operator==(const CompositionValue& other) const { return equals(other); }

@@ -43,14 +43,15 @@ OID constructOtherwiseGuard(om::ObjectModel& OM) {
 
 OID constructCompoundBehaviourStatement(om::ObjectModel& OM, const OidVec& list) {
   CompoundStatement copy(create<CompoundStatement>(OM));
+  OidVec statements;
+  statements.reserve(list.size());
   for (OID oid : list) {
     const om::Object& entry = OM.find(oid);
-    if (om::IsType<VariableDeclaration>(entry)) {
-      copy.addToStatements(wrapVariableDeclaration(OM, om::AsType<VariableDeclaration>(entry)));
-    } else {
-      copy.addToStatements(oid);
-    }
+    statements.push_back(om::IsType<VariableDeclaration>(entry)
+                             ? wrapVariableDeclaration(OM, om::AsType<VariableDeclaration>(entry))
+                             : oid);
   }
+  copy.addToStatements(statements);
   OM.update(copy);
   return copy.getOid();
 }

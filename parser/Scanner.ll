@@ -17,6 +17,11 @@
 
 #include "parser/Scanner.h"
 
+// After each read the machinery moves and rescans the unfinished token; reads of a fixed size
+// make that quadratic in the length of a long token. Reading as much as the buffer has room
+// for lets the room double with each read, so scanning stays linear.
+#define YY_READ_BUF_SIZE (1 << 30)
+
 using token = language::BisonParser::token;
 using token_type = language::BisonParser::token_type;
 
