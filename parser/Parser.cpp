@@ -1,9 +1,9 @@
-// The parser class's state, its skip rules and the handlers that need no model objects. The
-// parse functions, the import search and the model-building actions join it with the model
-// layer they build on.
+// The parser class's state, its skip rules and the handlers of the location directives.
 #include "parser/Parser.h"
 
 #include <cassert>
+
+#include "parser/Scanner.h"
 
 namespace language {
 
@@ -23,6 +23,16 @@ Scanner& Parser::getLexer() {
 
 void Parser::fileNotFound(const std::string& filename, const location* loc) {
   error(loc ? *loc : location(), "cannot open " + q(filename));
+}
+
+void Parser::handleImportedClause(const std::string& nm, const location& loc) {
+  setLocationOverride(nm, loc.begin.line, true);
+  addFile(nm);
+}
+
+void Parser::handleFileClause(const std::string& nm, const location& loc) {
+  setLocationOverride(nm, loc.begin.line, false);
+  addFile(nm);
 }
 
 void Parser::handleDirClause(const std::string& nm, const location&) {

@@ -11,6 +11,15 @@
 #include "parser/Types.h"
 #include "parser/location.h"
 
+namespace ozm {
+class CompoundStatement;
+class InterfaceInstance;
+class Namespace;
+}  // namespace ozm
+namespace om {
+class ObjectModel;
+}
+
 namespace language {
 
 class Scanner;
@@ -178,6 +187,24 @@ class Parser : public ParserBase {
 
   /// Names of the model files parsed in this process, exactly as they were opened.
   static std::set<std::string> m_parsedFiles;
+
+ private:
+  using BinaryBuilder = OID (*)(om::ObjectModel&, OID, OID);
+
+  /// Sorts declarations into a namespace by class; other entries are left out.
+  void fileEntries(ozm::Namespace& space, const OidVec& entries) const;
+  /// Models of an imported file, or of text a "#imported" directive marks, are imported.
+  bool markedImported() const;
+  void locateBindingEnd(const ozm::InterfaceInstance& end, const NameVec& names);
+  /// Binds an internal port of "ozm.async" to a generated interface; refuses any other.
+  void bindInternalPort(OID port);
+  void fileFunctionEntries(ozm::CompoundStatement& body, const OidVec& declstats);
+  void checkEventArguments(const OidVec& args);
+  OID locateModellingEvent(OID instance, const location& loc);
+  OID binaryExpression(BinaryBuilder build, const location& beginloc, const location& endloc,
+                       const location& loc, OID expr1, OID expr2);
+  /// The passes over the whole model; true when none found a problem.
+  bool runSemanticPasses(bool check);
 };
 
 }  // namespace language

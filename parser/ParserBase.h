@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "objectmodel/AsIs.h"
+#include "objectmodel/ObjectModel.h"
 #include "parser/ErrorList.h"
 #include "parser/LocationOverride.h"
 #include "parser/Types.h"
 #include "parser/location.h"
 
-namespace om {
-class ObjectModel;
-}
 namespace ozm {
 class ConstEventInstanceVec;
 class EventDeclaration;
@@ -21,9 +20,11 @@ class EventInstance;
 class Expression;
 class File;
 class InterfaceDeclaration;
+class Location;
 class ModelDeclaration;
+class Named;
 class TypeDeclaration;
-}
+}  // namespace ozm
 
 namespace language {
 
@@ -57,6 +58,47 @@ class ParserBase : public ErrorList, public LocationOverride {
   static Name tailName(const NameVec& names);
   static NameVec tail(const NameVec& names);
   static bool isVariable(const NameVec& names) { return names.size() == 1; }
+
+  // Files of the model and locations between the parser and model objects. Locations set
+  // under a "#file" or "#imported" directive count their lines from it and name its file.
+  /// Registers a new file named fileName, also when one of that name exists already.
+  void addFile(const std::string& fileName);
+  /// The first registered file named fileName; throws om::OMException when there is none.
+  const ozm::File& GetFile(const std::string& fileName) const;
+  /// Begins at the object's main position (Line, Column), not at its BeginLine/BeginColumn.
+  static location getLocation(const ozm::Location& locd);
+  void setLocation(ozm::Location& locd, const location& beginLoc, const location& endLoc,
+                   const location& loc) const;
+  void setLocation(ozm::Location& locd, const location& loc) const;
+  void setLocation(ozm::Location& locd, const ozm::Location& other) const;
+  void setNameAndLocation(ozm::Named& named, const std::string& name, const location& beginLoc,
+                          const location& endLoc, const location& loc) const;
+  void setNameAndLocation(ozm::Named& named, const Name& name) const;
+  OID updateLocation(const ozm::Location& locd, const location& beginLoc, const location& endLoc,
+                     const location& loc);
+  OID updateLocation(const ozm::Location& locd, const location& loc);
+  OID updateLocation(OID oid, const location& beginLoc, const location& endLoc,
+                     const location& loc);
+  OID updateLocation(OID oid, const location& loc);
+  OID updateLocation(const ozm::Location& locd, const ozm::Location& other);
+  OID updateLocation(OID oid, OID other);
+
+  /// The stored object oid as T; a missing object or another class throws.
+  template <typename T>
+  const T& deref(OID oid) const {
+    return om::AsType<T>(m_OM.find(oid));
+  }
+  /// A new object of class T with its mandatory children; it has no parent yet.
+  template <typename T>
+  const T& create() {
+    return m_OM.createRecursiveAndCast<T>();
+  }
+  /// True when oid names a stored object of class T or a class derived from it.
+  template <typename T>
+  bool isref(OID oid) const {
+    const om::Object* object = m_OM.tryFind(oid);
+    return object != nullptr && om::IsType<T>(*object);
+  }
 
  protected:
   om::ObjectModel& m_OM;

@@ -61,27 +61,6 @@ bool isIntegerExpression(const ozm::Expression& expr) {
   return expr.asIntConstantExpression() || expr.asPlusExpression() || expr.asMinusExpression();
 }
 
-/// The event at the interface's own main position: the begin of its range is the interface's
-/// Line and Column, as every location taken from a model object is.
-void locateAt(ozm::EventDeclaration& event, const ozm::InterfaceDeclaration& intf,
-              const ozm::File& file) {
-  event.setBeginLine(intf.getLine());
-  event.setBeginColumn(intf.getColumn());
-  event.setLine(intf.getLine());
-  event.setColumn(intf.getColumn());
-  event.setEndLine(intf.getEndLine());
-  event.setEndColumn(intf.getEndColumn());
-  event.setFile(file);
-}
-
-/// The first registered file of that name, as locations in the passes refer to it.
-const ozm::File& registeredFile(const ParserBase::Files& files, const std::string& name) {
-  for (const ozm::File* file : files) {
-    if (file->getName() == name) return *file;
-  }
-  throw om::OMException("ObjectModel does not seem to contain File object with name " + name);
-}
-
 /// Whether an event of the port's interface triggers the component through that port.
 bool triggersThroughPort(ozm::PortDirection port, ozm::EventDirection event) {
   return (port == ozm::idirProvided && event == ozm::edirIn) ||
@@ -146,7 +125,7 @@ const ozm::TypeDeclaration& ParserBase::getIntType() const {
   copy.setMinValue(0);
   copy.setMaxValue(0);
   m_OM.update(copy);
-  return stored<ozm::TypeDeclaration>(m_OM, copy.getOid());
+  return deref<ozm::TypeDeclaration>(copy.getOid());
 }
 
 const ozm::TypeDeclaration& ParserBase::getIntType(const ozm::Expression&) const {
@@ -158,7 +137,7 @@ const ozm::TypeDeclaration& ParserBase::getDataType() const {
   copy.setName("$data$");
   copy.setValue("");
   m_OM.update(copy);
-  return stored<ozm::TypeDeclaration>(m_OM, copy.getOid());
+  return deref<ozm::TypeDeclaration>(copy.getOid());
 }
 
 const ozm::TypeDeclaration& ParserBase::getDataType(const ozm::Expression&) const {
@@ -220,12 +199,12 @@ const ozm::EventDeclaration& ParserBase::getInterfaceEvent(const ozm::InterfaceD
   ozm::EventDeclaration event(m_OM.createRecursiveAndCast<ozm::EventDeclaration>());
   event.setDirection(ozm::edirIn);
   event.setName(name);
-  locateAt(event, intf, registeredFile(*m_Files, intf.getFile().getName()));
+  setLocation(event, getLocation(intf));
   m_OM.update(event);
-  ozm::InterfaceDeclaration intfCopy(stored<ozm::InterfaceDeclaration>(m_OM, intf.getOid()));
+  ozm::InterfaceDeclaration intfCopy(deref<ozm::InterfaceDeclaration>(intf.getOid()));
   intfCopy.addToEvents(event.getOid());
   m_OM.update(intfCopy);
-  return stored<ozm::EventDeclaration>(m_OM, event.getOid());
+  return deref<ozm::EventDeclaration>(event.getOid());
 }
 
 ozm::ConstEventInstanceVec ParserBase::GetAllTriggers(const ozm::ModelDeclaration& model) const {

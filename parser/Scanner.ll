@@ -31,6 +31,23 @@ using token_type = language::BisonParser::token_type;
 
 namespace {
 
+/// A token that holds newlines ends on its last line, after the characters that follow the
+/// last newline, so that every later token keeps its true line.
+void spanLines(language::location& loc, const char* text, int length) {
+  const char* lastNewline = nullptr;
+  int newlines = 0;
+  for (const char* c = text; c < text + length; ++c) {
+    if (*c == '\n') {
+      ++newlines;
+      lastNewline = c;
+    }
+  }
+  if (newlines == 0) return;
+  loc.end = loc.begin;
+  loc.lines(newlines);
+  loc.columns(static_cast<int>(text + length - (lastNewline + 1)));
+}
+
 /// The file name of "import <name> ;": after the keyword and its blanks, before blanks or ";".
 std::string importFileName(const char* text, int length) {
   const char* nameBegin = text + std::strlen("import");
@@ -156,6 +173,7 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
     return token::INTEGER;
   }
 \$([^$]|\\\$)*\$  {
+    spanLines(*yylloc, yytext, yyleng);
     yylval->emplace<std::string>(yytext, yyleng);
     return token::DOLLARSTRING;
   }

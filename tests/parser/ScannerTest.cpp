@@ -261,10 +261,11 @@ TEST_F(ScannerTest, TokenAfterACommentBeginsWhereTheCommentBegan) {
   EXPECT_EQ(ranges, (std::vector<std::string>{"a.ozm:1.3-10", "a.ozm:3.7", "a.ozm:4.1-3"}));
 }
 
-TEST_F(ScannerTest, DataTextAcrossLinesAdvancesOnlyTheColumn) {
+TEST_F(ScannerTest, DataTextAcrossLinesEndsOnItsLastLine) {
   std::vector<std::string> ranges;
-  scan("$a\nb$ x", &ranges);
-  EXPECT_EQ(ranges, (std::vector<std::string>{"a.ozm:1.1-5", "a.ozm:1.7"}));
+  scan("$a\nb$ x\n $\n\nxy$\nz", &ranges);
+  EXPECT_EQ(ranges, (std::vector<std::string>{"a.ozm:1.1-2.2", "a.ozm:2.4", "a.ozm:3.2-5.3",
+                                              "a.ozm:6.1"}));
 }
 
 TEST_F(ScannerTest, IntegerAboveTheLargestIntIsReportedAtTheLiteral) {

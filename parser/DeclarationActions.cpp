@@ -1,0 +1,242 @@
+// Model-building actions of files, namespaces, types, interfaces, components and systems.
+#include <cassert>
+#include <vector>
+
+#include "ozm/AllClasses.g.h"
+#include "ozm/Builders.h"
+#include "ozm/BuiltinContent.h"
+#include "parser/Parser.h"
+
+namespace language {
+
+namespace {
+
+const std::string NameStartsWithDot = "syntax error, name cannot start with '.'";
+const std::string CompoundNotAllowed = "syntax error, compound name not allowed here";
+const std::string BehaviourAndSystem =
+    "syntax error, component cannot have both behaviour and system clause";
+
+/// Builds a declaration under a dotted name p1 ... pn: namespaces p1 ... p(n-1), nested, around
+/// the declaration named pn, which buildInner makes. Every empty part is reported at loc. A
+/// model goes to "Models" of its namespace, a type to "Types". Returns the outermost object.
+template <typename BuildInner>
+OID declareDotted(Parser& parser, const NameVec& nm, const location& loc, bool isModel,
+                  BuildInner buildInner) {
+  assert(!nm.empty() && "the grammar gives every declaration a name");
+  std::vector<ozm::Namespace> wrappers;
+  for (std::size_t part = 0; part + 1 < nm.size(); ++part) {
+    if (nm[part].id.empty()) parser.error(loc, NameStartsWithDot);
+    wrappers.emplace_back(parser.create<ozm::Namespace>());
+    parser.setNameAndLocation(wrappers.back(), nm[part]);
+  }
+  if (nm.back().id.empty()) parser.error(loc, NameStartsWithDot);
+  OID inner = buildInner(nm.back().id);
+  for (auto wrapper = wrappers.rbegin(); wrapper != wrappers.rend(); ++wrapper) {
+    const bool holdsDeclaration = wrapper == wrappers.rbegin();
+    if (!holdsDeclaration) {
+      wrapper->addToNamespaces(inner);
+    } else if (isModel) {
+      wrapper->addToModels(inner);
+    } else {
+      wrapper->addToTypes(inner);
+    }
+    parser.getObjectModel().update(*wrapper);
+    inner = wrapper->getOid();
+  }
+  return inner;
+}
+
+}  // namespace
+
+void Parser::fileEntries(ozm::Namespace& space, const OidVec& entries) const {
+  for (OID entry : entries) {
+    if (isref<ozm::Namespace>(entry)) {
+      space.addToNamespaces(entry);
+    } else if (isref<ozm::TypeDeclaration>(entry)) {
+      space.addToTypes(entry);
+    } else if (isref<ozm::InterfaceDeclaration>(entry) || isref<ozm::ComponentDeclaration>(entry)) {
+      space.addToModels(entry);
+    } else if (isref<ozm::NativeStatement>(entry)) {
+      space.addToNativeStatements(entry);
+    }
+  }
+}
+
+bool Parser::markedImported() const {
+  return m_Imported != iNot || m_LocationImported;
+}
+
+OID Parser::constructAllTypesAndModels(const OidVec& entries) {
+  ozm::Namespace global(ozm::GetDefaultNamespace(m_OM));
+  fileEntries(global, entries);
+  m_OM.update(global);
+  return global.getOid();
+}
+
+OID Parser::constructNativeStatement(const location& beginloc, const location& endloc,
+                                     const location& loc, std::string value) {
+  ozm::NativeStatement statement(create<ozm::NativeStatement>());
+  statement.setValue(value);
+  setLocation(statement, beginloc, endloc, loc);
+  m_OM.update(statement);
+  return statement.getOid();
+}
+
+OID Parser::constructNamespaceDeclaration(const location&, const location&, const location& loc,
+                                          const NameVec& nm, const OidVec& entries) {
+  assert(!nm.empty() && "the grammar gives every namespace a name");
+  // Outermost first, so that the objects are made in reading order; committed innermost first.
+  std::vector<ozm::Namespace> levels;
+  for (const Name& part : nm) {
+    levels.emplace_back(create<ozm::Namespace>());
+    setNameAndLocation(levels.back(), part);
+    if (part.id.empty()) error(loc, NameStartsWithDot);
+  }
+  fileEntries(levels.back(), entries);
+  OID inner = NULL_OID;
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+    if (inner != NULL_OID) level->addToNamespaces(inner);
+    m_OM.update(*level);
+    inner = level->getOid();
+  }
+  return inner;
+}
+
+OID Parser::constructEnumTypeDeclaration(const location& beginloc, const location& endloc,
+                                         const location& loc, const NameVec& nm,
+                                         const OidVec& values) {
+  return declareDotted(*this, nm, loc, false, [&](const std::string& id) {
+    return updateLocation(ozm::constructEnumTypeDeclaration(m_OM, id, values), beginloc, endloc,
+                          loc);
+  });
+}
+
+OID Parser::constructIntTypeDeclaration(const location& beginloc, const location& endloc,
+                                        const location& loc, const NameVec& nm, const int i1,
+                                        const int i2) {
+  return declareDotted(*this, nm, loc, false, [&](const std::string& id) {
+    return updateLocation(ozm::constructIntTypeDeclaration(m_OM, id, i1, i2), beginloc, endloc,
+                          loc);
+  });
+}
+
+OID Parser::constructDataTypeDeclaration(const location& beginloc, const location& endloc,
+                                         const location& loc, const NameVec& nm,
+                                         std::string value) {
+  return declareDotted(*this, nm, loc, false, [&](const std::string& id) {
+    return updateLocation(ozm::constructDataTypeDeclaration(m_OM, id, value), beginloc, endloc,
+                          loc);
+  });
+}
+
+OID Parser::constructEnumValueDeclaration(const location& beginloc, const location& endloc,
+                                          const location& loc, const Name& nm) {
+  return updateLocation(ozm::constructEnumValueDeclaration(m_OM, nm.id), beginloc, endloc, loc);
+}
+
+OID Parser::constructInterfaceDeclaration(const location& beginloc, const location& endloc,
+                                          const location& loc, const NameVec& nm,
+                                          const OidVec& entries, OID behaviour) {
+  return declareDotted(*this, nm, loc, true, [&](const std::string& id) {
+    ozm::InterfaceDeclaration intf(
+        deref<ozm::InterfaceDeclaration>(ozm::constructInterfaceDeclaration(m_OM, id, behaviour)));
+    for (OID entry : entries) {
+      if (isref<ozm::Namespace>(entry)) {
+        error(getLocation(deref<ozm::Namespace>(entry)), CompoundNotAllowed);
+      } else if (isref<ozm::TypeDeclaration>(entry)) {
+        intf.addToTypes(entry);
+      } else if (isref<ozm::EventDeclaration>(entry)) {
+        intf.addToEvents(entry);
+      }
+    }
+    if (markedImported()) intf.setImported(true);
+    m_isForeign = true;
+    m_OM.update(intf);
+    return updateLocation(intf.getOid(), beginloc, endloc, loc);
+  });
+}
+
+OID Parser::constructEventDeclaration(const location& beginloc, const location& endloc,
+                                      const location& loc, ozm::EventDirection dir,
+                                      const NameVec& typeName, const Name& nm,
+                                      const OidVec& params) {
+  const Name type = concatNames(typeName);
+  const OID event = ozm::constructEventDeclaration(m_OM, dir, type.id, nm.id, params);
+  const ozm::EventDeclaration& built = deref<ozm::EventDeclaration>(event);
+  if (built.hasReturnType()) updateLocation(built.getReturnType(), type.loc);
+  return updateLocation(event, beginloc, endloc, loc);
+}
+
+OID Parser::constructComponentDeclaration(const location& beginloc, const location& endloc,
+                                          const location& loc, const NameVec& nm,
+                                          const OidVec& ports, OID behaviour, OID system) {
+  return declareDotted(*this, nm, loc, true, [&](const std::string& id) {
+    if (behaviour != NULL_OID && system != NULL_OID) error(loc, BehaviourAndSystem);
+    // A behaviour of imported text is parsed but stays out of its component.
+    const bool dropBehaviour = (m_Imported == iComponent || m_LocationImported) && !m_Behaviour;
+    const OID kept = dropBehaviour ? NULL_OID : behaviour;
+    ozm::ComponentDeclaration component(deref<ozm::ComponentDeclaration>(
+        ozm::constructComponentDeclaration(m_OM, id, ports, kept, system)));
+    if (markedImported()) component.setImported(true);
+    component.setForeign(m_isForeign);
+    m_isForeign = true;
+    m_OM.update(component);
+    return updateLocation(component.getOid(), beginloc, endloc, loc);
+  });
+}
+
+OID Parser::constructPortDeclaration(const location& beginloc, const location& endloc,
+                                     const location& loc, Direction dir, const NameVec& names,
+                                     const Name& nm) {
+  const Name intf = concatNames(names);
+  const OID port = ozm::constructPortDeclaration(m_OM, intf.id, nm.id, dir.direction,
+                                                 dir.injected, dir.external);
+  updateLocation(deref<ozm::PortDeclaration>(port).getInterface(), intf.loc);
+  return updateLocation(port, beginloc, endloc, loc);
+}
+
+OID Parser::constructSystem(const location& beginloc, const location& endloc,
+                            const location& loc, const OidVec& statements) {
+  m_isForeign = false;
+  if (skipImported()) return NULL_OID;
+  return updateLocation(ozm::constructSystem(m_OM, statements), beginloc, endloc, loc);
+}
+
+OID Parser::constructInstantiationStatement(const location& beginloc, const location& endloc,
+                                            const location& loc, const NameVec& names,
+                                            const Name& nm) {
+  if (skipImported()) return NULL_OID;
+  const Name component = concatNames(names);
+  const OID instance = ozm::constructInstantiationStatement(m_OM, component.id, nm.id);
+  updateLocation(deref<ozm::ComponentInstanceDeclaration>(instance).getComponent(), component.loc);
+  return updateLocation(instance, beginloc, endloc, loc);
+}
+
+void Parser::locateBindingEnd(const ozm::InterfaceInstance& end, const NameVec& names) {
+  const Name port = lastName(names);
+  if (port.id != "*") updateLocation(end.getPort(), port.loc);
+  if (names.size() == 1) {
+    updateLocation(end, port.loc);
+    return;
+  }
+  const Name instance = prepartName(names);
+  updateLocation(end.getComponent(), instance.loc);
+  updateLocation(end, instance.loc);
+}
+
+OID Parser::constructBindingStatement(const location& beginloc, const location& endloc,
+                                      const location& loc, const NameVec& names1,
+                                      const NameVec& names2) {
+  if (skipImported()) return NULL_OID;
+  auto instanceOf = [](const NameVec& end) {
+    return end.size() == 1 ? std::string() : prepartName(end).id;
+  };
+  const OID binding = ozm::constructBindingStatement(
+      m_OM, instanceOf(names1), lastName(names1).id, instanceOf(names2), lastName(names2).id);
+  const ozm::BindingStatement& built = deref<ozm::BindingStatement>(binding);
+  locateBindingEnd(built.getLeft(), names1);
+  locateBindingEnd(built.getRight(), names2);
+  return updateLocation(binding, beginloc, endloc, loc);
+}
+
+}  // namespace language
