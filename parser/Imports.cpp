@@ -23,7 +23,9 @@ std::string candidateName(const std::string& prefix, const std::string& nm) {
 /// The whole text of a regular file; false when there is none to open under that name, so that
 /// a directory or device ends the search as a missing file does instead of reaching a scanner.
 /// The file is closed again at once: a long chain of nested imports holds no file handles.
-bool readModelFile(const std::string& name, std::string& text) {
+/// Kept out of line, with the pre-parse, so that their streams take no room in the frame of
+/// handleImportClause, which stays on the stack once per level of nested imports.
+[[gnu::noinline]] bool readModelFile(const std::string& name, std::string& text) {
   std::ifstream in;
   if (!openModelFile(name, in)) return false;
   std::ostringstream content;
@@ -34,7 +36,7 @@ bool readModelFile(const std::string& name, std::string& text) {
 
 /// Whether the file declares anything an importer can use; a syntax error in its outline ends
 /// the whole run at once.
-bool preParseUsable(const std::string& name, const std::string& text) {
+[[gnu::noinline]] bool preParseUsable(const std::string& name, const std::string& text) {
   std::istringstream in(text);
   pre::PreParser preParser;
   preParser.parseStream(in, name);
