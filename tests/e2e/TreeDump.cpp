@@ -41,9 +41,20 @@ void writeLine(std::ostream& out, const Entry& entry) {
   out << name;
   if (const auto* named = dynamic_cast<const ozm::Named*>(&object)) {
     out << " '" << named->getName() << "'";
+  } else if (const auto* nameExpression = dynamic_cast<const ozm::NameExpression*>(&object)) {
+    out << " '" << nameExpression->getName() << "'";
+  } else if (const auto* integer = dynamic_cast<const ozm::IntConstantExpression*>(&object)) {
+    out << ' ' << integer->getValue();
+  } else if (const auto* boolean = dynamic_cast<const ozm::BooleanConstantExpression*>(&object)) {
+    out << (boolean->getValue() == ozm::boolTrue ? " true" : " false");
   }
   if (const auto* located = dynamic_cast<const ozm::Location*>(&object)) {
-    out << " @" << located->getLine() << ':' << located->getColumn();
+    out << " @";
+    // The text's own file is the rule; only a file named by a directive is shown.
+    if (located->hasFile() && located->getFile().getName() != "model.ozm") {
+      out << located->getFile().getName() << ':';
+    }
+    out << located->getLine() << ':' << located->getColumn();
   }
   writeFlags(out, object);
   out << '\n';
