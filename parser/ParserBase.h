@@ -14,9 +14,16 @@
 #include "parser/location.h"
 
 namespace ozm {
+class ConstEventInstanceVec;
+class EventDeclaration;
+class EventInstance;
+class Expression;
 class File;
+class InterfaceDeclaration;
 class Location;
+class ModelDeclaration;
 class Named;
+class TypeDeclaration;
 }  // namespace ozm
 
 namespace language {
@@ -99,6 +106,62 @@ class ParserBase : public ErrorList, public LocationOverride {
 
  private:
   std::unique_ptr<Files> m_OwnedFiles;
+
+  // Services for the semantic passes: types of expressions, the built-in modelling events, the
+  // triggers of a model and the algebra of event-instance lists. Equality of event instances is
+  // ozm::IsEqual throughout, so an unresolved instance equals nothing, not even itself.
+ public:
+  /// Only the exact text "false" is false; every other text reads as true.
+  static ozm::BooleanValue getBooleanValue(const Name& name);
+  /// By name alone: the plain type "bool".
+  static bool isBooleanType(const ozm::TypeDeclaration& typ);
+  /// Integer types equal each other whatever their ranges, data types likewise; any other type
+  /// equals only itself.
+  static bool isEqualType(const ozm::TypeDeclaration& typ1, const ozm::TypeDeclaration& typ2);
+
+  // Each call adds a fresh type without parent to the model; it is never removed.
+  const ozm::TypeDeclaration& getIntType() const;
+  const ozm::TypeDeclaration& getIntType(const ozm::Expression& ignored) const;
+  const ozm::TypeDeclaration& getDataType() const;
+  const ozm::TypeDeclaration& getDataType(const ozm::Expression& ignored) const;
+  bool isIntType(const ozm::TypeDeclaration& typ) const;
+  bool isDataType(const ozm::TypeDeclaration& typ) const;
+  /// Null when an unresolved reference hides the type; literals and arithmetic yield fresh
+  /// types; a name or assignment expression throws.
+  const ozm::TypeDeclaration* tryGetType(const ozm::Expression& expr) const;
+
+  /// "illegal", "optional" and "inevitable".
+  static bool isBuiltin(const std::string& name);
+  /// By the written event name, resolved or not.
+  static bool isBuiltin(const ozm::EventInstance& inst);
+  /// "optional" and "inevitable" belong to the enclosing interface: null outside one. Throws
+  /// for a name that is not built in.
+  const ozm::EventDeclaration* tryGetBuiltinEvent(const ozm::EventInstance& inst) const;
+  /// The interface's own in-event of that name, appended to its events on first demand.
+  const ozm::EventDeclaration& getOptionalEvent(const ozm::InterfaceDeclaration& intf) const;
+  const ozm::EventDeclaration& getInevitableEvent(const ozm::InterfaceDeclaration& intf) const;
+
+  /// New resolved instances of every event that can trigger the model; each call makes a new
+  /// set, which ClearAllTriggers removes again.
+  ozm::ConstEventInstanceVec GetAllTriggers(const ozm::ModelDeclaration& model) const;
+  /// Removes the instances from the model; the caller's list must not be read afterwards.
+  void ClearAllTriggers(ozm::ConstEventInstanceVec triggers) const;
+
+  static bool vecIsMember(const ozm::EventInstance& ei, const ozm::ConstEventInstanceVec& vec);
+  /// Each element of vec1 once per equal element of vec2.
+  static ozm::ConstEventInstanceVec vecIntersection(const ozm::ConstEventInstanceVec& vec1,
+                                                    const ozm::ConstEventInstanceVec& vec2);
+  /// vec1, then the elements of vec2 that equal none of vec1 (repetitions within vec2 stay).
+  static ozm::ConstEventInstanceVec vecUnion(const ozm::ConstEventInstanceVec& vec1,
+                                             const ozm::ConstEventInstanceVec& vec2);
+  static ozm::ConstEventInstanceVec vecDifference(const ozm::ConstEventInstanceVec& vec1,
+                                                  const ozm::ConstEventInstanceVec& vec2);
+  static ozm::ConstEventInstanceVec vecRemove(const ozm::EventInstance& ei,
+                                              const ozm::ConstEventInstanceVec& vec);
+
+ private:
+  const ozm::EventDeclaration& getInterfaceEvent(const ozm::InterfaceDeclaration& intf,
+                                                 const std::string& name) const;
 };
 
 }  // namespace language

@@ -1,0 +1,270 @@
+// The parser base's services for the semantic passes: types of expressions, built-in events,
+// the triggers of a model and the algebra of event-instance lists.
+
+#include "objectmodel/OMException.h"
+#include "objectmodel/ObjectModel.h"
+#include "ozm/AllClasses.g.h"
+#include "ozm/BuiltinContent.h"
+#include "ozm/Classification.h"
+#include "ozm/EventInstanceBuilders.h"
+#include "parser/ParserBase.h"
+
+namespace language {
+
+namespace {
+
+const char* const OptionalEventName = "optional";
+const char* const InevitableEventName = "inevitable";
+const char* const IllegalEventName = "illegal";
+
+template <typename T>
+const T& stored(const om::ObjectModel& om, OID oid) {
+  return om::AsType<T>(om.find(oid));
+}
+
+const ozm::TypeDeclaration* declarationOf(const ozm::TypeReference* type) {
+  return type ? type->tryGetDeclaration() : nullptr;
+}
+
+const ozm::TypeDeclaration* typeOfVariable(const ozm::VariableExpression& expr) {
+  const ozm::VariableDeclaration* variable = expr.getVariable().tryGetDeclaration();
+  return variable ? variable->getType().tryGetDeclaration() : nullptr;
+}
+
+const ozm::TypeDeclaration* typeOfAction(const ozm::ActionExpression& expr) {
+  const ozm::EventDeclaration* event = expr.getEvent().getEvent().tryGetDeclaration();
+  return event ? declarationOf(event->tryGetReturnType()) : nullptr;
+}
+
+const ozm::TypeDeclaration* typeOfCall(const ozm::FunctionCallExpression& expr) {
+  const ozm::FunctionDeclaration* function = expr.getFunction().tryGetDeclaration();
+  return function ? declarationOf(function->tryGetReturnType()) : nullptr;
+}
+
+const ozm::TypeDeclaration* typeOfEnumConstant(const ozm::EnumConstantExpression& expr) {
+  const ozm::EnumValueDeclaration* value = expr.getValue().tryGetDeclaration();
+  if (value == nullptr) return nullptr;
+  const om::Object* parent = value->tryGetParent();
+  return parent ? dynamic_cast<const ozm::EnumTypeDeclaration*>(parent) : nullptr;
+}
+
+bool isBooleanExpression(const ozm::Expression& expr) {
+  return expr.asEnumVariableValueExpression() || expr.asBooleanConstantExpression() ||
+         expr.asBooleanNotExpression() || expr.asBooleanAndExpression() ||
+         expr.asBooleanOrExpression() || expr.asIsEqualExpression() ||
+         expr.asIsNotEqualExpression() || expr.asIsLessExpression() ||
+         expr.asIsLessEqualExpression() || expr.asIsGreaterExpression() ||
+         expr.asIsGreaterEqualExpression();
+}
+
+bool isIntegerExpression(const ozm::Expression& expr) {
+  return expr.asIntConstantExpression() || expr.asPlusExpression() || expr.asMinusExpression();
+}
+
+/// Whether an event of the port's interface triggers the component through that port.
+bool triggersThroughPort(ozm::PortDirection port, ozm::EventDirection event) {
+  return (port == ozm::idirProvided && event == ozm::edirIn) ||
+         (port == ozm::idirRequired && event == ozm::edirOut);
+}
+
+void addInterfaceTriggers(om::ObjectModel& om, const ozm::InterfaceDeclaration& intf,
+                          ozm::ConstEventInstanceVec& triggers) {
+  for (const ozm::EventDeclaration* event : intf.getEvents()) {
+    if (event->getDirection() != ozm::edirIn) continue;
+    triggers.push_back(&stored<ozm::EventInstance>(om, ozm::ConstructEventInstance(om, *event)));
+  }
+}
+
+void addPortTriggers(om::ObjectModel& om, const ozm::PortDeclaration& port,
+                     ozm::PortDirection direction, ozm::ConstEventInstanceVec& triggers) {
+  const ozm::InterfaceDeclaration& intf = port.getInterface().getDeclaration();
+  for (const ozm::EventDeclaration* event : intf.getEvents()) {
+    if (!triggersThroughPort(direction, event->getDirection())) continue;
+    const OID instance = ozm::ConstructEventInstance(om, *event, port);
+    triggers.push_back(&stored<ozm::EventInstance>(om, instance));
+  }
+}
+
+void addComponentTriggers(om::ObjectModel& om, const ozm::ComponentDeclaration& component,
+                          ozm::ConstEventInstanceVec& triggers) {
+  for (const ozm::PortDeclaration* port : component.getPorts()) {
+    addPortTriggers(om, *port, port->getDirection(), triggers);
+  }
+  if (!component.hasBehaviour()) return;
+  // An internal port answers the behaviour through its out-events (the "ack" of an
+  // asynchronous port), whatever direction it is declared with.
+  for (const ozm::InternalDeclaration* internal : component.getBehaviour().getInternals()) {
+    addPortTriggers(om, *internal, ozm::idirRequired, triggers);
+  }
+}
+
+}  // namespace
+
+ozm::BooleanValue ParserBase::getBooleanValue(const Name& name) {
+  return name.id == "false" ? ozm::boolFalse : ozm::boolTrue;
+}
+
+bool ParserBase::isBooleanType(const ozm::TypeDeclaration& typ) {
+  return typ.getName() == "bool";
+}
+
+bool ParserBase::isEqualType(const ozm::TypeDeclaration& typ1, const ozm::TypeDeclaration& typ2) {
+  if (typ1.getOid() == typ2.getOid()) return true;
+  const bool int1 = typ1.asIntTypeDeclaration() != nullptr;
+  const bool int2 = typ2.asIntTypeDeclaration() != nullptr;
+  if (int1 || int2) return int1 && int2;
+  const bool data1 = typ1.asDataTypeDeclaration() != nullptr;
+  const bool data2 = typ2.asDataTypeDeclaration() != nullptr;
+  if (data1 || data2) return data1 && data2;
+  return false;
+}
+
+const ozm::TypeDeclaration& ParserBase::getIntType() const {
+  ozm::IntTypeDeclaration copy(m_OM.createRecursiveAndCast<ozm::IntTypeDeclaration>());
+  copy.setName("int");
+  copy.setMinValue(0);
+  copy.setMaxValue(0);
+  m_OM.update(copy);
+  return deref<ozm::TypeDeclaration>(copy.getOid());
+}
+
+const ozm::TypeDeclaration& ParserBase::getIntType(const ozm::Expression&) const {
+  return getIntType();
+}
+
+const ozm::TypeDeclaration& ParserBase::getDataType() const {
+  ozm::DataTypeDeclaration copy(m_OM.createRecursiveAndCast<ozm::DataTypeDeclaration>());
+  copy.setName("$data$");
+  copy.setValue("");
+  m_OM.update(copy);
+  return deref<ozm::TypeDeclaration>(copy.getOid());
+}
+
+const ozm::TypeDeclaration& ParserBase::getDataType(const ozm::Expression&) const {
+  return getDataType();
+}
+
+bool ParserBase::isIntType(const ozm::TypeDeclaration& typ) const {
+  return isEqualType(typ, getIntType());
+}
+
+bool ParserBase::isDataType(const ozm::TypeDeclaration& typ) const {
+  return isEqualType(typ, getDataType());
+}
+
+const ozm::TypeDeclaration* ParserBase::tryGetType(const ozm::Expression& expr) const {
+  if (const auto* variable = expr.asVariableExpression()) return typeOfVariable(*variable);
+  if (const auto* action = expr.asActionExpression()) return typeOfAction(*action);
+  if (const auto* call = expr.asFunctionCallExpression()) return typeOfCall(*call);
+  if (const auto* constant = expr.asEnumConstantExpression()) return typeOfEnumConstant(*constant);
+  if (isBooleanExpression(expr)) return &ozm::GetBoolTypeDeclaration(m_OM);
+  if (isIntegerExpression(expr)) return &getIntType();
+  if (expr.asDataExpression()) return &getDataType();
+  throw om::OMException("unexpected expression type: " + expr.getClassName());
+}
+
+bool ParserBase::isBuiltin(const std::string& name) {
+  return name == IllegalEventName || name == OptionalEventName || name == InevitableEventName;
+}
+
+bool ParserBase::isBuiltin(const ozm::EventInstance& inst) {
+  return isBuiltin(inst.getEvent().getName());
+}
+
+const ozm::EventDeclaration* ParserBase::tryGetBuiltinEvent(const ozm::EventInstance& inst) const {
+  const std::string& name = inst.getEvent().getName();
+  if (name == IllegalEventName) return &ozm::GetIllegalEvent(m_OM);
+  if (!isBuiltin(name)) throw om::OMException("Not a built-in event: " + name);
+  const om::Object* owner = inst.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName);
+  if (owner == nullptr) return nullptr;
+  const auto& intf = om::AsType<ozm::InterfaceDeclaration>(*owner);
+  return name == OptionalEventName ? &getOptionalEvent(intf) : &getInevitableEvent(intf);
+}
+
+const ozm::EventDeclaration& ParserBase::getOptionalEvent(
+    const ozm::InterfaceDeclaration& intf) const {
+  return getInterfaceEvent(intf, OptionalEventName);
+}
+
+const ozm::EventDeclaration& ParserBase::getInevitableEvent(
+    const ozm::InterfaceDeclaration& intf) const {
+  return getInterfaceEvent(intf, InevitableEventName);
+}
+
+const ozm::EventDeclaration& ParserBase::getInterfaceEvent(const ozm::InterfaceDeclaration& intf,
+                                                           const std::string& name) const {
+  for (const ozm::EventDeclaration* event : intf.getEvents()) {
+    if (event->getName() == name) return *event;
+  }
+  ozm::EventDeclaration event(m_OM.createRecursiveAndCast<ozm::EventDeclaration>());
+  event.setDirection(ozm::edirIn);
+  event.setName(name);
+  setLocation(event, getLocation(intf));
+  m_OM.update(event);
+  ozm::InterfaceDeclaration intfCopy(deref<ozm::InterfaceDeclaration>(intf.getOid()));
+  intfCopy.addToEvents(event.getOid());
+  m_OM.update(intfCopy);
+  return deref<ozm::EventDeclaration>(event.getOid());
+}
+
+ozm::ConstEventInstanceVec ParserBase::GetAllTriggers(const ozm::ModelDeclaration& model) const {
+  ozm::ConstEventInstanceVec triggers;
+  if (const auto* intf = model.asInterfaceDeclaration()) {
+    addInterfaceTriggers(m_OM, *intf, triggers);
+  } else if (const auto* component = model.asComponentDeclaration()) {
+    addComponentTriggers(m_OM, *component, triggers);
+  }
+  return triggers;
+}
+
+void ParserBase::ClearAllTriggers(ozm::ConstEventInstanceVec triggers) const {
+  for (const ozm::EventInstance* trigger : triggers) ozm::DestructEventInstance(m_OM, *trigger);
+  triggers.clear();
+}
+
+bool ParserBase::vecIsMember(const ozm::EventInstance& ei, const ozm::ConstEventInstanceVec& vec) {
+  for (const ozm::EventInstance* element : vec) {
+    if (ozm::IsEqual(ei, *element)) return true;
+  }
+  return false;
+}
+
+ozm::ConstEventInstanceVec ParserBase::vecIntersection(const ozm::ConstEventInstanceVec& vec1,
+                                                       const ozm::ConstEventInstanceVec& vec2) {
+  ozm::ConstEventInstanceVec result;
+  for (const ozm::EventInstance* element : vec1) {
+    for (const ozm::EventInstance* other : vec2) {
+      if (ozm::IsEqual(*element, *other)) result.push_back(element);
+    }
+  }
+  return result;
+}
+
+ozm::ConstEventInstanceVec ParserBase::vecUnion(const ozm::ConstEventInstanceVec& vec1,
+                                                const ozm::ConstEventInstanceVec& vec2) {
+  ozm::ConstEventInstanceVec result(vec1);
+  for (const ozm::EventInstance* element : vec2) {
+    if (!vecIsMember(*element, vec1)) result.push_back(element);
+  }
+  return result;
+}
+
+ozm::ConstEventInstanceVec ParserBase::vecDifference(const ozm::ConstEventInstanceVec& vec1,
+                                                     const ozm::ConstEventInstanceVec& vec2) {
+  ozm::ConstEventInstanceVec result;
+  for (const ozm::EventInstance* element : vec1) {
+    if (!vecIsMember(*element, vec2)) result.push_back(element);
+  }
+  return result;
+}
+
+ozm::ConstEventInstanceVec ParserBase::vecRemove(const ozm::EventInstance& ei,
+                                                 const ozm::ConstEventInstanceVec& vec) {
+  ozm::ConstEventInstanceVec result;
+  for (const ozm::EventInstance* element : vec) {
+    if (!ozm::IsEqual(*element, ei)) result.push_back(element);
+  }
+  return result;
+}
+
+}  // namespace language

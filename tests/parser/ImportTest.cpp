@@ -1,0 +1,250 @@
+// Import clauses end to end: model files written to a fresh temporary folder per test (the set of
+// parsed files lives as long as the process, so no two tests share a path), parsed from the top.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "objectmodel/OMException.h"
+#include "objectmodel/ObjectModel.h"
+#include "ozm/AllClasses.g.h"
+#include "ozm/BuiltinContent.h"
+#include "ozm/Factory.g.h"
+#include "parser/Parser.h"
+
+namespace language {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+/// Captures what is written to the standard log stream while it lives.
+class LogCapture {
+ public:
+  LogCapture() : m_Saved(std::clog.rdbuf(m_Text.rdbuf())) {}
+  ~LogCapture() { std::clog.rdbuf(m_Saved); }
+  std::string text() const { return m_Text.str(); }
+
+ private:
+  std::ostringstream m_Text;
+  std::streambuf* m_Saved;
+};
+
+class ImportTest : public ::testing::Test {
+ public:
+  ImportTest() {
+    static const std::string process = std::to_string(std::random_device()());
+    static int counter = 0;
+    const std::string unique = process + "_" + std::to_string(++counter);
+    m_Dir = fs::temp_directory_path() / ("ozm_import_test_" + unique);
+    fs::create_directories(m_Dir);
+    m_OM.createRecursive(ozm::Root::ClassName);
+  }
+  ~ImportTest() override { fs::remove_all(m_Dir); }
+
+  /// Writes a model file under the test folder and returns its path as the parser names it.
+  std::string write(const std::string& relative, const std::string& text) {
+    const fs::path path = m_Dir / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  std::string path(const std::string& relative) const { return (m_Dir / relative).string(); }
+
+  bool parse(const std::string& top, const std::vector<std::string>& includes = {},
+             bool behaviour = false) {
+    return m_Parser.parseFile(path(top), includes, behaviour, true);
+  }
+
+  std::vector<std::string> fileNames() const {
+    std::vector<std::string> names;
+    for (const ozm::File* file : *m_Parser.getFiles()) names.push_back(file->getName());
+    return names;
+  }
+
+  std::string errors() const {
+    std::ostringstream out;
+    m_Parser.printErrors(out);
+    return out.str();
+  }
+
+  /// The models built from that file, as "name" or "name+behaviour".
+  std::vector<std::string> models(const std::string& relative) {
+    std::vector<std::string> found;
+    for (const ozm::ModelDeclaration* model : ozm::FindModelsByFileName(m_OM, path(relative))) {
+      found.push_back(model->getName() + (model->hasBehaviour() ? "+behaviour" : ""));
+    }
+    return found;
+  }
+
+  fs::path m_Dir;
+  ozm::Factory m_Factory;
+  om::ObjectModel m_OM{m_Factory};
+  mutable Parser m_Parser{m_OM};
+};
+
+const char* const Interface = "interface I { in void a(); }\n";
+
+TEST_F(ImportTest, FirstEntryOfTheSearchListThatHoldsTheFileWins) {
+  write("models/top.ozm", "import x.ozm;\n");
+  write("inc1/other.ozm", Interface);
+  write("inc2/x.ozm", "interface FromInc2 { in void a(); }\n");
+  write("models/x.ozm", "interface FromModels { in void a(); }\n");
+  EXPECT_TRUE(parse("models/top.ozm", {path("inc1"), path("inc2")})) << errors();
+  EXPECT_THAT(fileNames(), ElementsAre(path("models/top.ozm"), path("inc2/x.ozm")));
+  EXPECT_THAT(models("inc2/x.ozm"), ElementsAre("FromInc2"));
+}
+
+TEST_F(ImportTest, ImporterDirectoryIsSearchedLast) {
+  write("models/top.ozm", "import x.ozm;\n");
+  write("models/x.ozm", Interface);
+  EXPECT_TRUE(parse("models/top.ozm", {path("inc1")})) << errors();
+  EXPECT_THAT(fileNames(), ElementsAre(path("models/top.ozm"), path("models/x.ozm")));
+}
+
+TEST_F(ImportTest, DirectoryCandidateIsSkippedLikeAMissingFile) {
+  write("models/top.ozm", "import x.ozm;\n");
+  fs::create_directories(m_Dir / "inc" / "x.ozm");
+  write("models/x.ozm", Interface);
+  EXPECT_TRUE(parse("models/top.ozm", {path("inc")})) << errors();
+  EXPECT_THAT(fileNames(), ElementsAre(path("models/top.ozm"), path("models/x.ozm")));
+}
+
+TEST_F(ImportTest, ImportOfADirectoryIsAFileThatCannotBeOpened) {
+  write("top.ozm", "import .;\n");
+  LogCapture log;
+  EXPECT_FALSE(parse("top.ozm", {path("")}));
+  EXPECT_EQ(errors(), path("top.ozm") + ":1:1: cannot open '.'\n");
+  EXPECT_EQ(log.text(), "include path: [" + path("") + ", ]\n");
+}
+
+TEST_F(ImportTest, MissingImportIsReportedAtItsClauseWithTheIncludePaths) {
+  write("top.ozm", "\n  import x.ozm;\ninterface I { in void a(); }\n");
+  LogCapture log;
+  EXPECT_FALSE(m_Parser.parseFile(path("top.ozm"), {"a", "b"}, false, true));
+  EXPECT_EQ(errors(), path("top.ozm") + ":2:3: cannot open 'x.ozm'\n");
+  EXPECT_EQ(log.text(), "include path: [a, b, ]\n");
+  EXPECT_THAT(models("top.ozm"), ElementsAre("I"));
+}
+
+TEST_F(ImportTest, WithoutIncludePathsTheListingIsEmpty) {
+  write("top.ozm", "import x.ozm;\n");
+  LogCapture log;
+  EXPECT_FALSE(parse("top.ozm"));
+  EXPECT_EQ(log.text(), "include path: []\n");
+}
+
+TEST_F(ImportTest, CycleParsesEachFileOnce) {
+  write("models/a.ozm", "import b.ozm;\ninterface A { in void a(); }\n");
+  write("models/b.ozm", "import a.ozm;\ninterface B { in void b(); }\n");
+  EXPECT_TRUE(parse("models/a.ozm")) << errors();
+  EXPECT_THAT(fileNames(), ElementsAre(path("models/a.ozm"), path("models/b.ozm")));
+  EXPECT_THAT(models("models/a.ozm"), ElementsAre("A"));
+  EXPECT_THAT(models("models/b.ozm"), ElementsAre("B"));
+}
+
+TEST_F(ImportTest, DiamondParsesTheSharedFileOnceBeforeItsFirstImporter) {
+  write("top.ozm", "import left.ozm;\nimport right.ozm;\n");
+  write("left.ozm", "import base.ozm;\ninterface L { in void a(); }\n");
+  write("right.ozm", "import base.ozm;\ninterface R { in void a(); }\n");
+  write("base.ozm", "interface Base { in void a(); }\n");
+  EXPECT_TRUE(parse("top.ozm")) << errors();
+  EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("left.ozm"), path("base.ozm"),
+                                       path("right.ozm")));
+  EXPECT_THAT(models("base.ozm"), ElementsAre("Base"));
+}
+
+TEST_F(ImportTest, OneFileIsParsedOncePerName) {
+  write("top.ozm", "import x.ozm;\n");
+  write("again.ozm", "import x.ozm;\n");
+  write("other.ozm", "import x.ozm;\n");
+  write("lib/x.ozm", Interface);
+  EXPECT_TRUE(parse("top.ozm", {path("lib")})) << errors();
+  EXPECT_TRUE(parse("again.ozm", {path("lib")})) << errors();
+  // Another spelling of the same file is another name.
+  EXPECT_TRUE(parse("other.ozm", {path("lib") + "/."})) << errors();
+  EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("lib/x.ozm"), path("again.ozm"),
+                                       path("other.ozm"), path("lib") + "/./x.ozm"));
+}
+
+const char* const ComponentsOnly =
+    "component C { provides I p; behaviour { on p.a: {} } }\n";
+
+TEST_F(ImportTest, ComponentsOnlyFileBuildsComponentsWithoutBehaviours) {
+  write("top.ozm", "import comp.ozm;\n");
+  write("comp.ozm", ComponentsOnly);
+  parse("top.ozm");
+  EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("comp.ozm")));
+  EXPECT_THAT(models("comp.ozm"), ElementsAre("C"));
+}
+
+TEST_F(ImportTest, ComponentsOnlyFileOfAnImportedFileIsLeftOutUnlessBehavioursAreBuilt) {
+  write("top.ozm", "import mid.ozm;\n");
+  write("mid.ozm", std::string("import comp.ozm;\n") + Interface);
+  write("comp.ozm", ComponentsOnly);
+  parse("top.ozm");
+  EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("mid.ozm")));
+  EXPECT_EQ(Parser::m_parsedFiles.count(path("comp.ozm")), 0u);
+  EXPECT_THAT(models("comp.ozm"), ElementsAre());
+}
+
+TEST_F(ImportTest, BehavioursOfComponentsOnlyFilesAreBuiltOnRequest) {
+  write("top.ozm", "import mid.ozm;\n");
+  write("mid.ozm", std::string("import comp.ozm;\n") + Interface);
+  write("comp.ozm", ComponentsOnly);
+  parse("top.ozm", {}, true);
+  EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("mid.ozm"), path("comp.ozm")));
+  EXPECT_THAT(models("comp.ozm"), ElementsAre("C+behaviour"));
+}
+
+TEST_F(ImportTest, ErrorsOfAnImportedFileCarryItsOwnName) {
+  write("top.ozm", "import bad.ozm;\ninterface T { in void a(); }\n");
+  write("bad.ozm", "interface I {\n  in void a(;\n}\n");
+  EXPECT_FALSE(parse("top.ozm"));
+  EXPECT_THAT(errors(), StartsWith(path("bad.ozm") + ":2:"));
+  EXPECT_THAT(models("top.ozm"), ElementsAre("T"));
+}
+
+// A location directive is no part of an outline: imported files cannot carry one.
+TEST_F(ImportTest, OutlineErrorOfAnImportedFileEndsTheRun) {
+  const std::vector<std::string> outlines = {"interface I {\n", "#file \"orig.ozm\"\n",
+                                             "#imported \"orig.ozm\"\n", "#dir \"d\"\n"};
+  for (std::size_t k = 0; k < outlines.size(); ++k) {
+    const std::string bad = "bad" + std::to_string(k) + ".ozm";
+    write("top" + std::to_string(k) + ".ozm", "import " + bad + ";\n");
+    write(bad, outlines[k] + Interface);
+    try {
+      parse("top" + std::to_string(k) + ".ozm");
+      ADD_FAILURE() << "no exception for " << outlines[k];
+    } catch (const om::OMException& error) {
+      EXPECT_THAT(error.what(), StartsWith("unexpected pre-parser error: " + path(bad) + ":"));
+      EXPECT_THAT(error.what(), HasSubstr(": syntax error"));
+    }
+  }
+}
+
+TEST_F(ImportTest, LongChainOfImportsLoadsEveryFileOnce) {
+  const int length = 1000;
+  std::vector<std::string> expected;
+  for (int k = 0; k < length; ++k) {
+    const std::string next =
+        k + 1 < length ? "import f" + std::to_string(k + 1) + ".ozm;\n" : std::string();
+    expected.push_back(write("chain/f" + std::to_string(k) + ".ozm",
+                             next + "interface I" + std::to_string(k) + " { in void a(); }\n"));
+  }
+  EXPECT_TRUE(parse("chain/f0.ozm")) << errors();
+  EXPECT_THAT(fileNames(), ElementsAreArray(expected));
+  EXPECT_THAT(models("chain/f999.ozm"), ElementsAre("I999"));
+}
+
+}  // namespace
+}  // namespace language
