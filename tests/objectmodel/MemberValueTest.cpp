@@ -171,4 +171,12 @@ TEST(CompositionValue, RefusesDuplicatesEverywhere) {
   EXPECT_EQ(value.get(), 11);
 }
 
+TEST(CompositionValue, BulkInsertAppendsOnlyNewIdentitiesInOrder) {
+  om::CompositionValue value = valueOf<om::CompositionValue>({4, 6});
+  EXPECT_EQ(value.insert(OidVec{7, 4, 8, 7}), 2u);
+  EXPECT_EQ(value.asOidVec(), (OidVec{4, 6, 7, 8}));
+  EXPECT_OM_THROW(value.insert(OidVec{9, NULL_OID}), "id may not be NULL_OID");
+  EXPECT_EQ(value.asOidVec(), (OidVec{4, 6, 7, 8}));  // refused before any change
+}
+
 }  // namespace
