@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-jobs=$(nproc)
+jobs=${OZM_JOBS:-$(nproc)}
 
 "$root/scripts/build.sh" "$root/build/release"
 ctest --test-dir "$root/build/release" --output-on-failure --parallel "$jobs"
