@@ -160,8 +160,9 @@ class Resolver : public ParserBase {
                                Pending<const Scope>& pending);
   bool resolveEnumVariableValue(const ozm::EnumVariableValueExpression& expression,
                                 const Scope& scope);
-  bool resolveNameForm(const ozm::NameExpression& expression, const Scope& scope,
-                       Pending<const Scope>& pending);
+  /// `name` is the expression's own name or, below a qualifying namespace, its rest.
+  bool resolveNameForm(const ozm::NameExpression& expression, const std::string& name,
+                       const Scope& scope, Pending<const Scope>& pending);
   bool resolveUndottedName(const ozm::NameExpression& expression, const std::string& name,
                            const Scope& scope, Pending<const Scope>& pending);
   bool resolveDottedHead(const ozm::NameExpression& expression, const om::Object& head,

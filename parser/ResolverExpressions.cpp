@@ -41,7 +41,7 @@ bool Resolver::resolveExpressionNode(const ozm::Expression& expression, const Sc
     return resolve(variable->getVariable(), scope);
   }
   if (const auto* name = dynamic_cast<const ozm::NameExpression*>(&expression)) {
-    return resolveNameForm(*name, scope, pending);
+    return resolveNameForm(*name, name->getName(), scope, pending);
   }
   if (const auto* action = dynamic_cast<const ozm::ActionExpression*>(&expression)) {
     return resolveActionExpression(*action, scope, pending);
@@ -113,10 +113,8 @@ bool Resolver::resolveEnumVariableValue(const ozm::EnumVariableValueExpression& 
 
 bool Resolver::resolveReferencesNameExpression(const ozm::NameExpression& expression,
                                                const std::string& name, const Scope& scope) {
-  // Only the expression's own name is ever resolved; the argument is kept for its callers.
-  (void)name;
   Pending<const Scope> pending;
-  bool ok = resolveNameForm(expression, scope, pending);
+  bool ok = resolveNameForm(expression, name, scope, pending);
   for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
     ok = resolveExpressionTree(it->first, *it->second) && ok;
   }
@@ -125,9 +123,9 @@ bool Resolver::resolveReferencesNameExpression(const ozm::NameExpression& expres
 
 /// Each qualifying namespace or interface moves the search of the rest of the name into its
 /// own scope; the rewritten node is queued for resolution in the scope that decided.
-bool Resolver::resolveNameForm(const ozm::NameExpression& expression, const Scope& scope,
-                               Pending<const Scope>& pending) {
-  std::string rest = expression.getName();
+bool Resolver::resolveNameForm(const ozm::NameExpression& expression, const std::string& name,
+                               const Scope& scope, Pending<const Scope>& pending) {
+  std::string rest = name;
   const Scope* current = &scope;
   while (true) {
     const std::size_t dot = rest.find('.');
