@@ -2,6 +2,7 @@
 // statement decides, function bodies are imperative, "illegal" stands alone and "otherwise"
 // goes only with guarded statements. The rules call each other down the statement tree; one
 // task stack runs them in the order of a recursive descent without using the native stack.
+#include <map>
 #include <vector>
 
 #include "ozm/BuiltinContent.h"
@@ -41,6 +42,73 @@ std::string illegalPlacementError(const ozm::BehaviourStatement& st) {
   return "";
 }
 
+/// What the rules ask of a statement list, with nested compounds seen through: the count of
+/// statements, the first non-compound statement and the first action on "illegal".
+struct ListFacts {
+  std::size_t size = 0;
+  const ozm::BehaviourStatement* first = nullptr;
+  const ozm::ActionStatement* illegal = nullptr;
+
+  void add(const ListFacts& nested) {
+    size += nested.size;
+    if (first == nullptr) first = nested.first;
+    if (illegal == nullptr) illegal = nested.illegal;
+  }
+  void add(const ozm::BehaviourStatement& st) {
+    ListFacts single{1, &st, ozm::IsIllegal(st) ? st.asActionStatement() : nullptr};
+    add(single);
+  }
+};
+
+/// Facts of nested lists, each compound settled once: asking every level of a deep nest for its
+/// contents would otherwise take time quadratic in the depth.
+class ListFactsCache {
+ public:
+  ListFacts of(const ozm::ConstBehaviourStatementVec& list) {
+    ListFacts facts;
+    for (const ozm::BehaviourStatement* st : list) {
+      if (const ozm::CompoundStatement* compound = st->asCompoundStatement()) {
+        facts.add(of(*compound));
+      } else {
+        facts.add(*st);
+      }
+    }
+    return facts;
+  }
+
+ private:
+  const ListFacts& of(const ozm::CompoundStatement& top) {
+    if (auto known = m_Facts.find(&top); known != m_Facts.end()) return known->second;
+    // Post-order over the nested compounds not settled yet, so that each finds its children's
+    // facts in place.
+    std::vector<const ozm::CompoundStatement*> order;
+    std::vector<const ozm::CompoundStatement*> stack{&top};
+    while (!stack.empty()) {
+      const ozm::CompoundStatement* compound = stack.back();
+      stack.pop_back();
+      order.push_back(compound);
+      for (const ozm::BehaviourStatement* st : compound->getStatements()) {
+        const ozm::CompoundStatement* nested = st->asCompoundStatement();
+        if (nested != nullptr && !m_Facts.count(nested)) stack.push_back(nested);
+      }
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      ListFacts facts;
+      for (const ozm::BehaviourStatement* st : (*it)->getStatements()) {
+        if (const ozm::CompoundStatement* nested = st->asCompoundStatement()) {
+          facts.add(m_Facts.at(nested));
+        } else {
+          facts.add(*st);
+        }
+      }
+      m_Facts[*it] = facts;
+    }
+    return m_Facts.at(&top);
+  }
+
+  std::map<const ozm::CompoundStatement*, ListFacts> m_Facts;
+};
+
 class MixingWalk {
  public:
   explicit MixingWalk(WellformednessChecker& checker) : m_Checker(checker) {}
@@ -63,7 +131,7 @@ class MixingWalk {
       case Rule::Declarative: declarative(*task.statement); break;
       case Rule::ImperativeVec: imperativeVec(task.list); break;
       case Rule::Imperative: imperative(*task.statement); break;
-      case Rule::Illegal: m_Ok = m_Checker.checkMixingIllegal(task.list) && m_Ok; break;
+      case Rule::Illegal: illegal(task.list); break;
     }
   }
 
@@ -82,7 +150,7 @@ class MixingWalk {
   }
 
   void relaxedVec(const ozm::ConstBehaviourStatementVec& list) {
-    const ozm::BehaviourStatement* first = WellformednessChecker::tryFindFirstStatement(list);
+    const ozm::BehaviourStatement* first = m_Cache.of(list).first;
     if (first == nullptr) return;
     if (const ozm::GuardedStatement* other = WellformednessChecker::tryFindOtherwise(list)) {
       m_Ok = m_Checker.checkMixingRelaxedOtherwise(list, *other) && m_Ok;
@@ -112,6 +180,14 @@ class MixingWalk {
     }
   }
 
+  /// The rule of checkMixingIllegal, over the cached facts.
+  void illegal(const ozm::ConstBehaviourStatementVec& list) {
+    const ListFacts facts = m_Cache.of(list);
+    if (facts.size > 1 && facts.illegal != nullptr) {
+      fail(*facts.illegal, "Illegal must be the only Statement in a compound");
+    }
+  }
+
   void imperativeVec(const ozm::ConstBehaviourStatementVec& list) {
     // The "illegal" rule of the list runs after every statement of it.
     push(Rule::Illegal, list);
@@ -132,6 +208,7 @@ class MixingWalk {
   }
 
   WellformednessChecker& m_Checker;
+  ListFactsCache m_Cache;
   std::vector<Task> m_Stack;
   bool m_Ok = true;
 };
