@@ -1,0 +1,204 @@
+// Recursion analysis. The walks over statements, expressions and call paths use explicit stacks,
+// because nesting depth and call chains come from the model text.
+#include "parser/Recurser.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "objectmodel/OMException.h"
+#include "objectmodel/ObjectModel.h"
+
+namespace language {
+
+namespace {
+
+using Nodes = std::vector<const ozm::Location*>;
+
+/// The first and second operand of a binary operator, or false for another class.
+template <class T>
+bool addOperands(const ozm::Expression& expr, Nodes& children) {
+  const T* op = dynamic_cast<const T*>(&expr);
+  if (op == nullptr) return false;
+  children.push_back(&op->getExpr1());
+  children.push_back(&op->getExpr2());
+  return true;
+}
+
+bool isLeafExpression(const ozm::Expression& e) {
+  return om::IsType<ozm::VariableExpression>(e) || om::IsType<ozm::EnumVariableValueExpression>(e) ||
+         om::IsType<ozm::EnumConstantExpression>(e) ||
+         om::IsType<ozm::BooleanConstantExpression>(e) ||
+         om::IsType<ozm::IntConstantExpression>(e) || om::IsType<ozm::ActionExpression>(e) ||
+         om::IsType<ozm::DataExpression>(e);
+}
+
+/// Operands searched below an operator; action arguments are not among them.
+void addExpressionChildren(const ozm::Expression& expr, Nodes& children) {
+  if (isLeafExpression(expr)) return;
+  if (const auto* call = expr.asFunctionCallExpression()) {
+    for (const ozm::Expression* arg : call->getArguments()) children.push_back(arg);
+    return;
+  }
+  if (const auto* notExpr = expr.asBooleanNotExpression()) {
+    children.push_back(&notExpr->getExpr());
+    return;
+  }
+  if (addOperands<ozm::BooleanAndExpression>(expr, children) ||
+      addOperands<ozm::BooleanOrExpression>(expr, children) ||
+      addOperands<ozm::IsEqualExpression>(expr, children) ||
+      addOperands<ozm::IsNotEqualExpression>(expr, children) ||
+      addOperands<ozm::PlusExpression>(expr, children) ||
+      addOperands<ozm::MinusExpression>(expr, children) ||
+      addOperands<ozm::IsLessExpression>(expr, children) ||
+      addOperands<ozm::IsLessEqualExpression>(expr, children) ||
+      addOperands<ozm::IsGreaterExpression>(expr, children) ||
+      addOperands<ozm::IsGreaterEqualExpression>(expr, children)) {
+    return;
+  }
+  throw om::OMException("unexpected expression type: " + expr.getClassName());
+}
+
+/// Guards and triggers are not searched; statements of other classes hold nothing searched.
+void addStatementChildren(const ozm::BehaviourStatement& st, Nodes& children) {
+  if (const auto* assign = st.asAssignmentStatement()) {
+    if (assign->hasValue()) children.push_back(&assign->getValue());
+  } else if (const auto* decl = st.asVariableDeclarationStatement()) {
+    if (decl->getVariable().hasInitialValue()) children.push_back(&decl->getVariable().getInitialValue());
+  } else if (const auto* reply = st.asReplyStatement()) {
+    if (reply->hasExpression()) children.push_back(&reply->getExpression());
+  } else if (const auto* ret = st.asReturnStatement()) {
+    if (ret->hasExpression()) children.push_back(&ret->getExpression());
+  } else if (const auto* call = st.asFunctionCallStatement()) {
+    children.push_back(&call->getExpression());
+  } else if (const auto* compound = st.asCompoundStatement()) {
+    for (const ozm::BehaviourStatement* s : compound->getStatements()) children.push_back(s);
+  } else if (const auto* guarded = st.asGuardedStatement()) {
+    children.push_back(&guarded->getStatement());
+  } else if (const auto* blocking = st.asBlockingStatement()) {
+    children.push_back(&blocking->getStatement());
+  } else if (const auto* onEvent = st.asOnEventStatement()) {
+    children.push_back(&onEvent->getStatement());
+  } else if (const auto* ifSt = st.asIfStatement()) {
+    if (ifSt->hasExpression()) children.push_back(&ifSt->getExpression());
+    children.push_back(&ifSt->getThenStatement());
+    if (ifSt->hasElseStatement()) children.push_back(&ifSt->getElseStatement());
+  }
+}
+
+/// Meets every function call below root in the order of a left-to-right depth-first search: a
+/// call before its arguments. visit returning true ends the walk with true.
+template <class Visit>
+bool forEachCall(const ozm::Location& root, Visit visit) {
+  Nodes todo{&root};
+  Nodes children;
+  while (!todo.empty()) {
+    const ozm::Location* node = todo.back();
+    todo.pop_back();
+    children.clear();
+    if (const ozm::Expression* expr = node->asExpression()) {
+      const auto* call = expr->asFunctionCallExpression();
+      if (call != nullptr && visit(*call)) return true;
+      addExpressionChildren(*expr, children);
+    } else {
+      addStatementChildren(om::AsType<ozm::BehaviourStatement>(*node), children);
+    }
+    todo.insert(todo.end(), children.rbegin(), children.rend());
+  }
+  return false;
+}
+
+void addCall(const ozm::FunctionCallExpression& call, OidVec& calls) {
+  const ozm::FunctionDeclaration* callee = call.getFunction().tryGetDeclaration();
+  if (callee == nullptr) return;
+  if (std::find(calls.begin(), calls.end(), callee->getOid()) == calls.end())
+    calls.push_back(callee->getOid());
+}
+
+}  // namespace
+
+Recurser::Recurser(const ozm::Behaviour&) {}
+
+bool Recurser::isRecursiveFunction(const ozm::FunctionDeclaration& f) const {
+  return containsRecursiveCallTo(f, f.getStatement());
+}
+
+bool Recurser::callReaches(const ozm::FunctionDeclaration& f,
+                           const ozm::FunctionCallExpression& call) const {
+  const ozm::FunctionDeclaration* callee = call.getFunction().tryGetDeclaration();
+  if (callee == nullptr) return false;
+  if (callee->getOid() == f.getOid()) return true;
+  return containsRecursiveCallToFunction(f, *callee, OidVec{callee->getOid()});
+}
+
+bool Recurser::containsRecursiveCallTo(const ozm::FunctionDeclaration& f,
+                                       const ozm::BehaviourStatement& statement) const {
+  return forEachCall(statement, [&](const ozm::FunctionCallExpression& call) {
+    return callReaches(f, call);
+  });
+}
+
+bool Recurser::exprContainsRecursiveCallTo(const ozm::FunctionDeclaration& f,
+                                           const ozm::Expression& expr) const {
+  return forEachCall(expr, [&](const ozm::FunctionCallExpression& call) {
+    return callReaches(f, call);
+  });
+}
+
+// A function that was searched once without reaching f cannot reach it on another path either:
+// whatever it reaches is searched from the first visit. So each function is entered once,
+// which keeps the search linear where the paths through a call graph can be exponentially many.
+bool Recurser::containsRecursiveCallToFunction(const ozm::FunctionDeclaration& f,
+                                               const ozm::FunctionDeclaration& local,
+                                               const OidVec& stack) const {
+  struct Frame {
+    OidVec calls;
+    std::size_t next = 0;
+  };
+  const om::ObjectModel& model = f.getOwner();
+  std::set<OID> entered(stack.begin(), stack.end());
+  std::vector<Frame> path;
+  path.push_back(Frame{containingCalls(local)});
+  while (!path.empty()) {
+    Frame& top = path.back();
+    if (top.next == top.calls.size()) {
+      path.pop_back();
+      continue;
+    }
+    OID callee = top.calls[top.next++];
+    if (callee == f.getOid()) return true;
+    if (!entered.insert(callee).second) continue;
+    const auto& function = om::AsType<ozm::FunctionDeclaration>(model.find(callee));
+    path.push_back(Frame{containingCalls(function)});
+  }
+  return false;
+}
+
+OidVec Recurser::containingCalls(const ozm::FunctionDeclaration& function) const {
+  OidVec calls;
+  addContainingCalls(function, function.getStatement(), calls);
+  return calls;
+}
+
+void Recurser::addContainingCalls(const ozm::FunctionDeclaration&,
+                                  const ozm::BehaviourStatement& statement, OidVec& calls) const {
+  forEachCall(statement, [&](const ozm::FunctionCallExpression& call) {
+    addCall(call, calls);
+    return false;
+  });
+}
+
+void Recurser::addContainingCallsInExpr(const ozm::FunctionDeclaration&,
+                                        const ozm::Expression& expr, OidVec& calls) const {
+  forEachCall(expr, [&](const ozm::FunctionCallExpression& call) {
+    addCall(call, calls);
+    return false;
+  });
+}
+
+bool isRecursive(const ozm::FunctionDeclaration& function) {
+  const auto& behaviour = function.getParentOfTypeAndCast<ozm::Behaviour>();
+  return Recurser(behaviour).containsRecursiveCallTo(function, function.getStatement());
+}
+
+}  // namespace language

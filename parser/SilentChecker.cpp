@@ -1,0 +1,205 @@
+// Silentness analysis. Nested compound and if statements are combined bottom-up over an explicit
+// list, since their depth comes from the model text.
+#include "parser/SilentChecker.h"
+
+#include <cassert>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "objectmodel/ObjectModel.h"
+#include "parser/Recurser.h"
+
+namespace language {
+
+namespace {
+
+// Rows and columns by the enumerators' values; both tables are symmetric.
+constexpr Silentness kSequence[6][6] = {
+    {sSilent, sDynamic, sNoisy, sRecursive, sRecursiveNotSilent, sRecursiveNotNoisy},
+    {sDynamic, sDynamic, sNoisy, sDynamic, sDynamic, sDynamic},
+    {sNoisy, sNoisy, sNoisy, sNoisy, sNoisy, sNoisy},
+    {sRecursive, sDynamic, sNoisy, sRecursive, sRecursiveNotSilent, sRecursiveNotNoisy},
+    {sRecursiveNotSilent, sDynamic, sNoisy, sRecursiveNotSilent, sRecursiveNotSilent, sDynamic},
+    {sRecursiveNotNoisy, sDynamic, sNoisy, sRecursiveNotNoisy, sDynamic, sRecursiveNotNoisy},
+};
+
+constexpr Silentness kChoice[6][6] = {
+    {sSilent, sDynamic, sDynamic, sRecursiveNotNoisy, sDynamic, sRecursiveNotNoisy},
+    {sDynamic, sDynamic, sDynamic, sDynamic, sDynamic, sDynamic},
+    {sDynamic, sDynamic, sNoisy, sRecursiveNotSilent, sRecursiveNotSilent, sDynamic},
+    {sRecursiveNotNoisy, sDynamic, sRecursiveNotSilent, sRecursive, sRecursiveNotSilent,
+     sRecursiveNotNoisy},
+    {sDynamic, sDynamic, sRecursiveNotSilent, sRecursiveNotSilent, sRecursiveNotSilent, sDynamic},
+    {sRecursiveNotNoisy, sDynamic, sDynamic, sRecursiveNotNoisy, sDynamic, sRecursiveNotNoisy},
+};
+
+bool isCombining(const ozm::BehaviourStatement& st) {
+  return st.asCompoundStatement() != nullptr || st.asIfStatement() != nullptr;
+}
+
+/// The compound and if statements at and below root, parents before their children.
+std::vector<const ozm::BehaviourStatement*> combiningStatements(const ozm::BehaviourStatement& root) {
+  std::vector<const ozm::BehaviourStatement*> order;
+  std::vector<const ozm::BehaviourStatement*> todo{&root};
+  while (!todo.empty()) {
+    const ozm::BehaviourStatement* st = todo.back();
+    todo.pop_back();
+    if (!isCombining(*st)) continue;
+    order.push_back(st);
+    if (const auto* compound = st->asCompoundStatement()) {
+      for (const ozm::BehaviourStatement* child : compound->getStatements()) todo.push_back(child);
+    } else {
+      const auto& ifSt = *st->asIfStatement();
+      todo.push_back(&ifSt.getThenStatement());
+      if (ifSt.hasElseStatement()) todo.push_back(&ifSt.getElseStatement());
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
+SilentChecker::SilentChecker(const ozm::Behaviour&) {}
+
+Silentness SilentChecker::isSilentSemicolon(Silentness a, Silentness b) {
+  assert(a >= sSilent && a <= sRecursiveNotNoisy && b >= sSilent && b <= sRecursiveNotNoisy);
+  return kSequence[a][b];
+}
+
+Silentness SilentChecker::isSilentIf(Silentness a, Silentness b) {
+  assert(a >= sSilent && a <= sRecursiveNotNoisy && b >= sSilent && b <= sRecursiveNotNoisy);
+  return kChoice[a][b];
+}
+
+Silentness SilentChecker::isSilentFunction(const ozm::FunctionDeclaration& function) {
+  return m_FunctionSilentness.try_emplace(function.getOid(), sSilent).first->second;
+}
+
+Silentness SilentChecker::isSilentCall(const ozm::FunctionReference& function) {
+  const ozm::FunctionDeclaration* callee = function.tryGetDeclaration();
+  return callee == nullptr ? sDynamic : isSilentFunction(*callee);
+}
+
+Silentness SilentChecker::isSilent(const ozm::Expression& expr) {
+  if (expr.asActionExpression() != nullptr) return sNoisy;
+  if (const auto* call = expr.asFunctionCallExpression()) return isSilentCall(call->getFunction());
+  return sSilent;
+}
+
+Silentness SilentChecker::isSilentSimple(const ozm::BehaviourStatement& st) {
+  if (st.asActionStatement() != nullptr) return sNoisy;
+  // A missing value is read all the same: the read throws, as for any missing child.
+  if (const auto* assign = st.asAssignmentStatement()) return isSilent(assign->getValue());
+  if (const auto* call = st.asFunctionCallStatement())
+    return isSilentCall(call->getExpression().getFunction());
+  if (st.asVariableDeclarationStatement() != nullptr || st.asReplyStatement() != nullptr ||
+      st.asReturnStatement() != nullptr) {
+    return sSilent;
+  }
+  if (st.asGuardedStatement() != nullptr || st.asBlockingStatement() != nullptr ||
+      st.asOnEventStatement() != nullptr) {
+    return sNoisy;
+  }
+  return sDynamic;
+}
+
+Silentness SilentChecker::isSilent(const ozm::BehaviourStatement& statement) {
+  if (!isCombining(statement)) return isSilentSimple(statement);
+  std::vector<const ozm::BehaviourStatement*> order = combiningStatements(statement);
+  std::unordered_map<OID, Silentness> verdicts;
+  auto verdictOf = [&](const ozm::BehaviourStatement& st) {
+    if (!isCombining(st)) return isSilentSimple(st);
+    auto found = verdicts.find(st.getOid());
+    assert(found != verdicts.end());
+    return found->second;
+  };
+  // Children come after their parents in the list, so going backwards finds them done.
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const ozm::BehaviourStatement& st = **it;
+    Silentness verdict = sSilent;
+    if (const auto* compound = st.asCompoundStatement()) {
+      for (const ozm::BehaviourStatement* child : compound->getStatements())
+        verdict = isSilentSemicolon(verdict, verdictOf(*child));
+    } else {
+      const auto& ifSt = *st.asIfStatement();
+      Silentness otherwise = ifSt.hasElseStatement() ? verdictOf(ifSt.getElseStatement()) : sSilent;
+      verdict = isSilentIf(verdictOf(ifSt.getThenStatement()), otherwise);
+    }
+    verdicts[st.getOid()] = verdict;
+  }
+  return verdicts.at(statement.getOid());
+}
+
+// Non-recursive functions are judged callee first, so that a call of a function declared later
+// sees that function's verdict instead of a placeholder; they are judged again once the recursive
+// ones are settled, so that no function keeps a value that only the iteration knows.
+void SilentChecker::getFixedPoint(const ozm::Behaviour& behaviour) {
+  ozm::ConstFunctionDeclarationVec functions = behaviour.getFunctions();
+  if (functions.size() == 0) return;
+  std::vector<const ozm::FunctionDeclaration*> recursive;
+  for (const ozm::FunctionDeclaration* function : functions) {
+    if (isRecursive(*function)) {
+      recursive.push_back(function);
+      m_FunctionSilentness[function->getOid()] = sRecursive;
+    }
+  }
+  std::vector<const ozm::FunctionDeclaration*> calleesFirst = nonRecursiveCalleesFirst(behaviour);
+  judge(calleesFirst);
+  for (bool changed = true; changed;) changed = judge(recursive);
+  for (const ozm::FunctionDeclaration* function : recursive) {
+    Silentness& verdict = m_FunctionSilentness[function->getOid()];
+    if (verdict == sRecursive || verdict == sRecursiveNotNoisy) verdict = sSilent;
+    if (verdict == sRecursiveNotSilent) verdict = sNoisy;
+  }
+  judge(calleesFirst);
+}
+
+bool SilentChecker::judge(const std::vector<const ozm::FunctionDeclaration*>& functions) {
+  bool changed = false;
+  for (const ozm::FunctionDeclaration* function : functions) {
+    Silentness verdict = isSilent(function->getStatement());
+    auto [entry, added] = m_FunctionSilentness.try_emplace(function->getOid(), verdict);
+    if (!added && entry->second != verdict) {
+      entry->second = verdict;
+      changed = true;
+    }
+    changed = changed || added;
+  }
+  return changed;
+}
+
+// Among non-recursive functions calls form no cycle, so a depth-first post-order exists.
+std::vector<const ozm::FunctionDeclaration*> SilentChecker::nonRecursiveCalleesFirst(
+    const ozm::Behaviour& behaviour) const {
+  Recurser recurser(behaviour);
+  const om::ObjectModel& model = behaviour.getOwner();
+  std::vector<const ozm::FunctionDeclaration*> order;
+  std::set<OID> seen;
+  struct Frame {
+    const ozm::FunctionDeclaration* function;
+    OidVec calls;
+    std::size_t next = 0;
+  };
+  auto enter = [&](const ozm::FunctionDeclaration& f, std::vector<Frame>& path) {
+    if (!seen.insert(f.getOid()).second) return;
+    if (m_FunctionSilentness.count(f.getOid()) != 0) return;  // recursive
+    path.push_back(Frame{&f, recurser.containingCalls(f)});
+  };
+  for (const ozm::FunctionDeclaration* root : behaviour.getFunctions()) {
+    std::vector<Frame> path;
+    enter(*root, path);
+    while (!path.empty()) {
+      Frame& top = path.back();
+      if (top.next == top.calls.size()) {
+        order.push_back(top.function);
+        path.pop_back();
+        continue;
+      }
+      enter(om::AsType<ozm::FunctionDeclaration>(model.find(top.calls[top.next++])), path);
+    }
+  }
+  return order;
+}
+
+}  // namespace language
