@@ -37,9 +37,7 @@ WellformednessChecker::WellformednessChecker(om::ObjectModel& om, Files* files)
 WellformednessChecker::~WellformednessChecker() = default;
 
 bool WellformednessChecker::checkWellformedness() {
-  // The rules read resolved references; until name resolution binds them, the driver's models
-  // hold none, and every model is accepted.
-  return true;
+  return checkWellformednessOfRoot();
 }
 
 bool WellformednessChecker::checkWellformednessOfRoot() {

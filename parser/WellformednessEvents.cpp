@@ -5,14 +5,9 @@
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
 
-#if __has_include("parser/SilentChecker.h")
 #include "parser/SilentChecker.h"
-#define OZM_WF_HAS_SILENT_CHECKER 1
-#endif
 
 namespace language {
-
-#ifdef OZM_WF_HAS_SILENT_CHECKER
 
 bool WellformednessChecker::checkModeling(const ozm::Behaviour& behaviour) {
   SilentChecker analyser(behaviour);
@@ -52,14 +47,5 @@ bool WellformednessChecker::checkModelingStatement(const ozm::BehaviourStatement
   }
   return ok;
 }
-
-#else
-
-// Without the silentness analysis no handler can be judged; flags stay as parsed.
-bool WellformednessChecker::checkModeling(const ozm::Behaviour&) {
-  return true;
-}
-
-#endif
 
 }  // namespace language

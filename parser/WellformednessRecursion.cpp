@@ -6,14 +6,9 @@
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
 
-#if __has_include("parser/Recurser.h")
 #include "parser/Recurser.h"
-#define OZM_WF_HAS_RECURSER 1
-#endif
 
 namespace language {
-
-#ifdef OZM_WF_HAS_RECURSER
 
 namespace {
 
@@ -92,14 +87,5 @@ bool WellformednessChecker::checkTailRecursiveFrames(const ozm::CompoundStatemen
   }
   return ok;
 }
-
-#else
-
-// Without the recursion analysis no function counts as recursive.
-bool WellformednessChecker::checkRecursion(const ozm::Behaviour&) {
-  return true;
-}
-
-#endif
 
 }  // namespace language

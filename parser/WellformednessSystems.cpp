@@ -3,10 +3,7 @@
 // self-containing systems.
 #include "parser/WellformednessChecker.h"
 
-#if __has_include("parser/SystemGraph.h")
 #include "parser/SystemGraph.h"
-#define OZM_WF_HAS_SYSTEM_GRAPH 1
-#endif
 
 namespace language {
 
@@ -178,8 +175,6 @@ bool WellformednessChecker::checkBindingExternals(const ozm::System& sys) {
   return ok;
 }
 
-#ifdef OZM_WF_HAS_SYSTEM_GRAPH
-
 bool WellformednessChecker::checkCycles(const ozm::System& sys) {
   SystemGraph graph(sys);
   bool ok = true;
@@ -199,18 +194,5 @@ bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaratio
   error(getLocation(comp), Prefix + "System composition is recursive: " + q(comp.getName()));
   return FALSE();
 }
-
-#else
-
-// Without the system graph neither cycles nor self-containment can be found.
-bool WellformednessChecker::checkCycles(const ozm::System&) {
-  return true;
-}
-
-bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaration&) {
-  return true;
-}
-
-#endif
 
 }  // namespace language
