@@ -372,3 +372,57 @@ TEST_F(Wellformedness, DeepStatementsAndExpressionsAreWalkedWithoutTheNativeStac
 
 }  // namespace
 }  // namespace parsertest
+
+namespace parsertest {
+namespace {
+
+/// The whole front end, resolution and all passes included.
+class WellformednessThroughDriver : public WellformednessFixture {
+ protected:
+  std::string parseAll(const std::string& text) {
+    std::istringstream in(text);
+    parser.parseStream(in, "a.ozm", {}, true, true, true);
+    std::ostringstream out;
+    parser.printErrors(out);
+    return out.str();
+  }
+  /// The Silent flags of the handlers, in tree order, as "trigger=flag".
+  std::string silentFlags() const {
+    std::string flags;
+    for (const om::Object* object : model.getTreeVec(ozm::GetRoot(model))) {
+      const auto* handler = dynamic_cast<const ozm::OnEventStatement*>(object);
+      if (handler == nullptr) continue;
+      const char* value = handler->getSilent() == ozm::boolTrue    ? "true"
+                          : handler->getSilent() == ozm::boolFalse ? "false"
+                                                                   : "unknown";
+      flags += handler->getEvents().front()->getName() + "=" + value + " ";
+    }
+    return flags;
+  }
+};
+
+TEST_F(WellformednessThroughDriver, ModellingEventHandlersGetTheirSilentFlag) {
+  EXPECT_EQ(parseAll("interface I { in void e(); out void o(); behaviour {\n"
+                     "  bool b = false;\n"
+                     "  void quiet() { b = true; }\n"
+                     "  on e: { }\n"
+                     "  on optional: quiet();\n"
+                     "  [b] { on inevitable: o; }\n"
+                     "  [!b] blocking on optional: { }\n"
+                     "} }\n"),
+            "a.ozm:7:8: Well-formedness error: BlockingStatement not allowed in interface behaviour\n");
+  EXPECT_EQ(silentFlags(), "e=unknown optional=true inevitable=false optional=true ");
+}
+
+TEST_F(WellformednessThroughDriver, UndecidableHandlerKeepsItsFlag) {
+  EXPECT_EQ(parseAll("interface I { in void e(); out void o(); behaviour {\n"
+                     "  bool b = false;\n"
+                     "  on e: { }\n"
+                     "  on optional: if (b) o;\n"
+                     "} }\n"),
+            "a.ozm:4:16: Well-formedness error: Cannot determine silentness of modeling event\n");
+  EXPECT_EQ(silentFlags(), "e=unknown optional=unknown ");
+}
+
+}  // namespace
+}  // namespace parsertest
