@@ -1,14 +1,244 @@
-// The semantic pass WellformednessChecker. Until its rules are in place it accepts every model.
+// The well-formedness pass: its entry, the walk over namespaces and the checks of interfaces,
+// components, ports and types.
 #include "parser/WellformednessChecker.h"
+
+#include <vector>
+
+#include "objectmodel/OMException.h"
+#include "ozm/BuiltinContent.h"
 
 namespace language {
 
-WellformednessChecker::WellformednessChecker(om::ObjectModel& om, Files* files) : ParserBase(om, files) {}
+namespace {
+
+const std::string Prefix = "Well-formedness error: ";
+
+/// The namespace and every namespace nested in it, nested ones first, each level in stored
+/// order: the order of a depth-first walk that checks a namespace after its children.
+std::vector<const ozm::Namespace*> namespacesInCheckOrder(const ozm::Namespace& top) {
+  std::vector<const ozm::Namespace*> preorder;
+  std::vector<const ozm::Namespace*> stack{&top};
+  while (!stack.empty()) {
+    const ozm::Namespace* ns = stack.back();
+    stack.pop_back();
+    preorder.push_back(ns);
+    for (const ozm::Namespace* nested : ns->getNamespaces()) stack.push_back(nested);
+  }
+  // Children were pushed in order, so they were visited last-first; reversing gives each
+  // namespace after its children, and the children in stored order.
+  return {preorder.rbegin(), preorder.rend()};
+}
+
+}  // namespace
+
+WellformednessChecker::WellformednessChecker(om::ObjectModel& om, Files* files)
+    : ParserBase(om, files) {}
 
 WellformednessChecker::~WellformednessChecker() = default;
 
 bool WellformednessChecker::checkWellformedness() {
-  return true;
+  return checkWellformednessOfRoot();
+}
+
+bool WellformednessChecker::checkWellformednessOfRoot() {
+  const ozm::ConstNamespaceVec namespaces = ozm::GetRoot(m_OM).getNamespaces();
+  if (namespaces.empty()) return true;
+  return checkWellformednessNamespace(*namespaces.front());
+}
+
+bool WellformednessChecker::checkWellformednessNamespace(const ozm::Namespace& top) {
+  bool ok = true;
+  for (const ozm::Namespace* ns : namespacesInCheckOrder(top)) {
+    for (const ozm::TypeDeclaration* typ : ns->getTypes()) {
+      if (const ozm::IntTypeDeclaration* sub = typ->asIntTypeDeclaration()) {
+        ok = checkSubInt(*sub) && ok;
+      }
+    }
+    for (const ozm::InterfaceDeclaration* intf : ns->getObjInterfaceDeclaration()) {
+      if (ozm::IsDefaultInterface(*intf)) continue;
+      ok = checkWithTriggers(*intf, [&] { return checkWellformednessInterface(*intf); }) && ok;
+    }
+    for (const ozm::ComponentDeclaration* comp : ns->getObjComponentDeclaration()) {
+      for (const ozm::PortDeclaration* port : comp->getPorts()) {
+        ok = checkModelNameclash(*port) && ok;
+      }
+      ok = checkInjectedPorts(*comp) && ok;
+      ok = checkWithTriggers(*comp, [&] {
+             return comp->hasSystem() ? checkWellformednessSystem(*comp)
+                                      : checkWellformednessComponent(*comp);
+           }) && ok;
+    }
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkWithTriggers(const ozm::ModelDeclaration& model,
+                                              const std::function<bool()>& check) {
+  m_AllTriggers = GetAllTriggers(model);
+  // The instances must leave the model also when a check throws.
+  struct Clear {
+    WellformednessChecker& checker;
+    ~Clear() {
+      checker.ClearAllTriggers(checker.m_AllTriggers);
+      checker.m_AllTriggers.clear();
+    }
+  } clear{*this};
+  return check();
+}
+
+bool WellformednessChecker::checkWellformednessInterface(const ozm::InterfaceDeclaration& intf) {
+  bool ok = true;
+  const ozm::ConstTypeDeclarationVec types = intf.getTypes();
+  for (const ozm::TypeDeclaration* typ : types) ok = checkModelNameclash(*typ) && ok;
+  for (const ozm::TypeDeclaration* typ : types) {
+    if (const ozm::IntTypeDeclaration* sub = typ->asIntTypeDeclaration()) {
+      ok = checkSubInt(*sub) && ok;
+    }
+  }
+  if (!intf.hasEvents()) {
+    error(getLocation(intf), Prefix + "Interface must define at least one event: " + q(intf.getName()));
+    ok = FALSE();
+  }
+  if (const ozm::Behaviour* behaviour = intf.tryGetBehaviour()) {
+    ok = checkWellformednessBehaviour(*behaviour) && ok;
+  } else {
+    error(getLocation(intf), Prefix + "Interface must define behaviour: " + q(intf.getName()));
+    ok = FALSE();
+  }
+  for (const ozm::EventDeclaration* event : intf.getEvents()) {
+    ok = checkEventDeclaration(*event) && ok;
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkEventDeclaration(const ozm::EventDeclaration& event) {
+  bool ok = true;
+  const ozm::ConstParameterDeclarationVec parameters = event.getParameters();
+  for (const ozm::ParameterDeclaration* parameter : parameters) {
+    const ozm::TypeReference& typeRef = parameter->getType();
+    const ozm::TypeDeclaration* typ = typeRef.tryGetDeclaration();
+    if (typ != nullptr && typ->asDataTypeDeclaration() == nullptr) {
+      error(getLocation(typeRef), Prefix + "Parameter type must be a data type.: " + q(typeRef.getName()));
+      ok = FALSE();
+    }
+  }
+  if (event.getDirection() != ozm::edirOut) return ok;
+  if (event.hasReturnType()) {
+    error(getLocation(event),
+          Prefix + "Out Event with non void return type is not allowed: " + q(event.getName()));
+    ok = FALSE();
+  }
+  for (const ozm::ParameterDeclaration* parameter : parameters) {
+    if (parameter->getDirection() == ozm::pdirOut) {
+      error(getLocation(*parameter),
+            Prefix + "Out Parameter is not allowed for out Event: " + q(parameter->getName()));
+      ok = FALSE();
+    }
+    if (parameter->getDirection() == ozm::pdirInOut) {
+      error(getLocation(*parameter),
+            Prefix + "Inout Parameter is not allowed for out Event: " + q(parameter->getName()));
+      ok = FALSE();
+    }
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkWellformednessComponent(const ozm::ComponentDeclaration& comp) {
+  const ozm::Behaviour* behaviour = comp.tryGetBehaviour();
+  if (behaviour == nullptr) return true;
+  bool ok = true;
+  if (m_AllTriggers.empty()) {
+    error(getLocation(comp), Prefix + "Component with behaviour needs at least one trigger event: " +
+                                 q(comp.getName()));
+    ok = FALSE();
+  }
+  bool provides = false;
+  for (const ozm::PortDeclaration* port : comp.getPorts()) {
+    provides = provides || port->getDirection() == ozm::idirProvided;
+  }
+  if (!provides) {
+    error(getLocation(comp), Prefix + "Component with behaviour must have at least one provides port: " +
+                                 q(comp.getName()));
+    ok = FALSE();
+  }
+  return checkWellformednessBehaviour(*behaviour) && ok;
+}
+
+bool WellformednessChecker::checkSubInt(const ozm::IntTypeDeclaration& typ) {
+  if (typ.getMaxValue() >= typ.getMinValue()) return true;
+  error(getLocation(typ), Prefix + "Minimum version must not be smaller than maximum value");
+  return FALSE();
+}
+
+bool WellformednessChecker::checkModelNameclash(const ozm::Named& named) {
+  const om::Object* model = named.tryGetParentOfType(ozm::ModelDeclaration::ClassName);
+  if (model == nullptr) return true;
+  if (named.getName() != om::AsType<ozm::ModelDeclaration>(*model).getName()) return true;
+  error(getLocation(named), Prefix + showClassName(named) +
+                                " name must not be equal to model name: " + q(named.getName()));
+  return FALSE();
+}
+
+bool WellformednessChecker::checkInjectedPorts(const ozm::ComponentDeclaration& comp) {
+  bool ok = true;
+  for (const ozm::PortDeclaration* port : comp.getPorts()) {
+    if (!port->getInjected()) continue;
+    const ozm::InterfaceDeclaration* intf = port->getInterface().tryGetDeclaration();
+    if (intf == nullptr) continue;
+    bool hasOut = false;
+    for (const ozm::EventDeclaration* event : intf->getEvents()) {
+      hasOut = hasOut || event->getDirection() == ozm::edirOut;
+    }
+    if (hasOut) {
+      error(getLocation(*port), Prefix + "Injected Port has out event: " + q(port->getName()));
+      ok = FALSE();
+    }
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkWellformednessInternal(const ozm::InternalDeclaration& internal) {
+  bool ok = true;
+  for (const ozm::ParameterDeclaration* parameter : internal.getParameters()) {
+    if (parameter->getDirection() == ozm::pdirIn) continue;
+    error(getLocation(*parameter),
+          Prefix + "Only 'in' parameters are allowed here: " + q(parameter->getName()));
+    ok = FALSE();
+  }
+  return ok;
+}
+
+std::string showClassName(const ozm::Named& n) {
+  if (n.asNamespace()) return "Namespace";
+  if (const ozm::ModelDeclaration* model = n.asModelDeclaration()) {
+    if (model->asInterfaceDeclaration()) return "Interface";
+    if (model->asComponentDeclaration()) return "Component";
+  } else if (n.asComponentReference()) {
+    return "Component";
+  } else if (n.asInterfaceReference()) {
+    return "Interface";
+  } else if (n.asPortDeclaration() || n.asPortReference()) {
+    return "Port";
+  } else if (n.asEventDeclaration() || n.asEventReference()) {
+    return "Event";
+  } else if (const ozm::TypeDeclaration* typ = n.asTypeDeclaration()) {
+    if (typ->asEnumTypeDeclaration()) return "Enum type";
+    if (typ->asDataTypeDeclaration()) return "Data type";
+    if (typ->asIntTypeDeclaration()) return "Subint type";
+  } else if (n.asEnumValueDeclaration() || n.asEnumValueReference()) {
+    return "Enum value";
+  } else if (n.asBehaviour()) {
+    return "Behaviour";
+  } else if (n.asFunctionDeclaration() || n.asFunctionReference()) {
+    return "Function";
+  } else if (n.asVariableDeclaration() || n.asVariableReference()) {
+    return "Variable";
+  } else if (n.asEventInstance()) {
+    return "Event instance";
+  } else if (n.asComponentInstanceDeclaration() || n.asComponentInstanceReference()) {
+    return "Component instance";
+  }
+  throw om::OMException("unexpected named type in showClassName: " + n.getClassName());
 }
 
 }  // namespace language

@@ -1,18 +1,132 @@
-// The semantic pass WellformednessChecker: Checks the well-formedness rules of the model.
+// The semantic pass WellformednessChecker: the rules of the language that neither the grammar,
+// the resolver nor the type checker enforce. It also appends the implied return of void
+// functions and records the silentness of modelling-event handlers.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "ozm/AllClasses.g.h"
 #include "parser/ParserBase.h"
 
 namespace language {
 
+class Recurser;
+class SilentChecker;
+
 /// Works on the driver's model and file register; its problems stay in its own error list.
+/// Every check yields true when it recorded nothing and runs all its sub-checks regardless.
 class WellformednessChecker : public ParserBase {
  public:
+  /// A statement check that checkRecursive applies to every statement of a tree.
+  using StatementCheck = std::function<bool(WellformednessChecker&, const ozm::BehaviourStatement&)>;
+
   WellformednessChecker(om::ObjectModel& om, Files* files);
   ~WellformednessChecker();
 
-  /// True when no problem was found.
+  /// True when no problem was found; a root without namespaces passes.
   bool checkWellformedness();
+  /// The rules over the root's first namespace; a root without namespaces passes.
+  bool checkWellformednessOfRoot();
+
+  // Namespaces, declarations, interfaces and components.
+  bool checkWellformednessNamespace(const ozm::Namespace& ns);
+  bool checkWellformednessInterface(const ozm::InterfaceDeclaration& intf);
+  bool checkWellformednessComponent(const ozm::ComponentDeclaration& comp);
+  bool checkSubInt(const ozm::IntTypeDeclaration& typ);
+  bool checkModelNameclash(const ozm::Named& named);
+  bool checkInjectedPorts(const ozm::ComponentDeclaration& comp);
+  bool checkWellformednessInternal(const ozm::InternalDeclaration& internal);
+
+  // Systems and bindings.
+  bool checkWellformednessSystem(const ozm::ComponentDeclaration& comp);
+  bool checkMissingBindings(const ozm::System& sys);
+  bool checkDoubleBindings(const ozm::System& sys);
+  bool checkBindingDirections(const ozm::System& sys);
+  bool checkBindingExternals(const ozm::System& sys);
+  bool checkCycles(const ozm::System& sys);
+  bool checkRecursiveNesting(const ozm::ComponentDeclaration& comp);
+
+  // Behaviours, functions and statements.
+  bool checkWellformednessBehaviour(const ozm::Behaviour& behaviour);
+  bool checkWellformednessFunction(const ozm::FunctionDeclaration& function);
+  /// Pre-order: every statement of the tree is checked exactly once.
+  bool checkRecursive(const ozm::BehaviourStatement& st, const StatementCheck& check);
+  bool checkDirection(const ozm::BehaviourStatement& st);
+  bool checkOnOrBlockingSeen(const ozm::BehaviourStatement& st, bool onSeen, bool blockingSeen);
+  bool checkBlocking(const ozm::BehaviourStatement& st);
+  bool checkNoReturn(const ozm::BehaviourStatement& st);
+  bool checkMissingReply(const ozm::BehaviourStatement& st);
+  bool checkRecursion(const ozm::Behaviour& behaviour);
+  bool checkTailRecursive(const ozm::CompoundStatement& compound,
+                          const ozm::FunctionDeclaration& function, Recurser& recurser);
+  /// True when every path through the statement ends in a return (or in "illegal").
+  bool hasReturn(const ozm::BehaviourStatement& st) const;
+  /// Appends a return statement located at the compound's end.
+  void addMissingReturn(const ozm::CompoundStatement& compound);
+
+  // Mixing rules of statement lists.
+  bool checkMixingRelaxedVec(const ozm::ConstBehaviourStatementVec& list);
+  bool checkMixingRelaxed(const ozm::BehaviourStatement& st);
+  bool checkMixingRelaxedDeclarative(const ozm::BehaviourStatement& st);
+  bool checkMixingRelaxedDeclarative(const ozm::ConstBehaviourStatementVec& list);
+  bool checkMixingRelaxedOtherwise(const ozm::ConstBehaviourStatementVec& list,
+                                   const ozm::GuardedStatement& other);
+  bool checkMixingImperative(const ozm::BehaviourStatement& st);
+  bool checkMixingImperative(const ozm::ConstBehaviourStatementVec& list);
+  bool checkMixingIllegal(const ozm::ConstBehaviourStatementVec& list);
+  /// The first statement in depth-first order that is not a compound.
+  static const ozm::BehaviourStatement* tryFindFirstStatement(
+      const ozm::ConstBehaviourStatementVec& list);
+  /// The first guarded statement of the list itself whose guard is "otherwise".
+  static const ozm::GuardedStatement* tryFindOtherwise(const ozm::ConstBehaviourStatementVec& list);
+  static bool isImperative(const ozm::ConstBehaviourStatementVec& list);
+
+  // Values, constants and replies.
+  bool checkValued(const ozm::BehaviourStatement& st);
+  bool checkSimpleValued(const ozm::Expression& expr);
+  bool checkValuedExpr(const ozm::Expression& expr);
+  bool checkConstExpr(const ozm::Expression& expr);
+  bool checkGuards(const ozm::BehaviourStatement& st);
+  bool checkReply(const ozm::BehaviourStatement& st);
+
+  // Modelling events.
+  bool checkModeling(const ozm::Behaviour& behaviour);
+  bool checkModelingStatement(const ozm::BehaviourStatement& st, SilentChecker& analyser);
+
+ private:
+  /// Runs the checks of one interface or component with its triggers present in the model.
+  bool checkWithTriggers(const ozm::ModelDeclaration& model,
+                         const std::function<bool()>& check);
+  bool checkEventDeclaration(const ozm::EventDeclaration& event);
+  bool checkPortRulesOfReply(const ozm::ReplyStatement& reply);
+  bool checkTypeRulesOfReply(const ozm::ReplyStatement& reply);
+  /// The rules of one tail-recursive compound, with its nested compounds, without recursion.
+  bool checkTailRecursiveFrames(const ozm::CompoundStatement& compound,
+                                const ozm::FunctionDeclaration& function,
+                                Recurser& recurser);
+  /// One of the two expression checks, walked with an explicit stack.
+  bool walkExpression(const ozm::Expression& expr, bool constant);
+
+  /// The triggers of the model under check; filled only while that model is checked.
+  ozm::ConstEventInstanceVec m_AllTriggers;
 };
+
+/// The kind of a named element as messages show it; other kinds throw om::OMException.
+std::string showClassName(const ozm::Named& named);
+/// The kind of a statement as messages show it; other kinds throw om::OMException.
+std::string showClassName(const ozm::BehaviourStatement& st);
+
+/// Both sides name the same port of the same instance (or of the composing component).
+bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstance& i2);
+/// Some binding of the system names the port, of whichever instance.
+bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys);
+
+/// A statement other than a compound, or a compound holding one.
+bool isNonEmpty(const ozm::BehaviourStatement& st);
+/// The first action on "illegal", looking through nested compounds only.
+const ozm::ActionStatement* findIllegal(const ozm::ConstBehaviourStatementVec& list);
+/// The statements of the list, nested compounds counted by their contents.
+std::size_t getSize(const ozm::ConstBehaviourStatementVec& list);
 
 }  // namespace language

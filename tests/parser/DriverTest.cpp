@@ -39,7 +39,8 @@ class Driver : public ::testing::Test {
 TEST_F(Driver, CleanTextRegistersItsNameAndSucceeds) {
   for (bool resolve : {false, true}) {
     // One model receives both texts: each declares its own interface.
-    EXPECT_TRUE(parseText(resolve ? "interface J { in void e(); }" : "interface I { in void e(); }",
+    EXPECT_TRUE(parseText(resolve ? "interface J { in void e(); behaviour { } }"
+                                   : "interface I { in void e(); behaviour { } }",
                           resolve));
     EXPECT_EQ(parser.getFiles()->back()->getName(), "stdin");
   }
@@ -114,7 +115,7 @@ std::string repeated(const std::string& part, int times) {
 class DeepInput : public Driver, public ::testing::WithParamInterface<DeepCase> {};
 
 TEST_P(DeepInput, TenThousandLevelsParseWithoutExhaustingTheStack) {
-  EXPECT_TRUE(parseText("interface I { behaviour { " + GetParam().text + " } }"))
+  EXPECT_TRUE(parseText("interface I { in void e(); behaviour { " + GetParam().text + " } }"))
       << printedErrors();
 }
 
@@ -123,8 +124,8 @@ const int Depth = 10000;
 INSTANTIATE_TEST_SUITE_P(
     Nesting, DeepInput,
     ::testing::Values(
-        DeepCase{"compound", repeated("{ ", Depth) + "illegal;" + repeated(" }", Depth)},
-        DeepCase{"if", repeated("if (true) ", Depth) + "illegal;"},
+        DeepCase{"compound", "on e: " + repeated("{ ", Depth) + "illegal;" + repeated(" }", Depth)},
+        DeepCase{"if", "on e: " + repeated("if (true) ", Depth) + "illegal;"},
         DeepCase{"parentheses", "bool b = " + repeated("(", Depth) + "true" +
                                     repeated(")", Depth) + ";"}),
     [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });

@@ -92,16 +92,16 @@ class ImportTest : public ::testing::Test {
   mutable Parser m_Parser{m_OM};
 };
 
-const char* const Interface = "interface I { in void a(); }\n";
+const char* const Interface = "interface I { in void a(); behaviour { } }\n";
 
 TEST_F(ImportTest, FirstEntryOfTheSearchListThatHoldsTheFileWins) {
   write("models/top.ozm", "import x.ozm;\n");
   write("inc1/other.ozm", Interface);
-  write("inc2/x.ozm", "interface FromInc2 { in void a(); }\n");
-  write("models/x.ozm", "interface FromModels { in void a(); }\n");
+  write("inc2/x.ozm", "interface FromInc2 { in void a(); behaviour { } }\n");
+  write("models/x.ozm", "interface FromModels { in void a(); behaviour { } }\n");
   EXPECT_TRUE(parse("models/top.ozm", {path("inc1"), path("inc2")})) << errors();
   EXPECT_THAT(fileNames(), ElementsAre(path("models/top.ozm"), path("inc2/x.ozm")));
-  EXPECT_THAT(models("inc2/x.ozm"), ElementsAre("FromInc2"));
+  EXPECT_THAT(models("inc2/x.ozm"), ElementsAre("FromInc2+behaviour"));
 }
 
 TEST_F(ImportTest, ImporterDirectoryIsSearchedLast) {
@@ -128,12 +128,12 @@ TEST_F(ImportTest, ImportOfADirectoryIsAFileThatCannotBeOpened) {
 }
 
 TEST_F(ImportTest, MissingImportIsReportedAtItsClauseWithTheIncludePaths) {
-  write("top.ozm", "\n  import x.ozm;\ninterface I { in void a(); }\n");
+  write("top.ozm", "\n  import x.ozm;\ninterface I { in void a(); behaviour { } }\n");
   LogCapture log;
   EXPECT_FALSE(m_Parser.parseFile(path("top.ozm"), {"a", "b"}, false, true));
   EXPECT_EQ(errors(), path("top.ozm") + ":2:3: cannot open 'x.ozm'\n");
   EXPECT_EQ(log.text(), "include path: [a, b, ]\n");
-  EXPECT_THAT(models("top.ozm"), ElementsAre("I"));
+  EXPECT_THAT(models("top.ozm"), ElementsAre("I+behaviour"));
 }
 
 TEST_F(ImportTest, WithoutIncludePathsTheListingIsEmpty) {
@@ -144,23 +144,23 @@ TEST_F(ImportTest, WithoutIncludePathsTheListingIsEmpty) {
 }
 
 TEST_F(ImportTest, CycleParsesEachFileOnce) {
-  write("models/a.ozm", "import b.ozm;\ninterface A { in void a(); }\n");
-  write("models/b.ozm", "import a.ozm;\ninterface B { in void b(); }\n");
+  write("models/a.ozm", "import b.ozm;\ninterface A { in void a(); behaviour { } }\n");
+  write("models/b.ozm", "import a.ozm;\ninterface B { in void b(); behaviour { } }\n");
   EXPECT_TRUE(parse("models/a.ozm")) << errors();
   EXPECT_THAT(fileNames(), ElementsAre(path("models/a.ozm"), path("models/b.ozm")));
-  EXPECT_THAT(models("models/a.ozm"), ElementsAre("A"));
-  EXPECT_THAT(models("models/b.ozm"), ElementsAre("B"));
+  EXPECT_THAT(models("models/a.ozm"), ElementsAre("A+behaviour"));
+  EXPECT_THAT(models("models/b.ozm"), ElementsAre("B+behaviour"));
 }
 
 TEST_F(ImportTest, DiamondParsesTheSharedFileOnceBeforeItsFirstImporter) {
   write("top.ozm", "import left.ozm;\nimport right.ozm;\n");
-  write("left.ozm", "import base.ozm;\ninterface L { in void a(); }\n");
-  write("right.ozm", "import base.ozm;\ninterface R { in void a(); }\n");
-  write("base.ozm", "interface Base { in void a(); }\n");
+  write("left.ozm", "import base.ozm;\ninterface L { in void a(); behaviour { } }\n");
+  write("right.ozm", "import base.ozm;\ninterface R { in void a(); behaviour { } }\n");
+  write("base.ozm", "interface Base { in void a(); behaviour { } }\n");
   EXPECT_TRUE(parse("top.ozm")) << errors();
   EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("left.ozm"), path("base.ozm"),
                                        path("right.ozm")));
-  EXPECT_THAT(models("base.ozm"), ElementsAre("Base"));
+  EXPECT_THAT(models("base.ozm"), ElementsAre("Base+behaviour"));
 }
 
 TEST_F(ImportTest, OneFileIsParsedOncePerName) {
@@ -208,11 +208,11 @@ TEST_F(ImportTest, BehavioursOfComponentsOnlyFilesAreBuiltOnRequest) {
 }
 
 TEST_F(ImportTest, ErrorsOfAnImportedFileCarryItsOwnName) {
-  write("top.ozm", "import bad.ozm;\ninterface T { in void a(); }\n");
+  write("top.ozm", "import bad.ozm;\ninterface T { in void a(); behaviour { } }\n");
   write("bad.ozm", "interface I {\n  in void a(;\n}\n");
   EXPECT_FALSE(parse("top.ozm"));
   EXPECT_THAT(errors(), StartsWith(path("bad.ozm") + ":2:"));
-  EXPECT_THAT(models("top.ozm"), ElementsAre("T"));
+  EXPECT_THAT(models("top.ozm"), ElementsAre("T+behaviour"));
 }
 
 // A location directive is no part of an outline: imported files cannot carry one.
@@ -240,11 +240,11 @@ TEST_F(ImportTest, LongChainOfImportsLoadsEveryFileOnce) {
     const std::string next =
         k + 1 < length ? "import f" + std::to_string(k + 1) + ".ozm;\n" : std::string();
     expected.push_back(write("chain/f" + std::to_string(k) + ".ozm",
-                             next + "interface I" + std::to_string(k) + " { in void a(); }\n"));
+                             next + "interface I" + std::to_string(k) + " { in void a(); behaviour { } }\n"));
   }
   EXPECT_TRUE(parse("chain/f0.ozm")) << errors();
   EXPECT_THAT(fileNames(), ElementsAreArray(expected));
-  EXPECT_THAT(models("chain/f999.ozm"), ElementsAre("I999"));
+  EXPECT_THAT(models("chain/f999.ozm"), ElementsAre("I999+behaviour"));
 }
 
 }  // namespace

@@ -1,0 +1,333 @@
+// Mixing rules of statement lists: a list is either declarative or imperative as its first
+// statement decides, function bodies are imperative, "illegal" stands alone and "otherwise"
+// goes only with guarded statements. The rules call each other down the statement tree; one
+// task stack runs them in the order of a recursive descent without using the native stack.
+#include <map>
+#include <vector>
+
+#include "ozm/BuiltinContent.h"
+#include "ozm/Classification.h"
+#include "parser/WellformednessChecker.h"
+#include "parser/WellformednessTree.h"
+
+namespace language {
+
+namespace {
+
+const std::string Prefix = "Well-formedness error: ";
+
+enum class Rule { RelaxedVec, Relaxed, Declarative, ImperativeVec, Imperative, Illegal };
+
+struct Task {
+  Rule rule;
+  const ozm::BehaviourStatement* statement = nullptr;
+  ozm::ConstBehaviourStatementVec list;
+};
+
+ozm::ConstBehaviourStatementVec statementsOf(const ozm::BehaviourStatement& st) {
+  return st.asCompoundStatement()->getStatements();
+}
+
+/// The "illegal" rules of imperative statements that hold in interfaces only.
+std::string illegalPlacementError(const ozm::BehaviourStatement& st) {
+  const ozm::ActionStatement* action = st.asActionStatement();
+  if (action == nullptr || !ozm::IsIllegal(action->getExpression().getEvent())) return "";
+  if (!st.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName)) return "";
+  if (st.tryGetParentOfType(ozm::FunctionDeclaration::ClassName)) {
+    return "Illegal is not allowed in functions";
+  }
+  if (st.tryGetParentOfType(ozm::IfStatement::ClassName)) {
+    return "Illegal is not allowed in if-then-else statements";
+  }
+  return "";
+}
+
+/// What the rules ask of a statement list, with nested compounds seen through: the count of
+/// statements, the first non-compound statement and the first action on "illegal".
+struct ListFacts {
+  std::size_t size = 0;
+  const ozm::BehaviourStatement* first = nullptr;
+  const ozm::ActionStatement* illegal = nullptr;
+
+  void add(const ListFacts& nested) {
+    size += nested.size;
+    if (first == nullptr) first = nested.first;
+    if (illegal == nullptr) illegal = nested.illegal;
+  }
+  void add(const ozm::BehaviourStatement& st) {
+    ListFacts single{1, &st, ozm::IsIllegal(st) ? st.asActionStatement() : nullptr};
+    add(single);
+  }
+};
+
+/// Facts of nested lists, each compound settled once: asking every level of a deep nest for its
+/// contents would otherwise take time quadratic in the depth.
+class ListFactsCache {
+ public:
+  ListFacts of(const ozm::ConstBehaviourStatementVec& list) {
+    ListFacts facts;
+    for (const ozm::BehaviourStatement* st : list) {
+      if (const ozm::CompoundStatement* compound = st->asCompoundStatement()) {
+        facts.add(of(*compound));
+      } else {
+        facts.add(*st);
+      }
+    }
+    return facts;
+  }
+
+ private:
+  const ListFacts& of(const ozm::CompoundStatement& top) {
+    if (auto known = m_Facts.find(&top); known != m_Facts.end()) return known->second;
+    // Post-order over the nested compounds not settled yet, so that each finds its children's
+    // facts in place.
+    std::vector<const ozm::CompoundStatement*> order;
+    std::vector<const ozm::CompoundStatement*> stack{&top};
+    while (!stack.empty()) {
+      const ozm::CompoundStatement* compound = stack.back();
+      stack.pop_back();
+      order.push_back(compound);
+      for (const ozm::BehaviourStatement* st : compound->getStatements()) {
+        const ozm::CompoundStatement* nested = st->asCompoundStatement();
+        if (nested != nullptr && !m_Facts.count(nested)) stack.push_back(nested);
+      }
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      ListFacts facts;
+      for (const ozm::BehaviourStatement* st : (*it)->getStatements()) {
+        if (const ozm::CompoundStatement* nested = st->asCompoundStatement()) {
+          facts.add(m_Facts.at(nested));
+        } else {
+          facts.add(*st);
+        }
+      }
+      m_Facts[*it] = facts;
+    }
+    return m_Facts.at(&top);
+  }
+
+  std::map<const ozm::CompoundStatement*, ListFacts> m_Facts;
+};
+
+class MixingWalk {
+ public:
+  explicit MixingWalk(WellformednessChecker& checker) : m_Checker(checker) {}
+
+  bool run(Task first) {
+    m_Stack.push_back(std::move(first));
+    while (!m_Stack.empty()) {
+      Task task = std::move(m_Stack.back());
+      m_Stack.pop_back();
+      step(task);
+    }
+    return m_Ok;
+  }
+
+ private:
+  void step(const Task& task) {
+    switch (task.rule) {
+      case Rule::RelaxedVec: relaxedVec(task.list); break;
+      case Rule::Relaxed: relaxed(*task.statement); break;
+      case Rule::Declarative: declarative(*task.statement); break;
+      case Rule::ImperativeVec: imperativeVec(task.list); break;
+      case Rule::Imperative: imperative(*task.statement); break;
+      case Rule::Illegal: illegal(task.list); break;
+    }
+  }
+
+  /// Later pushes run first, so tasks are pushed in reverse of their order of running.
+  void push(Rule rule, const ozm::BehaviourStatement& st) { m_Stack.push_back(Task{rule, &st, {}}); }
+  void push(Rule rule, const ozm::ConstBehaviourStatementVec& list) {
+    m_Stack.push_back(Task{rule, nullptr, list});
+  }
+  void pushEach(Rule rule, const std::vector<const ozm::BehaviourStatement*>& statements) {
+    for (auto it = statements.rbegin(); it != statements.rend(); ++it) push(rule, **it);
+  }
+
+  void fail(const ozm::BehaviourStatement& st, const std::string& message) {
+    m_Checker.error(ParserBase::getLocation(st), Prefix + message);
+    m_Ok = ParserBase::FALSE();
+  }
+
+  void relaxedVec(const ozm::ConstBehaviourStatementVec& list) {
+    const ozm::BehaviourStatement* first = m_Cache.of(list).first;
+    if (first == nullptr) return;
+    if (const ozm::GuardedStatement* other = WellformednessChecker::tryFindOtherwise(list)) {
+      m_Ok = m_Checker.checkMixingRelaxedOtherwise(list, *other) && m_Ok;
+    }
+    if (isDeclarativeStatement(*first)) {
+      pushEach(Rule::Declarative, {list.begin(), list.end()});
+    } else {
+      push(Rule::ImperativeVec, list);
+    }
+  }
+
+  void relaxed(const ozm::BehaviourStatement& st) {
+    if (st.asCompoundStatement()) {
+      push(Rule::RelaxedVec, statementsOf(st));
+    } else if (isDeclarativeStatement(st) || st.asIfStatement()) {
+      pushEach(Rule::Relaxed, childStatements(st));
+    }
+  }
+
+  void declarative(const ozm::BehaviourStatement& st) {
+    if (st.asCompoundStatement()) {
+      pushEach(Rule::Declarative, childStatements(st));
+    } else if (isDeclarativeStatement(st)) {
+      push(Rule::Relaxed, *tryGetInnerStatement(st));
+    } else {
+      fail(st, "Only declarative Statement allowed here");
+    }
+  }
+
+  /// The rule of checkMixingIllegal, over the cached facts.
+  void illegal(const ozm::ConstBehaviourStatementVec& list) {
+    const ListFacts facts = m_Cache.of(list);
+    if (facts.size > 1 && facts.illegal != nullptr) {
+      fail(*facts.illegal, "Illegal must be the only Statement in a compound");
+    }
+  }
+
+  void imperativeVec(const ozm::ConstBehaviourStatementVec& list) {
+    // The "illegal" rule of the list runs after every statement of it.
+    push(Rule::Illegal, list);
+    pushEach(Rule::Imperative, {list.begin(), list.end()});
+  }
+
+  void imperative(const ozm::BehaviourStatement& st) {
+    if (st.asCompoundStatement()) {
+      push(Rule::ImperativeVec, statementsOf(st));
+    } else if (st.asIfStatement()) {
+      pushEach(Rule::Imperative, childStatements(st));
+    } else if (isImperativeStatement(st)) {
+      const std::string message = illegalPlacementError(st);
+      if (!message.empty()) fail(st, message);
+    } else {
+      fail(st, "Only imperative Statement allowed here");
+    }
+  }
+
+  WellformednessChecker& m_Checker;
+  ListFactsCache m_Cache;
+  std::vector<Task> m_Stack;
+  bool m_Ok = true;
+};
+
+}  // namespace
+
+bool WellformednessChecker::checkMixingRelaxedVec(const ozm::ConstBehaviourStatementVec& list) {
+  return MixingWalk(*this).run(Task{Rule::RelaxedVec, nullptr, list});
+}
+
+bool WellformednessChecker::checkMixingRelaxed(const ozm::BehaviourStatement& st) {
+  return MixingWalk(*this).run(Task{Rule::Relaxed, &st, {}});
+}
+
+bool WellformednessChecker::checkMixingRelaxedDeclarative(const ozm::BehaviourStatement& st) {
+  return MixingWalk(*this).run(Task{Rule::Declarative, &st, {}});
+}
+
+bool WellformednessChecker::checkMixingRelaxedDeclarative(
+    const ozm::ConstBehaviourStatementVec& list) {
+  bool ok = true;
+  for (const ozm::BehaviourStatement* st : list) ok = checkMixingRelaxedDeclarative(*st) && ok;
+  return ok;
+}
+
+bool WellformednessChecker::checkMixingImperative(const ozm::BehaviourStatement& st) {
+  return MixingWalk(*this).run(Task{Rule::Imperative, &st, {}});
+}
+
+bool WellformednessChecker::checkMixingImperative(const ozm::ConstBehaviourStatementVec& list) {
+  return MixingWalk(*this).run(Task{Rule::ImperativeVec, nullptr, list});
+}
+
+bool WellformednessChecker::checkMixingRelaxedOtherwise(const ozm::ConstBehaviourStatementVec& list,
+                                                        const ozm::GuardedStatement& other) {
+  bool ok = true;
+  for (const ozm::BehaviourStatement* st : list) {
+    const ozm::GuardedStatement* guarded = st->asGuardedStatement();
+    if (guarded != nullptr && guarded->hasGuard()) {
+      if (!guarded->getGuard().asOtherwiseGuard() || st->getOid() == other.getOid()) continue;
+      error(getLocation(other), Prefix + "Otherwise guard combined with second otherwise is not allowed");
+      error(getLocation(*st), Prefix + "Second otherwise defined here");
+    } else {
+      error(getLocation(other),
+            Prefix + "Otherwise guard combined with non GuardedStatement is not allowed");
+      error(getLocation(*st), Prefix + "non GuardedStatement defined here");
+    }
+    ok = FALSE();
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkMixingIllegal(const ozm::ConstBehaviourStatementVec& list) {
+  if (getSize(list) <= 1) return true;
+  const ozm::ActionStatement* illegal = findIllegal(list);
+  if (illegal == nullptr) return true;
+  error(getLocation(*illegal), Prefix + "Illegal must be the only Statement in a compound");
+  return FALSE();
+}
+
+const ozm::BehaviourStatement* WellformednessChecker::tryFindFirstStatement(
+    const ozm::ConstBehaviourStatementVec& list) {
+  std::vector<const ozm::BehaviourStatement*> stack(list.rbegin(), list.rend());
+  while (!stack.empty()) {
+    const ozm::BehaviourStatement* st = stack.back();
+    stack.pop_back();
+    const ozm::CompoundStatement* compound = st->asCompoundStatement();
+    if (compound == nullptr) return st;
+    const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
+    stack.insert(stack.end(), statements.rbegin(), statements.rend());
+  }
+  return nullptr;
+}
+
+const ozm::GuardedStatement* WellformednessChecker::tryFindOtherwise(
+    const ozm::ConstBehaviourStatementVec& list) {
+  for (const ozm::BehaviourStatement* st : list) {
+    const ozm::GuardedStatement* guarded = st->asGuardedStatement();
+    if (guarded != nullptr && guarded->hasGuard() && guarded->getGuard().asOtherwiseGuard()) {
+      return guarded;
+    }
+  }
+  return nullptr;
+}
+
+bool WellformednessChecker::isImperative(const ozm::ConstBehaviourStatementVec& list) {
+  const ozm::BehaviourStatement* first = tryFindFirstStatement(list);
+  return first == nullptr || !isDeclarativeStatement(*first);
+}
+
+const ozm::ActionStatement* findIllegal(const ozm::ConstBehaviourStatementVec& list) {
+  std::vector<const ozm::BehaviourStatement*> stack(list.rbegin(), list.rend());
+  while (!stack.empty()) {
+    const ozm::BehaviourStatement* st = stack.back();
+    stack.pop_back();
+    if (const ozm::CompoundStatement* compound = st->asCompoundStatement()) {
+      const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
+      stack.insert(stack.end(), statements.rbegin(), statements.rend());
+    } else if (ozm::IsIllegal(*st)) {
+      return st->asActionStatement();
+    }
+  }
+  return nullptr;
+}
+
+std::size_t getSize(const ozm::ConstBehaviourStatementVec& list) {
+  std::size_t size = 0;
+  std::vector<const ozm::BehaviourStatement*> stack(list.begin(), list.end());
+  while (!stack.empty()) {
+    const ozm::BehaviourStatement* st = stack.back();
+    stack.pop_back();
+    if (const ozm::CompoundStatement* compound = st->asCompoundStatement()) {
+      const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
+      stack.insert(stack.end(), statements.begin(), statements.end());
+    } else {
+      ++size;
+    }
+  }
+  return size;
+}
+
+}  // namespace language

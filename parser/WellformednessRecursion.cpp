@@ -1,0 +1,91 @@
+// Well-formedness of recursive functions: a statement that makes a recursive call must be the
+// last one that does something in its compound, and the same holds inside that statement.
+#include <vector>
+
+#include "objectmodel/OMException.h"
+#include "parser/WellformednessChecker.h"
+#include "parser/WellformednessTree.h"
+
+#include "parser/Recurser.h"
+
+namespace language {
+
+namespace {
+
+/// The compounds inside a statement that makes a recursive call, to which the rule applies.
+std::vector<const ozm::CompoundStatement*> tailCompounds(const ozm::BehaviourStatement& st) {
+  if (const ozm::CompoundStatement* compound = st.asCompoundStatement()) return {compound};
+  if (const ozm::BehaviourStatement* inner = tryGetInnerStatement(st)) {
+    if (const ozm::CompoundStatement* compound = inner->asCompoundStatement()) return {compound};
+    return {};
+  }
+  if (const ozm::IfStatement* ifSt = st.asIfStatement()) {
+    std::vector<const ozm::CompoundStatement*> branches;
+    if (const ozm::CompoundStatement* then = ifSt->getThenStatement().asCompoundStatement()) {
+      branches.push_back(then);
+    }
+    const ozm::BehaviourStatement* elseSt = ifSt->tryGetElseStatement();
+    if (const ozm::CompoundStatement* other = elseSt ? elseSt->asCompoundStatement() : nullptr) {
+      branches.push_back(other);
+    }
+    return branches;
+  }
+  if (isImperativeStatement(st)) return {};
+  throw om::OMException("unexpected statement type in checkTailRecursive: " + st.getClassName());
+}
+
+struct TailFrame {
+  ozm::ConstBehaviourStatementVec statements;
+  std::size_t next = 0;
+  bool recFound = false;
+};
+
+}  // namespace
+
+bool WellformednessChecker::checkRecursion(const ozm::Behaviour& behaviour) {
+  Recurser recurser(behaviour);
+  bool ok = true;
+  for (const ozm::FunctionDeclaration* function : behaviour.getFunctions()) {
+    if (!recurser.isRecursiveFunction(*function)) continue;
+    ok = checkTailRecursive(function->getStatement(), *function, recurser) && ok;
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkTailRecursive(const ozm::CompoundStatement& compound,
+                                               const ozm::FunctionDeclaration& function,
+                                               Recurser& recurser) {
+  return checkTailRecursiveFrames(compound, function, recurser);
+}
+
+bool WellformednessChecker::checkTailRecursiveFrames(const ozm::CompoundStatement& compound,
+                                                     const ozm::FunctionDeclaration& function,
+                                                     Recurser& recurser) {
+  bool ok = true;
+  // One frame per compound under way; a nested compound is finished before its parent goes on.
+  std::vector<TailFrame> stack{TailFrame{compound.getStatements()}};
+  while (!stack.empty()) {
+    TailFrame& frame = stack.back();
+    if (frame.next == frame.statements.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const ozm::BehaviourStatement& st = *frame.statements[frame.next++];
+    if (!isNonEmpty(st) || st.asReturnStatement()) continue;
+    if (frame.recFound) {
+      error(getLocation(st),
+            "Well-formedness error: Statement violates tail recursion in recursive Function");
+      ok = FALSE();
+      continue;
+    }
+    frame.recFound = recurser.containsRecursiveCallTo(function, st);
+    if (!frame.recFound) continue;
+    const std::vector<const ozm::CompoundStatement*> inner = tailCompounds(st);
+    for (auto it = inner.rbegin(); it != inner.rend(); ++it) {
+      stack.push_back(TailFrame{(*it)->getStatements()});
+    }
+  }
+  return ok;
+}
+
+}  // namespace language

@@ -1,0 +1,129 @@
+// Well-formedness of replies: a reply answers a call on a provided port, the port is implied
+// only where one provided port or the handler's trigger decides it, and its value matches the
+// return type of an event that it can answer.
+#include <vector>
+
+#include "parser/TypeChecker.h"
+#include "parser/WellformednessChecker.h"
+
+namespace language {
+
+namespace {
+
+const std::string Prefix = "Well-formedness error: ";
+
+const ozm::ComponentDeclaration* tryGetComponent(const ozm::BehaviourStatement& st) {
+  const om::Object* owner = st.tryGetParentOfType(ozm::ComponentDeclaration::ClassName);
+  return owner ? &om::AsType<ozm::ComponentDeclaration>(*owner) : nullptr;
+}
+
+const ozm::OnEventStatement* tryGetHandler(const ozm::BehaviourStatement& st) {
+  const om::Object* handler = st.tryGetParentOfType(ozm::OnEventStatement::ClassName);
+  return handler ? &om::AsType<ozm::OnEventStatement>(*handler) : nullptr;
+}
+
+bool hasTriggerOfDirection(const ozm::OnEventStatement& handler, ozm::EventDirection direction) {
+  for (const ozm::EventInstance* trigger : handler.getEvents()) {
+    const ozm::EventDeclaration* event = trigger->getEvent().tryGetDeclaration();
+    if (event != nullptr && event->getDirection() == direction) return true;
+  }
+  return false;
+}
+
+std::vector<const ozm::PortDeclaration*> providedPorts(const ozm::ComponentDeclaration& comp) {
+  std::vector<const ozm::PortDeclaration*> ports;
+  for (const ozm::PortDeclaration* port : comp.getPorts()) {
+    if (port->getDirection() == ozm::idirProvided) ports.push_back(port);
+  }
+  return ports;
+}
+
+/// The ports whose calls a component's reply can answer.
+std::vector<const ozm::PortDeclaration*> candidatePorts(const ozm::ReplyStatement& reply,
+                                                        const ozm::ComponentDeclaration& comp) {
+  if (const ozm::PortReference* port = reply.tryGetPort()) {
+    if (const ozm::PortDeclaration* declaration = port->tryGetDeclaration()) return {declaration};
+    return {};
+  }
+  const ozm::OnEventStatement* handler = tryGetHandler(reply);
+  if (handler == nullptr || hasTriggerOfDirection(*handler, ozm::edirOut)) return providedPorts(comp);
+  std::vector<const ozm::PortDeclaration*> ports;
+  for (const ozm::EventInstance* trigger : handler->getEvents()) {
+    const ozm::EventDeclaration* event = trigger->getEvent().tryGetDeclaration();
+    const ozm::PortReference* port = trigger->tryGetPort();
+    if (event == nullptr || event->getDirection() != ozm::edirIn || port == nullptr) continue;
+    if (const ozm::PortDeclaration* declaration = port->tryGetDeclaration()) ports.push_back(declaration);
+  }
+  return ports;
+}
+
+}  // namespace
+
+bool WellformednessChecker::checkReply(const ozm::BehaviourStatement& st) {
+  const ozm::ReplyStatement* reply = st.asReplyStatement();
+  if (reply == nullptr) return true;
+  // A reply on the wrong port would only draw a second, misleading type error.
+  if (!checkPortRulesOfReply(*reply)) return FALSE();
+  return checkTypeRulesOfReply(*reply);
+}
+
+bool WellformednessChecker::checkPortRulesOfReply(const ozm::ReplyStatement& reply) {
+  if (const ozm::PortReference* port = reply.tryGetPort()) {
+    const ozm::PortDeclaration* declaration = port->tryGetDeclaration();
+    if (declaration == nullptr || declaration->getDirection() != ozm::idirRequired) return true;
+    error(getLocation(reply), Prefix + "Reply not allowed on 'requires' Port: " + q(port->getName()));
+    return FALSE();
+  }
+  const ozm::ComponentDeclaration* comp = tryGetComponent(reply);
+  if (comp == nullptr || providedPorts(*comp).size() <= 1) return true;
+  const ozm::OnEventStatement* handler = tryGetHandler(reply);
+  if (handler == nullptr) {
+    error(getLocation(reply), Prefix + "Reply without port is not allowed outside the scope of an 'on' "
+                                       "clause when multiple 'provides' ports are present");
+    return FALSE();
+  }
+  if (hasTriggerOfDirection(*handler, ozm::edirOut)) {
+    error(getLocation(reply), Prefix + "Reply without port is not allowed for an 'out' event when "
+                                       "multiple 'provides' ports are present");
+    return FALSE();
+  }
+  return true;
+}
+
+bool WellformednessChecker::checkTypeRulesOfReply(const ozm::ReplyStatement& reply) {
+  std::vector<const ozm::EventDeclaration*> events;
+  if (const ozm::ComponentDeclaration* comp = tryGetComponent(reply)) {
+    for (const ozm::PortDeclaration* port : candidatePorts(reply, *comp)) {
+      const ozm::InterfaceDeclaration* intf = port->getInterface().tryGetDeclaration();
+      if (intf == nullptr) continue;
+      for (const ozm::EventDeclaration* event : intf->getEvents()) events.push_back(event);
+    }
+  } else if (const om::Object* owner = reply.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName)) {
+    for (const ozm::EventDeclaration* event : om::AsType<ozm::InterfaceDeclaration>(*owner).getEvents()) {
+      events.push_back(event);
+    }
+  } else {
+    return true;
+  }
+  const ozm::Expression* value = reply.tryGetExpression();
+  if (value == nullptr) {
+    for (const ozm::EventDeclaration* event : events) {
+      if (event->getDirection() == ozm::edirIn && !event->hasReturnType()) return true;
+    }
+    error(getLocation(reply), Prefix + "Void Reply type does not match any event type");
+    return FALSE();
+  }
+  // The type checker's own findings about the value were reported by the type pass already.
+  TypeChecker typeChecker(m_OM, m_Files);
+  const ozm::TypeDeclaration* typ = typeChecker.tryGetType(*value);
+  if (typ == nullptr) return true;
+  for (const ozm::EventDeclaration* event : events) {
+    const ozm::TypeReference* returnType = event->tryGetReturnType();
+    const ozm::TypeDeclaration* declared = returnType ? returnType->tryGetDeclaration() : nullptr;
+    if (declared != nullptr && isEqualType(*declared, *typ)) return true;
+  }
+  error(getLocation(reply), Prefix + "Reply type does not match any event type: " + q(typ->getName()));
+  return FALSE();
+}
+
+}  // namespace language

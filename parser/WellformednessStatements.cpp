@@ -1,0 +1,257 @@
+// Well-formedness of behaviours and functions: the fixed sequence of behaviour checks, the
+// statement visitor, event directions, nesting of handlers and blocking, returns and the
+// tail-recursion rule. Walks keep their own stacks, since statement depth comes from the input.
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "objectmodel/OMException.h"
+#include "ozm/Classification.h"
+#include "ozm/BuiltinContent.h"
+#include "parser/WellformednessChecker.h"
+#include "parser/WellformednessTree.h"
+
+
+namespace language {
+
+namespace {
+
+const std::string Prefix = "Well-formedness error: ";
+
+bool hasMultipleProvidedPorts(const ozm::BehaviourStatement& st) {
+  const om::Object* owner = st.tryGetParentOfType(ozm::ComponentDeclaration::ClassName);
+  if (owner == nullptr) return false;
+  int provided = 0;
+  for (const ozm::PortDeclaration* port : om::AsType<ozm::ComponentDeclaration>(*owner).getPorts()) {
+    if (port->getDirection() == ozm::idirProvided) ++provided;
+  }
+  return provided > 1;
+}
+
+}  // namespace
+
+bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b) {
+  bool ok = true;
+  const ozm::ConstTypeDeclarationVec types = b.getTypes();
+  for (const ozm::TypeDeclaration* typ : types) ok = checkModelNameclash(*typ) && ok;
+  for (const ozm::TypeDeclaration* typ : types) {
+    if (const ozm::IntTypeDeclaration* sub = typ->asIntTypeDeclaration()) ok = checkSubInt(*sub) && ok;
+  }
+  const ozm::ConstVariableDeclarationVec variables = b.getVariables();
+  for (const ozm::VariableDeclaration* variable : variables) ok = checkModelNameclash(*variable) && ok;
+  for (const ozm::VariableDeclaration* variable : variables) {
+    const ozm::Expression* value = variable->tryGetInitialValue();
+    if (value == nullptr) continue;
+    // A value that already breaks the value rules is not judged for constness as well.
+    ok = (checkValuedExpr(*value) ? checkConstExpr(*value) : FALSE()) && ok;
+  }
+  for (const ozm::InternalDeclaration* internal : b.getInternals()) {
+    ok = checkWellformednessInternal(*internal) && ok;
+  }
+  for (const ozm::FunctionDeclaration* function : b.getFunctions()) {
+    ok = checkWellformednessFunction(*function) && ok;
+  }
+  ok = checkRecursion(b) && ok;
+  const ozm::CompoundStatement& top = b.getStatement();
+  ok = checkRecursive(top, &WellformednessChecker::checkDirection) && ok;
+  ok = checkOnOrBlockingSeen(top, false, false) && ok;
+  ok = checkBlocking(top) && ok;
+  ok = checkMixingRelaxedVec(top.getStatements()) && ok;
+  ok = checkRecursive(top, &WellformednessChecker::checkValued) && ok;
+  ok = checkRecursive(top, &WellformednessChecker::checkNoReturn) && ok;
+  ok = checkRecursive(top, &WellformednessChecker::checkReply) && ok;
+  ok = checkRecursive(top, &WellformednessChecker::checkMissingReply) && ok;
+  return checkModeling(b) && ok;
+}
+
+bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDeclaration& f) {
+  const ozm::CompoundStatement& body = f.getStatement();
+  bool ok = checkMixingImperative(body);
+  ok = checkRecursive(body, &WellformednessChecker::checkDirection) && ok;
+  ok = checkRecursive(body, &WellformednessChecker::checkValued) && ok;
+  ok = checkRecursive(body, &WellformednessChecker::checkReply) && ok;
+  if (hasReturn(body)) return ok;
+  if (f.hasReturnType()) {
+    error(getLocation(f), Prefix + "Function does not return a value in all cases: " + q(f.getName()));
+    return FALSE();
+  }
+  addMissingReturn(body);
+  return ok;
+}
+
+bool WellformednessChecker::checkRecursive(const ozm::BehaviourStatement& st,
+                                           const StatementCheck& check) {
+  bool ok = true;
+  for (const ozm::BehaviourStatement* each : preorder(st)) ok = check(*this, *each) && ok;
+  return ok;
+}
+
+bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
+  auto notAction = [&](const ozm::EventInstance& instance) {
+    if (!vecIsMember(instance, m_AllTriggers)) return true;
+    error(getLocation(instance), Prefix + "Event is not an action: " + q(instance.getName()));
+    return FALSE();
+  };
+  if (const ozm::ActionStatement* action = st.asActionStatement()) {
+    return notAction(action->getExpression().getEvent());
+  }
+  if (const ozm::AssignmentStatement* assignment = st.asAssignmentStatement()) {
+    const ozm::Expression* value = assignment->tryGetValue();
+    const ozm::ActionExpression* action = value ? value->asActionExpression() : nullptr;
+    return action == nullptr || notAction(action->getEvent());
+  }
+  if (const ozm::VariableDeclarationStatement* declaration = st.asVariableDeclarationStatement()) {
+    const ozm::Expression* value = declaration->getVariable().tryGetInitialValue();
+    const ozm::ActionExpression* action = value ? value->asActionExpression() : nullptr;
+    return action == nullptr || notAction(action->getEvent());
+  }
+  const ozm::OnEventStatement* onEvent = st.asOnEventStatement();
+  if (onEvent == nullptr) return true;
+  bool ok = true;
+  for (const ozm::EventInstance* trigger : onEvent->getEvents()) {
+    if (vecIsMember(*trigger, m_AllTriggers)) continue;
+    error(getLocation(*trigger), Prefix + "Event is not a valid trigger: " + q(trigger->getName()));
+    ok = FALSE();
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement& top, bool onSeen,
+                                                  bool blockingSeen) {
+  bool ok = true;
+  std::vector<std::tuple<const ozm::BehaviourStatement*, bool, bool>> stack{{&top, onSeen, blockingSeen}};
+  while (!stack.empty()) {
+    auto [st, on, blocking] = stack.back();
+    stack.pop_back();
+    const ozm::CompoundStatement* compound = st->asCompoundStatement();
+    const bool emptyInner = compound != nullptr && !compound->hasStatements() &&
+                            !(st->tryGetParent() && st->tryGetParent()->getClassName() ==
+                                                          ozm::Behaviour::ClassName);
+    if (isImperativeStatement(*st) || emptyInner) {
+      if (!on) {
+        error(getLocation(*st), Prefix + showClassName(*st) + " only allowed within OnEventStatement");
+        ok = FALSE();
+      }
+      continue;
+    }
+    if (st->asBlockingStatement()) {
+      if (blocking) {
+        error(getLocation(*st), Prefix + "BlockingStatement not allowed within other BlockingStatement");
+        ok = FALSE();
+      }
+      blocking = true;
+    } else if (st->asOnEventStatement()) {
+      if (on) {
+        error(getLocation(*st), Prefix + "OnEventStatement not allowed within other OnEventStatement");
+        ok = FALSE();
+      }
+      on = true;
+    } else if (!compound && !st->asGuardedStatement()) {
+      continue;
+    }
+    const std::vector<const ozm::BehaviourStatement*> children = childStatements(*st);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      stack.emplace_back(*child, on, blocking);
+    }
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkBlocking(const ozm::BehaviourStatement& top) {
+  bool ok = true;
+  std::vector<const ozm::BehaviourStatement*> stack{&top};
+  while (!stack.empty()) {
+    const ozm::BehaviourStatement* st = stack.back();
+    stack.pop_back();
+    if (isImperativeStatement(*st)) continue;
+    if (st->asBlockingStatement()) {
+      if (st->tryGetParentOfType(ozm::InterfaceDeclaration::ClassName)) {
+        error(getLocation(*st), Prefix + "BlockingStatement not allowed in interface behaviour");
+        ok = FALSE();
+      } else if (hasMultipleProvidedPorts(*st)) {
+        error(getLocation(*st), Prefix + "BlockingStatement not allowed with multiple provides ports");
+        ok = FALSE();
+      }
+    }
+    if (!isDeclarativeStatement(*st) && !st->asCompoundStatement()) continue;
+    const std::vector<const ozm::BehaviourStatement*> children = childStatements(*st);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkNoReturn(const ozm::BehaviourStatement& st) {
+  if (!st.asReturnStatement()) return true;
+  error(getLocation(st), Prefix + "Return Statement not allowed here");
+  return FALSE();
+}
+
+bool WellformednessChecker::checkMissingReply(const ozm::BehaviourStatement&) {
+  return true;
+}
+
+bool WellformednessChecker::hasReturn(const ozm::BehaviourStatement& top) const {
+  // Children come after their parent in pre-order, so the reverse order settles every child
+  // before the statement that needs its answer.
+  const std::vector<const ozm::BehaviourStatement*> order = preorder(top);
+  std::map<const ozm::BehaviourStatement*, bool> returns;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const ozm::BehaviourStatement& st = **it;
+    bool answer = false;
+    if (st.asReturnStatement()) {
+      answer = true;
+    } else if (st.asCompoundStatement()) {
+      for (const ozm::BehaviourStatement* child : childStatements(st)) answer = answer || returns[child];
+    } else if (const ozm::BehaviourStatement* inner = tryGetInnerStatement(st)) {
+      answer = returns[inner];
+    } else if (const ozm::IfStatement* ifSt = st.asIfStatement()) {
+      const ozm::BehaviourStatement* elseSt = ifSt->tryGetElseStatement();
+      answer = elseSt != nullptr && returns[&ifSt->getThenStatement()] && returns[elseSt];
+    } else if (const ozm::ActionStatement* action = st.asActionStatement()) {
+      answer = ozm::IsIllegal(action->getExpression().getEvent());
+    }
+    returns[&st] = answer;
+  }
+  return returns[&top];
+}
+
+void WellformednessChecker::addMissingReturn(const ozm::CompoundStatement& compound) {
+  ozm::ReturnStatement ret(m_OM.createRecursiveAndCast<ozm::ReturnStatement>());
+  location loc = getLocation(compound);
+  loc.begin = loc.end;
+  setLocation(ret, loc);
+  m_OM.update(ret);
+  ozm::CompoundStatement copy(compound);
+  copy.addToStatements(ret.getOid());
+  m_OM.update(copy);
+}
+
+bool isNonEmpty(const ozm::BehaviourStatement& top) {
+  std::vector<const ozm::BehaviourStatement*> stack{&top};
+  while (!stack.empty()) {
+    const ozm::BehaviourStatement* st = stack.back();
+    stack.pop_back();
+    const ozm::CompoundStatement* compound = st->asCompoundStatement();
+    if (compound == nullptr) return true;
+    const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
+    stack.insert(stack.end(), statements.rbegin(), statements.rend());
+  }
+  return false;
+}
+
+std::string showClassName(const ozm::BehaviourStatement& st) {
+  if (st.asActionStatement()) return "Action statement";
+  if (st.asAssignmentStatement()) return "Assignment statement";
+  if (st.asVariableDeclarationStatement()) return "Variable declaration";
+  if (st.asReplyStatement()) return "Reply statement";
+  if (st.asReturnStatement()) return "Return statement";
+  if (st.asFunctionCallStatement()) return "Function call";
+  if (st.asCompoundStatement()) return "Compound statement";
+  if (st.asGuardedStatement()) return "Guarded statement";
+  if (st.asBlockingStatement()) return "Blocking statement";
+  if (st.asOnEventStatement()) return "On event statement";
+  if (st.asIfStatement()) return "If statement";
+  throw om::OMException("unexpected statement type in showClassName: " + st.getClassName());
+}
+
+}  // namespace language

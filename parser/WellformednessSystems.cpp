@@ -1,0 +1,198 @@
+// Well-formedness of systems: every port that must be bound is bound once, bindings join
+// compatible directions, external ports stay external, and there are no cyclic bindings or
+// self-containing systems.
+#include "parser/WellformednessChecker.h"
+
+#include "parser/SystemGraph.h"
+
+namespace language {
+
+namespace {
+
+const std::string Prefix = "Well-formedness error: ";
+
+const ozm::PortDeclaration* tryGetPort(const ozm::InterfaceInstance& side) {
+  const ozm::PortReference* port = side.tryGetPort();
+  return port ? port->tryGetDeclaration() : nullptr;
+}
+
+/// "instance.port" or "port", as the binding writes it.
+std::string displayName(const ozm::InterfaceInstance& side) {
+  std::string name;
+  if (const ozm::ComponentInstanceReference* instance = side.tryGetComponent()) {
+    name = instance->getName() + ".";
+  }
+  if (const ozm::PortReference* port = side.tryGetPort()) name += port->getName();
+  return name;
+}
+
+bool hasWildcard(const ozm::BindingStatement& binding) {
+  return binding.getLeft().getWildcard() || binding.getRight().getWildcard();
+}
+
+bool namesSamePort(const ozm::InterfaceInstance& side, const ozm::BindingStatement& other) {
+  return equalPortDecl(side, other.getLeft()) || equalPortDecl(side, other.getRight());
+}
+
+/// A binding joins the same direction only between the composing component and an instance.
+bool directionsMatch(const ozm::InterfaceInstance& left, const ozm::InterfaceInstance& right) {
+  const ozm::PortDeclaration* leftPort = tryGetPort(left);
+  const ozm::PortDeclaration* rightPort = tryGetPort(right);
+  // An unresolved side was reported by the resolver; there is nothing to compare.
+  if (leftPort == nullptr || rightPort == nullptr) return true;
+  const bool mixed = left.hasComponent() != right.hasComponent();
+  return (leftPort->getDirection() == rightPort->getDirection()) == mixed;
+}
+
+bool isProvided(const ozm::InterfaceInstance& side) {
+  const ozm::PortDeclaration* port = tryGetPort(side);
+  return port != nullptr && port->getDirection() == ozm::idirProvided;
+}
+
+/// The composing component's external required port on `inner`, bound to a non-external one.
+bool breaksExternal(const ozm::InterfaceInstance& inner, const ozm::InterfaceInstance& outer) {
+  if (inner.hasComponent() || inner.getWildcard() || outer.getWildcard()) return false;
+  const ozm::PortDeclaration* port = tryGetPort(inner);
+  const ozm::PortDeclaration* other = tryGetPort(outer);
+  if (port == nullptr || other == nullptr) return false;
+  return port->getDirection() == ozm::idirRequired && port->getExternal() && !other->getExternal();
+}
+
+}  // namespace
+
+bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstance& i2) {
+  if (i1.getWildcard() || i2.getWildcard()) return false;
+  if (i1.hasComponent() != i2.hasComponent()) return false;
+  if (i1.hasComponent()) {
+    const ozm::ComponentInstanceDeclaration* c1 = i1.getComponent().tryGetDeclaration();
+    const ozm::ComponentInstanceDeclaration* c2 = i2.getComponent().tryGetDeclaration();
+    if (c1 == nullptr || c2 == nullptr || c1->getOid() != c2->getOid()) return false;
+  }
+  const ozm::PortDeclaration* p1 = tryGetPort(i1);
+  const ozm::PortDeclaration* p2 = tryGetPort(i2);
+  return p1 != nullptr && p2 != nullptr && p1->getOid() == p2->getOid();
+}
+
+bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys) {
+  for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
+    for (const ozm::InterfaceInstance* side : {&binding->getLeft(), &binding->getRight()}) {
+      const ozm::PortDeclaration* bound = tryGetPort(*side);
+      if (bound != nullptr && bound->getOid() == port.getOid()) return true;
+    }
+  }
+  return false;
+}
+
+bool WellformednessChecker::checkWellformednessSystem(const ozm::ComponentDeclaration& comp) {
+  const ozm::System& sys = comp.getSystem();
+  bool ok = checkMissingBindings(sys);
+  ok = checkDoubleBindings(sys) && ok;
+  ok = checkBindingDirections(sys) && ok;
+  ok = checkBindingExternals(sys) && ok;
+  // The graph questions make sense only over bindings that are sound.
+  if (!ok) return FALSE();
+  ok = checkCycles(sys);
+  return checkRecursiveNesting(comp) && ok;
+}
+
+bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
+  bool ok = true;
+  const auto& comp = om::AsType<ozm::ComponentDeclaration>(sys.getParent());
+  for (const ozm::PortDeclaration* port : comp.getPorts()) {
+    if (hasBinding(*port, sys)) continue;
+    error(getLocation(*port), Prefix + "Port is not bound: " + q(port->getName()));
+    ok = FALSE();
+  }
+  for (const ozm::ComponentInstanceDeclaration* instance : sys.getInstances()) {
+    const ozm::ComponentDeclaration* component = instance->getComponent().tryGetDeclaration();
+    if (component == nullptr) continue;
+    for (const ozm::PortDeclaration* port : component->getPorts()) {
+      if (port->getInjected() || hasBinding(*port, sys)) continue;
+      error(getLocation(*instance),
+            Prefix + "Port is not bound: " + q(instance->getName() + "." + port->getName()));
+      ok = FALSE();
+    }
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkDoubleBindings(const ozm::System& sys) {
+  bool ok = true;
+  const ozm::ConstBindingStatementVec bindings = sys.getObjBindingStatement();
+  auto twice = [&](const ozm::InterfaceInstance& side) {
+    error(getLocation(side), Prefix + "Port is bound twice: " + q(displayName(side)));
+    ok = FALSE();
+  };
+  for (const ozm::BindingStatement* binding : bindings) {
+    if (hasWildcard(*binding)) continue;
+    const ozm::InterfaceInstance& left = binding->getLeft();
+    const ozm::InterfaceInstance& right = binding->getRight();
+    if (equalPortDecl(left, right)) twice(left);
+    for (const ozm::BindingStatement* earlier : bindings) {
+      if (earlier->getOid() == binding->getOid()) break;
+      if (hasWildcard(*earlier)) continue;
+      if (namesSamePort(left, *earlier)) twice(left);
+      if (namesSamePort(right, *earlier)) twice(right);
+    }
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkBindingDirections(const ozm::System& sys) {
+  bool ok = true;
+  for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
+    const ozm::InterfaceInstance& left = binding->getLeft();
+    const ozm::InterfaceInstance& right = binding->getRight();
+    std::string message;
+    if (left.getWildcard() && right.getWildcard()) {
+      message = "Binding two wildcards is not allowed";
+    } else if (left.getWildcard() || right.getWildcard()) {
+      if (!isProvided(left.getWildcard() ? right : left)) {
+        message = "Wildcard can be bound to a provided port only";
+      }
+    } else if (!directionsMatch(left, right)) {
+      message = "Binding directions do not match";
+    }
+    if (message.empty()) continue;
+    error(getLocation(*binding), Prefix + message);
+    ok = FALSE();
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkBindingExternals(const ozm::System& sys) {
+  bool ok = true;
+  auto check = [&](const ozm::InterfaceInstance& inner, const ozm::InterfaceInstance& outer) {
+    if (!breaksExternal(inner, outer)) return;
+    const ozm::PortReference& port = inner.getPort();
+    error(getLocation(port), Prefix + "External port must be bound to external port: " + q(port.getName()));
+    ok = FALSE();
+  };
+  for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
+    check(binding->getRight(), binding->getLeft());
+    check(binding->getLeft(), binding->getRight());
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkCycles(const ozm::System& sys) {
+  SystemGraph graph(sys);
+  bool ok = true;
+  for (const ozm::ComponentInstanceDeclaration* instance : sys.getInstances()) {
+    if (!graph.isCyclic(*instance)) continue;
+    error(getLocation(*instance),
+          Prefix + "Component is part of a cyclic binding: " + q(instance->getName()));
+    ok = FALSE();
+  }
+  return ok;
+}
+
+bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaration& comp) {
+  const ozm::System& sys = comp.getSystem();
+  SystemGraph graph(sys);
+  if (!graph.isRecursive(sys)) return true;
+  error(getLocation(comp), Prefix + "System composition is recursive: " + q(comp.getName()));
+  return FALSE();
+}
+
+}  // namespace language

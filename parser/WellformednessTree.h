@@ -1,0 +1,23 @@
+// Shape of statement trees as the well-formedness rules see it: the kinds of statements and
+// their child statements, for walks that keep their own stack instead of the native one.
+#pragma once
+
+#include <vector>
+
+#include "ozm/AllClasses.g.h"
+
+namespace language {
+
+/// Action, assignment, variable declaration, if, function call, reply and return.
+bool isImperativeStatement(const ozm::BehaviourStatement& st);
+/// Guarded, on-event and blocking statements.
+bool isDeclarativeStatement(const ozm::BehaviourStatement& st);
+/// The statement that a guarded, on-event or blocking statement holds; null for other kinds.
+const ozm::BehaviourStatement* tryGetInnerStatement(const ozm::BehaviourStatement& st);
+/// The direct child statements in order: an inner statement, a compound's list, or the
+/// then and else branches.
+std::vector<const ozm::BehaviourStatement*> childStatements(const ozm::BehaviourStatement& st);
+/// The whole tree in pre-order.
+std::vector<const ozm::BehaviourStatement*> preorder(const ozm::BehaviourStatement& top);
+
+}  // namespace language
