@@ -34,6 +34,8 @@ struct Pending {
   Op op;
   int stage = 0;
   UniqueValue left;
+  /// Looked up once, when the left operand is entered.
+  const ozm::Expression* right = nullptr;
 };
 
 template <class T>
@@ -176,7 +178,7 @@ UniqueValue ExpressionEvaluator::evaluate(const ozm::Expression& root) const {
     if (op == Op::Leaf) {
       result = leafValue(state, e);
     } else {
-      stack.push_back(Pending{&e, op, 0, nullptr});
+      stack.push_back(Pending{&e, op, 0, nullptr, nullptr});
     }
   };
   descend(root);
@@ -191,18 +193,20 @@ UniqueValue ExpressionEvaluator::evaluate(const ozm::Expression& root) const {
       stack.pop_back();
       continue;
     }
-    auto [left, right] = binaryOperands(top);
     if (top.stage == 0) {
+      auto [left, right] = binaryOperands(top);
       top.stage = 1;
+      top.right = right;
       descend(*left);
       continue;
     }
+    const ozm::Expression& right = *top.right;
     if (top.op == Op::And || top.op == Op::Or) {
       bool value = isTrue(result.get());
       bool decided = top.op == Op::And ? !value : value;
       if (top.stage == 1 && !decided) {
         top.stage = 2;
-        descend(*right);
+        descend(right);
         continue;
       }
       result = boolean(value);
@@ -212,7 +216,7 @@ UniqueValue ExpressionEvaluator::evaluate(const ozm::Expression& root) const {
     if (top.stage == 1) {
       top.stage = 2;
       top.left = std::move(result);
-      descend(*right);
+      descend(right);
       continue;
     }
     result = combine(top.op, top.left, result);
