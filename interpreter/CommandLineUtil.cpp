@@ -2,7 +2,10 @@
 #include "interpreter/CommandLineUtil.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
@@ -135,4 +138,22 @@ std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& 
     events.push_back(at == std::string::npos ? event : event.substr(at + prefix.size()));
   }
   return events;
+}
+
+std::vector<std::string> readNamedEventTrace(const OptionMap& options) {
+  if (options.count("tracefile") != 0) {
+    const std::string& path = options.at("tracefile");
+    std::ifstream traceFile(path);
+    // A trace file that cannot be read is no empty trace: answering it would hide the mistake.
+    std::error_code ignored;
+    if (!traceFile || std::filesystem::is_directory(path, ignored)) throw std::runtime_error("cannot open trace file '" + path + "'");
+    return readInputTrace(traceFile);
+  }
+  if (options.count("trace") != 0) {
+    std::string text = options.at("trace");
+    std::vector<std::string> trace;
+    string_split(text, ", \n", trace);
+    return trace;
+  }
+  return readInputTrace(std::cin);
 }

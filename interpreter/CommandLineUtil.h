@@ -37,3 +37,8 @@ std::vector<std::string> filterCspChannelEvents(const std::vector<std::string>& 
 /// Every event, with everything up to and including the first "channelName." removed.
 std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& namedEventTrace,
                                                 const std::string& channelName);
+
+/// The trace of a run: from the "tracefile" option's file, else split from the "trace"
+/// option's text, else read from standard input. A trace file that cannot be opened throws
+/// std::runtime_error.
+std::vector<std::string> readNamedEventTrace(const OptionMap& options);
