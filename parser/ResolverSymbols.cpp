@@ -84,7 +84,9 @@ bool Resolver::buildNamespaceTypes(const ozm::Namespace& ns, NamespaceScope& sco
         ok = buildEnumTypeSymbolTable(*enumeration, scope) && ok;
       }
     } else {
-      ok = checkConflictingType(*type, scope) && ok;
+      // The repeated name is a problem of its own, whether or not the two also conflict.
+      checkConflictingType(*type, scope);
+      ok = FALSE();
     }
   }
   return ok;

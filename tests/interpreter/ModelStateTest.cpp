@@ -32,7 +32,7 @@ component Lamp {
 
 class ModelStateTest : public StateFixture {
  protected:
-  ModelStateTest() { parse(Lamp); }
+  void SetUp() override { load(Lamp); }
 };
 
 TEST_F(ModelStateTest, CopiesTakeTheNextIdentityAndNameTheirOrigin) {
@@ -117,8 +117,29 @@ TEST_F(ModelStateTest, HiddenLoopIsAnErrorOnlyInAComponent) {
   EXPECT_EQ(component->GetMessage(), "livelock in model Lamp");
 }
 
+TEST_F(ModelStateTest, IllegalInAProvidedPortIsADeadEndThatPromotesToTheError) {
+  auto port = rootOfPort("p");
+  port->illegal();
+  EXPECT_TRUE(port->isDeadEnd);
+  EXPECT_FALSE(port->IsProgramError());
+  EXPECT_TRUE(port->IsIllegal());
+  port->PromoteToError();
+  EXPECT_TRUE(port->IsProgramError());
+  EXPECT_EQ(port->GetMessage(), "illegal");
+
+  for (const char* other : {"ILamp", "Lamp"}) {
+    auto state = rootOf(other);
+    state->illegal();
+    EXPECT_TRUE(state->IsProgramError()) << other;
+    EXPECT_TRUE(state->IsIllegal()) << other;
+  }
+  auto required = rootOfPort("r");
+  required->illegal();
+  EXPECT_TRUE(required->IsProgramError());
+}
+
 TEST_F(ModelStateTest, PromotionNamesTheEventThatADeclarativeChoiceDidNotTake) {
-  const ozm::EventDeclaration& start = eventNamed("ILamp", "start");
+  const ozm::EventDeclaration& start = eventNamed("start");
   struct Case {
     bool active;
     ozm::PortEvent activation;
@@ -150,8 +171,8 @@ TEST_F(ModelStateTest, PromotionOfAComponentFallsBackToTheQueueFront) {
 }
 
 TEST_F(ModelStateTest, OnlyOneProvidedPortMayBeClaimedPerCallContext) {
-  const ozm::PortDeclaration& p = portNamed("Lamp", "p");
-  const ozm::PortDeclaration& q = portNamed("Lamp", "q");
+  const ozm::PortDeclaration& p = portNamed("p");
+  const ozm::PortDeclaration& q = portNamed("q");
   auto state = rootOf("Lamp");
   state->claimProvidedPort(&p);
   state->claimProvidedPort(&p);
@@ -216,8 +237,8 @@ TEST_F(ModelStateTest, CopyDeepCopiesTheReplyAndSharesPendingValues) {
 }
 
 TEST_F(ModelStateTest, PortQueriesFollowActivationActionAndQueue) {
-  const ozm::PortDeclaration& p = portNamed("Lamp", "p");
-  const ozm::PortDeclaration& r = portNamed("Lamp", "r");
+  const ozm::PortDeclaration& p = portNamed("p");
+  const ozm::PortDeclaration& r = portNamed("r");
   auto state = rootOf("Lamp");
   EXPECT_EQ(state->GetActivationPort(), nullptr);
   EXPECT_EQ(state->GetQueuePort(), nullptr);
@@ -233,7 +254,7 @@ TEST_F(ModelStateTest, PortQueriesFollowActivationActionAndQueue) {
 TEST_F(ModelStateTest, OpenPortsLeaveOutTheActivationPort) {
   auto state = rootOf("Lamp");
   EXPECT_EQ(state->GetOpenPorts().size(), 3u);
-  state->activationEvent = ozm::PortEvent(&portNamed("Lamp", "q"));
+  state->activationEvent = ozm::PortEvent(&portNamed("q"));
   const ozm::ConstPortDeclarationVec open = state->GetOpenPorts();
   ASSERT_EQ(open.size(), 2u);
   EXPECT_EQ(open[0]->getName(), "p");
