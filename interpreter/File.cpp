@@ -11,28 +11,33 @@
 
 namespace {
 
+/// A dotted name is matched part by part: every part before the last names a namespace
+/// exactly. Matching the namespace name as a mere prefix of the rest would take AB.M into a
+/// sibling namespace A, and answer with a different model or none at all.
 const ozm::ModelDeclaration* searchNamespace(const ozm::Namespace& space,
                                              const std::string& name) {
-  const ozm::Namespace* current = &space;
-  std::string rest = name;
-  // Iterative: the name's depth comes from the command line.
-  for (;;) {
-    for (const ozm::ModelDeclaration* model : current->getModels()) {
-      if (model->getName() == rest) return model;
+  struct Pending {
+    const ozm::Namespace* space;
+    std::string rest;
+  };
+  // An explicit stack in place of recursion: the depth of namespaces comes from the model file.
+  std::vector<Pending> stack{{&space, name}};
+  while (!stack.empty()) {
+    const Pending top = stack.back();
+    stack.pop_back();
+    for (const ozm::ModelDeclaration* model : top.space->getModels()) {
+      if (model->getName() == top.rest) return model;
     }
-    const ozm::Namespace* next = nullptr;
-    for (const ozm::Namespace* sub : current->getNamespaces()) {
-      // Only the beginning is compared: the first namespace whose name starts the rest decides.
-      if (rest.compare(0, sub->getName().size(), sub->getName()) == 0) {
-        next = sub;
-        break;
-      }
+    const std::size_t dot = top.rest.find('.');
+    if (dot == std::string::npos) continue;
+    const std::string head = top.rest.substr(0, dot);
+    const ozm::ConstNamespaceVec subs = top.space->getNamespaces();
+    // Pushed in reverse so that namespaces of the same name are tried in stored order.
+    for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub) {
+      if ((*sub)->getName() == head) stack.push_back({*sub, top.rest.substr(dot + 1)});
     }
-    if (next == nullptr) return nullptr;
-    const std::size_t dot = rest.find('.');
-    if (dot != std::string::npos) rest = rest.substr(dot + 1);
-    current = next;
   }
+  return nullptr;
 }
 
 void listModelNames(const ozm::Namespace& space, const std::string& prefix,

@@ -44,14 +44,21 @@ TEST_F(FileTest, FindsModelsByDottedName) {
   EXPECT_EQ(file.ModelNames(), (std::vector<std::string>{"I", "N.K"}));
 }
 
-TEST_F(FileTest, FirstNamespaceStartingTheNameDecides) {
-  const File file(write("namespace A { interface X { in void a(); } }\n"
-                        "namespace AB { interface M { in void a(); } }\n"
-                        "namespace N { interface NX { in void a(); } }\n"),
+TEST_F(FileTest, EveryNamespacePartMustMatchExactly) {
+  const File file(write("namespace A { interface M { in void a(); } }\n"
+                        "namespace AB { interface M { in void b(); } }\n"
+                        "namespace N { interface NX { in void a(); } }\n"
+                        "namespace P.Q { interface R { in void a(); } }\n"),
                   {});
-  EXPECT_EQ(file.TryGetModel("AB.M"), nullptr);
-  EXPECT_EQ(nameOf(file.TryGetModel("NX")), "NX");
-  EXPECT_EQ(nameOf(file.TryGetModel("A.X")), "X");
+  const ozm::ModelDeclaration* inAB = file.TryGetModel("AB.M");
+  ASSERT_NE(inAB, nullptr);
+  EXPECT_NE(inAB, file.TryGetModel("A.M"));
+  EXPECT_EQ(inAB->asInterfaceDeclaration()->getEvents().front()->getName(), "b");
+  EXPECT_EQ(file.TryGetModel("NX"), nullptr);
+  EXPECT_EQ(nameOf(file.TryGetModel("N.NX")), "NX");
+  EXPECT_EQ(nameOf(file.TryGetModel("P.Q.R")), "R");
+  EXPECT_EQ(file.TryGetModel("P.QR"), nullptr);
+  EXPECT_EQ(file.TryGetModel("A."), nullptr);
 }
 
 TEST_F(FileTest, FailedParseListsEveryProblem) {
