@@ -11,9 +11,23 @@
 
 namespace {
 
-const char* const UninitializedRead = "expression could not be evaluated due to uninitialized variable";
+const char* const UninitializedRead =
+    "expression could not be evaluated due to uninitialized variable";
 
-enum class Op { Leaf, Not, And, Or, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Plus, Minus };
+enum class Op {
+  Leaf,
+  Not,
+  And,
+  Or,
+  Equal,
+  NotEqual,
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
+  Plus,
+  Minus
+};
 
 struct Pending {
   const ozm::Expression* expr;
@@ -51,17 +65,28 @@ std::pair<const ozm::Expression*, const ozm::Expression*> operandsOf(const ozm::
 
 std::pair<const ozm::Expression*, const ozm::Expression*> binaryOperands(const Pending& p) {
   switch (p.op) {
-    case Op::And: return operandsOf<ozm::BooleanAndExpression>(*p.expr);
-    case Op::Or: return operandsOf<ozm::BooleanOrExpression>(*p.expr);
-    case Op::Equal: return operandsOf<ozm::IsEqualExpression>(*p.expr);
-    case Op::NotEqual: return operandsOf<ozm::IsNotEqualExpression>(*p.expr);
-    case Op::Less: return operandsOf<ozm::IsLessExpression>(*p.expr);
-    case Op::LessEqual: return operandsOf<ozm::IsLessEqualExpression>(*p.expr);
-    case Op::Greater: return operandsOf<ozm::IsGreaterExpression>(*p.expr);
-    case Op::GreaterEqual: return operandsOf<ozm::IsGreaterEqualExpression>(*p.expr);
-    case Op::Plus: return operandsOf<ozm::PlusExpression>(*p.expr);
-    case Op::Minus: return operandsOf<ozm::MinusExpression>(*p.expr);
-    default: break;
+    case Op::And:
+      return operandsOf<ozm::BooleanAndExpression>(*p.expr);
+    case Op::Or:
+      return operandsOf<ozm::BooleanOrExpression>(*p.expr);
+    case Op::Equal:
+      return operandsOf<ozm::IsEqualExpression>(*p.expr);
+    case Op::NotEqual:
+      return operandsOf<ozm::IsNotEqualExpression>(*p.expr);
+    case Op::Less:
+      return operandsOf<ozm::IsLessExpression>(*p.expr);
+    case Op::LessEqual:
+      return operandsOf<ozm::IsLessEqualExpression>(*p.expr);
+    case Op::Greater:
+      return operandsOf<ozm::IsGreaterExpression>(*p.expr);
+    case Op::GreaterEqual:
+      return operandsOf<ozm::IsGreaterEqualExpression>(*p.expr);
+    case Op::Plus:
+      return operandsOf<ozm::PlusExpression>(*p.expr);
+    case Op::Minus:
+      return operandsOf<ozm::MinusExpression>(*p.expr);
+    default:
+      break;
   }
   assert(false && "not a binary operator");
   return {nullptr, nullptr};
@@ -76,19 +101,30 @@ const IntStateVariableValue& asInt(const UniqueValue& value) {
   return dynamic_cast<const IntStateVariableValue&>(present(value));
 }
 
-UniqueValue boolean(bool b) { return std::make_unique<BoolStateVariableValue>(b); }
+UniqueValue boolean(bool b) {
+  return std::make_unique<BoolStateVariableValue>(b);
+}
 
 UniqueValue combine(Op op, const UniqueValue& left, const UniqueValue& right) {
   switch (op) {
-    case Op::Equal: return boolean(present(left) == present(right));
-    case Op::NotEqual: return boolean(present(left) != present(right));
-    case Op::Less: return boolean(asInt(left) < asInt(right));
-    case Op::LessEqual: return boolean(asInt(left) <= asInt(right));
-    case Op::Greater: return boolean(asInt(left) > asInt(right));
-    case Op::GreaterEqual: return boolean(asInt(left) >= asInt(right));
-    case Op::Plus: return std::make_unique<IntStateVariableValue>(asInt(left) + asInt(right));
-    case Op::Minus: return std::make_unique<IntStateVariableValue>(asInt(left) - asInt(right));
-    default: break;
+    case Op::Equal:
+      return boolean(present(left) == present(right));
+    case Op::NotEqual:
+      return boolean(present(left) != present(right));
+    case Op::Less:
+      return boolean(asInt(left) < asInt(right));
+    case Op::LessEqual:
+      return boolean(asInt(left) <= asInt(right));
+    case Op::Greater:
+      return boolean(asInt(left) > asInt(right));
+    case Op::GreaterEqual:
+      return boolean(asInt(left) >= asInt(right));
+    case Op::Plus:
+      return std::make_unique<IntStateVariableValue>(asInt(left) + asInt(right));
+    case Op::Minus:
+      return std::make_unique<IntStateVariableValue>(asInt(left) - asInt(right));
+    default:
+      break;
   }
   assert(false && "not a combining operator");
   return nullptr;

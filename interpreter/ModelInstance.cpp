@@ -26,9 +26,13 @@ std::string ModelInstance::getRoleName() const {
   return "unknown";
 }
 
-bool ModelInstance::isComponent() const { return model.asComponentDeclaration() != nullptr; }
+bool ModelInstance::isComponent() const {
+  return model.asComponentDeclaration() != nullptr;
+}
 
-bool ModelInstance::isInterface() const { return model.asInterfaceDeclaration() != nullptr; }
+bool ModelInstance::isInterface() const {
+  return model.asInterfaceDeclaration() != nullptr;
+}
 
 bool ModelInstance::isRequiredPort() const {
   return port_instance != nullptr && port_instance->getDirection() == ozm::idirRequired;

@@ -27,7 +27,9 @@ bool ProgramScope::IsFunction() const {
   return false;
 }
 
-bool ProgramScope::IsCompound() const { return owner->asCompoundStatement() != nullptr; }
+bool ProgramScope::IsCompound() const {
+  return owner->asCompoundStatement() != nullptr;
+}
 
 Program::Program(const ozm::ModelDeclaration& model) {
   const ozm::Behaviour* behaviour = model.tryGetBehaviour();
@@ -37,7 +39,9 @@ Program::Program(const ozm::ModelDeclaration& model) {
   PushStatement(top);
 }
 
-void Program::OpenScope(const ozm::BehaviourStatement& owner) { scopes.emplace_front(owner); }
+void Program::OpenScope(const ozm::BehaviourStatement& owner) {
+  scopes.emplace_front(owner);
+}
 
 void Program::CloseScope() {
   if (scopes.empty()) throw std::runtime_error("Fout!");
@@ -77,6 +81,12 @@ void Program::MainProgramReturn() {
   PushStatement(*owner);
 }
 
-bool Program::IsMainProgramScope() const { return !scopes.empty() && scopes.front().IsMainProgram(); }
-bool Program::IsFunctionScope() const { return !scopes.empty() && scopes.front().IsFunction(); }
-bool Program::IsCompoundScope() const { return !scopes.empty() && scopes.front().IsCompound(); }
+bool Program::IsMainProgramScope() const {
+  return !scopes.empty() && scopes.front().IsMainProgram();
+}
+bool Program::IsFunctionScope() const {
+  return !scopes.empty() && scopes.front().IsFunction();
+}
+bool Program::IsCompoundScope() const {
+  return !scopes.empty() && scopes.front().IsCompound();
+}

@@ -93,8 +93,7 @@ StepPtr ProgramStep::Statement(const ozm::BehaviourStatement& st, const SV& s, c
   return step;
 }
 
-StepPtr ProgramStep::FunctionCall(const ozm::FunctionCallExpression& e, const SV& s,
-                                  const PE& a) {
+StepPtr ProgramStep::FunctionCall(const ozm::FunctionCallExpression& e, const SV& s, const PE& a) {
   StepPtr step = make(PSK_FunctionCall, s, a);
   step->expression = &e;
   step->location = &e;
@@ -134,8 +133,7 @@ StepPtr ProgramStep::ActionValuedReturn(const ozm::EventInstance& ei, const Stat
 }
 
 StepPtr ProgramStep::ValuedReturnAssignment(const ozm::BehaviourStatement& st,
-                                            const StateVariableValue& v, const SV& s,
-                                            const PE& a) {
+                                            const StateVariableValue& v, const SV& s, const PE& a) {
   StepPtr step = make(PSK_ReturnAssignment, s, a);
   step->stepStatement = &st;
   step->location = &st;

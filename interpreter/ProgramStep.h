@@ -37,7 +37,8 @@ using ProgramStepPtr = std::shared_ptr<ProgramStep>;
 
 class ProgramStep {
  public:
-  ProgramStep(ProgramStepKind kind, const StateVector& state, const ozm::PortEvent& activationEvent);
+  ProgramStep(ProgramStepKind kind, const StateVector& state,
+              const ozm::PortEvent& activationEvent);
   ProgramStep(const ProgramStep&) = delete;
   ProgramStep& operator=(const ProgramStep&) = delete;
 

@@ -1,9 +1,8 @@
 // The classification, naming and ordering of recorded steps.
-#include "interpreter/ProgramStep.h"
-
 #include <stdexcept>
 
 #include "interpreter/OzmSemantics.h"
+#include "interpreter/ProgramStep.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
 
@@ -11,11 +10,17 @@ const std::shared_ptr<const ModelInstance>& ProgramStep::getModelInstance() cons
   return stepState.getModelInstance();
 }
 
-std::string ProgramStep::instanceName() const { return getModelInstance()->getName(); }
+std::string ProgramStep::instanceName() const {
+  return getModelInstance()->getName();
+}
 
-std::string ProgramStep::instanceRole() const { return getModelInstance()->getRoleName(); }
+std::string ProgramStep::instanceRole() const {
+  return getModelInstance()->getRoleName();
+}
 
-bool ProgramStep::isPortStep() const { return !getModelInstance()->isAnonymous(); }
+bool ProgramStep::isPortStep() const {
+  return !getModelInstance()->isAnonymous();
+}
 
 bool ProgramStep::isAction() const {
   return stepKind == PSK_Statement && stepStatement != nullptr &&
@@ -118,20 +123,34 @@ std::string ProgramStep::getStepKindName() const {
     case PSK_Statement:
       return stepStatement != nullptr ? statementKindName(*stepStatement)
                                       : ozm::BehaviourStatement::ClassName;
-    case PSK_FunctionCall: return "FunctionCall";
-    case PSK_OnEvent: return "OnEvent";
-    case PSK_OnEventReturn: return "OnEventReturn";
-    case PSK_ActionReturn: return "ActionReturn";
-    case PSK_ReturnAssignment: return "ReturnAssignement";
-    case PSK_Receive: return "Receive";
-    case PSK_Enqueue: return "Enqueue";
-    case PSK_Dequeue: return "Dequeue";
-    case PSK_ThreadEnter: return "ThreadEnter";
-    case PSK_ThreadExit: return "ThreadExit";
-    case PSK_Block: return "Block";
-    case PSK_Release: return "Release";
-    case PSK_Initialize: return "Initialize";
-    case PSK_Error: return "Error";
+    case PSK_FunctionCall:
+      return "FunctionCall";
+    case PSK_OnEvent:
+      return "OnEvent";
+    case PSK_OnEventReturn:
+      return "OnEventReturn";
+    case PSK_ActionReturn:
+      return "ActionReturn";
+    case PSK_ReturnAssignment:
+      return "ReturnAssignement";
+    case PSK_Receive:
+      return "Receive";
+    case PSK_Enqueue:
+      return "Enqueue";
+    case PSK_Dequeue:
+      return "Dequeue";
+    case PSK_ThreadEnter:
+      return "ThreadEnter";
+    case PSK_ThreadExit:
+      return "ThreadExit";
+    case PSK_Block:
+      return "Block";
+    case PSK_Release:
+      return "Release";
+    case PSK_Initialize:
+      return "Initialize";
+    case PSK_Error:
+      return "Error";
   }
   return "";
 }
@@ -159,18 +178,30 @@ std::string ProgramStep::getObservableEventName() const {
   }
   switch (stepKind) {
     case PSK_OnEventReturn:
-    case PSK_ActionReturn: return portReturn.str();
-    case PSK_Statement: return "PSK_Statement";
-    case PSK_FunctionCall: return "PSK_FunctionCall";
-    case PSK_OnEvent: return "PSK_OnEvent";
-    case PSK_ReturnAssignment: return "PSK_ReturnAssignment";
-    case PSK_Dequeue: return "PSK_Dequeue";
-    case PSK_ThreadExit: return "PSK_ThreadExit";
-    case PSK_Block: return "PSK_Block";
-    case PSK_Release: return "PSK_Release";
-    case PSK_Initialize: return "PSK_Initialize";
-    case PSK_Error: return "PSK_Error";
-    default: break;
+    case PSK_ActionReturn:
+      return portReturn.str();
+    case PSK_Statement:
+      return "PSK_Statement";
+    case PSK_FunctionCall:
+      return "PSK_FunctionCall";
+    case PSK_OnEvent:
+      return "PSK_OnEvent";
+    case PSK_ReturnAssignment:
+      return "PSK_ReturnAssignment";
+    case PSK_Dequeue:
+      return "PSK_Dequeue";
+    case PSK_ThreadExit:
+      return "PSK_ThreadExit";
+    case PSK_Block:
+      return "PSK_Block";
+    case PSK_Release:
+      return "PSK_Release";
+    case PSK_Initialize:
+      return "PSK_Initialize";
+    case PSK_Error:
+      return "PSK_Error";
+    default:
+      break;
   }
   return "HoepsieFloepsie";
 }

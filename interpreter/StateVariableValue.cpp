@@ -43,9 +43,13 @@ std::unique_ptr<StateVariableValue> IntStateVariableValue::clone() const {
   return std::make_unique<IntStateVariableValue>(*this);
 }
 
-std::string IntStateVariableValue::str() const { return ozm::Int2String(iv); }
+std::string IntStateVariableValue::str() const {
+  return ozm::Int2String(iv);
+}
 
-std::string IntStateVariableValue::netName() const { return str(); }
+std::string IntStateVariableValue::netName() const {
+  return str();
+}
 
 bool IntStateVariableValue::isTypeMatch(const ozm::TypeDeclaration* type) const {
   if (type == nullptr) return false;
@@ -104,7 +108,9 @@ std::string BoolStateVariableValue::str() const {
   return "unknown";
 }
 
-std::string BoolStateVariableValue::netName() const { return str(); }
+std::string BoolStateVariableValue::netName() const {
+  return str();
+}
 
 bool BoolStateVariableValue::isTypeMatch(const ozm::TypeDeclaration* type) const {
   return type != nullptr && ozm::IsBool(*type);

@@ -48,7 +48,9 @@ void StateVector::swap(StateVector& other) noexcept {
   eventQueue.swap(other.eventQueue);
 }
 
-void StateVector::OpenContext(const ozm::CompoundStatement& st) { variables.emplace_front(st); }
+void StateVector::OpenContext(const ozm::CompoundStatement& st) {
+  variables.emplace_front(st);
+}
 
 void StateVector::CloseContext() {
   assert(variables.size() > 1 && "the behaviour's top frame is never closed");
@@ -63,7 +65,9 @@ const StateVariableValue* StateVector::getValue(OID oid) const {
   return nullptr;
 }
 
-bool StateVector::hasValue(OID oid) const { return getValue(oid) != nullptr; }
+bool StateVector::hasValue(OID oid) const {
+  return getValue(oid) != nullptr;
+}
 
 void StateVector::setValue(OID oid, UniqueValue value) {
   for (VariableFrame& frame : variables) {
@@ -253,7 +257,9 @@ VarValPairVec StateVector::ToVarValPairVec() const {
   return pairs;
 }
 
-bool StateVector::hasQueue() const { return instance->isComponent() || instance->isExternalPort(); }
+bool StateVector::hasQueue() const {
+  return instance->isComponent() || instance->isExternalPort();
+}
 
 std::string StateVector::getQueueName() const {
   if (instance->isComponent()) return "receive.queue";

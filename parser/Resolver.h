@@ -2,6 +2,7 @@
 // into concrete nodes, through a tree of scopes that it owns.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,7 +211,12 @@ class Resolver : public ParserBase {
   const ozm::VariableReference* declareTriggerName(const ozm::NameExpression& argument,
                                                    OnEventScope& triggerScope);
 
+  /// The nearest strict ancestor of that class, or null. Remembered along the way, since
+  /// statements nest as deep as the input does and the ancestors of a node stay put.
+  const om::Object* enclosing(const om::Object& object, const std::string& className);
+
   ScopeMap m_Scopes;
+  std::map<std::pair<const std::string*, OID>, const om::Object*> m_Enclosing;
 };
 
 // Edits shared by the Resolver's files: each commits a changed copy.

@@ -1,9 +1,30 @@
 // The Resolver's references: each reference that carries only a name gets its declaration,
 // and event instances are checked for their port, parentheses and argument count.
+#include "objectmodel/OMException.h"
 #include "ozm/BuiltinContent.h"
 #include "parser/Resolver.h"
 
 namespace language {
+
+const om::Object* Resolver::enclosing(const om::Object& object, const std::string& className) {
+  std::vector<OID> visited;
+  const om::Object* found = nullptr;
+  for (const om::Object* node = object.tryGetParent(); node != nullptr; node = node->tryGetParent()) {
+    const auto known = m_Enclosing.find({&className, node->getOid()});
+    if (known != m_Enclosing.end()) {
+      found = known->second;
+      break;
+    }
+    visited.push_back(node->getOid());
+    if (node->isDerivedFrom(className)) {
+      found = node;
+      break;
+    }
+  }
+  // Each visited node has the answer as its nearest ancestor-or-self of the class.
+  for (OID oid : visited) m_Enclosing[{&className, oid}] = found;
+  return found;
+}
 
 namespace {
 
@@ -63,9 +84,9 @@ bool Resolver::resolve(const ozm::TypeReference& ref, const Scope& scope) {
   if (ref.getName() != "bool") {
     return resolveByLookup<ozm::TypeDeclaration>(ref, scope, "undefined Type reference: ");
   }
-  const bool inBehaviour = ref.tryGetParentOfType(ozm::Behaviour::ClassName) != nullptr;
-  const bool asResult = ref.tryGetParentOfType(ozm::EventDeclaration::ClassName) != nullptr &&
-                        ref.tryGetParentOfType(ozm::ParameterDeclaration::ClassName) == nullptr;
+  const bool inBehaviour = enclosing(ref, ozm::Behaviour::ClassName) != nullptr;
+  const bool asResult = enclosing(ref, ozm::EventDeclaration::ClassName) != nullptr &&
+                        enclosing(ref, ozm::ParameterDeclaration::ClassName) == nullptr;
   if (!inBehaviour && !asResult) {
     error(locOf(ref), "bool is not allowed as type here");
     return FALSE();
@@ -136,7 +157,11 @@ bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, cons
     }
     return true;
   }
-  const auto& model = instance.getParentOfTypeAndCast<ozm::ModelDeclaration>();
+  const om::Object* modelObject = enclosing(instance, ozm::ModelDeclaration::ClassName);
+  if (modelObject == nullptr) {
+    throw om::OMException("Object doesn't have parent of type " + ozm::ModelDeclaration::ClassName);
+  }
+  const auto& model = om::AsType<ozm::ModelDeclaration>(*modelObject);
   if (instance.hasPort()) {
     if (!resolveEventWithPort(instance, model, scope)) return false;
   } else if (!resolve(instance.getEvent(), scope)) {
@@ -173,7 +198,7 @@ bool Resolver::resolveEventWithPort(const ozm::EventInstance& instance,
 /// arguments be resolved.
 bool Resolver::checkEventForm(const ozm::EventInstance& instance, bool& arguments) {
   const std::string& eventName = instance.getEvent().getName();
-  if (instance.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName) != nullptr) {
+  if (enclosing(instance, ozm::InterfaceDeclaration::ClassName) != nullptr) {
     if (!instance.getParentheses()) return true;
     error(locOf(instance), "Event must be used without parentheses: " + q(eventName));
     return FALSE();

@@ -149,7 +149,7 @@ bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVari
                                OnEventScope& onEventScope) {
   bool ok = true;
   const bool inInterface =
-      statement.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName) != nullptr;
+      enclosing(statement, ozm::InterfaceDeclaration::ClassName) != nullptr;
   for (const ozm::EventInstance* trigger : statement.getEvents()) {
     const bool resolved = resolve(*trigger, scope, false);
     ok = resolved && ok;

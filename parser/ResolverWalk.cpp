@@ -193,7 +193,7 @@ bool Resolver::checkVariableValue(const ozm::VariableDeclaration& variable, cons
   bool ok = resolve(type, scope);
   const ozm::TypeDeclaration* declaration = type.tryGetDeclaration();
   const bool data = declaration != nullptr && declaration->asDataTypeDeclaration() != nullptr;
-  if (data && variable.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName) != nullptr) {
+  if (data && enclosing(variable, ozm::InterfaceDeclaration::ClassName) != nullptr) {
     error(locOf(variable), "Datavariable not allowed in Interface: " + q(variable.getName()));
     ok = FALSE();
   }

@@ -41,7 +41,9 @@ const T& create(om::ObjectModel& model) {
 
 }  // namespace
 
-InterpreterFixture::InterpreterFixture() { model.createRecursive(ozm::Root::ClassName); }
+InterpreterFixture::InterpreterFixture() {
+  model.createRecursive(ozm::Root::ClassName);
+}
 
 std::vector<const om::Object*> InterpreterFixture::everything() const {
   std::vector<const om::Object*> objects;
@@ -107,7 +109,8 @@ void InterpreterFixture::rewriteNames() {
   std::vector<OID> statements;
   for (const auto* ns : all<ozm::NameStatement>()) statements.push_back(ns->getOid());
   for (OID oid : statements) {
-    const std::string name = om::AsType<ozm::NameStatement>(model.find(oid)).getExpression().getName();
+    const std::string name =
+        om::AsType<ozm::NameStatement>(model.find(oid)).getExpression().getName();
     OID replacement;
     if (hasNamed(static_cast<ozm::FunctionDeclaration*>(nullptr), name)) {
       const auto& call = create<ozm::FunctionCallStatement>(model);
@@ -135,15 +138,18 @@ void InterpreterFixture::rewriteNames() {
       const auto& call = create<ozm::FunctionCallExpression>(model);
       nameReference(model, call.getFunction(), name);
       replacement = call.getOid();
-    } else if (dot == std::string::npos && hasNamed(static_cast<ozm::VariableDeclaration*>(nullptr), name)) {
+    } else if (dot == std::string::npos &&
+               hasNamed(static_cast<ozm::VariableDeclaration*>(nullptr), name)) {
       const auto& variable = create<ozm::VariableExpression>(model);
       nameReference(model, variable.getVariable(), name);
       replacement = variable.getOid();
-    } else if (dot != std::string::npos && hasNamed(static_cast<ozm::EnumTypeDeclaration*>(nullptr), head)) {
+    } else if (dot != std::string::npos &&
+               hasNamed(static_cast<ozm::EnumTypeDeclaration*>(nullptr), head)) {
       const auto& constant = create<ozm::EnumConstantExpression>(model);
       nameReference(model, constant.getValue(), name);
       replacement = constant.getOid();
-    } else if (dot != std::string::npos && hasNamed(static_cast<ozm::VariableDeclaration*>(nullptr), head)) {
+    } else if (dot != std::string::npos &&
+               hasNamed(static_cast<ozm::VariableDeclaration*>(nullptr), head)) {
       const auto& test = create<ozm::EnumVariableValueExpression>(model);
       nameReference(model, test.getVariable(), head);
       nameReference(model, test.getValue(), name.substr(dot + 1));
@@ -195,7 +201,8 @@ void InterpreterFixture::bindReferences() {
            [](const ozm::PortReference& ref, const ozm::PortDeclaration& port) {
              return port.getName() == ref.getName() && componentOf(port) == componentOf(ref);
            });
-  const ozm::EventDeclaration* illegal = ozm::GetIllegalEvent(static_cast<const om::ObjectModel&>(model));
+  const ozm::EventDeclaration* illegal =
+      ozm::GetIllegalEvent(static_cast<const om::ObjectModel&>(model));
   bindEach(model, all<ozm::EventReference>(), all<ozm::EventDeclaration>(),
            [illegal](const ozm::EventReference& ref, const ozm::EventDeclaration& event) {
              if (ref.getName() == "illegal") return &event == illegal;

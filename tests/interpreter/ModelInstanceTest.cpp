@@ -76,8 +76,10 @@ TEST_F(ModelInstanceTest, RolesAndNames) {
     const char* role;
     bool component, interface, required, provided, external;
   } cases[] = {
-      {ModelInstance(named<ozm::ModelDeclaration>("C")), "C", "component", true, false, false, false, false},
-      {ModelInstance(named<ozm::ModelDeclaration>("IA")), "IA", "interface", false, true, false, false, false},
+      {ModelInstance(named<ozm::ModelDeclaration>("C")), "C", "component", true, false, false,
+       false, false},
+      {ModelInstance(named<ozm::ModelDeclaration>("IA")), "IA", "interface", false, true, false,
+       false, false},
       {ModelInstance(port("p")), "p", "provided", false, true, false, true, false},
       {ModelInstance(port("q")), "q", "required", false, true, true, false, false},
       {ModelInstance(port("x")), "x", "required external", false, true, true, false, true},

@@ -49,8 +49,8 @@ void expectClasses(const ozm::BehaviourStatement& st, Classes expected, const st
 }
 
 TEST_F(OzmSemanticsTest, InterfaceActions) {
-  const auto& handler = om::AsType<ozm::OnEventStatement>(
-      nth<ozm::GuardedStatement>(0).getStatement());
+  const auto& handler =
+      om::AsType<ozm::OnEventStatement>(nth<ozm::GuardedStatement>(0).getStatement());
   ozm::ConstBehaviourStatementVec body = bodyOf(handler);
   ASSERT_EQ(body.size(), 3u);
   expectClasses(*body[0], {true, true, false, false}, "out-event");
@@ -93,8 +93,8 @@ TEST_F(OzmSemanticsTest, EventOfUnknownDirectionIsCalled) {
   ozm::EventDeclaration copy(out);
   copy.setDirection(ozm::edirUnknown);
   model.update(copy);
-  const auto& handler = om::AsType<ozm::OnEventStatement>(
-      nth<ozm::GuardedStatement>(0).getStatement());
+  const auto& handler =
+      om::AsType<ozm::OnEventStatement>(nth<ozm::GuardedStatement>(0).getStatement());
   expectClasses(*bodyOf(handler)[0], {true, false, true, false}, "unknown direction");
 }
 

@@ -214,8 +214,9 @@ TEST_F(ProgramStepTest, RepliesCarryTheirValue) {
   EXPECT_EQ(onPort->portReturn.port, &port("p"));
   EXPECT_EQ(onPort->portReturn.type, nullptr);
   EXPECT_EQ(onPort->tryGetPort(), &port("p"));
-  EXPECT_THROW(ProgramStep::OnEventValuedReturn(trigger("q"), IntStateVariableValue(1), *iface, none),
-               std::bad_cast);
+  EXPECT_THROW(
+      ProgramStep::OnEventValuedReturn(trigger("q"), IntStateVariableValue(1), *iface, none),
+      std::bad_cast);
 }
 
 TEST_F(ProgramStepTest, StepOrderOfTheLivelockTest) {

@@ -70,14 +70,16 @@ TEST_F(ProgramTest, ModelWithoutBehaviourHasNoScope) {
   EXPECT_EQ(program.PopNextStatement(), nullptr);
   EXPECT_EQ(program.GetScopeOwner(), nullptr);
   EXPECT_EQ(program.CurrentScope(), nullptr);
-  expectRuntimeError([&] { program.PushStatement(top()); }, "Cannot push statement when no program.");
+  expectRuntimeError([&] { program.PushStatement(top()); },
+                     "Cannot push statement when no program.");
   expectRuntimeError([&] { program.CloseScope(); }, "Fout!");
 }
 
 TEST_F(ProgramTest, ScopesAreStacksOfStatements) {
   Program program(named<ozm::ModelDeclaration>("I"));
   ozm::ConstBehaviourStatementVec body = handlerBody();
-  const auto& compound = om::AsType<ozm::CompoundStatement>(nth<ozm::OnEventStatement>().getStatement());
+  const auto& compound =
+      om::AsType<ozm::CompoundStatement>(nth<ozm::OnEventStatement>().getStatement());
   program.OpenScope(compound);
   EXPECT_TRUE(program.IsCurrentScopeDepleted());
   for (const ozm::BehaviourStatement* st : body) program.PushStatement(*st);

@@ -34,9 +34,8 @@ TEST_F(ValueTest, IntegerMatchesSubrangeInclusively) {
     int value;
     const char* type;
     bool match;
-  } cases[] = {{5, "Small", true}, {0, "Small", true},  {6, "Small", false},
-               {-1, "Small", false}, {3, "Single", true}, {4, "Single", false},
-               {1, "bool", false},   {1, "Color", false}};
+  } cases[] = {{5, "Small", true},  {0, "Small", true},   {6, "Small", false}, {-1, "Small", false},
+               {3, "Single", true}, {4, "Single", false}, {1, "bool", false},  {1, "Color", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IntStateVariableValue(c.value).isTypeMatch(type(c.type)), c.match)
         << c.value << " in " << c.type;

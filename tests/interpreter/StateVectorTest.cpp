@@ -58,15 +58,18 @@ class StateVectorTest : public InterpreterFixture {
     return value != nullptr ? value->str() : "null";
   }
   /// The compound body of the function, a scope that tests open and close.
-  const ozm::CompoundStatement& body() { return named<ozm::FunctionDeclaration>("f").getStatement(); }
+  const ozm::CompoundStatement& body() {
+    return named<ozm::FunctionDeclaration>("f").getStatement();
+  }
   StateVector vector() { return StateVector(instanceOf("I")); }
 };
 
 TEST_F(StateVectorTest, ConstructionHoldsTheStateVariablesWithTheirInitialValues) {
   StateVector v = vector();
   ASSERT_EQ(v.getFrames().size(), 1u);
-  EXPECT_EQ(v.ToVarValPairVec(), (VarValPairVec{{"x", "2"}, {"flag", "true"}, {"c", "Color.Red"},
-                                                {"later", "undefined"}}));
+  EXPECT_EQ(
+      v.ToVarValPairVec(),
+      (VarValPairVec{{"x", "2"}, {"flag", "true"}, {"c", "Color.Red"}, {"later", "undefined"}}));
   EXPECT_FALSE(v.hasValue(var("d").getOid()));
   EXPECT_TRUE(v.IsValid(var("d")));
 }
@@ -135,10 +138,10 @@ TEST_F(StateVectorTest, Expressions) {
   struct Case {
     const char* variable;
     const char* value;
-  } cases[] = {{"lt", "true"},   {"le", "true"},   {"gt", "false"},      {"ge", "false"},
-               {"sum", "6"},     {"diff", "-3"},   {"eq", "true"},       {"ne", "false"},
-               {"ceq", "true"},  {"cne", "true"},  {"cis", "false"},     {"not", "false"},
-               {"and", "true"},  {"or", "true"},   {"shortOr", "true"},  {"shortAnd", "false"},
+  } cases[] = {{"lt", "true"},    {"le", "true"},        {"gt", "false"},     {"ge", "false"},
+               {"sum", "6"},      {"diff", "-3"},        {"eq", "true"},      {"ne", "false"},
+               {"ceq", "true"},   {"cne", "true"},       {"cis", "false"},    {"not", "false"},
+               {"and", "true"},   {"or", "true"},        {"shortOr", "true"}, {"shortAnd", "false"},
                {"unset", "null"}, {"unsetTest", "false"}};
   for (const Case& c : cases) EXPECT_EQ(eval(v, c.variable), c.value) << c.variable;
 }
@@ -191,7 +194,8 @@ TEST_F(StateVectorTest, ArmedGuardsFollowTheNestedChoice) {
   const auto& inner = om::AsType<ozm::CompoundStatement>(guarded[0]->getStatement());
   const auto& flagGuard = *inner.getStatements().asGuardedStatement()[0]->tryGetGuard();
   StateVector v = vector();
-  EXPECT_EQ(v.ArmedGuards(), (std::vector<const ozm::Location*>{guarded[0]->tryGetGuard(), &flagGuard}));
+  EXPECT_EQ(v.ArmedGuards(),
+            (std::vector<const ozm::Location*>{guarded[0]->tryGetGuard(), &flagGuard}));
   EXPECT_EQ(v.ArmedGuards(*guarded[0]),
             (std::vector<const ozm::Guard*>{&flagGuard, guarded[0]->tryGetGuard()}));
   v.AssignStateVariable(var("x"), IntStateVariableValue(3));
@@ -251,7 +255,7 @@ TEST_F(DeepExpression, EvaluatesWithoutRecursion) {
   std::string sum = "1";
   for (int i = 0; i < terms; ++i) sum += i % 2 == 0 ? " + 2" : " - 2";
   load("interface I { in void a(); behaviour { subint R { 0 .. 3 }; R s = " + sum +
-               "; on a: {} } }");
+       "; on a: {} } }");
   StateVector v(instanceOf("I"));
   EXPECT_EQ(v.getValue(named<ozm::VariableDeclaration>("s").getOid())->str(), "1");
 }

@@ -125,6 +125,75 @@ INSTANTIATE_TEST_SUITE_P(
                   "m.ozm:1:6: previous 'E' defined here\n"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
+#define BASE                  \
+  "enum E { V, W };\n"        \
+  "subint S { 0 .. 3 };\n"    \
+  "extern D $data$;\n"        \
+  "interface I { in void a(); in void b(S x); out void o(); }\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    References, ResolveErrors,
+    ::testing::Values(
+        ErrorCase{"NameFormsInAnInterface",
+                  BASE "interface J { in void a(); behaviour { bool x = true; bool y = x(); "
+                       "E e1 = E.X; E e2 = E.V(); S n = 0; bool z = n.V; bool q = u; "
+                       "bool r = u.k; E s; on a: { D d = $x$; } } }",
+                  "m.ozm:5:64: Parentheses not allowed for variable: 'x'\n"
+                  "m.ozm:5:76: undefined Enum value reference: 'X' in 'E.X'\n"
+                  "m.ozm:5:88: Parentheses not allowed in Enum constant: 'E.V'\n"
+                  "m.ozm:5:113: Variable is not an Enum variable: 'n'\n"
+                  "m.ozm:5:127: Undefined identifier: 'u'\n"
+                  "m.ozm:5:139: Undefined identifier: 'u'\n"
+                  "m.ozm:5:146: Variable must have initial value: 's'\n"
+                  "m.ozm:5:159: Datavariable not allowed in Interface: 'd'\n"},
+        // e is used before its own type is resolved; a data variable needs no value.
+        ErrorCase{"NameAndEventFormsInAComponent",
+                  BASE "component C { provides I p; behaviour { bool f() { return true; } "
+                       "bool g = f; bool h = p; E l = e.V; E e = E.W;\n"
+                       " on p.b(): {} on p.a: {} on p.b: illegal; on p.a(): p.a(z); on p.a(): x; "
+                       "on p.a(): z.e; on p.a(): q.reply(); on p.a(): { bool v = v; } D dd; } }",
+                  "m.ozm:5:76: Function call without parameters is not allowed: 'f'\n"
+                  "m.ozm:5:88: Expression with type 'Port' not allowed here: 'p'\n"
+                  "m.ozm:5:97: Variable is not an Enum variable: 'e'\n"
+                  "m.ozm:6:5: Event must have the same number of arguments as its definition: 'p.b'\n"
+                  "m.ozm:6:18: Event must be used with parentheses: 'a'\n"
+                  "m.ozm:6:53: Event must have the same number of arguments as its definition: 'p.a'\n"
+                  "m.ozm:6:57: Undefined identifier: 'z'\n"
+                  "m.ozm:6:71: Undefined identifier: 'x'\n"
+                  "m.ozm:6:84: Undefined identifier: 'z'\n"
+                  "m.ozm:6:99: undefined Port reference: 'q'\n"},
+        ErrorCase{"EventFormsInAnInterface",
+                  BASE "interface J { in void a(bool b); in bool c(); "
+                       "behaviour { on x.a: {} on a(): {} on c: reply(true); } }",
+                  "m.ozm:5:25: bool is not allowed as type here\n"
+                  "m.ozm:5:62: this is not a valid InterfaceInstance: 'x.a'\n"
+                  "m.ozm:5:73: Event must be used without parentheses: 'a'\n"},
+        ErrorCase{"ModelsInstancesAndBindings",
+                  BASE "component C { provides J q; behaviour { bool y = zz; } }\n"
+                       "component K { provides I p; }\n"
+                       "component Sy { provides I p; system { K k; K m; Z z; "
+                       "p <=> k.zz; k.* <=> d.p; z.p <=> m.p; } }",
+                  "m.ozm:5:24: undefined Model reference: 'J'\n"
+                  "m.ozm:5:50: Undefined identifier: 'zz'\n"
+                  "m.ozm:7:49: undefined Model reference: 'Z'\n"
+                  "m.ozm:7:62: undefined Port reference: 'zz'\n"
+                  "m.ozm:7:74: undefined Component variable reference: 'd'\n"},
+        ErrorCase{"TriggerArguments",
+                  BASE "interface T { in void c(S x, E y); in void d(E x); in void f(S x); }\n"
+                       "component C { provides T t; behaviour { E v = E.V;\n"
+                       " on t.c(x, x): {}\n"
+                       " on t.c(a.b, g(1)): {}\n"
+                       " on t.d(x), t.f(x): {}\n"
+                       " on t.f(x), t.c(x, y <- v): { S u = x; E w = y; }\n"
+                       "} }",
+                  "m.ozm:7:12: identifier declared before: 'x'\n"
+                  "m.ozm:7:9: previous 'x' defined here\n"
+                  "m.ozm:8:9: Variable expected\n"
+                  "m.ozm:8:14: Variable expected\n"
+                  "m.ozm:9:17: Trigger parameters with same name but different type: 'x'\n"
+                  "m.ozm:9:9: previous 'x' defined here\n"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Resolve, EnumerationsWithoutValuesOnlyRepeatTheirName) {
   // Without values an enumeration cannot be written, so two are built by hand.
   resolveText("");
@@ -193,5 +262,203 @@ TEST_F(Resolve, IllegalActionIsFoundBehindGuardsAndSingleCompounds) {
   EXPECT_TRUE(language::isIllegalAction(handlers[1]->getStatement()));
   EXPECT_FALSE(language::isIllegalAction(handlers[2]->getStatement()));
 }
+
+}  // namespace
+
+namespace {
+
+TEST_F(Resolve, PortQualifiedNamesBecomeActionsOnTheEventsOfThePortInterface) {
+  ASSERT_EQ(resolveText(BASE "component C { provides I p; requires I r; behaviour {\n"
+                             "  void f(S v) { r.b(v); }\n"
+                             "  on p.a(): { r.a(); f(1); bool k = r.a(); } } }"),
+            "");
+  EXPECT_TRUE(all<ozm::NameStatement>().empty());
+  EXPECT_TRUE(all<ozm::NameExpression>().empty());
+  const auto actions = all<ozm::ActionExpression>();
+  ASSERT_EQ(actions.size(), 3u);
+  for (const ozm::ActionExpression* action : actions) {
+    const ozm::EventInstance& instance = action->getEvent();
+    EXPECT_EQ(instance.getPort().getDeclarationOid(), named<ozm::PortDeclaration>("r").getOid());
+    EXPECT_EQ(instance.getEvent().getDeclaration().getParent().getOid(),
+              named<ozm::InterfaceDeclaration>("I").getOid());
+    EXPECT_TRUE(instance.getParentheses());
+  }
+  // The argument moved with the rewrite and names the function's parameter.
+  const ozm::EventInstance& withArgument = actions[0]->getEvent();
+  ASSERT_EQ(withArgument.getArgumentsSize(), 1u);
+  const auto& argument = dynamic_cast<const ozm::VariableExpression&>(*withArgument.getArguments()[0]);
+  EXPECT_EQ(argument.getVariable().getDeclarationOid(),
+            named<ozm::ParameterDeclaration>("v").getOid());
+  const auto calls = all<ozm::FunctionCallStatement>();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]->getExpression().getFunction().getDeclarationOid(),
+            named<ozm::FunctionDeclaration>("f").getOid());
+  EXPECT_EQ(calls[0]->getExpression().getArgumentsSize(), 1u);
+  EXPECT_EQ(all<ozm::ActionStatement>().size(), 2u);
+}
+
+TEST_F(Resolve, QualifiedEnumerationNamesBecomeConstantsAndVariableValues) {
+  ASSERT_EQ(resolveText(BASE "namespace N { enum F { X, Y }; }\n"
+                             "interface J { in void a(); behaviour {\n"
+                             "  E e = E.W; N.F f = N.F.Y; bool t = e.V; on a: [f == N.F.X] illegal; } }"),
+            "");
+  const auto constants = all<ozm::EnumConstantExpression>();
+  ASSERT_EQ(constants.size(), 3u);
+  OidSet declarations;
+  for (const ozm::EnumConstantExpression* constant : constants) {
+    declarations.insert(constant->getValue().getDeclarationOid());
+  }
+  EXPECT_EQ(declarations, (OidSet{named<ozm::EnumValueDeclaration>("W").getOid(),
+                                  named<ozm::EnumValueDeclaration>("X").getOid(),
+                                  named<ozm::EnumValueDeclaration>("Y").getOid()}));
+  const auto values = all<ozm::EnumVariableValueExpression>();
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0]->getVariable().getName(), "e");
+  EXPECT_EQ(values[0]->getVariable().getDeclarationOid(), named<ozm::VariableDeclaration>("e").getOid());
+  EXPECT_EQ(values[0]->getValue().getDeclarationOid(),
+            named<ozm::EnumValueDeclaration>("V").getOid());
+  EXPECT_EQ(named<ozm::TypeReference>("bool").getDeclarationOid(),
+            ozm::GetBoolTypeDeclaration(model).getOid());
+}
+
+TEST_F(Resolve, TriggersThatPassOneNameShareOneFreeDeclaration) {
+  // The component comes first: interfaces are resolved before it all the same.
+  ASSERT_EQ(resolveText(BASE "component C { provides T t; behaviour {\n"
+                             "  on t.f(x), t.c(x, y <- n): { S u = x; } S n = 0; } }\n"
+                             "interface T { in void c(S x, E y); in void f(S x); }"),
+            "");
+  std::vector<const ozm::VariableExpression*> expressions;
+  for (const ozm::VariableExpression* expression : all<ozm::VariableExpression>()) {
+    if (expression->getVariable().getName() == "x") expressions.push_back(expression);
+  }
+  ASSERT_EQ(expressions.size(), 3u);  // two trigger arguments and the handler's use
+  const ozm::VariableDeclaration& x = expressions[0]->getVariable().getDeclaration();
+  for (const ozm::VariableExpression* expression : expressions) {
+    EXPECT_EQ(expression->getVariable().getDeclarationOid(), x.getOid());
+  }
+  EXPECT_EQ(x.getName(), "x");
+  EXPECT_EQ(x.tryGetParent(), nullptr);
+  EXPECT_EQ(x.getType().getName(), "S");
+  EXPECT_EQ(x.getType().getDeclarationOid(), named<ozm::IntTypeDeclaration>("S").getOid());
+  const auto& assigned = *all<ozm::AssignmentExpression>().at(0);
+  const ozm::VariableDeclaration& y = assigned.getVariable().getDeclaration();
+  EXPECT_EQ(y.getType().getDeclarationOid(), named<ozm::EnumTypeDeclaration>("E").getOid());
+  // The value of the assignment is read in the behaviour, where n is a state variable.
+  EXPECT_EQ(dynamic_cast<const ozm::VariableExpression&>(assigned.getValue())
+                .getVariable()
+                .getDeclarationOid(),
+            named<ozm::VariableDeclaration>("n").getOid());
+}
+
+TEST_F(Resolve, InterfaceTriggersKeepTheirArgumentsAndNamesBecomeActions) {
+  ASSERT_EQ(resolveText(BASE "interface J { in void a(S v); out void o(); behaviour {\n"
+                             "  on a: o; on optional: { o; } } }"),
+            "");
+  EXPECT_TRUE(all<ozm::NameStatement>().empty());
+  EXPECT_EQ(all<ozm::ActionStatement>().size(), 2u);
+  const ozm::EventDeclaration& o = *named<ozm::InterfaceDeclaration>("J").getEvents()[1];
+  for (const ozm::ActionExpression* action : all<ozm::ActionExpression>()) {
+    EXPECT_FALSE(action->getEvent().hasPort());
+    EXPECT_EQ(action->getEvent().getEvent().getDeclarationOid(), o.getOid());
+  }
+  // The built-in trigger is the interface's own event, made on first use.
+  const ozm::EventReference& optional = named<ozm::EventReference>("optional");
+  EXPECT_EQ(optional.getDeclaration().getParent().getOid(),
+            named<ozm::InterfaceDeclaration>("J").getOid());
+}
+
+TEST_F(Resolve, SameNamedNamespacesOfTwoTextsMergeAtEveryDepth) {
+  std::istringstream first("namespace A { interface I { in void e(); } namespace B { enum F { X }; } }");
+  parser.parseStream(first, "one.ozm", {}, true, false, false);
+  ASSERT_EQ(resolveText("namespace A { interface J { in void e(); } namespace B { enum G { Y }; } }\n"
+                        "component C { provides A.I p; provides A.J q; behaviour {\n"
+                        "  A.B.F f = A.B.F.X; A.B.G g = A.B.G.Y; } }"),
+            "");
+  const auto namespacesA = all<ozm::Namespace>();
+  std::vector<const ozm::Namespace*> as, bs;
+  for (const ozm::Namespace* ns : namespacesA) {
+    if (ns->getName() == "A") as.push_back(ns);
+    if (ns->getName() == "B") bs.push_back(ns);
+  }
+  ASSERT_EQ(as.size(), 2u);
+  ASSERT_EQ(bs.size(), 2u);
+  EXPECT_EQ(as[0]->getModels().size(), 2u);
+  EXPECT_TRUE(as[1]->getModels().empty());
+  EXPECT_TRUE(as[1]->getNamespaces().empty());
+  EXPECT_EQ(bs[0]->getTypes().size(), 2u);
+  EXPECT_TRUE(bs[1]->getTypes().empty());
+  EXPECT_EQ(named<ozm::InterfaceReference>("A.J").getDeclarationOid(),
+            named<ozm::InterfaceDeclaration>("J").getOid());
+  EXPECT_EQ(named<ozm::TypeReference>("A.B.G").getDeclarationOid(),
+            named<ozm::EnumTypeDeclaration>("G").getOid());
+}
+
+TEST_F(Resolve, ResolvingAgainChangesNothing) {
+  const std::string text = BASE "component C { provides I p; behaviour { S n = 0;\n"
+                                "  on p.b(x): { n = x; p.o(); } } }";
+  ASSERT_EQ(resolveText(text), "");
+  const std::size_t objects = model.getTreeVec(ozm::GetRoot(model)).size();
+  Resolver again(model, parser.getFiles());
+  EXPECT_TRUE(again.resolveAllReferences());
+  EXPECT_FALSE(again.hasErrors());
+  EXPECT_EQ(model.getTreeVec(ozm::GetRoot(model)).size(), objects);
+}
+
+TEST_F(Resolve, SetDeclarationIsNotLookedUpAgain) {
+  ASSERT_EQ(resolveText(BASE "interface J { in void a(); behaviour { S n = 0; } }"), "");
+  const ozm::TypeReference& type = named<ozm::TypeReference>("S");
+  ozm::TypeReference renamed(type);
+  renamed.setName("Nowhere");
+  model.update(renamed);
+  EXPECT_TRUE(resolver->resolve(type, *resolver->getRootScope(ozm::GetRoot(model).getOid())));
+}
+
+TEST_F(Resolve, UnknownStatementClassIsAnInternalFault) {
+  resolveText("");
+  const auto& statement = model.createRecursiveAndCast<ozm::BehaviourStatement>();
+  language::LocalVariablesScope scope;
+  try {
+    resolver->resolveReferencesBehaviourStatement(statement, scope);
+    FAIL();
+  } catch (const om::OMException& e) {
+    EXPECT_STREQ(e.what(),
+                 "unexpected statement type in resolveReferencesBehaviourStatement: "
+                 "ozm::BehaviourStatement");
+  }
+}
+
+std::string repeated(const std::string& part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+const int Depth = 10000;
+
+class DeepResolve : public Resolve, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(DeepResolve, TenThousandLevelsResolveWithoutExhaustingTheStack) {
+  EXPECT_EQ(resolveText(GetParam().text), GetParam().errors);
+}
+
+const std::string DeepNames = "interface I { in void e(); behaviour { bool b = true; bool c = " +
+                              repeated("b && (", Depth) + "b" + repeated(")", Depth) + "; } }";
+const std::string DeepLocals = "interface I { in void e(); behaviour { on e: " +
+                               repeated("{ bool v = true; ", Depth) + "[v] illegal;" +
+                               repeated(" }", Depth) + " } }";
+const std::string DeepNamespaces = repeated("namespace N { ", Depth) +
+                                   "interface I { in void e(); } component C { provides I p; }" +
+                                   repeated(" }", Depth);
+const std::string DeepUndefined = "interface I { in void e(); behaviour { bool c = " +
+                                  repeated("!(", Depth) + "u" + repeated(")", Depth) + "; } }";
+
+INSTANTIATE_TEST_SUITE_P(
+    Nesting, DeepResolve,
+    ::testing::Values(ErrorCase{"NamesInConjunctions", DeepNames.c_str(), ""},
+                      ErrorCase{"LocalsInCompounds", DeepLocals.c_str(), ""},
+                      ErrorCase{"Namespaces", DeepNamespaces.c_str(), ""},
+                      ErrorCase{"UndefinedNameUnderNegations", DeepUndefined.c_str(),
+                                "m.ozm:1:20049: Undefined identifier: 'u'\n"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
