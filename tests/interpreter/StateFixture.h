@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "interpreter/ModelInstance.h"
 #include "interpreter/ModelState.h"
+#include "ozm/BuiltinContent.h"
+#include "parser/Parser.h"
 #include "tests/interpreter/InterpreterFixture.h"
 
 namespace statetest {
@@ -19,6 +22,16 @@ using Kinds = std::vector<ProgramStepKind>;
 
 class StateFixture : public interptest::InterpreterFixture {
  protected:
+  /// Parses the text with the front end's own name resolution; an error fails the test.
+  void loadResolved(const std::string& text) {
+    language::Parser parser(model);
+    std::istringstream in(text);
+    const bool parsed = parser.parseStream(in, "a.ozm", {}, true, true, true);
+    std::ostringstream errors;
+    parser.printErrors(errors);
+    ASSERT_TRUE(parsed) << errors.str();
+  }
+
   const ozm::ModelDeclaration& modelNamed(const std::string& name) const {
     return named<ozm::ModelDeclaration>(name);
   }

@@ -1,0 +1,249 @@
+// Statement stepping: declarative choices, imperative compounds, function calls and returns,
+// declarations, assignments with their range check, guards, if and blocking statements.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "StateFixture.h"
+
+namespace statetest {
+namespace {
+
+// Line numbers matter to no test here; names are unique, as the binding wants.
+const char* const Steps = R"(
+subint S { 0 .. 5 };
+interface IStep {
+  in void e();
+  behaviour {
+    S x = 0;
+    bool b = true;
+    S inc(S v) { return v + 1; }
+    S twice(S w) { S t = w + w; return t; }
+    void noReturn() { x = 1; }
+    [b] on e: { x = 1; x = 2; x = 3; }
+    [b] on e: { x = inc(2); }
+    on e: { S y = 3; x = y; }
+    { x = 6; }
+    { x = twice(2); }
+    { S z = inc(5); }
+    { noReturn(); }
+    { if (x == 0) x = 4; else x = 5; }
+    { blocking x = 2; }
+    { [x > 3] x = 1; }
+  }
+}
+)";
+
+class SteppingTest : public StateFixture {
+ protected:
+  void SetUp() override { loadResolved(Steps); }
+
+  const ozm::CompoundStatement& top() const {
+    return modelNamed("IStep").getBehaviour().getStatement();
+  }
+  const ozm::BehaviourStatement& alternative(std::size_t i) const { return *top().getStatements()[i]; }
+  /// An active state about to run one alternative of the top choice.
+  std::unique_ptr<ModelState> running(std::size_t i, const ozm::PortEvent& activation = {}) {
+    auto root = rootOf("IStep", {"e"});
+    auto state = std::make_unique<ModelState>(*root, alternative(i));
+    activate(*state, activation);
+    return state;
+  }
+  ozm::PortEvent e() const { return ozm::PortEvent(nullptr, &eventNamed("e")); }
+};
+
+TEST_F(SteppingTest, DeclarativeChoiceBranchesGuardsFirstThenHandlersThenCompounds) {
+  auto state = rootOf("IStep", {"e"});
+  activate(*state, e());
+  state->singleStep();
+  const ozm::ConstBehaviourStatementVec statements = top().getStatements();
+  ASSERT_EQ(state->continuations.size(), statements.size());
+  for (std::size_t i = 0; i < statements.size(); ++i)
+    EXPECT_EQ(state->continuations[i]->programCounter.TopStatement(), statements[i]) << i;
+  // Choosing records nothing: the candidate's own step records the choice.
+  EXPECT_EQ(kinds(*state), Kinds{PSK_Initialize});
+}
+
+TEST_F(SteppingTest, FalseGuardsLeaveTheChoiceToOtherwiseOrToNothing) {
+  load(R"(
+interface IOther {
+  in void f();
+  behaviour {
+    bool c = false;
+    [c] on f: {}
+    [otherwise] on f: {}
+  }
+}
+interface INone {
+  in void g();
+  behaviour {
+    bool d = false;
+    [d] on g: {}
+  }
+}
+)");
+  auto other = rootOf("IOther", {"f"});
+  activate(*other, ozm::PortEvent(nullptr, &eventNamed("f")));
+  other->singleStep();
+  EXPECT_TRUE(other->continuations.empty());
+  const ozm::CompoundStatement& otherTop = modelNamed("IOther").getBehaviour().getStatement();
+  EXPECT_EQ(other->programCounter.TopStatement(), otherTop.getStatements()[1]);
+
+  auto none = rootOf("INone", {"g"});
+  activate(*none, ozm::PortEvent(nullptr, &eventNamed("g")));
+  none->singleStep();
+  EXPECT_TRUE(none->isDeadEnd);
+  EXPECT_FALSE(none->IsProgramError());
+  EXPECT_EQ(none->GetMessage(), "No reachable statements found.");
+}
+
+TEST_F(SteppingTest, ImperativeCompoundRunsInOrderAndClosesItsScope) {
+  auto state = running(0, e());
+  steps(*state, 3);  // guard, on-event, enter the compound
+  const std::size_t before = kinds(*state).size();
+  const std::size_t scopes = state->programCounter.scopes.size();
+  const std::size_t frames = state->variables.getFrames().size();
+  steps(*state, 3);
+  EXPECT_EQ(kindsAfter(*state, before), (Kinds{PSK_Statement, PSK_Statement, PSK_Statement}));
+  EXPECT_EQ(shownAt(*state, before), "x=1 b=true");
+  EXPECT_EQ(shownAt(*state, before + 2), "x=3 b=true");
+  EXPECT_TRUE(state->programCounter.IsCurrentScopeDepleted());
+  state->singleStep();
+  EXPECT_EQ(state->programCounter.scopes.size(), scopes - 1);
+  EXPECT_EQ(state->variables.getFrames().size(), frames - 1);
+}
+
+TEST_F(SteppingTest, FunctionResultIsAssignedAtTheReturn) {
+  auto state = running(1, e());
+  steps(*state, 3);  // guard, on-event, enter the handler's compound
+  const std::size_t before = kinds(*state).size();
+  const std::size_t frames = state->variables.getFrames().size();
+  steps(*state, 3);  // call, enter the body, return
+  EXPECT_EQ(kindsAfter(*state, before),
+            (Kinds{PSK_FunctionCall, PSK_Statement, PSK_Statement}));
+  const auto trace = state->GetProgramTrace();
+  EXPECT_NE(trace[before]->getExpression(), nullptr);
+  EXPECT_EQ(shownAt(*state, before), "v=2 x=0 b=true");
+  EXPECT_NE(trace[before + 1]->getStatement()->asReturnStatement(), nullptr);
+  EXPECT_EQ(shownAt(*state, before + 1), "x=0 b=true");  // the caller's variables
+  EXPECT_NE(trace[before + 2]->getStatement()->asAssignmentStatement(), nullptr);
+  EXPECT_EQ(shownAt(*state, before + 2), "x=3 b=true");
+  EXPECT_EQ(state->variables.getFrames().size(), frames);
+}
+
+TEST_F(SteppingTest, LocalFunctionVariablesCloseWithTheReturn) {
+  auto state = running(4, ozm::PortEvent());
+  steps(*state, 1);  // enter the compound
+  const std::size_t frames = state->variables.getFrames().size();
+  steps(*state, 4);  // call, enter body, declare t, return
+  EXPECT_FALSE(state->isDeadEnd) << state->GetMessage();
+  EXPECT_EQ(state->variables.getFrames().size(), frames);
+  EXPECT_EQ(shown(state->variables), "x=4 b=true");
+}
+
+TEST_F(SteppingTest, DeclarationIsRecordedUndefinedAndTakesItsValueAfterwards) {
+  auto state = running(2, e());
+  steps(*state, 2);  // on-event, enter the compound
+  const std::size_t before = kinds(*state).size();
+  steps(*state, 2);
+  EXPECT_EQ(shownAt(*state, before), "y=undefined x=0 b=true");
+  EXPECT_EQ(shownAt(*state, before + 1), "y=3 x=3 b=true");
+}
+
+TEST_F(SteppingTest, OutOfRangeValuesAreProgramErrors) {
+  struct Case {
+    std::size_t alternative;
+    int steps;
+    std::string message;
+    Kinds tail;
+  } cases[] = {
+      {3, 2, "Illegal value in assignment: Range error for variable x", {PSK_Statement, PSK_Error}},
+      {5, 6, "Illegal value in assignment: Range error for variable z",
+       {PSK_Statement, PSK_Statement, PSK_Error}},
+  };
+  for (const Case& c : cases) {
+    auto state = running(c.alternative);
+    steps(*state, c.steps);
+    EXPECT_TRUE(state->IsProgramError()) << c.alternative;
+    EXPECT_EQ(state->GetMessage(), c.message);
+    const Kinds all = kinds(*state);
+    EXPECT_EQ(Kinds(all.end() - static_cast<std::ptrdiff_t>(c.tail.size()), all.end()), c.tail);
+  }
+}
+
+TEST_F(SteppingTest, ArgumentOutOfTheParameterRangeIsAProgramError) {
+  loadResolved(R"(
+subint T { 0 .. 2 };
+interface IArg {
+  in void h();
+  behaviour {
+    T u = 0;
+    T id(T p) { return p; }
+    { u = id(3); }
+  }
+}
+)");
+  auto root = rootOf("IArg");
+  ModelState state(*root, *modelNamed("IArg").getBehaviour().getStatement().getStatements()[0]);
+  activate(state, ozm::PortEvent());
+  steps(state, 3);
+  EXPECT_TRUE(state.IsProgramError());
+  EXPECT_EQ(state.GetMessage(), "Function actual parameter declaration failed. Range error for variable p");
+  EXPECT_EQ(kinds(state).back(), PSK_Error);
+}
+
+TEST_F(SteppingTest, FunctionWithoutReturnIsAnInternalError) {
+  auto state = running(6);
+  steps(*state, 4);  // enter, call, enter body, x = 1
+  try {
+    steps(*state, 3);
+    FAIL() << "stepped out of a function without return";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Cannot step out of scope type ozm::BehaviourStatement");
+  }
+}
+
+TEST_F(SteppingTest, IfRecordsItselfAndTakesOneBranch) {
+  auto state = running(7);
+  steps(*state, 3);  // enter, if, then-branch
+  const auto trace = state->GetProgramTrace();
+  EXPECT_NE(trace[trace.size() - 2]->getStatement()->asIfStatement(), nullptr);
+  EXPECT_EQ(shown(state->variables), "x=4 b=true");
+}
+
+TEST_F(SteppingTest, BlockingKeepsTheCallerBlockedOnlyForACall) {
+  for (bool call : {true, false}) {
+    auto state = running(8, call ? e() : ozm::PortEvent());
+    const std::size_t before = kinds(*state).size();
+    steps(*state, 2);  // enter, blocking
+    EXPECT_EQ(state->isBlocking, call);
+    EXPECT_EQ(kinds(*state).size(), before);
+    EXPECT_NE(state->programCounter.TopStatement()->asAssignmentStatement(), nullptr);
+  }
+}
+
+TEST_F(SteppingTest, FalseGuardOnTheProgramCounterIsADeadEnd) {
+  auto state = running(9);
+  steps(*state, 1);  // a compound holding only a guard is a choice with no candidate
+  EXPECT_EQ(state->GetMessage(), "No reachable statements found.");
+
+  auto root = rootOf("IStep");
+  const auto& guarded = *alternative(9).asCompoundStatement()->getStatements()[0];
+  ModelState direct(*root, guarded);
+  activate(direct, ozm::PortEvent());
+  direct.singleStep();
+  EXPECT_TRUE(direct.isDeadEnd);
+  EXPECT_EQ(direct.GetMessage(), "Guard condition not met.");
+}
+
+TEST_F(SteppingTest, RunningStopsAtTheFirstChoice) {
+  auto state = rootOf("IStep", {"e"});
+  state->runToNextBranchPoint();
+  EXPECT_FALSE(state->continuations.empty());
+  const std::size_t children = state->continuations.size();
+  state->runToNextBranchPoint();  // a state with children is left as it is
+  EXPECT_EQ(state->continuations.size(), children);
+}
+
+}  // namespace
+}  // namespace statetest
