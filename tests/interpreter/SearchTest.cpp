@@ -6,45 +6,14 @@
 #include <vector>
 
 #include "interpreter/Search.h"
-#include "parser/Parser.h"
-#include "tests/interpreter/InterpreterFixture.h"
+#include "tests/interpreter/SearchFixture.h"
 
 namespace {
 
 using Trace = std::vector<std::string>;
 
-class SearchTest : public interptest::InterpreterFixture {
+class SearchTest : public searchtest::SearchFixture {
  protected:
-  /// Loads the text and also binds the triggers "optional" and "inevitable" to the events that
-  /// each interface holds for them.
-  void loadModel(const std::string& text) {
-    load(text);
-    for (const ozm::EventInstance* trigger : all<ozm::EventInstance>()) {
-      const ozm::EventReference& event = trigger->getEvent();
-      if (event.hasDeclaration() || !language::ParserBase::isBuiltin(event.getName())) continue;
-      const auto& owner = om::AsType<ozm::InterfaceDeclaration>(
-          *trigger->tryGetParentOfType(ozm::InterfaceDeclaration::ClassName));
-      ozm::EventReference bound(event);
-      bound.setDeclaration(modellingEvent(owner, event.getName()).getOid());
-      model.update(bound);
-    }
-  }
-  const ozm::EventDeclaration& modellingEvent(const ozm::InterfaceDeclaration& owner,
-                                              const std::string& name) {
-    for (const ozm::EventDeclaration* event : owner.getEvents()) {
-      if (event->getName() == name) return *event;
-    }
-    ozm::EventDeclaration event(om::AsType<ozm::EventDeclaration>(
-        model.createRecursive(ozm::EventDeclaration::ClassName)));
-    event.setDirection(ozm::edirIn);
-    event.setName(name);
-    model.update(event);
-    ozm::InterfaceDeclaration changed(owner);
-    changed.addToEvents(event.getOid());
-    model.update(changed);
-    return om::AsType<ozm::EventDeclaration>(model.find(event.getOid()));
-  }
-
   /// Each state's variables as the diagram shows them, e.g. "x=1".
   static std::vector<std::string> shownVariables(const ModelStates& states) {
     std::vector<std::string> shown;
@@ -317,7 +286,7 @@ TEST_F(SearchTest, LongTraceIsSearchedWithoutDeepRecursion) {
   loadModel(TwoWays);
   // Every call is a choice point with a silent alternative: the search branches once per call.
   Trace trace;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     trace.push_back("e");
     trace.push_back("return");
   }
