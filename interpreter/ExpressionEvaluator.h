@@ -1,0 +1,23 @@
+// Evaluation of expressions against the variables of a state vector, with an explicit stack so
+// that deeply nested expressions do not exhaust the native stack.
+#pragma once
+
+#include "interpreter/StateVariableValue.h"
+#include "ozm/AllClasses.g.h"
+
+class StateVector;
+
+class ExpressionEvaluator {
+ public:
+  explicit ExpressionEvaluator(const StateVector& state) : state(state) {}
+
+  /// A new value, or null for a plain variable without value.
+  UniqueValue evaluate(const ozm::Expression& root) const;
+
+  /// Compared with the boolean true: another kind throws std::bad_cast, an unknown boolean
+  /// "Invalid use of BooleanValue boolUnknown"; no value at all is an uninitialized read.
+  static bool isTrue(const StateVariableValue* value);
+
+ private:
+  const StateVector& state;
+};

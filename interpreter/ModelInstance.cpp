@@ -1,0 +1,92 @@
+// Names, roles, ports and the lookup of trace names of an interpreted instance.
+#include "interpreter/ModelInstance.h"
+
+#include "ozm/EventSets.h"
+
+ModelInstance::ModelInstance(const ozm::ModelDeclaration& model)
+    : model(model), port_instance(nullptr) {}
+
+ModelInstance::ModelInstance(const ozm::PortDeclaration& port)
+    : model(port.getInterface().getDeclaration()), port_instance(&port) {}
+
+std::string ModelInstance::getName() const {
+  return port_instance != nullptr ? port_instance->getName() : model.getName();
+}
+
+std::string ModelInstance::getRoleName() const {
+  if (port_instance == nullptr) {
+    if (isComponent()) return "component";
+    if (isInterface()) return "interface";
+    return "unknown";
+  }
+  if (port_instance->getDirection() == ozm::idirRequired) {
+    return port_instance->getExternal() ? "required external" : "required";
+  }
+  if (port_instance->getDirection() == ozm::idirProvided) return "provided";
+  return "unknown";
+}
+
+bool ModelInstance::isComponent() const { return model.asComponentDeclaration() != nullptr; }
+
+bool ModelInstance::isInterface() const { return model.asInterfaceDeclaration() != nullptr; }
+
+bool ModelInstance::isRequiredPort() const {
+  return port_instance != nullptr && port_instance->getDirection() == ozm::idirRequired;
+}
+
+bool ModelInstance::isProvidedPort() const {
+  return port_instance != nullptr && port_instance->getDirection() == ozm::idirProvided;
+}
+
+bool ModelInstance::isExternalPort() const {
+  return port_instance != nullptr && port_instance->getExternal();
+}
+
+ozm::ConstPortDeclarationVec ModelInstance::getPorts() const {
+  const ozm::ComponentDeclaration* component = model.asComponentDeclaration();
+  return component != nullptr ? component->getPorts() : ozm::ConstPortDeclarationVec();
+}
+
+ozm::ConstPortDeclarationVec ModelInstance::getProvidesPorts() const {
+  ozm::ConstPortDeclarationVec provided;
+  for (const ozm::PortDeclaration* port : getPorts()) {
+    if (port->getDirection() == ozm::idirProvided) provided.push_back(port);
+  }
+  return provided;
+}
+
+ozm::PortEvent ModelInstance::getPortEvent(const std::string& portEventName) const {
+  for (const ozm::PortEvent& pe : ozm::ObservableEvents(model)) {
+    if (pe.str() == portEventName) return pe;
+  }
+  for (const ozm::PortEvent& pe : ozm::InternalEvents(model)) {
+    if (pe.str() == portEventName) return pe;
+  }
+  if (isComponent()) {
+    // Queue-flush markers and unknown events of a known port stand for that port alone.
+    const std::string portName = portEventName.substr(0, portEventName.find('.'));
+    for (const ozm::PortDeclaration* port : getPorts()) {
+      if (port->getName() == portName) return ozm::PortEvent(port);
+    }
+  }
+  return ozm::PortEvent();
+}
+
+namespace {
+
+bool namesOneOf(const std::vector<ozm::PortEvent>& events, const std::string& name) {
+  for (const ozm::PortEvent& pe : events) {
+    if (pe.str() == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ModelInstance::isOutputEvent(const std::string& portEventName) const {
+  return namesOneOf(ozm::OutputEvents(model), portEventName);
+}
+
+bool ModelInstance::isInputEvent(const std::string& portEventName) const {
+  return namesOneOf(ozm::InputEvents(model), portEventName);
+}

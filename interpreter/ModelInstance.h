@@ -1,0 +1,38 @@
+// The thing whose behaviour the interpreter runs: an interface, a component, or one component
+// port seen as an instance of its interface. Immutable and shared by all states of a run.
+#pragma once
+
+#include <string>
+
+#include "ozm/AllClasses.g.h"
+#include "ozm/Utilities.h"
+
+class ModelInstance {
+ public:
+  explicit ModelInstance(const ozm::ModelDeclaration& model);
+  /// The port's interface reference must be resolved.
+  explicit ModelInstance(const ozm::PortDeclaration& port);
+
+  std::string getName() const;
+  std::string getRoleName() const;
+  const ozm::ModelDeclaration& getModel() const { return model; }
+  const ozm::PortDeclaration* getPortInstance() const { return port_instance; }
+  bool isAnonymous() const { return port_instance == nullptr; }
+  bool isComponent() const;
+  bool isInterface() const;
+  bool isRequiredPort() const;
+  bool isProvidedPort() const;
+  bool isExternalPort() const;
+  ozm::ConstPortDeclarationVec getPorts() const;
+  ozm::ConstPortDeclarationVec getProvidesPorts() const;
+  /// The port event a trace name stands for; a known port with an unknown event gives that
+  /// port without event, anything else the empty port event.
+  ozm::PortEvent getPortEvent(const std::string& portEventName) const;
+  bool isOutputEvent(const std::string& portEventName) const;
+  bool isInputEvent(const std::string& portEventName) const;
+
+  /// For a port instance, the interface the port is typed by.
+  const ozm::ModelDeclaration& model;
+  /// The component port this instance stands for; null for a whole model.
+  const ozm::PortDeclaration* const port_instance;
+};

@@ -1,0 +1,50 @@
+// The action predicates over behaviour statements.
+#include "interpreter/OzmSemantics.h"
+
+#include "ozm/BuiltinContent.h"
+
+namespace OzmSemantics {
+
+namespace {
+
+const ozm::ActionExpression* asAction(const ozm::Expression* expr) {
+  return dynamic_cast<const ozm::ActionExpression*>(expr);
+}
+
+const ozm::EventInstance* actionStatementEvent(const ozm::BehaviourStatement& st) {
+  const ozm::ActionStatement* action = st.asActionStatement();
+  return action != nullptr ? &action->getExpression().getEvent() : nullptr;
+}
+
+}  // namespace
+
+bool IsAction(const ozm::BehaviourStatement& st) {
+  if (st.asActionStatement() != nullptr) return true;
+  if (const ozm::AssignmentStatement* assign = st.asAssignmentStatement()) {
+    return asAction(assign->tryGetValue()) != nullptr;
+  }
+  if (const ozm::VariableDeclarationStatement* decl = st.asVariableDeclarationStatement()) {
+    return asAction(decl->getVariable().tryGetInitialValue()) != nullptr;
+  }
+  return false;
+}
+
+bool IsEventSendAction(const ozm::BehaviourStatement& st) {
+  const ozm::EventInstance* ei = actionStatementEvent(st);
+  if (ei == nullptr) return false;
+  const ozm::EventDeclaration* event = ei->getEvent().tryGetDeclaration();
+  return event != nullptr && event->getDirection() == ozm::edirOut && !ozm::IsIllegal(*ei);
+}
+
+bool IsEventCallAction(const ozm::BehaviourStatement& st) {
+  return IsAction(st) && !IsEventSendAction(st);
+}
+
+bool IsInternalAction(const ozm::BehaviourStatement& st) {
+  const ozm::EventInstance* ei = actionStatementEvent(st);
+  if (ei == nullptr || !ei->hasPort()) return false;
+  const ozm::PortDeclaration* port = ei->getPort().tryGetDeclaration();
+  return port != nullptr && port->asInternalDeclaration() != nullptr && IsEventCallAction(st);
+}
+
+}  // namespace OzmSemantics

@@ -1,0 +1,82 @@
+// Scope and statement bookkeeping of the program counter.
+#include "interpreter/Program.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool isFunctionCall(const ozm::Expression* expr) {
+  return dynamic_cast<const ozm::FunctionCallExpression*>(expr) != nullptr;
+}
+
+}  // namespace
+
+bool ProgramScope::IsMainProgram() const {
+  const om::Object* parent = owner->tryGetParent();
+  return parent != nullptr && dynamic_cast<const ozm::Behaviour*>(parent) != nullptr;
+}
+
+bool ProgramScope::IsFunction() const {
+  if (owner->asFunctionCallStatement() != nullptr) return true;
+  if (const ozm::AssignmentStatement* assign = owner->asAssignmentStatement()) {
+    return isFunctionCall(assign->tryGetValue());
+  }
+  if (const ozm::VariableDeclarationStatement* decl = owner->asVariableDeclarationStatement()) {
+    return isFunctionCall(decl->getVariable().tryGetInitialValue());
+  }
+  return false;
+}
+
+bool ProgramScope::IsCompound() const { return owner->asCompoundStatement() != nullptr; }
+
+Program::Program(const ozm::ModelDeclaration& model) {
+  const ozm::Behaviour* behaviour = model.tryGetBehaviour();
+  if (behaviour == nullptr) return;
+  const ozm::CompoundStatement& top = behaviour->getStatement();
+  OpenScope(top);
+  PushStatement(top);
+}
+
+void Program::OpenScope(const ozm::BehaviourStatement& owner) { scopes.emplace_front(owner); }
+
+void Program::CloseScope() {
+  if (scopes.empty()) throw std::runtime_error("Fout!");
+  if (scopes.front().IsMainProgram()) {
+    throw std::runtime_error("Main program scope should not be closed.");
+  }
+  scopes.pop_front();
+}
+
+const ozm::BehaviourStatement* Program::GetScopeOwner() const {
+  return scopes.empty() ? nullptr : scopes.front().owner;
+}
+
+void Program::PushStatement(const ozm::BehaviourStatement& st) {
+  if (scopes.empty()) throw std::runtime_error("Cannot push statement when no program.");
+  scopes.front().statements.push_back(&st);
+}
+
+const ozm::BehaviourStatement* Program::PopNextStatement() {
+  if (IsCurrentScopeDepleted()) return nullptr;
+  const ozm::BehaviourStatement* top = scopes.front().statements.back();
+  scopes.front().statements.pop_back();
+  return top;
+}
+
+const ozm::BehaviourStatement* Program::TopStatement() const {
+  return IsCurrentScopeDepleted() ? nullptr : scopes.front().statements.back();
+}
+
+bool Program::IsCurrentScopeDepleted() const {
+  return scopes.empty() || scopes.front().statements.empty();
+}
+
+void Program::MainProgramReturn() {
+  const ozm::BehaviourStatement* owner = GetScopeOwner();
+  if (owner == nullptr) throw std::runtime_error("Cannot push statement when no program.");
+  PushStatement(*owner);
+}
+
+bool Program::IsMainProgramScope() const { return !scopes.empty() && scopes.front().IsMainProgram(); }
+bool Program::IsFunctionScope() const { return !scopes.empty() && scopes.front().IsFunction(); }
+bool Program::IsCompoundScope() const { return !scopes.empty() && scopes.front().IsCompound(); }

@@ -1,0 +1,48 @@
+// The program counter of an interpreter state: a stack of scopes, the front one current, each
+// a stack of statements still to run together with the statement that opened it.
+#pragma once
+
+#include <deque>
+
+#include "ozm/AllClasses.g.h"
+
+class ProgramScope {
+ public:
+  explicit ProgramScope(const ozm::BehaviourStatement& owner) : owner(&owner) {}
+
+  /// The owner is a behaviour's top statement.
+  bool IsMainProgram() const;
+  /// The owner calls a function: a call statement, or a call as assigned or initial value.
+  bool IsFunction() const;
+  bool IsCompound() const;
+
+  /// Top of the stack is the back of the queue.
+  std::deque<const ozm::BehaviourStatement*> statements;
+  const ozm::BehaviourStatement* owner;
+};
+
+class Program {
+ public:
+  /// A model without behaviour gets no scope at all.
+  explicit Program(const ozm::ModelDeclaration& model);
+
+  void OpenScope(const ozm::BehaviourStatement& owner);
+  /// Never closes the main program scope.
+  void CloseScope();
+  const ozm::BehaviourStatement* GetScopeOwner() const;
+  void PushStatement(const ozm::BehaviourStatement& st);
+  const ozm::BehaviourStatement* PopNextStatement();
+  const ozm::BehaviourStatement* TopStatement() const;
+  bool IsCurrentScopeDepleted() const;
+  /// Runs the main program's owner again once the main scope has run empty.
+  void MainProgramReturn();
+
+  /// Null when no scope is open.
+  const ProgramScope* CurrentScope() const { return scopes.empty() ? nullptr : &scopes.front(); }
+  bool IsMainProgramScope() const;
+  bool IsFunctionScope() const;
+  bool IsCompoundScope() const;
+
+  /// Front is the innermost scope, back the main program.
+  std::deque<ProgramScope> scopes;
+};

@@ -1,0 +1,199 @@
+// Construction of recorded steps by kind, and the questions the search, the livelock test and
+// the diagram ask of them.
+#include "interpreter/ProgramStep.h"
+
+#include <stdexcept>
+
+#include "interpreter/OzmSemantics.h"
+#include "objectmodel/AsIs.h"
+#include "ozm/BuiltinContent.h"
+#include "ozm/Classification.h"
+
+namespace {
+
+using StepPtr = ProgramStepPtr;
+
+StepPtr make(ProgramStepKind kind, const StateVector& s, const ozm::PortEvent& a) {
+  return std::make_shared<ProgramStep>(kind, s, a);
+}
+
+ozm::PortReturn replyWithoutValue(const ozm::EventInstance& ei) {
+  ozm::PortReturn reply;
+  if (ei.hasPort()) {
+    reply.port = &ei.getPort().getDeclaration();
+    reply.interface = &reply.port->getInterface().getDeclaration();
+  } else {
+    reply.interface =
+        &om::AsType<ozm::InterfaceDeclaration>(ei.getEvent().getDeclaration().getParent());
+  }
+  return reply;
+}
+
+ozm::PortReturn replyWithValue(const ozm::EventInstance& ei, const StateVariableValue& v) {
+  const ozm::EventDeclaration& event = ei.getEvent().getDeclaration();
+  const ozm::TypeDeclaration* type =
+      event.hasReturnType() ? event.getReturnType().tryGetDeclaration() : nullptr;
+  if (type == nullptr) return ozm::PortReturn();
+  ozm::PortReturn reply = replyWithoutValue(ei);
+  if (type->asEnumTypeDeclaration() != nullptr) {
+    reply.eval = &dynamic_cast<const EnumStateVariableValue&>(v).ev;
+  } else if (ozm::IsBool(*type)) {
+    reply.bval = dynamic_cast<const BoolStateVariableValue&>(v).getValue();
+  } else if (type->asIntTypeDeclaration() != nullptr) {
+    reply.ival = dynamic_cast<const IntStateVariableValue&>(v).iv;
+  } else {
+    return ozm::PortReturn();
+  }
+  reply.type = type;
+  return reply;
+}
+
+StepPtr eventStep(ProgramStepKind kind, const ozm::EventInstance& ei, const StateVector& s,
+                  const ozm::PortEvent& a) {
+  StepPtr step = make(kind, s, a);
+  step->eventInstance = &ei;
+  step->location = &ei;
+  return step;
+}
+
+StepPtr valuedStep(StepPtr step, const StateVariableValue& v) {
+  step->stepHasValue = true;
+  step->stepValue = v.clone();
+  return step;
+}
+
+StepPtr portEventStep(ProgramStepKind kind, const ozm::PortEvent& pe, const StateVector& s,
+                      const ozm::PortEvent& a) {
+  StepPtr step = make(kind, s, a);
+  step->portEvent = pe;
+  return step;
+}
+
+StepPtr modelStep(ProgramStepKind kind, const ozm::ModelDeclaration& m, const StateVector& s,
+                  const ozm::PortEvent& a) {
+  StepPtr step = make(kind, s, a);
+  step->model = &m;
+  return step;
+}
+
+}  // namespace
+
+ProgramStep::ProgramStep(ProgramStepKind kind, const StateVector& state,
+                         const ozm::PortEvent& activationEvent)
+    : stepKind(kind), stepState(state), activationEvent(activationEvent) {}
+
+StepPtr ProgramStep::Statement(const ozm::BehaviourStatement& st, const SV& s, const PE& a) {
+  StepPtr step = make(PSK_Statement, s, a);
+  step->stepStatement = &st;
+  step->location = &st;
+  if (OzmSemantics::IsAction(st)) {
+    step->eventInstance = ozm::tryGetActionEventInstance(st);
+    if (step->eventInstance != nullptr) step->portEvent = ozm::PortEvent(*step->eventInstance);
+  }
+  return step;
+}
+
+StepPtr ProgramStep::FunctionCall(const ozm::FunctionCallExpression& e, const SV& s,
+                                  const PE& a) {
+  StepPtr step = make(PSK_FunctionCall, s, a);
+  step->expression = &e;
+  step->location = &e;
+  return step;
+}
+
+StepPtr ProgramStep::OnEvent(const ozm::EventInstance& ei, const SV& s, const PE& a) {
+  StepPtr step = eventStep(PSK_OnEvent, ei, s, a);
+  step->portEvent = ozm::PortEvent(ei);
+  return step;
+}
+
+StepPtr ProgramStep::OnEventVoidReturn(const ozm::EventInstance& ei, const SV& s, const PE& a) {
+  StepPtr step = eventStep(PSK_OnEventReturn, ei, s, a);
+  step->portReturn = replyWithoutValue(ei);
+  return step;
+}
+
+StepPtr ProgramStep::OnEventValuedReturn(const ozm::EventInstance& ei, const StateVariableValue& v,
+                                         const SV& s, const PE& a) {
+  StepPtr step = eventStep(PSK_OnEventReturn, ei, s, a);
+  step->portReturn = replyWithValue(ei, v);
+  return valuedStep(step, v);
+}
+
+StepPtr ProgramStep::ActionVoidReturn(const ozm::EventInstance& ei, const SV& s, const PE& a) {
+  StepPtr step = eventStep(PSK_ActionReturn, ei, s, a);
+  step->portReturn = replyWithoutValue(ei);
+  return step;
+}
+
+StepPtr ProgramStep::ActionValuedReturn(const ozm::EventInstance& ei, const StateVariableValue& v,
+                                        const SV& s, const PE& a) {
+  StepPtr step = eventStep(PSK_ActionReturn, ei, s, a);
+  step->portReturn = replyWithValue(ei, v);
+  return valuedStep(step, v);
+}
+
+StepPtr ProgramStep::ValuedReturnAssignment(const ozm::BehaviourStatement& st,
+                                            const StateVariableValue& v, const SV& s,
+                                            const PE& a) {
+  StepPtr step = make(PSK_ReturnAssignment, s, a);
+  step->stepStatement = &st;
+  step->location = &st;
+  return valuedStep(step, v);
+}
+
+StepPtr ProgramStep::Receive(const PE& pe, const SV& s, const PE& a) {
+  return portEventStep(PSK_Receive, pe, s, a);
+}
+
+StepPtr ProgramStep::Receive(const ozm::EventInstance& ei, const SV& s, const PE& a) {
+  StepPtr step = portEventStep(PSK_Receive, ozm::PortEvent(ei), s, a);
+  step->location = &ei;
+  return step;
+}
+
+StepPtr ProgramStep::Enqueue(const PE& pe, const SV& s, const PE& a) {
+  StepPtr step = portEventStep(PSK_Enqueue, pe, s, a);
+  step->location = s.getModelInstance()->getModel().tryGetBehaviour();
+  return step;
+}
+
+StepPtr ProgramStep::Dequeue(const PE& pe, const SV& s, const PE& a) {
+  return portEventStep(PSK_Dequeue, pe, s, a);
+}
+
+StepPtr ProgramStep::ThreadEnter(const PE& pe, const SV& s, const PE& a) {
+  return portEventStep(PSK_ThreadEnter, pe, s, a);
+}
+
+StepPtr ProgramStep::ThreadEnter(const ozm::ModelDeclaration& m, const SV& s, const PE& a) {
+  return modelStep(PSK_ThreadEnter, m, s, a);
+}
+
+StepPtr ProgramStep::ThreadExit(const PE& pe, const SV& s, const PE& a) {
+  return portEventStep(PSK_ThreadExit, pe, s, a);
+}
+
+StepPtr ProgramStep::ThreadExit(const ozm::ModelDeclaration& m, const SV& s, const PE& a) {
+  return modelStep(PSK_ThreadExit, m, s, a);
+}
+
+StepPtr ProgramStep::Block(const PE& pe, const SV& s, const PE& a) {
+  return portEventStep(PSK_Block, pe, s, a);
+}
+
+StepPtr ProgramStep::Release(const PE& pe, const SV& s, const PE& a) {
+  return portEventStep(PSK_Release, pe, s, a);
+}
+
+StepPtr ProgramStep::Initialize(const SV& s, const PE& a) {
+  StepPtr step = make(PSK_Initialize, s, a);
+  step->location = &s.getModelInstance()->getModel();
+  return step;
+}
+
+StepPtr ProgramStep::Error(const std::string& text, const SV& s, const PE& a) {
+  StepPtr step = make(PSK_Error, s, a);
+  step->msg = text;
+  return step;
+}

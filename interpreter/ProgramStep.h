@@ -1,0 +1,148 @@
+// One recorded interpreter step with a snapshot of the variables, and the persistent list of
+// steps that a state shares with its copies.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interpreter/ModelInstance.h"
+#include "interpreter/StateVariableValue.h"
+#include "interpreter/StateVector.h"
+#include "ozm/AllClasses.g.h"
+#include "ozm/Utilities.h"
+
+enum ProgramStepKind {
+  PSK_Statement = 0,
+  PSK_FunctionCall = 1,
+  PSK_OnEvent = 2,
+  PSK_OnEventReturn = 3,
+  PSK_ActionReturn = 4,
+  PSK_ReturnAssignment = 5,
+  PSK_Receive = 6,
+  PSK_Enqueue = 7,
+  PSK_Dequeue = 8,
+  PSK_ThreadEnter = 9,
+  PSK_ThreadExit = 10,
+  PSK_Block = 11,
+  PSK_Release = 12,
+  PSK_Initialize = 13,
+  PSK_Error = 14
+};
+
+enum SyncType { ST_Call = 0, ST_Return = 1, ST_Notification = 2, ST_None = 3 };
+
+class ProgramStep;
+using ProgramStepPtr = std::shared_ptr<ProgramStep>;
+
+class ProgramStep {
+ public:
+  ProgramStep(ProgramStepKind kind, const StateVector& state, const ozm::PortEvent& activationEvent);
+  ProgramStep(const ProgramStep&) = delete;
+  ProgramStep& operator=(const ProgramStep&) = delete;
+
+  // Factories: the last two arguments are the state to snapshot and the activation event.
+  using SV = StateVector;
+  using PE = ozm::PortEvent;
+  static ProgramStepPtr Statement(const ozm::BehaviourStatement& st, const SV& s, const PE& a);
+  static ProgramStepPtr FunctionCall(const ozm::FunctionCallExpression& e, const SV& s,
+                                     const PE& a);
+  static ProgramStepPtr OnEvent(const ozm::EventInstance& ei, const SV& s, const PE& a);
+  static ProgramStepPtr OnEventVoidReturn(const ozm::EventInstance& ei, const SV& s, const PE& a);
+  static ProgramStepPtr OnEventValuedReturn(const ozm::EventInstance& ei,
+                                            const StateVariableValue& v, const SV& s, const PE& a);
+  static ProgramStepPtr ActionVoidReturn(const ozm::EventInstance& ei, const SV& s, const PE& a);
+  static ProgramStepPtr ActionValuedReturn(const ozm::EventInstance& ei,
+                                           const StateVariableValue& v, const SV& s, const PE& a);
+  static ProgramStepPtr ValuedReturnAssignment(const ozm::BehaviourStatement& st,
+                                               const StateVariableValue& v, const SV& s,
+                                               const PE& a);
+  static ProgramStepPtr Receive(const PE& pe, const SV& s, const PE& a);
+  static ProgramStepPtr Receive(const ozm::EventInstance& ei, const SV& s, const PE& a);
+  static ProgramStepPtr Enqueue(const PE& pe, const SV& s, const PE& a);
+  static ProgramStepPtr Dequeue(const PE& pe, const SV& s, const PE& a);
+  static ProgramStepPtr ThreadEnter(const PE& pe, const SV& s, const PE& a);
+  static ProgramStepPtr ThreadEnter(const ozm::ModelDeclaration& m, const SV& s, const PE& a);
+  static ProgramStepPtr ThreadExit(const PE& pe, const SV& s, const PE& a);
+  static ProgramStepPtr ThreadExit(const ozm::ModelDeclaration& m, const SV& s, const PE& a);
+  static ProgramStepPtr Block(const PE& pe, const SV& s, const PE& a);
+  static ProgramStepPtr Release(const PE& pe, const SV& s, const PE& a);
+  static ProgramStepPtr Initialize(const SV& s, const PE& a);
+  static ProgramStepPtr Error(const std::string& text, const SV& s, const PE& a);
+
+  ProgramStepKind getStepKind() const { return stepKind; }
+  const StateVector& getState() const { return stepState; }
+  const ozm::PortEvent& getActivationEvent() const { return activationEvent; }
+  const ozm::BehaviourStatement* getStatement() const { return stepStatement; }
+  const ozm::FunctionCallExpression* getExpression() const { return expression; }
+  bool hasValue() const { return stepHasValue; }
+  const StateVariableValue* getValue() const { return stepValue.get(); }
+  const ozm::ModelDeclaration* getModel() const { return model; }
+  const ozm::Location* getLocation() const { return location; }
+  const std::string& getErrorMsg() const { return msg; }
+  const std::shared_ptr<const ModelInstance>& getModelInstance() const;
+  std::string instanceName() const;
+  std::string instanceRole() const;
+  bool isPortStep() const;
+  bool isMainModelStep() const { return !isPortStep(); }
+
+  bool isAction() const;
+  bool isEventCallAction() const;
+  bool isInternalAction() const;
+  bool isIllegal() const;
+  bool isReturn() const { return stepKind == PSK_OnEventReturn || stepKind == PSK_ActionReturn; }
+  bool hasPortReturn() const { return isReturn(); }
+  bool isEventCallThreadEnter() const;
+  bool isTauThreadEnter() const;
+  bool isTauThreadExit() const;
+  bool hasPortEvent() const;
+  /// For a step of a port instance the port is that instance's component port.
+  ozm::PortEvent getPortEvent() const;
+  ozm::PortReturn getPortReturn() const;
+  const ozm::EventInstance* tryGetEventInstance() const;
+  const ozm::EventDeclaration* tryGetEvent() const;
+  const ozm::PortDeclaration* tryGetPort() const;
+  const ozm::PortDeclaration& getPort() const;
+  std::string getStepKindName() const;
+  SyncType getSynchronizationType() const;
+  bool isSynchronizationStep() const;
+  /// The step's name in a named event trace.
+  std::string to_net_string() const;
+  std::string getObservableEventName() const;
+  /// The step order of the livelock test.
+  bool isLessEqual(const ProgramStep& other) const;
+  bool operator<=(const ProgramStep& other) const;
+
+  // Set by the factories only; a step is never changed once made.
+  ProgramStepKind stepKind;
+  StateVector stepState;
+  ozm::PortEvent activationEvent;
+  const ozm::BehaviourStatement* stepStatement = nullptr;
+  const ozm::EventInstance* eventInstance = nullptr;
+  const ozm::FunctionCallExpression* expression = nullptr;
+  bool stepHasValue = false;
+  std::unique_ptr<const StateVariableValue> stepValue;
+  ozm::PortEvent portEvent;
+  ozm::PortReturn portReturn;
+  const ozm::ModelDeclaration* model = nullptr;
+  const ozm::Location* location = nullptr;
+  std::string msg;
+};
+
+/// One node of the persistent step list: the newest step and the nodes before it.
+class ProgramTrace {
+ public:
+  ProgramTrace() = default;
+  ProgramTrace(std::shared_ptr<ProgramTrace> prepart, ProgramStepPtr step)
+      : prepart(std::move(prepart)), step(std::move(step)) {}
+  /// Long chains are released node by node instead of by recursion.
+  ~ProgramTrace();
+
+  /// Oldest first; nodes without a step are skipped.
+  std::vector<ProgramStepPtr> ToVector() const;
+  void traceVector(std::vector<ProgramStepPtr>& out) const;
+  std::size_t size() const;
+
+  std::shared_ptr<ProgramTrace> prepart;
+  ProgramStepPtr step;
+};
