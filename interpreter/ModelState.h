@@ -1,0 +1,211 @@
+// One execution state of a model instance while a named event trace is consumed: its data,
+// the verdicts it can reach, and the operations that step it towards the next choice point.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "interpreter/ModelInstance.h"
+#include "interpreter/Program.h"
+#include "interpreter/ProgramStep.h"
+#include "interpreter/StateVariableValue.h"
+#include "interpreter/StateVector.h"
+#include "ozm/AllClasses.g.h"
+#include "ozm/Utilities.h"
+
+/// Orders blocked calls by the identity of their event instance, so that every copy of a state
+/// iterates them, and picks the first blocked call of a port, in the same way.
+struct EventInstanceOrder {
+  bool operator()(const ozm::EventInstance* a, const ozm::EventInstance* b) const {
+    return a->getOid() < b->getOid();
+  }
+};
+
+/// A state is stepped in place and branches into owned copies at every choice. Its data is
+/// public: the search, the trace annotation and the diagram writer read it directly.
+class ModelState {
+ public:
+  using BlockedEventSet = std::set<const ozm::EventInstance*, EventInstanceOrder>;
+  using PendingReturn = std::pair<const ozm::EventInstance*, std::shared_ptr<const StateVariableValue>>;
+  using Continuations = std::vector<std::unique_ptr<ModelState>>;
+
+  // ---- Data (ModelState.cpp) ----
+
+  /// Process-wide identity counter; never reset, not between searches either.
+  static std::int32_t next_oid;
+  std::int32_t oid;
+  /// The state this one was copied from; a root state carries its own identity.
+  std::int32_t parent_oid;
+  std::shared_ptr<const ModelInstance> instance;
+  /// Newest node of the recorded steps; copies share the older nodes.
+  std::shared_ptr<ProgramTrace> programTrace;
+  StateVector variables;
+  bool isActive = false;
+  /// The current activation came through a behaviour-level internal port.
+  bool isAutoActive = false;
+  ozm::PortEvent activationEvent;
+  const ozm::EventInstance* currentCallContext = nullptr;
+  /// The action whose return the state awaits.
+  const ozm::EventInstance* activeActionEvent = nullptr;
+  /// The only provided port on which out-events are allowed in the current call context.
+  const ozm::PortDeclaration* claimedProvidedPort = nullptr;
+  /// The current activation entered a blocking statement that keeps its caller blocked.
+  bool isBlocking = false;
+  BlockedEventSet blockedEvents;
+  /// Replies given to blocked calls and not yet returned, oldest first; null for a void reply.
+  std::deque<PendingReturn> pendingReturns;
+  std::unique_ptr<StateVariableValue> currentCallReply;
+  Program programCounter;
+  bool isDeadEnd = false;
+  bool isTauLoop = false;
+  /// Always set together with isDeadEnd.
+  bool isProgramError = false;
+  std::string message;
+  Continuations continuations;
+  std::deque<std::string> namedEventTrace;
+  std::size_t namedEventTraceIndex = 0;
+  /// Internal ports on which a request awaits its acknowledgement, oldest first.
+  std::deque<const ozm::PortDeclaration*> armedInternalPorts;
+
+  // ---- Construction, verdicts, recording and queries (ModelState.cpp) ----
+
+  /// The root state of a search.
+  ModelState(std::shared_ptr<const ModelInstance> instance, const std::vector<std::string>& namedEventTrace);
+  /// The plain copy: shares the instance, the recorded steps and the pending reply values.
+  ModelState(const ModelState& other);
+  /// A copy that starts a thread with the given activation.
+  ModelState(const ModelState& other, ozm::PortEvent activation_event);
+  /// A copy that takes one alternative of a choice between statements.
+  ModelState(const ModelState& other, const ozm::BehaviourStatement& st);
+  /// A copy whose trace is extended by one entry, for trial extensions.
+  ModelState(const ModelState& other, const std::string& traceExtension);
+  ModelState& operator=(const ModelState&) = delete;
+  ~ModelState();
+
+  bool IsIdle() const { return !isActive; }
+  bool IsQueued() const { return IsIdle() && variables.isQueued(); }
+  bool IsArmed() const { return IsIdle() && !variables.isQueued() && !armedInternalPorts.empty(); }
+  bool IsAwaitingActionReturn() const { return isActive && activeActionEvent != nullptr; }
+  bool IsActing() const { return isActive && activeActionEvent == nullptr; }
+  bool IsAutoActive() const { return isAutoActive; }
+  bool IsProgramError() const { return isProgramError; }
+  const std::string& GetMessage() const { return message; }
+  const ozm::ModelDeclaration& GetModel() const { return instance->getModel(); }
+  /// The recorded steps, oldest first.
+  auto GetProgramTrace() const { return programTrace->ToVector(); }
+
+  void deadend(const std::string& msg);
+  void programError(const std::string& msg);
+  void tauLoop();
+  void illegal();
+  bool IsIllegal() const;
+  /// Turns the dead end that got furthest into the program error that explains it.
+  void PromoteToError();
+  /// Appends a recorded step; an error right after an error replaces it.
+  void trace(std::shared_ptr<ProgramStep> step);
+  void claimProvidedPort(const ozm::PortDeclaration* pd);
+  void releaseProvidedPort();
+
+  void namedEventConsumed();
+  bool isEventTraceEmpty() const;
+  bool isEventTraceConsumed() const;
+  /// The trace entry to be consumed next; only called while one is left.
+  const std::string& traceHead() const;
+
+  const ozm::PortDeclaration* GetActionPort() const;
+  const ozm::PortDeclaration* GetActivationPort() const;
+  const ozm::PortDeclaration* GetQueuePort() const;
+  /// The ports on which an idle state can take input next.
+  ozm::ConstPortDeclarationVec GetOpenPorts() const;
+  /// Moves the children out; the state's own list is left empty.
+  Continuations GetContinuations();
+  std::string GetIdStr() const;
+  /// The debug dump.
+  std::string Print() const;
+
+  // ---- Blocking, release and pending replies (ModelStateBlocking.cpp) ----
+
+  /// Blocks the handled call and ends the current thread.
+  void block(const ozm::EventInstance& e);
+  void release(const ozm::PortDeclaration& port);
+  void setReply(const ozm::PortDeclaration& port);
+  void setReply(const ozm::PortDeclaration& port, const ozm::Expression& val);
+  /// Blocked calls, then calls with a pending return, in queue order.
+  std::vector<const ozm::EventInstance*> getBlockedEvents_() const;
+  const ozm::EventInstance& getBlockedEvent_(const ozm::PortDeclaration& port) const;
+  std::vector<ozm::PortEvent> getBlockedEvents() const;
+  bool isBlocked(const ozm::PortDeclaration& port) const;
+  ozm::PortEvent getBlockedEvent(const ozm::PortDeclaration& port) const;
+
+  // ---- Statement stepping (ModelStateStepping.cpp) ----
+
+  /// Steps until the state has children or stops.
+  void runToNextBranchPoint();
+  void singleStep();
+  void stepInto(const ozm::BehaviourStatement& statement);
+  void stepIntoImperativeCompound(const ozm::CompoundStatement& compound);
+  void stepIntoDeclarativeCompound(const ozm::CompoundStatement& compound);
+  void stepIntoFunctionExpression(const ozm::FunctionCallExpression& call);
+  void returnFromCurrentScope();
+  bool isPassable(const ozm::Guard& guard) const;
+  void singleStepGuardedStatement(const ozm::GuardedStatement& statement);
+  void singleStepCompoundStatement(const ozm::CompoundStatement& statement);
+  void singleStepFunctionCallStatement(const ozm::FunctionCallStatement& statement);
+  void singleStepReturnStatement(const ozm::ReturnStatement& statement);
+  void singleStepVariableDeclarationStatement(const ozm::VariableDeclarationStatement& statement);
+  void singleStepAssignmentStatement(const ozm::AssignmentStatement& statement);
+  void singleStepIfStatement(const ozm::IfStatement& statement);
+  void singleStepBlockingStatement(const ozm::BlockingStatement& statement);
+
+  // ---- Events, actions and replies against the trace (ModelStateEvents.cpp) ----
+
+  void singleStepOnEventStatement(const ozm::OnEventStatement& st);
+  void singleStepActionStatement(const ozm::ActionStatement& st);
+  void executeSynchronousActionCall(const ozm::ActionStatement& st);
+  void executeSynchronousActionReturn(const ozm::ActionStatement& st);
+  void executeActionExpressionCall(const ozm::ActionExpression& ae);
+  void executeActionExpressionReturn(const ozm::ActionExpression& ae);
+  void singleStepReplyStatement(const ozm::ReplyStatement& st);
+  void setReply();
+  void setReply(const ozm::Expression& expression);
+  /// The end of a thread: the main program scope has run empty.
+  void returnToInitialStatement();
+  /// Returns the oldest pending reply of a blocked call.
+  void singleStepBlockedThreadExit();
+
+ private:
+  void recordStatement(const ozm::BehaviourStatement& st);
+  void declareGlobalVariables();
+  void assignReturnValue(const ozm::BehaviourStatement& caller, const StateVariableValue& value);
+  void queueCalledPortInput(const ozm::PortDeclaration& port, const std::string& head);
+  std::string implicitlyIllegalName() const;
+  bool replyFits(const ozm::ReplyStatement& st, const ozm::PortEvent& target);
+  void endThread();
+
+  // ======== Activation and queues (ModelStateActivation.cpp); stop rule, livelock and
+  // ======== enabled events (ModelStateStop.cpp) ========
+ public:
+  /// Starts a thread with the given activation event.
+  void singleStepActivate(ozm::PortEvent activation_event);
+  void traceActivate(const ozm::PortEvent& pe);
+  void traceThreadExit(const ozm::PortEvent& pe);
+  void singleStepInterfaceProgramActivation();
+  void singleStepComponentProgramActivation();
+
+  bool isNextProgramStepObservable() const;
+  bool isProgramExecutionStopped() const;
+  bool IsSolution() const;
+  bool IsPartialSolution() const;
+  /// Gives the hidden-loop verdict when the recorded steps end in a silent repetition.
+  void CheckLivelock();
+  /// Event and reply names by which the trace could go on; may hold repeats.
+  std::vector<std::string> EnabledEventNames() const;
+
+ private:
+  // Private helpers of activation and the stop rule.
+};
