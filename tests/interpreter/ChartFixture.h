@@ -36,7 +36,7 @@ component C {
   requires IR r;
   behaviour {
     bool busy = false;
-    on p.e(): {}
+    [true] on p.e(): {}
   }
 }
 )";
