@@ -24,7 +24,7 @@ void replaceChild(om::ObjectModel& model, OID oldChild, OID newChild) {
     copy->getCompositionRef(name).setAt(children.indexOf(oldChild), newChild);
   }
   model.update(*copy);
-  model.destroyRecursive(oldChild);
+  if (model.tryFind(oldChild) != nullptr) model.destroyRecursive(oldChild);
 }
 
 template <class T, class Change>
@@ -184,7 +184,10 @@ void InterpreterFixture::bindReferences() {
   std::vector<const ozm::TypeDeclaration*> types{&boolType};
   for (const auto* t : all<ozm::TypeDeclaration>()) types.push_back(t);
   bindEach(model, all<ozm::TypeReference>(), types, byLastSegment);
-  bindEach(model, all<ozm::InterfaceReference>(), all<ozm::InterfaceDeclaration>(), byLastSegment);
+  bindEach(model, all<ozm::InterfaceReference>(), all<ozm::InterfaceDeclaration>(),
+           [](const ozm::InterfaceReference& ref, const ozm::InterfaceDeclaration& decl) {
+             return !ref.hasDeclaration() && decl.getName() == lastSegment(ref.getName());
+           });
   bindEach(model, all<ozm::VariableReference>(), all<ozm::VariableDeclaration>(), byName);
   bindEach(model, all<ozm::FunctionReference>(), all<ozm::FunctionDeclaration>(), byName);
   bindEach(model, all<ozm::EnumValueReference>(), all<ozm::EnumValueDeclaration>(), byLastSegment);

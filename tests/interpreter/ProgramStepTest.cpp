@@ -1,0 +1,248 @@
+// Recorded steps: factories, names in traces, synchronisation kinds, the step order of the
+// livelock test, and the persistent step list.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <typeinfo>
+
+#include "interpreter/ProgramStep.h"
+#include "tests/interpreter/InterpreterFixture.h"
+
+namespace interptest {
+namespace {
+
+const char* const StepsModel = R"(
+namespace lib {
+  enum Color { Red, Green };
+  interface IA {
+    in void a();
+    in bool q();
+    in Color k();
+    out void o();
+    behaviour { on a: o; on q: reply(true); on k: reply(Color.Red); }
+  }
+}
+component C {
+  provides lib.IA p;
+  requires lib.IA r;
+  behaviour {
+    requires ozm.async t;
+    on p.a: { r.a; p.o; t.req; blocking r.a; }
+  }
+}
+)";
+
+class ProgramStepTest : public InterpreterFixture {
+ protected:
+  void SetUp() override {
+    load(StepsModel);
+    component = std::make_unique<StateVector>(instanceOf("C"));
+    iface = std::make_unique<StateVector>(instanceOf("IA"));
+    portP = std::make_unique<StateVector>(std::make_shared<const ModelInstance>(port("p")));
+  }
+  const ozm::PortDeclaration& port(const char* name) { return named<ozm::PortDeclaration>(name); }
+  const ozm::EventDeclaration& event(const char* name) {
+    return named<ozm::EventDeclaration>(name);
+  }
+  /// The trigger of the interface's handler of `name`, or the component's "p.a".
+  const ozm::EventInstance& trigger(const std::string& name) {
+    return named<ozm::EventInstance>(name);
+  }
+  /// The statements of the component's handler: r.a; p.o; t.req; blocking r.a;
+  ozm::ConstBehaviourStatementVec componentBody() {
+    const auto& handler = om::AsType<ozm::OnEventStatement>(trigger("p.a").getParent());
+    return om::AsType<ozm::CompoundStatement>(handler.getStatement()).getStatements();
+  }
+
+  ozm::PortEvent none;
+  std::unique_ptr<StateVector> component, iface, portP;
+};
+
+TEST_F(ProgramStepTest, StepListSharesItsPrefix) {
+  auto start = std::make_shared<ProgramTrace>();
+  EXPECT_EQ(start->size(), 0u);
+  EXPECT_TRUE(start->ToVector().empty());
+  auto node = start;
+  std::vector<ProgramStepPtr> steps;
+  for (int i = 0; i < 3; ++i) {
+    steps.push_back(ProgramStep::Error("e" + std::to_string(i), *iface, none));
+    node = std::make_shared<ProgramTrace>(node, steps.back());
+  }
+  EXPECT_EQ(node->size(), 3u);
+  EXPECT_EQ(node->ToVector(), steps);
+  auto left = std::make_shared<ProgramTrace>(node, ProgramStep::Initialize(*iface, none));
+  auto right = std::make_shared<ProgramTrace>(node, ProgramStep::Initialize(*component, none));
+  EXPECT_EQ(left->ToVector().size(), 4u);
+  EXPECT_EQ(left->ToVector()[2], steps[2]);
+  EXPECT_EQ(left->ToVector().back(), left->step);
+  EXPECT_EQ(right->ToVector().back(), right->step);
+  left.reset();
+  EXPECT_EQ(right->ToVector()[0], steps[0]) << "releasing a branch keeps the shared prefix";
+}
+
+TEST_F(ProgramStepTest, LongStepListIsReleasedWithoutRecursion) {
+  auto node = std::make_shared<ProgramTrace>();
+  ProgramStepPtr step = ProgramStep::Error("x", *iface, none);
+  for (int i = 0; i < 500000; ++i) node = std::make_shared<ProgramTrace>(node, step);
+  EXPECT_EQ(node->size(), 500000u);
+  node.reset();
+}
+
+TEST_F(ProgramStepTest, KindNames) {
+  ozm::ConstBehaviourStatementVec body = componentBody();
+  ASSERT_EQ(body.size(), 4u);
+  const IntStateVariableValue one(1);
+  struct Case {
+    ProgramStepPtr step;
+    const char* name;
+  } cases[] = {
+      {ProgramStep::Statement(*body[0], *component, none), "ActionStatement"},
+      {ProgramStep::Statement(*body[3], *component, none), "ozm::BehaviourStatement"},
+      {ProgramStep::ValuedReturnAssignment(*body[0], one, *component, none), "ReturnAssignement"},
+      {ProgramStep::OnEvent(trigger("a"), *iface, none), "OnEvent"},
+      {ProgramStep::Dequeue(none, *iface, none), "Dequeue"},
+      {ProgramStep::ThreadExit(none, *iface, none), "ThreadExit"},
+      {ProgramStep::Initialize(*iface, none), "Initialize"},
+      {ProgramStep::Error("boom", *iface, none), "Error"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.step->getStepKindName(), c.name);
+}
+
+TEST_F(ProgramStepTest, NamesInTraces) {
+  ozm::ConstBehaviourStatementVec body = componentBody();
+  const BoolStateVariableValue yes(true);
+  const EnumStateVariableValue red(named<ozm::EnumValueDeclaration>("Red"));
+  const ozm::PortEvent pa(&port("p"), &event("a"));
+  struct Case {
+    ProgramStepPtr step;
+    const char* net;
+  } cases[] = {
+      {ProgramStep::OnEvent(trigger("a"), *portP, none), "p.a"},
+      {ProgramStep::OnEvent(trigger("a"), *iface, none), "a"},
+      {ProgramStep::Initialize(*portP, none), "p.PSK_Initialize"},
+      {ProgramStep::Initialize(*iface, none), "PSK_Initialize"},
+      {ProgramStep::Statement(*body[1], *component, none), "p.o"},
+      {ProgramStep::Enqueue(pa, *component, none), "p.a"},
+      {ProgramStep::ThreadEnter(none, *component, none), "tau"},
+      {ProgramStep::OnEventValuedReturn(trigger("q"), yes, *iface, none), "true"},
+      {ProgramStep::OnEventValuedReturn(trigger("q"), yes, *portP, none), "p.true"},
+      {ProgramStep::ActionValuedReturn(trigger("k"), red, *iface, none), "Color_Red"},
+      {ProgramStep::OnEventVoidReturn(trigger("p.a"), *component, none), "p.return"},
+      {ProgramStep::Error("boom", *portP, none), "p.PSK_Error"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.step->to_net_string(), c.net) << c.net;
+  EXPECT_EQ(ProgramStep::ThreadExit(none, *iface, none)->getObservableEventName(),
+            "PSK_ThreadExit");
+  EXPECT_EQ(ProgramStep::OnEvent(trigger("a"), *portP, none)->getObservableEventName(),
+            "PSK_OnEvent");
+}
+
+TEST_F(ProgramStepTest, SynchronisationKinds) {
+  ozm::ConstBehaviourStatementVec body = componentBody();
+  const ozm::PortEvent pa(&port("p"), &event("a"));
+  const ozm::PortEvent treq(&port("t"), &event("req"));
+  struct Case {
+    const char* what;
+    ProgramStepPtr step;
+    SyncType type;
+    bool sync;
+  } cases[] = {
+      {"call", ProgramStep::Statement(*body[0], *component, none), ST_Call, true},
+      {"send", ProgramStep::Statement(*body[1], *component, none), ST_None, false},
+      {"internal call", ProgramStep::Statement(*body[2], *component, none), ST_Call, false},
+      {"tau enter", ProgramStep::ThreadEnter(none, *component, none), ST_None, false},
+      {"event enter", ProgramStep::ThreadEnter(pa, *component, none), ST_Call, true},
+      {"model enter", ProgramStep::ThreadEnter(named<ozm::ModelDeclaration>("C"), *component, none),
+       ST_None, false},
+      {"receive", ProgramStep::Receive(pa, *component, none), ST_Notification, true},
+      {"enqueue", ProgramStep::Enqueue(pa, *component, none), ST_Notification, true},
+      {"internal enqueue", ProgramStep::Enqueue(treq, *component, none), ST_Notification, false},
+      {"return", ProgramStep::OnEventVoidReturn(trigger("a"), *iface, none), ST_Return, true},
+      {"block", ProgramStep::Block(pa, *component, none), ST_None, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.step->getSynchronizationType(), c.type) << c.what;
+    EXPECT_EQ(c.step->isSynchronizationStep(), c.sync) << c.what;
+  }
+  try {
+    ProgramStep::Enqueue(none, *component, none)->isSynchronizationStep();
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "PortEvent has no port");
+  }
+}
+
+TEST_F(ProgramStepTest, FactoriesRecordWhatTheStepIsAbout) {
+  ozm::ConstBehaviourStatementVec body = componentBody();
+  ProgramStepPtr action = ProgramStep::Statement(*body[0], *component, none);
+  EXPECT_EQ(action->eventInstance, &named<ozm::EventInstance>("r.a"));
+  EXPECT_EQ(action->portEvent, ozm::PortEvent(&port("r"), &event("a")));
+  EXPECT_EQ(action->getLocation(), body[0]);
+  EXPECT_TRUE(action->isAction() && action->isEventCallAction() && !action->isInternalAction());
+  EXPECT_EQ(action->tryGetPort(), &port("r"));
+  EXPECT_EQ(ProgramStep::Statement(*body[3], *component, none)->eventInstance, nullptr);
+
+  ProgramStepPtr enqueue = ProgramStep::Enqueue(none, *component, none);
+  EXPECT_EQ(enqueue->getLocation(), &named<ozm::ModelDeclaration>("C").getBehaviour());
+  ProgramStepPtr init = ProgramStep::Initialize(*portP, none);
+  EXPECT_EQ(init->getLocation(), &named<ozm::ModelDeclaration>("IA"));
+  EXPECT_EQ(init->tryGetPort(), &port("p"));
+  EXPECT_EQ(ProgramStep::Receive(none, *iface, none)->getLocation(), nullptr);
+  EXPECT_EQ(ProgramStep::Receive(trigger("a"), *iface, none)->eventInstance, nullptr);
+  try {
+    ProgramStep::Initialize(*iface, none)->getPort();
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "ProgramStep not associated with a port");
+  }
+
+  ProgramStepPtr onEvent = ProgramStep::OnEvent(trigger("a"), *portP, none);
+  EXPECT_EQ(onEvent->portEvent.port, nullptr);
+  EXPECT_EQ(onEvent->getPortEvent(), ozm::PortEvent(&port("p"), &event("a")));
+  EXPECT_EQ(ProgramStep::Error("boom", *iface, none)->getErrorMsg(), "boom");
+}
+
+TEST_F(ProgramStepTest, RepliesCarryTheirValue) {
+  const BoolStateVariableValue no(false);
+  ProgramStepPtr reply = ProgramStep::OnEventValuedReturn(trigger("q"), no, *iface, none);
+  EXPECT_TRUE(reply->hasValue());
+  EXPECT_EQ(reply->getValue()->str(), "false");
+  EXPECT_EQ(reply->portReturn.type, &named<ozm::TypeDeclaration>("bool"));
+  EXPECT_EQ(reply->portReturn.interface, &named<ozm::InterfaceDeclaration>("IA"));
+  EXPECT_FALSE(reply->portReturn.bval);
+  ProgramStepPtr onPort = ProgramStep::ActionVoidReturn(trigger("p.a"), *component, none);
+  EXPECT_EQ(onPort->portReturn.port, &port("p"));
+  EXPECT_EQ(onPort->portReturn.type, nullptr);
+  EXPECT_EQ(onPort->tryGetPort(), &port("p"));
+  EXPECT_THROW(ProgramStep::OnEventValuedReturn(trigger("q"), IntStateVariableValue(1), *iface, none),
+               std::bad_cast);
+}
+
+TEST_F(ProgramStepTest, StepOrderOfTheLivelockTest) {
+  ozm::ConstBehaviourStatementVec body = componentBody();
+  const auto& scope = om::AsType<ozm::CompoundStatement>(*body[0]->tryGetParent());
+  StateVector deeper(*component);
+  deeper.OpenContext(scope);
+  StateVector deepest(deeper);
+  deepest.OpenContext(scope);
+  // The same statement once more with its scope opened again: a candidate for a hidden loop.
+  ProgramStepPtr first = ProgramStep::Statement(*body[0], deeper, none);
+  ProgramStepPtr again = ProgramStep::Statement(*body[0], deepest, none);
+  EXPECT_TRUE(*first <= *again);
+  EXPECT_FALSE(*again <= *first);
+  EXPECT_FALSE(*first <= *ProgramStep::Statement(*body[1], deeper, none));
+  EXPECT_FALSE(*first <= *ProgramStep::Block(none, deeper, none));
+  const IntStateVariableValue one(1);
+  ProgramStepPtr r1 = ProgramStep::ValuedReturnAssignment(*body[0], one, *component, none);
+  ProgramStepPtr r2 = ProgramStep::ValuedReturnAssignment(*body[0], one, *component, none);
+  EXPECT_FALSE(*r1 <= *r2);
+  EXPECT_TRUE(*r1 <= *r1);
+  EXPECT_TRUE(r1->isLessEqual(*r1));
+  const ozm::PortEvent pa(&port("p"), &event("a"));
+  EXPECT_TRUE(*ProgramStep::Receive(pa, deeper, none) <= *ProgramStep::Receive(pa, deepest, none));
+  EXPECT_FALSE(*ProgramStep::Receive(pa, *component, none) <=
+               *ProgramStep::Receive(ozm::PortEvent(&port("r"), &event("a")), *component, none));
+}
+
+}  // namespace
+}  // namespace interptest

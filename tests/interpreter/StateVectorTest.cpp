@@ -1,0 +1,260 @@
+// Frames, declarations with range checks, expression evaluation, guards, the livelock order
+// and the rendering of a state vector.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <typeinfo>
+
+#include "interpreter/StateVector.h"
+#include "tests/interpreter/InterpreterFixture.h"
+
+namespace interptest {
+namespace {
+
+const char* const VectorModel = R"(
+namespace lib {
+  enum Color { Red, Green };
+  subint Small { 0 .. 5 };
+  extern Data $int$;
+  interface I {
+    in void a();
+    out void b();
+    behaviour {
+      Small x = 2;
+      bool flag = true;
+      Color c = Color.Red;
+      Data d = $7$;
+      Small later;
+      [x < 3] { [flag] on a: {} [!flag] on a: {} }
+      [x > 3] on a: {}
+      [otherwise] on a: {}
+      void f() {
+        bool lt = x < 3; bool le = x <= 2; bool gt = x > 2; bool ge = x >= 3;
+        Small sum = x + 4; Small diff = x - 5; bool eq = x == 2; bool ne = x != 2;
+        bool ceq = c == Color.Red; bool cne = c != Color.Green; bool cis = c.Green;
+        bool not = !flag; bool and = flag && x < 3; bool or = !flag || x > 1;
+        bool shortOr = flag || x; bool shortAnd = !flag && x; bool longOr = !flag || x;
+        bool unset = later; bool unsetCompare = later < 3; bool unsetTest = later.Red;
+        bool call = f(); bool act = b; bool data = $x$;
+      }
+    }
+  }
+}
+component Comp {
+  provides lib.I p;
+  requires external lib.I ext;
+  behaviour { on p.a: {} }
+}
+)";
+
+class StateVectorTest : public InterpreterFixture {
+ protected:
+  void SetUp() override { load(VectorModel); }
+  const ozm::VariableDeclaration& var(const std::string& name) {
+    return named<ozm::VariableDeclaration>(name);
+  }
+  std::string eval(const StateVector& v, const std::string& name) {
+    UniqueValue value = v.EvaluateExpression(var(name).getInitialValue());
+    return value != nullptr ? value->str() : "null";
+  }
+  /// The compound body of the function, a scope that tests open and close.
+  const ozm::CompoundStatement& body() { return named<ozm::FunctionDeclaration>("f").getStatement(); }
+  StateVector vector() { return StateVector(instanceOf("I")); }
+};
+
+TEST_F(StateVectorTest, ConstructionHoldsTheStateVariablesWithTheirInitialValues) {
+  StateVector v = vector();
+  ASSERT_EQ(v.getFrames().size(), 1u);
+  EXPECT_EQ(v.ToVarValPairVec(), (VarValPairVec{{"x", "2"}, {"flag", "true"}, {"c", "Color.Red"},
+                                                {"later", "undefined"}}));
+  EXPECT_FALSE(v.hasValue(var("d").getOid()));
+  EXPECT_TRUE(v.IsValid(var("d")));
+}
+
+TEST_F(StateVectorTest, ComponentAndExternalPortsRenderTheirQueueFirst) {
+  StateVector c(instanceOf("Comp"));
+  EXPECT_EQ(c.ToVarValPairVec(), (VarValPairVec{{"receive.queue", ""}}));
+  c.enqueue("a.e1");
+  c.enqueue("b.e2");
+  EXPECT_EQ(c.ToVarValPairVec(), (VarValPairVec{{"receive.queue", "a.e1, b.e2"}}));
+  EXPECT_EQ(c.getQueueFront(), "a.e1");
+  c.dequeue();
+  EXPECT_EQ(c.getQueueFront(), "b.e2");
+  StateVector ext(std::make_shared<const ModelInstance>(named<ozm::PortDeclaration>("ext")));
+  EXPECT_TRUE(ext.hasQueue());
+  EXPECT_EQ(ext.getQueueName(), "external.delay");
+  StateVector provided(std::make_shared<const ModelInstance>(named<ozm::PortDeclaration>("p")));
+  EXPECT_FALSE(provided.hasQueue());
+  EXPECT_EQ(provided.getQueueName(), "no.queue");
+  provided.enqueue("a");
+  EXPECT_EQ(provided.getQueueFront(), "");
+  EXPECT_EQ(provided.ToVarValPairVec().front().first, "x");
+}
+
+TEST_F(StateVectorTest, InnerScopesHideAndDisappear) {
+  StateVector v = vector();
+  v.OpenContext(body());
+  v.DeclareStateVariable(var("x"), IntStateVariableValue(4));
+  v.DeclareStateVariable(var("sum"));
+  EXPECT_EQ(v.getValue(var("x").getOid())->str(), "4");
+  VarValPairVec pairs = v.ToVarValPairVec();
+  ASSERT_EQ(pairs.size(), 6u);
+  EXPECT_EQ(pairs[0], (VarValPair{"x", "4"}));
+  EXPECT_EQ(pairs[1], (VarValPair{"sum", "undefined"}));
+  EXPECT_EQ(pairs[2], (VarValPair{"x", "2"}));
+  v.AssignStateVariable(var("x"), IntStateVariableValue(5));
+  v.DeclareStateVariable(var("flag"));
+  EXPECT_EQ(v.getValue(var("flag").getOid()), nullptr) << "a valueless inner entry hides the outer";
+  v.CloseContext();
+  EXPECT_EQ(v.getValue(var("x").getOid())->str(), "2");
+  EXPECT_EQ(v.getValue(var("flag").getOid())->str(), "true");
+  EXPECT_EQ(v.ToVarValPairVec().size(), 4u);
+}
+
+TEST_F(StateVectorTest, RangeErrorsKeepTheNewValue) {
+  StateVector v = vector();
+  try {
+    v.AssignStateVariable(var("x"), IntStateVariableValue(6));
+    ADD_FAILURE() << "no range error";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "Range error for variable x");
+  }
+  EXPECT_EQ(v.getValue(var("x").getOid())->str(), "6");
+  EXPECT_THROW(v.AssignStateVariable(var("x"), var("sum").getInitialValue()), std::out_of_range);
+  EXPECT_EQ(v.getValue(var("x").getOid())->str(), "10");
+  // No frame holds a local of the function: nothing is stored, and the check fails.
+  EXPECT_THROW(v.AssignStateVariable(var("sum"), IntStateVariableValue(1)), std::out_of_range);
+  EXPECT_FALSE(v.hasValue(var("sum").getOid()));
+  EXPECT_THROW(v.DeclareStateVariable(var("c"), IntStateVariableValue(0)), std::out_of_range);
+  v.DeclareStateVariable(var("d"), IntStateVariableValue(0));
+  EXPECT_FALSE(v.hasValue(var("d").getOid()));
+}
+
+TEST_F(StateVectorTest, Expressions) {
+  StateVector v = vector();
+  struct Case {
+    const char* variable;
+    const char* value;
+  } cases[] = {{"lt", "true"},   {"le", "true"},   {"gt", "false"},      {"ge", "false"},
+               {"sum", "6"},     {"diff", "-3"},   {"eq", "true"},       {"ne", "false"},
+               {"ceq", "true"},  {"cne", "true"},  {"cis", "false"},     {"not", "false"},
+               {"and", "true"},  {"or", "true"},   {"shortOr", "true"},  {"shortAnd", "false"},
+               {"unset", "null"}, {"unsetTest", "false"}};
+  for (const Case& c : cases) EXPECT_EQ(eval(v, c.variable), c.value) << c.variable;
+}
+
+TEST_F(StateVectorTest, ExpressionsThatCannotBeEvaluatedInPlace) {
+  StateVector v = vector();
+  struct Case {
+    const char* variable;
+    const char* message;
+  } cases[] = {
+      {"call", "FunctionCallExpression must be executed. No in-place evaluation."},
+      {"act", "ActionExpression must be executed. No in-place evaluation."},
+      {"data", "DataExpression can not be evaluated."},
+      {"unsetCompare", "expression could not be evaluated due to uninitialized variable"},
+  };
+  for (const Case& c : cases) {
+    try {
+      v.EvaluateExpression(var(c.variable).getInitialValue());
+      ADD_FAILURE() << "no exception for " << c.variable;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  EXPECT_THROW(v.EvaluateExpression(var("longOr").getInitialValue()), std::bad_cast);
+  EXPECT_THROW(v.BoolExpressionValue(var("sum").getInitialValue()), std::bad_cast);
+}
+
+TEST_F(StateVectorTest, PassableGuardsFallBackToOtherwise) {
+  const ozm::ConstBehaviourStatementVec top =
+      named<ozm::ModelDeclaration>("I").getBehaviour().getStatement().getStatements();
+  const std::vector<const ozm::GuardedStatement*> guarded = top.asGuardedStatement();
+  struct Case {
+    int x;
+    const ozm::GuardedStatement* passable;
+  } cases[] = {{2, guarded[0]}, {4, guarded[1]}, {3, guarded[2]}};
+  for (const Case& c : cases) {
+    StateVector v = vector();
+    v.AssignStateVariable(var("x"), IntStateVariableValue(c.x));
+    ozm::ConstGuardedStatementVec result = v.passableGuardedStatements(top);
+    ASSERT_EQ(result.size(), 1u) << c.x;
+    EXPECT_EQ(result[0], c.passable) << c.x;
+  }
+  EXPECT_TRUE(vector().passableGuardedStatements(body().getStatements()).empty());
+}
+
+TEST_F(StateVectorTest, ArmedGuardsFollowTheNestedChoice) {
+  const auto& top = named<ozm::ModelDeclaration>("I").getBehaviour().getStatement();
+  const std::vector<const ozm::GuardedStatement*> guarded =
+      top.getStatements().asGuardedStatement();
+  const auto& inner = om::AsType<ozm::CompoundStatement>(guarded[0]->getStatement());
+  const auto& flagGuard = *inner.getStatements().asGuardedStatement()[0]->tryGetGuard();
+  StateVector v = vector();
+  EXPECT_EQ(v.ArmedGuards(), (std::vector<const ozm::Location*>{guarded[0]->tryGetGuard(), &flagGuard}));
+  EXPECT_EQ(v.ArmedGuards(*guarded[0]),
+            (std::vector<const ozm::Guard*>{&flagGuard, guarded[0]->tryGetGuard()}));
+  v.AssignStateVariable(var("x"), IntStateVariableValue(3));
+  EXPECT_EQ(v.ArmedGuards(), (std::vector<const ozm::Location*>{guarded[2]->tryGetGuard()}));
+  EXPECT_TRUE(v.ArmedGuards(*guarded[2]).empty()) << "a lone otherwise guard is not listed";
+  EXPECT_TRUE(v.ArmedGuards(*guarded[1]).empty());
+  EXPECT_TRUE(StateVector(instanceOf("Comp")).ArmedGuards().empty());
+}
+
+TEST_F(StateVectorTest, LivelockOrderAllowsRepeatedInnerScopes) {
+  StateVector a = vector();
+  EXPECT_TRUE(a <= a);
+  EXPECT_TRUE(a <= StateVector(a));
+  a.OpenContext(body());
+  StateVector again(a);
+  again.OpenContext(body());
+  EXPECT_TRUE(a <= again);
+  EXPECT_FALSE(again <= a);
+  StateVector tooDeep(again);
+  tooDeep.OpenContext(body());
+  tooDeep.OpenContext(body());
+  EXPECT_FALSE(a <= tooDeep);
+  StateVector changed(a);
+  changed.AssignStateVariable(var("x"), IntStateVariableValue(1));
+  EXPECT_FALSE(a <= changed);
+  StateVector extra(a);
+  extra.DeclareStateVariable(var("sum"), IntStateVariableValue(1));
+  EXPECT_TRUE(a <= extra) << "entries only the other vector has are not looked at";
+  EXPECT_FALSE(extra <= a);
+  StateVector queued(a);
+  queued.enqueue("a");
+  EXPECT_TRUE(a <= queued);
+}
+
+TEST_F(StateVectorTest, CopiesAreDeep) {
+  StateVector a = vector();
+  StateVector b(a);
+  b.AssignStateVariable(var("x"), IntStateVariableValue(0));
+  EXPECT_EQ(a.getValue(var("x").getOid())->str(), "2");
+  a = b;
+  EXPECT_EQ(a.getValue(var("x").getOid())->str(), "0");
+  EXPECT_NE(a.getValue(var("x").getOid()), b.getValue(var("x").getOid()));
+  EXPECT_EQ(a.getModelInstance(), b.getModelInstance());
+}
+
+}  // namespace
+}  // namespace interptest
+
+namespace interptest {
+namespace {
+
+// A long left-nested sum must not exhaust the native stack when it is evaluated.
+using DeepExpression = InterpreterFixture;
+
+TEST_F(DeepExpression, EvaluatesWithoutRecursion) {
+  constexpr int terms = 50000;
+  std::string sum = "1";
+  for (int i = 0; i < terms; ++i) sum += i % 2 == 0 ? " + 2" : " - 2";
+  load("interface I { in void a(); behaviour { subint R { 0 .. 3 }; R s = " + sum +
+               "; on a: {} } }");
+  StateVector v(instanceOf("I"));
+  EXPECT_EQ(v.getValue(named<ozm::VariableDeclaration>("s").getOid())->str(), "1");
+}
+
+}  // namespace
+}  // namespace interptest
