@@ -208,4 +208,13 @@ class ModelState {
 
  private:
   // Private helpers of activation and the stop rule.
+  /// An interface's thread that only hands over the delayed out-event `next`.
+  void deliverDelayedEvent(const std::string& next);
+  void activateQueuedComponent();
+  void activatePlainComponent();
+  void activateArmedComponent();
+  /// Queues a notification that the trace shows next, consuming it.
+  void enqueueTraceHead(const std::string& next, const ozm::PortEvent& pe);
+  /// Queues the acknowledgement of the oldest armed internal port.
+  void acknowledgeArmedPort();
 };

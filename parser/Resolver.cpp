@@ -1,5 +1,9 @@
-// The semantic pass Resolver. Until its rules are in place it accepts every model.
+// The Resolver's entry point, its scope map and the merge of namespaces that share a name.
 #include "parser/Resolver.h"
+
+#include <map>
+
+#include "ozm/BuiltinContent.h"
 
 namespace language {
 
@@ -8,7 +12,121 @@ Resolver::Resolver(om::ObjectModel& om, Files* files) : ParserBase(om, files) {}
 Resolver::~Resolver() = default;
 
 bool Resolver::resolveAllReferences() {
-  return true;
+  const ozm::Root& root = ozm::GetRoot(m_OM);
+  mergeNamespaces(root.getNamespaces());
+  const bool built = buildRootSymbolTable(root);
+  const bool walked = resolveReferencesRoot(root);
+  return built && walked;
+}
+
+template <typename T>
+T* Resolver::getOrCreate(OID oid, const Scope* parent) {
+  auto found = m_Scopes.find(oid);
+  if (found == m_Scopes.end()) {
+    std::unique_ptr<Scope> scope =
+        parent == nullptr ? std::make_unique<T>() : std::make_unique<T>(*parent);
+    found = m_Scopes.emplace(oid, std::move(scope)).first;
+  }
+  return dynamic_cast<T*>(found->second.get());
+}
+
+template <typename T>
+T* Resolver::getExisting(OID oid) const {
+  const auto found = m_Scopes.find(oid);
+  return found == m_Scopes.end() ? nullptr : dynamic_cast<T*>(found->second.get());
+}
+
+RootScope* Resolver::getRootScope(OID oid) {
+  return getOrCreate<RootScope>(oid, nullptr);
+}
+NamespaceScope* Resolver::getNamespaceScope(OID oid, const Scope& parent) {
+  return getOrCreate<NamespaceScope>(oid, &parent);
+}
+InterfaceScope* Resolver::getInterfaceScope(OID oid, const Scope& parent) {
+  return getOrCreate<InterfaceScope>(oid, &parent);
+}
+ComponentScope* Resolver::getComponentScope(OID oid, const Scope& parent) {
+  return getOrCreate<ComponentScope>(oid, &parent);
+}
+SystemScope* Resolver::getSystemScope(OID oid, const Scope& parent) {
+  return getOrCreate<SystemScope>(oid, &parent);
+}
+EnumTypeScope* Resolver::getEnumTypeScope(OID oid, const Scope& parent) {
+  return getOrCreate<EnumTypeScope>(oid, &parent);
+}
+BehaviourScope* Resolver::getBehaviourScope(OID oid, const Scope& parent) {
+  return getOrCreate<BehaviourScope>(oid, &parent);
+}
+FunctionScope* Resolver::getFunctionScope(OID oid, const Scope& parent) {
+  return getOrCreate<FunctionScope>(oid, &parent);
+}
+CompoundScope* Resolver::getCompoundScope(OID oid, const Scope& parent) {
+  return getOrCreate<CompoundScope>(oid, &parent);
+}
+OnEventScope* Resolver::getOnEventScope(OID oid, const Scope& parent) {
+  return getOrCreate<OnEventScope>(oid, &parent);
+}
+NamespaceScope* Resolver::getNamespaceScope(OID oid) const {
+  return getExisting<NamespaceScope>(oid);
+}
+InterfaceScope* Resolver::getInterfaceScope(OID oid) const {
+  return getExisting<InterfaceScope>(oid);
+}
+ComponentScope* Resolver::getComponentScope(OID oid) const {
+  return getExisting<ComponentScope>(oid);
+}
+EnumTypeScope* Resolver::getEnumTypeScope(OID oid) const {
+  return getExisting<EnumTypeScope>(oid);
+}
+
+// Namespace depth comes from the input, so the levels are merged from a work list.
+void Resolver::mergeNamespaces(ozm::ConstNamespaceVec namespaces) {
+  std::vector<ozm::ConstNamespaceVec> pending{std::move(namespaces)};
+  while (!pending.empty()) {
+    const ozm::ConstNamespaceVec level = std::move(pending.back());
+    pending.pop_back();
+    OidVec merged;
+    mergeNamespaceLevel(level, merged);
+    for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
+      pending.push_back(deref<ozm::Namespace>(*it).getNamespaces());
+    }
+  }
+}
+
+/// Merges one list of siblings; `merged` receives the surviving namespaces in name order.
+void Resolver::mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces, OidVec& merged) {
+  std::map<std::string, const ozm::Namespace*> first;
+  for (const ozm::Namespace* ns : namespaces) first.emplace(ns->getName(), ns);
+  for (const auto& [name, target] : first) {
+    ozm::Namespace copy(*target);
+    for (const ozm::Namespace* other : namespaces) {
+      if (other->getOid() == target->getOid() || other->getName() != name) continue;
+      for (const ozm::Namespace* sub : other->getNamespaces()) copy.addToNamespaces(sub->getOid());
+      for (const ozm::ModelDeclaration* model : other->getModels()) {
+        copy.addToModels(model->getOid());
+      }
+      for (const ozm::TypeDeclaration* type : other->getTypes()) copy.addToTypes(type->getOid());
+    }
+    m_OM.update(copy);
+    merged.push_back(target->getOid());
+  }
+}
+
+void Resolver::mergeNamespacesWith(const ozm::Namespace& ns,
+                                   const ozm::ConstNamespaceVec& namespaces) {
+  OidVec emptied;
+  ozm::Namespace copy(ns);
+  for (const ozm::Namespace* outer : namespaces) {
+    for (const ozm::Namespace* sub : outer->getNamespaces()) {
+      if (sub->getOid() == ns.getOid() || sub->getName() != ns.getName()) continue;
+      for (const ozm::Namespace* inner : sub->getNamespaces()) copy.addToNamespaces(inner->getOid());
+      for (const ozm::ModelDeclaration* model : sub->getModels()) copy.addToModels(model->getOid());
+      for (const ozm::TypeDeclaration* type : sub->getTypes()) copy.addToTypes(type->getOid());
+      emptied.push_back(sub->getOid());
+    }
+  }
+  m_OM.update(copy);
+  for (OID oid : emptied) m_OM.destroyRecursive(oid);
 }
 
 }  // namespace language

@@ -1,18 +1,248 @@
-// The semantic pass Resolver: Resolves every reference of the model and rewrites generic names into concrete nodes.
+// The semantic pass Resolver: resolves every reference of the model and rewrites generic names
+// into concrete nodes, through a tree of scopes that it owns.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ozm/AllClasses.g.h"
 #include "parser/ParserBase.h"
+#include "parser/Scope.h"
 
 namespace language {
 
+/// True for an "illegal" action, also alone in a compound or behind a guard.
+bool isIllegalAction(const ozm::BehaviourStatement& statement);
+
 /// Works on the driver's model and file register; its problems stay in its own error list.
+/// Every check returns true when it reported nothing and goes on after a problem.
 class Resolver : public ParserBase {
  public:
   Resolver(om::ObjectModel& om, Files* files);
   ~Resolver();
 
-  /// True when no problem was found.
+  /// Merges same-named namespaces, builds the symbol tables and walks the model.
   bool resolveAllReferences();
+
+  // Scopes by the identity of their declaring object. The two-argument forms create the scope
+  // with that parent when it is missing and never re-parent one; all give null when the stored
+  // scope is of another class.
+  RootScope* getRootScope(OID oid);
+  NamespaceScope* getNamespaceScope(OID oid, const Scope& parent);
+  InterfaceScope* getInterfaceScope(OID oid, const Scope& parent);
+  ComponentScope* getComponentScope(OID oid, const Scope& parent);
+  SystemScope* getSystemScope(OID oid, const Scope& parent);
+  EnumTypeScope* getEnumTypeScope(OID oid, const Scope& parent);
+  BehaviourScope* getBehaviourScope(OID oid, const Scope& parent);
+  FunctionScope* getFunctionScope(OID oid, const Scope& parent);
+  CompoundScope* getCompoundScope(OID oid, const Scope& parent);
+  OnEventScope* getOnEventScope(OID oid, const Scope& parent);
+  NamespaceScope* getNamespaceScope(OID oid) const;
+  InterfaceScope* getInterfaceScope(OID oid) const;
+  ComponentScope* getComponentScope(OID oid) const;
+  EnumTypeScope* getEnumTypeScope(OID oid) const;
+  /// Built-in namespaces need no table of their own.
+  void addBuiltinNamespace(const ozm::Root&) {}
+
+  // Symbol tables and duplicate names.
+  bool checkNewName(const Scope& scope, const std::string& name, const location& loc);
+  bool checkNewName(const Scope& scope, const ozm::Named& named);
+  bool buildRootSymbolTable(const ozm::Root& root);
+  bool buildNamespaceSymbolTable(const ozm::Namespace& ns, const Scope& enclosing);
+  bool buildModelSymbolTable(const ozm::ModelDeclaration& model, NamespaceScope& namespaceScope);
+  bool buildBehaviourSymbolTable(const ozm::Behaviour& behaviour, ModelScope& modelScope);
+  bool buildFunctionSymbolTable(const ozm::FunctionDeclaration& function,
+                                BehaviourScope& behaviourScope);
+  bool buildEnumTypeSymbolTable(const ozm::EnumTypeDeclaration& enumeration,
+                                const Scope& declaringScope);
+
+  // Lookups; only the head of a dotted name is searched outwards.
+  static OID lookupName(const std::string& name, const Scope& scope);
+  static std::string lookupTypeName(const std::string& name, const Scope& scope);
+  OID lookupCompoundName(const std::string& name, const Scope& scope, bool here) const;
+  /// A declaration of class T or a class derived from it, else NULL_OID.
+  template <typename T>
+  OID lookupReference(const std::string& name, const Scope& scope) const {
+    const OID found = lookupCompoundName(name, scope, false);
+    return found != NULL_OID && isref<T>(found) ? found : NULL_OID;
+  }
+
+  /// Moves the contents of every same-named namespace below the list's namespaces into ns.
+  void mergeNamespacesWith(const ozm::Namespace& ns, const ozm::ConstNamespaceVec& namespaces);
+  /// Same-named namespaces of one parent merge into the first, at every depth.
+  void mergeNamespaces(ozm::ConstNamespaceVec namespaces);
+
+  // References of declarations.
+  bool resolve(const ozm::PortReference& ref, const Scope& scope);
+  bool resolve(const ozm::TypeReference& ref, const Scope& scope);
+  bool resolve(const ozm::VariableReference& ref, const Scope& scope);
+  bool resolve(const ozm::EnumValueReference& ref, const Scope& scope);
+  bool resolve(const ozm::EventReference& ref, const Scope& scope);
+  bool resolve(const ozm::FunctionReference& ref, const Scope& scope);
+  bool resolve(const ozm::InterfaceReference& ref, const Scope& scope);
+  bool resolve(const ozm::ComponentReference& ref, const Scope& scope);
+  bool resolve(const ozm::ComponentInstanceReference& ref, const Scope& scope);
+  bool resolve(const ozm::InterfaceInstance& end, const Scope& scope);
+  /// An action or trigger: its port and event, its parentheses and argument count, and, when
+  /// resolveParameters is set, its arguments.
+  bool resolve(const ozm::EventInstance& instance, const LocalVariablesScope& scope,
+               bool resolveParameters);
+
+  // Expressions and the rewriting of name expressions and name statements.
+  bool resolveReferencesExpression(const ozm::Expression& expression,
+                                   const LocalVariablesScope& scope);
+  bool resolveReferencesNameExpression(const ozm::NameExpression& expression,
+                                       const std::string& name, const Scope& scope);
+  void replaceInParent(const ozm::Location& oldNode, const ozm::Location& newNode);
+  const ozm::VariableExpression& replaceByVariableExpression(const ozm::NameExpression& expr);
+  const ozm::EnumConstantExpression& replaceByEnumConstantExpression(
+      const ozm::NameExpression& expr);
+  const ozm::EnumVariableValueExpression& replaceByEnumVariableValueExpression(
+      const ozm::NameExpression& expr);
+  const ozm::ActionExpression& replaceByActionExpression(const ozm::NameExpression& expr);
+  const ozm::FunctionCallExpression& replaceByFunctionCallExpression(
+      const ozm::NameExpression& expr);
+  const ozm::ActionStatement& replaceByActionStatement(const ozm::NameStatement& statement);
+  const ozm::FunctionCallStatement& replaceByFunctionCallStatement(
+      const ozm::NameStatement& statement);
+
+  // The walk: every interface of the model before any component or system.
+  bool resolveReferencesRoot(const ozm::Root& root);
+  bool resolveReferencesNamespaceInterfaces(const ozm::Namespace& ns, const Scope& enclosing);
+  bool resolveReferencesNamespaceComponents(const ozm::Namespace& ns, const Scope& enclosing);
+  bool resolveReferencesInterface(const ozm::InterfaceDeclaration& intf,
+                                  NamespaceScope& namespaceScope);
+  bool resolveReferencesComponent(const ozm::ComponentDeclaration& component,
+                                  NamespaceScope& namespaceScope);
+  bool resolveReferencesSystem(const ozm::ComponentDeclaration& component,
+                               NamespaceScope& namespaceScope);
+  bool resolveReferencesBehaviour(const ozm::Behaviour& behaviour, ModelScope& modelScope);
+  bool resolveReferencesFunction(const ozm::FunctionDeclaration& function,
+                                 BehaviourScope& behaviourScope);
+  bool resolveReferencesBehaviourStatement(const ozm::BehaviourStatement& statement,
+                                           LocalVariablesScope& scope);
+  bool resolveReferencesOnEventStatement(const ozm::OnEventStatement& statement,
+                                         LocalVariablesScope& scope);
+
+ private:
+  /// A node still to be resolved, in the scope it is resolved in.
+  template <typename S>
+  using Pending = std::vector<std::pair<OID, S*>>;
+
+  template <typename T>
+  T* getOrCreate(OID oid, const Scope* parent);
+  template <typename T>
+  T* getExisting(OID oid) const;
+
+  bool buildNamespaceTypes(const ozm::Namespace& ns, NamespaceScope& scope);
+  bool buildNamespaceModels(const ozm::Namespace& ns, NamespaceScope& scope);
+  bool checkConflictingType(const ozm::TypeDeclaration& type, const NamespaceScope& scope);
+  bool buildInterfaceSymbolTable(const ozm::InterfaceDeclaration& intf, NamespaceScope& scope);
+  bool buildComponentSymbolTable(const ozm::ComponentDeclaration& component,
+                                 NamespaceScope& scope);
+  bool checkParameters(const ozm::ConstParameterDeclarationVec& parameters);
+  /// Enters the declaration under its name when checkNewName passes.
+  bool enterNew(SymbolTable& table, const Scope& scope, const ozm::Named& named);
+  location locationOf(OID oid) const;
+  void mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces, OidVec& merged);
+
+  template <typename T, typename Ref>
+  bool resolveByLookup(const Ref& ref, const Scope& scope, const std::string& message);
+  template <typename Ref>
+  void setDeclaration(const Ref& ref, OID declaration);
+
+  bool resolveExpressionTree(OID expression, const Scope& scope);
+  bool resolveExpressionNode(const ozm::Expression& expression, const Scope& scope,
+                             Pending<const Scope>& pending);
+  bool resolveActionExpression(const ozm::ActionExpression& action, const Scope& scope,
+                               Pending<const Scope>& pending);
+  bool resolveEnumVariableValue(const ozm::EnumVariableValueExpression& expression,
+                                const Scope& scope);
+  bool resolveNameForm(const ozm::NameExpression& expression, const Scope& scope,
+                       Pending<const Scope>& pending);
+  bool resolveUndottedName(const ozm::NameExpression& expression, const std::string& name,
+                           const Scope& scope, Pending<const Scope>& pending);
+  bool resolveDottedHead(const ozm::NameExpression& expression, const om::Object& head,
+                         const std::string& headName, const Scope& scope,
+                         Pending<const Scope>& pending);
+  /// Steps up to the argument count; true in `arguments` when the arguments are to be resolved.
+  bool resolveEventInstanceHead(const ozm::EventInstance& instance, const Scope& scope,
+                                bool& arguments);
+  bool resolveEventWithPort(const ozm::EventInstance& instance,
+                            const ozm::ModelDeclaration& model, const Scope& scope);
+  bool checkEventForm(const ozm::EventInstance& instance, bool& arguments);
+  bool resolveEventInstanceIn(const ozm::EventInstance& instance, const Scope& scope,
+                              bool resolveParameters, Pending<const Scope>* pending);
+  /// A location for messages, also for objects that stem from no file.
+  location locOf(const ozm::Location& object) const;
+  /// The main position of `from` as begin, point and end of `target`.
+  void copyLocation(ozm::Location& target, const ozm::Location& from) const;
+  template <typename Ref>
+  void nameChild(const Ref& child, const std::string& name, const ozm::Location& at);
+  /// A copy of a new node, placed where `original` stands in the text.
+  template <typename Node>
+  Node createLocatedLike(const ozm::Location& original);
+  template <typename Node>
+  const Node& commitReplacement(const ozm::Location& old, const Node& node);
+  const ozm::EventInstance& createEventInstance(const ozm::NameExpression& expr);
+
+  bool resolveEventSignatures(const ozm::InterfaceDeclaration& intf, const Scope& scope);
+  bool resolvePortInterfaces(const ozm::ComponentDeclaration& component, const Scope& scope);
+  bool resolveBindings(const ozm::System& system, const Scope& scope);
+  bool resolveStateVariables(const ozm::Behaviour& behaviour, const Scope& scope);
+  bool checkVariableValue(const ozm::VariableDeclaration& variable, const Scope& scope,
+                          const ozm::Location& missingValueAt);
+  bool resolveStatementNode(const ozm::BehaviourStatement& statement, LocalVariablesScope& scope,
+                            Pending<LocalVariablesScope>& pending);
+  bool resolveSimpleStatement(const ozm::BehaviourStatement& statement, const Scope& scope);
+  bool resolveReply(const ozm::ReplyStatement& reply, const Scope& scope);
+  bool resolveNameStatement(const ozm::NameStatement& statement, LocalVariablesScope& scope,
+                            Pending<LocalVariablesScope>& pending);
+  bool resolveLocalVariable(const ozm::VariableDeclarationStatement& statement,
+                            LocalVariablesScope& scope);
+  bool resolveTriggers(const ozm::OnEventStatement& statement, LocalVariablesScope& scope,
+                       OnEventScope& onEventScope);
+  bool bindTriggerArguments(const ozm::EventInstance& trigger, const LocalVariablesScope& scope,
+                            OnEventScope& onEventScope);
+  bool bindTriggerParameter(const ozm::VariableReference& ref,
+                            const ozm::ParameterDeclaration* formal, OnEventScope& onEventScope);
+  const ozm::VariableReference* declareTriggerName(const ozm::NameExpression& argument,
+                                                   OnEventScope& triggerScope);
+
+  ScopeMap m_Scopes;
 };
+
+// Edits shared by the Resolver's files: each commits a changed copy.
+
+template <typename Ref>
+void Resolver::setDeclaration(const Ref& ref, OID declaration) {
+  Ref copy(ref);
+  copy.setDeclaration(declaration);
+  m_OM.update(copy);
+}
+
+template <typename Ref>
+void Resolver::nameChild(const Ref& child, const std::string& name, const ozm::Location& at) {
+  Ref copy(child);
+  copy.setName(name);
+  copyLocation(copy, at);
+  m_OM.update(copy);
+}
+
+template <typename Node>
+Node Resolver::createLocatedLike(const ozm::Location& original) {
+  Node copy(create<Node>());
+  copyLocation(copy, original);
+  return copy;
+}
+
+template <typename Node>
+const Node& Resolver::commitReplacement(const ozm::Location& old, const Node& node) {
+  m_OM.update(node);
+  const Node& stored = deref<Node>(node.getOid());
+  replaceInParent(old, stored);
+  return deref<Node>(node.getOid());
+}
 
 }  // namespace language

@@ -38,7 +38,9 @@ class Driver : public ::testing::Test {
 
 TEST_F(Driver, CleanTextRegistersItsNameAndSucceeds) {
   for (bool resolve : {false, true}) {
-    EXPECT_TRUE(parseText("interface I { in void e(); }", resolve));
+    // One model receives both texts: each declares its own interface.
+    EXPECT_TRUE(parseText(resolve ? "interface J { in void e(); }" : "interface I { in void e(); }",
+                          resolve));
     EXPECT_EQ(parser.getFiles()->back()->getName(), "stdin");
   }
   // Each parse of the same object registers one more file; no name of a stream is recorded.

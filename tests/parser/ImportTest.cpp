@@ -170,8 +170,9 @@ TEST_F(ImportTest, OneFileIsParsedOncePerName) {
   write("lib/x.ozm", Interface);
   EXPECT_TRUE(parse("top.ozm", {path("lib")})) << errors();
   EXPECT_TRUE(parse("again.ozm", {path("lib")})) << errors();
-  // Another spelling of the same file is another name.
-  EXPECT_TRUE(parse("other.ozm", {path("lib") + "/."})) << errors();
+  // Another spelling of the same file is another name, so its interface is declared twice.
+  EXPECT_FALSE(parse("other.ozm", {path("lib") + "/."}));
+  EXPECT_THAT(errors(), ::testing::HasSubstr("identifier declared before: 'I'"));
   EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("lib/x.ozm"), path("again.ozm"),
                                        path("other.ozm"), path("lib") + "/./x.ozm"));
 }

@@ -1,0 +1,245 @@
+// Construction and copies of interpreter states, their verdicts, the recording of steps, the
+// trace position, the queries shared by the stepping code, and the debug dump.
+#include "interpreter/ModelState.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "ozm/Classification.h"
+#include "ozm/EventSets.h"
+
+std::int32_t ModelState::next_oid = 0;
+
+ModelState::ModelState(std::shared_ptr<const ModelInstance> instance_,
+                       const std::vector<std::string>& trace_)
+    : oid(next_oid++),
+      parent_oid(oid),
+      instance(std::move(instance_)),
+      programTrace(std::make_shared<ProgramTrace>()),
+      variables(instance),
+      programCounter(instance->getModel()),
+      namedEventTrace(trace_.begin(), trace_.end()) {
+  if (GetModel().tryGetBehaviour() == nullptr) {
+    programError("model has no behaviour: " + GetModel().getName());
+    return;
+  }
+  declareGlobalVariables();
+}
+
+ModelState::ModelState(const ModelState& other)
+    : oid(next_oid++),
+      parent_oid(other.oid),
+      instance(other.instance),
+      programTrace(other.programTrace),
+      variables(other.variables),
+      isActive(other.isActive),
+      isAutoActive(other.isAutoActive),
+      activationEvent(other.activationEvent),
+      currentCallContext(other.currentCallContext),
+      activeActionEvent(other.activeActionEvent),
+      claimedProvidedPort(other.claimedProvidedPort),
+      isBlocking(other.isBlocking),
+      blockedEvents(other.blockedEvents),
+      pendingReturns(other.pendingReturns),
+      currentCallReply(other.currentCallReply
+                           ? std::unique_ptr<StateVariableValue>(other.currentCallReply->clone())
+                           : nullptr),
+      programCounter(other.programCounter),
+      isDeadEnd(other.isDeadEnd),
+      isTauLoop(other.isTauLoop),
+      isProgramError(other.isProgramError),
+      message(other.message),
+      namedEventTrace(other.namedEventTrace),
+      namedEventTraceIndex(other.namedEventTraceIndex),
+      armedInternalPorts(other.armedInternalPorts) {}
+
+ModelState::ModelState(const ModelState& other, ozm::PortEvent activation_event)
+    : ModelState(other) {
+  singleStepActivate(activation_event);
+}
+
+ModelState::ModelState(const ModelState& other, const ozm::BehaviourStatement& st)
+    : ModelState(other) {
+  programCounter.PushStatement(st);
+}
+
+ModelState::ModelState(const ModelState& other, const std::string& traceExtension)
+    : ModelState(other) {
+  namedEventTrace.push_back(traceExtension);
+}
+
+ModelState::~ModelState() = default;
+
+// The state vector already holds the initial values; declaring them again applies the range
+// check, whose failure still leaves the initialisation on record.
+void ModelState::declareGlobalVariables() {
+  const ozm::Behaviour& behaviour = GetModel().getBehaviour();
+  try {
+    for (const ozm::VariableDeclaration* decl : behaviour.getVariables()) {
+      if (!ozm::IsStateVariable(*decl)) continue;
+      std::unique_ptr<StateVariableValue> value(
+          variables.EvaluateExpression(decl->getInitialValue()));
+      if (value)
+        variables.DeclareStateVariable(*decl, *value);
+      else
+        variables.DeclareStateVariable(*decl);
+    }
+  } catch (const std::out_of_range& e) {
+    trace(ProgramStep::Initialize(variables, activationEvent));
+    programError(std::string("Global variable declaration failed. ") + e.what());
+    return;
+  }
+  trace(ProgramStep::Initialize(variables, activationEvent));
+}
+
+void ModelState::deadend(const std::string& msg) {
+  message = msg;
+  isDeadEnd = true;
+}
+
+void ModelState::programError(const std::string& msg) {
+  isDeadEnd = true;
+  isProgramError = true;
+  message = msg;
+  trace(ProgramStep::Error(msg, variables, activationEvent));
+}
+
+void ModelState::tauLoop() {
+  isDeadEnd = true;
+  isTauLoop = true;
+  message = "hidden loop found in program execution";
+  if (instance->isComponent()) programError("livelock in model " + instance->getName());
+}
+
+void ModelState::illegal() {
+  if (instance->isProvidedPort()) {
+    message = "illegal";
+    isDeadEnd = true;
+  } else {
+    programError("illegal");
+  }
+}
+
+bool ModelState::IsIllegal() const { return (isProgramError || isDeadEnd) && message == "illegal"; }
+
+void ModelState::PromoteToError() {
+  if (message == "illegal") {
+    programError(message);
+    return;
+  }
+  const ozm::BehaviourStatement* top = programCounter.TopStatement();
+  if (IsActing() && top != nullptr && !ozm::IsImperative(*top)) {
+    programError(implicitlyIllegalName() + " (implicitly) illegal");
+    return;
+  }
+  programError("Invalid event trace");
+}
+
+// The event that a state waiting at a declarative choice failed to handle.
+std::string ModelState::implicitlyIllegalName() const {
+  if (activationEvent.event != nullptr && !ozm::IsBuiltin(*activationEvent.event))
+    return activationEvent.str();
+  if (instance->isComponent() && variables.isQueued()) return variables.getQueueFront();
+  return "";
+}
+
+// The newest node may be shared with copies, so a replaced error gets a node of its own.
+void ModelState::trace(std::shared_ptr<ProgramStep> step) {
+  const bool replacesError = step->stepKind == PSK_Error && programTrace->step &&
+                             programTrace->step->stepKind == PSK_Error;
+  std::shared_ptr<ProgramTrace> prepart = replacesError ? programTrace->prepart : programTrace;
+  programTrace = std::make_shared<ProgramTrace>(prepart, std::move(step));
+}
+
+void ModelState::claimProvidedPort(const ozm::PortDeclaration* pd) {
+  if (claimedProvidedPort != nullptr && pd != nullptr && *pd != *claimedProvidedPort) {
+    programError("Out-events on provides port " + pd->getName() + " not allowed." +
+                 " Only out-events on provides port " + claimedProvidedPort->getName() +
+                 " allowed in current call context.");
+    return;
+  }
+  claimedProvidedPort = pd;
+}
+
+void ModelState::releaseProvidedPort() { claimedProvidedPort = nullptr; }
+
+void ModelState::namedEventConsumed() {
+  if (namedEventTraceIndex == namedEventTrace.size())
+    throw std::runtime_error("Unable to consume events beyond end of namedEventTrace");
+  ++namedEventTraceIndex;
+}
+
+bool ModelState::isEventTraceEmpty() const { return namedEventTraceIndex == namedEventTrace.size(); }
+
+bool ModelState::isEventTraceConsumed() const { return isEventTraceEmpty() && !variables.isQueued(); }
+
+const std::string& ModelState::traceHead() const {
+  if (isEventTraceEmpty()) throw std::logic_error("No trace entry left to read");
+  return namedEventTrace[namedEventTraceIndex];
+}
+
+const ozm::PortDeclaration* ModelState::GetActionPort() const {
+  if (!isActive || activeActionEvent == nullptr || !activeActionEvent->hasPort()) return nullptr;
+  return &activeActionEvent->getPort().getDeclaration();
+}
+
+const ozm::PortDeclaration* ModelState::GetActivationPort() const {
+  return isActive ? activationEvent.port : nullptr;
+}
+
+const ozm::PortDeclaration* ModelState::GetQueuePort() const {
+  if (!variables.isQueued()) return nullptr;
+  return instance->getPortEvent(variables.getQueueFront()).port;
+}
+
+ozm::ConstPortDeclarationVec ModelState::GetOpenPorts() const {
+  if (IsArmed()) return instance->getProvidesPorts();
+  ozm::ConstPortDeclarationVec open;
+  for (const ozm::PortDeclaration* port : instance->getPorts()) {
+    if (isBlocked(*port)) continue;
+    if (activationEvent.port != nullptr && *port == *activationEvent.port) continue;
+    open.push_back(port);
+  }
+  return open;
+}
+
+ModelState::Continuations ModelState::GetContinuations() {
+  Continuations children;
+  children.swap(continuations);
+  return children;
+}
+
+std::string ModelState::GetIdStr() const {
+  return "(" + instance->getName() + ":" + std::to_string(parent_oid) + "-" + std::to_string(oid) + ")";
+}
+
+namespace {
+
+const char* flag(bool value) { return value ? "true" : "false"; }
+
+std::string nameOf(const ozm::EventInstance* ei) { return ei != nullptr ? ei->getName() : "0"; }
+
+}  // namespace
+
+std::string ModelState::Print() const {
+  std::ostringstream out;
+  out << "ModelState  " << GetIdStr() << "\n";
+  out << "IsProgramError = " << flag(isProgramError) << "\n";
+  out << "isProgramExecutionStopped = " << flag(isProgramExecutionStopped()) << "\n";
+  if (isProgramError) out << "Message = " << message << "\n";
+  out << "IsIdle = " << flag(IsIdle()) << "\n";
+  out << "IsQueued = " << flag(IsQueued()) << "\n";
+  out << "IsArmed = " << flag(IsArmed()) << "\n";
+  out << "IsAwaitingActionReturn = " << flag(IsAwaitingActionReturn()) << "\n";
+  out << "IsActing = " << flag(IsActing()) << "\n";
+  out << "IsAutoActive = " << flag(IsAutoActive()) << "\n";
+  out << "variables = \n";
+  for (const auto& [name, value] : variables.ToVarValPairVec())
+    out << "(" << name << ", " << value << ")\n";
+  out << "isActive = " << flag(isActive) << "\n";
+  out << "isAutoActive = " << flag(isAutoActive) << "\n";
+  out << "activationEvent = " << activationEvent.str() << "\n";
+  out << "currentCallContext = " << nameOf(currentCallContext) << "\n";
+  out << "activeActionEvent = " << nameOf(activeActionEvent) << "\n";
+  return out.str();
+}

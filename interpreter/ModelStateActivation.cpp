@@ -1,0 +1,153 @@
+// How an idle state starts its next thread: an interface by a call, silently or by delivering a
+// delayed out-event; a component by a call, by its receive queue, or by an armed internal port.
+#include <stdexcept>
+
+#include "interpreter/ModelState.h"
+#include "ozm/Classification.h"
+#include "ozm/EventSets.h"
+
+namespace {
+
+/// A port event that names neither a port nor an event the trace can show as such.
+bool hasVisibleEvent(const ozm::PortEvent& pe) {
+  return pe.event != nullptr && !ozm::IsBuiltin(*pe.event);
+}
+
+}  // namespace
+
+void ModelState::singleStepActivate(ozm::PortEvent activation_event) {
+  if (isActive) throw std::logic_error("Activation not possible when not idle");
+  isActive = true;
+  isAutoActive = activation_event.port != nullptr &&
+                 activation_event.port->asInternalDeclaration() != nullptr;
+  activationEvent = activation_event;
+  traceActivate(activationEvent);
+  if (!instance->isComponent()) return;
+  if (activationEvent.port == nullptr) {
+    claimProvidedPort(nullptr);
+  } else if (activationEvent.port->getDirection() == ozm::idirProvided) {
+    claimProvidedPort(activationEvent.port);
+  }
+}
+
+void ModelState::traceActivate(const ozm::PortEvent& pe) {
+  if (pe.port != nullptr || hasVisibleEvent(pe)) {
+    trace(ProgramStep::ThreadEnter(pe, variables, activationEvent));
+  } else {
+    trace(ProgramStep::ThreadEnter(GetModel(), variables, activationEvent));
+  }
+}
+
+void ModelState::traceThreadExit(const ozm::PortEvent& pe) {
+  if (pe.port != nullptr || hasVisibleEvent(pe)) {
+    trace(ProgramStep::ThreadExit(pe, variables, activationEvent));
+  } else {
+    trace(ProgramStep::ThreadExit(GetModel(), variables, activationEvent));
+  }
+}
+
+void ModelState::singleStepInterfaceProgramActivation() {
+  if (!instance->isInterface()) throw std::logic_error("Not an interface model");
+  const std::string next = traceHead();
+  const ozm::PortEvent pe = instance->getPortEvent(next);
+  if (pe.IsCall()) {
+    // The interface may first act silently, or take the call at once.
+    continuations.push_back(std::make_unique<ModelState>(*this, ozm::PortEvent()));
+    continuations.push_back(std::make_unique<ModelState>(*this, pe));
+    return;
+  }
+  if (variables.isQueued() && next == variables.getQueueFront()) {
+    continuations.push_back(std::make_unique<ModelState>(*this, ozm::PortEvent()));
+    deliverDelayedEvent(next);
+    continuations.push_back(std::make_unique<ModelState>(*this));
+    return;
+  }
+  // An out-event next in the trace is produced by running the behaviour silently.
+  singleStepActivate(ozm::PortEvent());
+}
+
+void ModelState::deliverDelayedEvent(const std::string& next) {
+  const ozm::PortEvent silent;
+  traceActivate(silent);
+  variables.dequeue();
+  if (instance->isOutputEvent(next)) {
+    trace(ProgramStep::Receive(instance->getPortEvent(next), variables, activationEvent));
+  }
+  namedEventConsumed();
+  traceThreadExit(silent);
+}
+
+void ModelState::singleStepComponentProgramActivation() {
+  if (!instance->isComponent()) throw std::logic_error("Not a component model");
+  if (isActive) throw std::logic_error("Precondition not met");
+  if (variables.isQueued()) {
+    activateQueuedComponent();
+  } else if (armedInternalPorts.empty()) {
+    activatePlainComponent();
+  } else {
+    activateArmedComponent();
+  }
+}
+
+void ModelState::enqueueTraceHead(const std::string& next, const ozm::PortEvent& pe) {
+  variables.enqueue(next);
+  trace(ProgramStep::Enqueue(pe, variables, activationEvent));
+  namedEventConsumed();
+}
+
+void ModelState::activateQueuedComponent() {
+  const std::string next = isEventTraceEmpty() ? std::string() : traceHead();
+  const ozm::PortEvent pe = instance->getPortEvent(next);
+  const ozm::PortDeclaration* queuePort = GetQueuePort();
+  // A further event of the port whose entry heads the queue joins the queue behind it.
+  if (pe.port == queuePort && pe.IsInput()) {
+    enqueueTraceHead(next, pe);
+    return;
+  }
+  singleStepActivate(ozm::PortEvent(queuePort));
+  // A trace entry that names only the queue's port (a queue-flush marker) is taken by it.
+  if (!isEventTraceEmpty() && pe.port == queuePort && !hasVisibleEvent(pe)) namedEventConsumed();
+}
+
+void ModelState::activatePlainComponent() {
+  const std::string next = traceHead();
+  const ozm::PortEvent pe = instance->getPortEvent(next);
+  const bool providedSide = pe.port == nullptr || pe.port->getDirection() == ozm::idirProvided;
+  const bool callIn = pe.event != nullptr && pe.event->getDirection() == ozm::edirIn && providedSide;
+  const bool notification = pe.event != nullptr && pe.event->getDirection() == ozm::edirOut &&
+                            pe.port != nullptr && pe.port->getDirection() == ozm::idirRequired;
+  if (!hasVisibleEvent(pe) || !(callIn || notification)) {
+    deadend("Component activation by event " + next + " not possible.");
+  } else if (pe.IsCall()) {
+    singleStepActivate(pe);
+  } else {
+    enqueueTraceHead(next, pe);
+  }
+}
+
+void ModelState::activateArmedComponent() {
+  const std::string next = traceHead();
+  const ozm::PortEvent pe = instance->getPortEvent(next);
+  if (pe.IsInput() && pe.IsCall() && !isAutoActive) {
+    // Either the client's call or the acknowledgement may be handled first.
+    continuations.push_back(std::make_unique<ModelState>(*this, pe));
+    acknowledgeArmedPort();
+    continuations.push_back(std::make_unique<ModelState>(*this, ozm::PortEvent(GetQueuePort())));
+    return;
+  }
+  acknowledgeArmedPort();
+}
+
+void ModelState::acknowledgeArmedPort() {
+  const ozm::PortDeclaration& port = *armedInternalPorts.front();
+  const std::vector<ozm::PortEvent> inputs = ozm::InputEvents(port);
+  if (inputs.empty()) {
+    // Only generated asynchronous interfaces are armed, and those always have one.
+    deadend("Internal port " + port.getName() + " has no acknowledgement event.");
+    return;
+  }
+  const ozm::PortEvent& ack = inputs.front();
+  variables.enqueue(ack.str());
+  trace(ProgramStep::Enqueue(ack, variables, activationEvent));
+  armedInternalPorts.pop_front();
+}

@@ -1,0 +1,329 @@
+// The statements through which a running thread meets the named event trace (on-event
+// handlers, actions, replies) and the end of a thread.
+#include <cassert>
+#include <stdexcept>
+
+#include "interpreter/ModelState.h"
+#include "interpreter/OzmSemantics.h"
+#include "ozm/BuiltinContent.h"
+#include "ozm/Classification.h"
+#include "ozm/EventSets.h"
+
+namespace {
+
+const char* const UninitializedValue =
+    "expression could not be evaluated due to uninitialized variable";
+
+bool isBuiltinEvent(const ozm::PortEvent& pe) {
+  return pe.event == nullptr || ozm::IsBuiltin(*pe.event);
+}
+
+/// Built-in triggers stand for a silent activation, whatever the trace says.
+bool isMatchingEventStatement(const ozm::BehaviourStatement& statement, const std::string& name) {
+  if (const auto* onEvent = statement.asOnEventStatement()) {
+    if (ozm::IsBuiltin(*onEvent)) return name == "tau";
+    for (const ozm::EventInstance* trigger : onEvent->getEvents())
+      if (trigger->getName() == name) return true;
+    return false;
+  }
+  if (const auto* action = statement.asActionStatement())
+    return action->getExpression().getEvent().getName() == name;
+  return false;
+}
+
+/// The trace text of the return of a call: p.return for a void call, p.<value> for a valued one.
+bool isMatchingEventReturn(const ozm::PortEvent& pe, const StateVariableValue* value,
+                           const std::string& name) {
+  const bool valued = !isBuiltinEvent(pe) && pe.event->hasReturnType();
+  if (valued && value == nullptr) return false;
+  std::string expected = pe.port != nullptr ? pe.port->getName() : "";
+  if (!expected.empty()) expected += ".";
+  expected += valued ? value->netName() : "return";
+  return name == expected;
+}
+
+std::string lineOf(const ozm::BehaviourStatement& st) { return std::to_string(st.getBeginLine()); }
+
+const ozm::BehaviourStatement& owningStatement(const ozm::ActionExpression& ae) {
+  return ae.getParentOfTypeAndCast<ozm::BehaviourStatement>();
+}
+
+const ozm::PortDeclaration& calledPort(const ozm::EventInstance& ei) {
+  if (!ei.hasPort())
+    throw std::runtime_error("Well-formedness error: Out Event with non void return type is not allowed");
+  return ei.getPort().getDeclaration();
+}
+
+}  // namespace
+
+void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
+  const std::string line = lineOf(st);
+  const ozm::EventInstance* accepted = nullptr;
+  if (ozm::IsBuiltin(st)) {
+    if (activationEvent.str() != "tau")
+      return deadend("On event statement on line: " + line + " does not represent current call context.");
+    currentCallContext = accepted = ozm::TryGetBuiltinEventInstance(st);
+  } else if (instance->isComponent() && variables.isQueued()) {
+    const std::string head = variables.getQueueFront();
+    if (!isMatchingEventStatement(st, head))
+      return deadend("On event statement on line: " + line + " does not represent receive queue head.");
+    accepted = ozm::TryGetEventInstance(st, head);
+    variables.dequeue();
+    trace(ProgramStep::Dequeue(ozm::PortEvent(*accepted), variables, activationEvent));
+  } else {
+    const std::string name = activationEvent.str();
+    if (!isMatchingEventStatement(st, name))
+      return deadend("On event statement on line: " + line +
+                     " does not represent activation event " + name);
+    currentCallContext = accepted = ozm::TryGetEventInstance(st, name);
+    namedEventConsumed();
+  }
+  assert(accepted != nullptr);
+  recordStatement(st);
+  trace(ProgramStep::OnEvent(*accepted, variables, activationEvent));
+  programCounter.PopNextStatement();
+  programCounter.PushStatement(st.getStatement());
+}
+
+void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
+  const ozm::EventInstance& ei = st.getExpression().getEvent();
+  if (ozm::IsIllegal(st)) {
+    recordStatement(st);
+    illegal();
+  } else if (OzmSemantics::IsInternalAction(st)) {
+    const ozm::PortEvent pe(ei);
+    if (pe.event == nullptr) throw std::runtime_error("PortEvent has no event");
+    if (pe.event->getName() == "req") {
+      armedInternalPorts.push_back(pe.port);
+    } else if (pe.event->getName() == "clr") {
+      for (auto it = armedInternalPorts.begin(); it != armedInternalPorts.end(); ++it)
+        if (*it == pe.port) {
+          armedInternalPorts.erase(it);
+          break;
+        }
+    }
+    recordStatement(st);
+    programCounter.PopNextStatement();
+  } else if (OzmSemantics::IsEventCallAction(st)) {
+    if (activeActionEvent != nullptr)
+      executeSynchronousActionReturn(st);
+    else
+      executeSynchronousActionCall(st);
+  } else {
+    isAutoActive = false;
+    if (instance->isExternalPort() && instance->isRequiredPort()) {
+      // Held back in the delay queue until the trace shows it.
+      recordStatement(st);
+      variables.enqueue(ozm::PortEvent(ei).str());
+      programCounter.PopNextStatement();
+      return;
+    }
+    const std::string& head = traceHead();
+    if (!isMatchingEventStatement(st, head))
+      return deadend("Action statement on line: " + lineOf(st) +
+                     " does not represent remaining event trace head (" + head + ")");
+    recordStatement(st);
+    trace(ProgramStep::Receive(ei, variables, activationEvent));
+    if (instance->isComponent()) claimProvidedPort(ozm::PortEvent(ei).port);
+    namedEventConsumed();
+    programCounter.PopNextStatement();
+  }
+}
+
+void ModelState::executeSynchronousActionCall(const ozm::ActionStatement& st) {
+  const std::string& head = traceHead();
+  if (!isMatchingEventStatement(st, head))
+    return deadend("Action statement on line: " + lineOf(st) +
+                   " does not represent remaining event trace head (" + head + ")");
+  recordStatement(st);
+  namedEventConsumed();
+  // The statement stays on top: its next step is the return half.
+  activeActionEvent = &st.getExpression().getEvent();
+}
+
+// A notification of the called port that arrives while the call waits for its return.
+void ModelState::queueCalledPortInput(const ozm::PortDeclaration& port, const std::string& head) {
+  variables.enqueue(head);
+  trace(ProgramStep::Enqueue(ozm::InputEvent(port, head), variables, activationEvent));
+  namedEventConsumed();
+}
+
+void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) {
+  const ozm::EventInstance& ei = st.getExpression().getEvent();
+  const ozm::PortDeclaration& port = calledPort(ei);
+  const std::string head = traceHead();
+  if (ozm::IsPortInputEvent(port, head)) return queueCalledPortInput(port, head);
+  if (!ozm::PortEvent(*activeActionEvent).IsValidReturn(head))
+    return deadend("No matching action return found in event trace.");
+  trace(ProgramStep::ActionVoidReturn(ei, variables, activationEvent));
+  namedEventConsumed();
+  programCounter.PopNextStatement();
+  activeActionEvent = nullptr;
+}
+
+void ModelState::executeActionExpressionCall(const ozm::ActionExpression& ae) {
+  const std::string& head = traceHead();
+  if (ozm::PortEvent(ae).str() != head)
+    return deadend("Action expression does not match remaining event trace head (" + head + ")");
+  recordStatement(owningStatement(ae));
+  namedEventConsumed();
+  activeActionEvent = &ae.getEvent();
+}
+
+void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) {
+  const ozm::EventInstance& ei = ae.getEvent();
+  const ozm::PortDeclaration& port = calledPort(ei);
+  const std::string head = traceHead();
+  if (ozm::IsPortInputEvent(port, head)) return queueCalledPortInput(port, head);
+
+  const ozm::BehaviourStatement& owner = owningStatement(ae);
+  UniqueValue value;
+  for (const ozm::PortReturn& reply : ozm::PortEvent(ae).PortReturns())
+    if (reply.str() == head) {
+      value = CreateStateVariableValue(reply);
+      break;
+    }
+  if (!value) return deadend("Action return not found in event trace.");
+
+  trace(ProgramStep::ActionValuedReturn(ei, *value, variables, activationEvent));
+  try {
+    assignReturnValue(owner, *value);
+  } catch (const std::out_of_range& e) {
+    programError(std::string("Illegal value in assignment: ") + e.what());
+  }
+  namedEventConsumed();
+  trace(ProgramStep::ValuedReturnAssignment(owner, *value, variables, activationEvent));
+  programCounter.PopNextStatement();
+  activeActionEvent = nullptr;
+}
+
+void ModelState::setReply() { currentCallReply.reset(); }
+
+void ModelState::setReply(const ozm::Expression& expression) {
+  currentCallReply = variables.EvaluateExpression(expression);
+}
+
+// A reply fits a valued event with a value of its return type, or a void event without value.
+bool ModelState::replyFits(const ozm::ReplyStatement& st, const ozm::PortEvent& target) {
+  if (!st.hasExpression()) return target.IsVoid();
+  if (target.IsVoid()) return false;
+  const UniqueValue value = variables.EvaluateExpression(st.getExpression());
+  return value && value->isTypeMatch(target.getReturnType());
+}
+
+void ModelState::singleStepReplyStatement(const ozm::ReplyStatement& st) {
+  const ozm::PortEvent ae = activationEvent;
+  const ozm::PortDeclaration* port = st.hasPort() ? &st.getPort().getDeclaration() : nullptr;
+  recordStatement(st);
+  programCounter.PopNextStatement();
+
+  const bool toCurrent = port == nullptr
+                             ? ae.IsCall() && (st.hasExpression() || isBlocking)
+                             : ae.port != nullptr && *port == *ae.port;
+  const bool toBlocked = port != nullptr && isBlocked(*port);
+  if (!toCurrent && !toBlocked) {
+    if (port != nullptr)
+      return programError("Reply not allowed: port '" + port->getName() + "' not blocked.");
+    if (ae.port != nullptr && ae.port->getDirection() != ozm::idirProvided)
+      return programError("Reply not allowed on requires-port: '" + ae.port->getName() + "'");
+    if (instance->isInterface() && isBuiltinEvent(ae))
+      return programError("Reply not allowed for 'optional' or 'inevitable'");
+    if (st.hasExpression() || isBlocking) return programError("Reply not allowed.");
+    return programError("Void reply not allowed in non-blocking action.");
+  }
+  if (st.hasExpression() && !variables.EvaluateExpression(st.getExpression()))
+    return programError(UninitializedValue);
+  if (!replyFits(st, toBlocked ? getBlockedEvent(*port) : ae))
+    return programError("Reply statement does not match event return type.");
+
+  if (toCurrent) {
+    if (st.hasExpression())
+      setReply(st.getExpression());
+    else
+      setReply();
+    isBlocking = false;
+  }
+  if (toBlocked) {
+    if (st.hasExpression())
+      setReply(*port, st.getExpression());
+    else
+      setReply(*port);
+  }
+}
+
+void ModelState::endThread() {
+  traceThreadExit(activationEvent);
+  isActive = false;
+  isAutoActive = isAutoActive && !armedInternalPorts.empty();
+  activationEvent = ozm::PortEvent();
+  currentCallContext = nullptr;
+  currentCallReply.reset();
+  claimedProvidedPort = nullptr;
+  programCounter.MainProgramReturn();
+}
+
+void ModelState::returnToInitialStatement() {
+  if (!isActive) throw std::runtime_error("Unable to return when not in call");
+  const ozm::PortEvent ae = activationEvent;
+  if (!isBuiltinEvent(ae) && currentCallContext == nullptr) {
+    if (instance->isComponent()) return programError(ae.str() + " (implicitly) illegal");
+    return programError(instance->getName() + " is incomplete: '" + ae.str() + "' not handled");
+  }
+  if (instance->isComponent() && variables.isQueued()) {
+    // Queued events are handled in the same thread before it ends.
+    if (!isBuiltinEvent(ae) && ae.event->hasReturnType() && !currentCallReply && !isBlocking)
+      return programError("Completeness: " + ae.str() + " reply value not set");
+    return programCounter.MainProgramReturn();
+  }
+  if (!pendingReturns.empty()) {
+    if (!isEventTraceEmpty()) singleStepBlockedThreadExit();
+    return;
+  }
+  const bool returnInTrace =
+      !isEventTraceEmpty() && isMatchingEventReturn(ae, currentCallReply.get(), traceHead());
+  const bool replyReady = ae.IsVoid() ? !isBlocking : currentCallReply != nullptr;
+  if (isBuiltinEvent(ae) || (returnInTrace && replyReady)) {
+    if (ae.IsCall()) {
+      if (ae.IsVoid() || !currentCallReply)
+        trace(ProgramStep::OnEventVoidReturn(*currentCallContext, variables, activationEvent));
+      else
+        trace(ProgramStep::OnEventValuedReturn(*currentCallContext, *currentCallReply, variables,
+                                               activationEvent));
+      namedEventConsumed();
+    }
+    return endThread();
+  }
+  if (!ae.IsCall() || isBlocking) {
+    assert(currentCallContext != nullptr);
+    block(*currentCallContext);
+    return programCounter.MainProgramReturn();
+  }
+  if (isEventTraceEmpty()) {
+    // The call's return lies beyond the trace.
+    isActive = false;
+    return;
+  }
+  deadend(ae.str() + " return does not match remaining event trace head" + " (" + traceHead() + ")");
+}
+
+void ModelState::singleStepBlockedThreadExit() {
+  const auto [call, value] = pendingReturns.front();
+  const ozm::PortEvent pe(*call);
+  const std::string head = traceHead();
+  if (!isMatchingEventReturn(pe, value.get(), head))
+    return deadend("Thread release statement does not match remaining event trace head (" + head + ")");
+  assert(pe.IsCall());
+  trace(ProgramStep::Release(pe, variables, activationEvent));
+  if (!isBuiltinEvent(pe) && pe.event->hasReturnType() && value)
+    trace(ProgramStep::OnEventValuedReturn(*call, *value, variables, activationEvent));
+  else
+    trace(ProgramStep::OnEventVoidReturn(*call, variables, activationEvent));
+  namedEventConsumed();
+  const ozm::PortDeclaration* activationPort = activationEvent.port;
+  if (activationPort != nullptr && activationPort->getDirection() == ozm::idirProvided)
+    programError("Provides port " + activationPort->getName() + " is not allowed to unblock port " +
+                 (pe.port != nullptr ? pe.port->getName() : std::string()));
+  else
+    traceThreadExit(pe);
+  pendingReturns.pop_front();
+}

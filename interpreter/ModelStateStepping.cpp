@@ -1,0 +1,299 @@
+// The single step of a state and the loop that repeats it up to the next choice point:
+// compound statements, function calls and returns, declarations, assignments, guards, if and
+// blocking statements, and leaving a scope.
+#include <stdexcept>
+
+#include "interpreter/ModelState.h"
+#include "ozm/Classification.h"
+
+namespace {
+
+const char* const UninitializedValue =
+    "expression could not be evaluated due to uninitialized variable";
+
+std::string assignmentError(const std::out_of_range& e) {
+  return std::string("Illegal value in assignment: ") + e.what();
+}
+
+}  // namespace
+
+void ModelState::recordStatement(const ozm::BehaviourStatement& st) {
+  trace(ProgramStep::Statement(st, variables, activationEvent));
+}
+
+void ModelState::runToNextBranchPoint() {
+  while (continuations.empty()) {
+    if (isProgramExecutionStopped()) break;
+    singleStep();
+    CheckLivelock();
+  }
+}
+
+void ModelState::singleStep() {
+  if (programCounter.IsCurrentScopeDepleted()) {
+    returnFromCurrentScope();
+    return;
+  }
+  const ozm::BehaviourStatement& st = *programCounter.TopStatement();
+  if (!isActive) {
+    if (instance->getModel().asInterfaceDeclaration() != nullptr)
+      singleStepInterfaceProgramActivation();
+    else
+      singleStepComponentProgramActivation();
+    return;
+  }
+  if (const auto* s = st.asAssignmentStatement()) return singleStepAssignmentStatement(*s);
+  if (const auto* s = st.asGuardedStatement()) return singleStepGuardedStatement(*s);
+  if (st.asCompoundStatement() != nullptr) return stepInto(st);
+  if (const auto* s = st.asOnEventStatement()) return singleStepOnEventStatement(*s);
+  if (const auto* s = st.asActionStatement()) return singleStepActionStatement(*s);
+  if (const auto* s = st.asFunctionCallStatement()) return singleStepFunctionCallStatement(*s);
+  if (const auto* s = st.asReturnStatement()) return singleStepReturnStatement(*s);
+  if (const auto* s = st.asReplyStatement()) return singleStepReplyStatement(*s);
+  if (const auto* s = st.asVariableDeclarationStatement())
+    return singleStepVariableDeclarationStatement(*s);
+  if (const auto* s = st.asIfStatement()) return singleStepIfStatement(*s);
+  if (const auto* s = st.asBlockingStatement()) return singleStepBlockingStatement(*s);
+  if (st.asNameStatement() != nullptr)
+    throw std::runtime_error("Unsupported BehviourStatement type 'NameStatement'");
+  throw std::runtime_error("Unsupported BehaviourStatement type");
+}
+
+void ModelState::stepInto(const ozm::BehaviourStatement& statement) {
+  if (const auto* compound = statement.asCompoundStatement()) {
+    programCounter.PopNextStatement();
+    if (ozm::IsDeclarative(*compound))
+      stepIntoDeclarativeCompound(*compound);
+    else
+      stepIntoImperativeCompound(*compound);
+    return;
+  }
+  if (const auto* call = statement.asFunctionCallStatement()) {
+    programCounter.PopNextStatement();
+    stepIntoFunctionExpression(call->getExpression());
+    return;
+  }
+  const ozm::Expression* value = nullptr;
+  if (const auto* assignment = statement.asAssignmentStatement())
+    value = &assignment->getValue();
+  else if (const auto* declaration = statement.asVariableDeclarationStatement())
+    value = declaration->getVariable().tryGetInitialValue();
+  else
+    throw std::runtime_error("Cannot step into BehaviourStatement of type: " +
+                             ozm::BehaviourStatement::ClassName);
+  if (value == nullptr || value->asFunctionCallExpression() == nullptr) return;
+  programCounter.PopNextStatement();
+  stepIntoFunctionExpression(*value->asFunctionCallExpression());
+}
+
+void ModelState::singleStepCompoundStatement(const ozm::CompoundStatement& statement) {
+  stepInto(statement);
+}
+
+void ModelState::stepIntoImperativeCompound(const ozm::CompoundStatement& compound) {
+  programCounter.OpenScope(compound);
+  variables.OpenContext(compound);
+  const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
+  for (auto it = statements.rbegin(); it != statements.rend(); ++it) programCounter.PushStatement(**it);
+}
+
+void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compound) {
+  const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
+  std::vector<const ozm::BehaviourStatement*> candidates;
+  for (const ozm::GuardedStatement* guarded : variables.passableGuardedStatements(statements))
+    candidates.push_back(guarded);
+  for (const ozm::BehaviourStatement* st : statements)
+    if (st->asOnEventStatement() != nullptr) candidates.push_back(st);
+  for (const ozm::BehaviourStatement* st : statements)
+    if (st->asCompoundStatement() != nullptr) candidates.push_back(st);
+  for (const ozm::BehaviourStatement* st : statements)
+    if (st->asBlockingStatement() != nullptr) candidates.push_back(st);
+
+  if (candidates.empty()) {
+    deadend("No reachable statements found.");
+  } else if (candidates.size() == 1) {
+    programCounter.PushStatement(*candidates.front());
+  } else {
+    for (const ozm::BehaviourStatement* candidate : candidates)
+      continuations.push_back(std::make_unique<ModelState>(*this, *candidate));
+  }
+}
+
+// Arguments are bound one by one in the new frame, so a later argument that names an earlier
+// parameter of the same function reads the new binding.
+void ModelState::stepIntoFunctionExpression(const ozm::FunctionCallExpression& call) {
+  const om::Object* ownerObject = call.tryGetParentOfType(ozm::BehaviourStatement::ClassName);
+  if (ownerObject == nullptr) throw std::logic_error("Function call outside a statement");
+  const auto& owner = om::AsType<ozm::BehaviourStatement>(*ownerObject);
+  const ozm::FunctionDeclaration& function = call.getFunction().getDeclaration();
+  const ozm::CompoundStatement& body = function.getStatement();
+  programCounter.OpenScope(owner);
+  programCounter.PushStatement(body);
+  variables.OpenContext(body);
+
+  const ozm::ConstParameterDeclarationVec parameters = function.getParameters();
+  const ozm::ConstExpressionVec arguments = call.getArguments();
+  if (parameters.size() != arguments.size())
+    throw std::runtime_error("Function '" + function.getName() + "' called with " +
+                             std::to_string(arguments.size()) + " arguments for " +
+                             std::to_string(parameters.size()) + " parameters");
+  try {
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+      if (ozm::IsDataVariable(*parameters[i])) continue;
+      std::unique_ptr<StateVariableValue> value(variables.EvaluateExpression(*arguments[i]));
+      if (!value) return programError(UninitializedValue);
+      variables.DeclareStateVariable(*parameters[i], *value);
+    }
+  } catch (const std::out_of_range& e) {
+    programError(std::string("Function actual parameter declaration failed. ") + e.what());
+  }
+}
+
+void ModelState::singleStepFunctionCallStatement(const ozm::FunctionCallStatement& statement) {
+  stepInto(statement);
+  if (!isDeadEnd) recordStatement(statement);
+}
+
+void ModelState::singleStepReturnStatement(const ozm::ReturnStatement& statement) {
+  std::unique_ptr<StateVariableValue> value;
+  if (const ozm::Expression* expression = statement.tryGetExpression()) {
+    if (expression->asDataExpression() != nullptr)
+      throw std::runtime_error("Well-formedness error: Datatype is not allowed as return type");
+    value = variables.EvaluateExpression(*expression);
+    if (!value) return programError(UninitializedValue);
+  }
+  programCounter.PopNextStatement();
+  while (!programCounter.scopes.front().IsFunction()) {
+    programCounter.CloseScope();
+    variables.CloseContext();
+  }
+  const ozm::BehaviourStatement& caller = *programCounter.GetScopeOwner();
+  programCounter.CloseScope();
+  variables.CloseContext();
+  recordStatement(statement);
+  if (!value) return;
+  try {
+    assignReturnValue(caller, *value);
+  } catch (const std::out_of_range& e) {
+    recordStatement(caller);
+    programError(assignmentError(e));
+    return;
+  }
+  recordStatement(caller);
+}
+
+// A function call statement discards the returned value.
+void ModelState::assignReturnValue(const ozm::BehaviourStatement& caller,
+                                   const StateVariableValue& value) {
+  if (const auto* assignment = caller.asAssignmentStatement())
+    variables.AssignStateVariable(assignment->getVariable().getDeclaration(), value);
+  else if (const auto* declaration = caller.asVariableDeclarationStatement())
+    variables.AssignStateVariable(declaration->getVariable(), value);
+}
+
+void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& statement) {
+  const ozm::Expression& value = statement.getValue();
+  if (const auto* call = value.asFunctionCallExpression()) {
+    stepInto(statement);
+    if (!isDeadEnd) trace(ProgramStep::FunctionCall(*call, variables, activationEvent));
+    return;
+  }
+  if (const auto* action = value.asActionExpression()) {
+    if (activeActionEvent != nullptr)
+      executeActionExpressionReturn(*action);
+    else
+      executeActionExpressionCall(*action);
+    return;
+  }
+  const ozm::VariableDeclaration& variable = statement.getVariable().getDeclaration();
+  if (ozm::IsStateVariable(variable)) {
+    try {
+      variables.AssignStateVariable(variable, value);
+    } catch (const std::out_of_range& e) {
+      recordStatement(statement);
+      programError(assignmentError(e));
+      return;
+    }
+  }
+  recordStatement(statement);
+  programCounter.PopNextStatement();
+}
+
+void ModelState::singleStepVariableDeclarationStatement(
+    const ozm::VariableDeclarationStatement& statement) {
+  const ozm::VariableDeclaration& variable = statement.getVariable();
+  if (ozm::IsDataVariable(variable)) {
+    recordStatement(statement);
+    programCounter.PopNextStatement();
+    return;
+  }
+  const ozm::Expression* initial = variable.tryGetInitialValue();
+  if (initial == nullptr)
+    throw std::runtime_error("Well-formedness demands that declaration statement has initial value.");
+  variables.DeclareStateVariable(variable);
+  if (const auto* call = initial->asFunctionCallExpression()) {
+    stepInto(statement);
+    if (!isDeadEnd) trace(ProgramStep::FunctionCall(*call, variables, activationEvent));
+    return;
+  }
+  if (const auto* action = initial->asActionExpression()) {
+    if (activeActionEvent != nullptr)
+      executeActionExpressionReturn(*action);
+    else
+      executeActionExpressionCall(*action);
+    return;
+  }
+  std::unique_ptr<StateVariableValue> value(variables.EvaluateExpression(*initial));
+  if (!value) return programError(UninitializedValue);
+  recordStatement(statement);
+  programCounter.PopNextStatement();
+  try {
+    variables.AssignStateVariable(variable, *value);
+  } catch (const std::out_of_range& e) {
+    programError(assignmentError(e));
+  }
+}
+
+bool ModelState::isPassable(const ozm::Guard& guard) const {
+  if (const auto* expressionGuard = guard.asExpressionGuard())
+    return variables.BoolExpressionValue(expressionGuard->getExpression());
+  return guard.asOtherwiseGuard() != nullptr;
+}
+
+void ModelState::singleStepGuardedStatement(const ozm::GuardedStatement& statement) {
+  if (!isPassable(statement.getGuard())) {
+    deadend("Guard condition not met.");
+    return;
+  }
+  recordStatement(statement);
+  programCounter.PopNextStatement();
+  programCounter.PushStatement(statement.getStatement());
+}
+
+void ModelState::singleStepIfStatement(const ozm::IfStatement& statement) {
+  recordStatement(statement);
+  programCounter.PopNextStatement();
+  if (variables.BoolExpressionValue(statement.getExpression()))
+    programCounter.PushStatement(statement.getThenStatement());
+  else if (const ozm::BehaviourStatement* otherwise = statement.tryGetElseStatement())
+    programCounter.PushStatement(*otherwise);
+}
+
+// The caller of a call stays blocked after its handler ends; a silent activation has no caller.
+void ModelState::singleStepBlockingStatement(const ozm::BlockingStatement& statement) {
+  programCounter.PopNextStatement();
+  if (activationEvent.IsCall()) isBlocking = true;
+  programCounter.PushStatement(statement.getStatement());
+}
+
+void ModelState::returnFromCurrentScope() {
+  const ProgramScope& scope = programCounter.scopes.front();
+  if (scope.IsMainProgram()) {
+    returnToInitialStatement();
+  } else if (scope.IsCompound()) {
+    programCounter.CloseScope();
+    variables.CloseContext();
+  } else {
+    throw std::runtime_error("Cannot step out of scope type " + ozm::BehaviourStatement::ClassName);
+  }
+}

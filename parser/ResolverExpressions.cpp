@@ -1,0 +1,331 @@
+// The Resolver's expressions: every reference in an expression tree is resolved, and generic
+// name expressions and name statements are rewritten into concrete nodes. Trees are walked
+// from a work list, in the order a recursive descent would take, since their depth comes
+// from the input.
+#include "objectmodel/OMException.h"
+#include "parser/Resolver.h"
+
+namespace language {
+
+namespace {
+
+std::string beforeFirstDot(const std::string& name) {
+  return name.substr(0, name.find('.'));
+}
+
+}  // namespace
+
+bool Resolver::resolveReferencesExpression(const ozm::Expression& expression,
+                                           const LocalVariablesScope& scope) {
+  return resolveExpressionTree(expression.getOid(), scope);
+}
+
+bool Resolver::resolveExpressionTree(OID expression, const Scope& scope) {
+  Pending<const Scope> pending{{expression, &scope}};
+  bool ok = true;
+  while (!pending.empty()) {
+    const auto [oid, nodeScope] = pending.back();
+    pending.pop_back();
+    ok = resolveExpressionNode(deref<ozm::Expression>(oid), *nodeScope, pending) && ok;
+  }
+  return ok;
+}
+
+/// Resolves the node's own references and queues its operands, first operand on top.
+bool Resolver::resolveExpressionNode(const ozm::Expression& expression, const Scope& scope,
+                                     Pending<const Scope>& pending) {
+  auto queue = [&pending, &scope](const ozm::Expression& operand) {
+    pending.push_back({operand.getOid(), &scope});
+  };
+  if (const auto* variable = dynamic_cast<const ozm::VariableExpression*>(&expression)) {
+    return resolve(variable->getVariable(), scope);
+  }
+  if (const auto* name = dynamic_cast<const ozm::NameExpression*>(&expression)) {
+    return resolveNameForm(*name, scope, pending);
+  }
+  if (const auto* action = dynamic_cast<const ozm::ActionExpression*>(&expression)) {
+    return resolveActionExpression(*action, scope, pending);
+  }
+  if (const auto* call = dynamic_cast<const ozm::FunctionCallExpression*>(&expression)) {
+    const ozm::ConstExpressionVec args = call->getArguments();
+    for (auto it = args.rbegin(); it != args.rend(); ++it) queue(**it);
+    return resolve(call->getFunction(), scope);
+  }
+  if (const auto* constant = dynamic_cast<const ozm::EnumConstantExpression*>(&expression)) {
+    const ozm::EnumValueReference& value = constant->getValue();
+    if (value.hasDeclaration()) return true;
+    error(locOf(value),
+          "Unexpected error.... unresolved EnumConstantExpression found: " + q(value.getName()));
+    return FALSE();
+  }
+  if (const auto* value = dynamic_cast<const ozm::EnumVariableValueExpression*>(&expression)) {
+    return resolveEnumVariableValue(*value, scope);
+  }
+  if (const auto* negation = dynamic_cast<const ozm::BooleanNotExpression*>(&expression)) {
+    queue(negation->getExpr());
+    return true;
+  }
+  // The comparisons, connectives and arithmetic: both operands, always.
+  if (expression.hasComposition("Expr1") && expression.hasComposition("Expr2")) {
+    queue(deref<ozm::Expression>(expression.getComposition("Expr2").at(0)));
+    queue(deref<ozm::Expression>(expression.getComposition("Expr1").at(0)));
+  }
+  return true;
+}
+
+bool Resolver::resolveActionExpression(const ozm::ActionExpression& action, const Scope& scope,
+                                       Pending<const Scope>& pending) {
+  const ozm::EventInstance& instance = action.getEvent();
+  if (instance.hasPort()) {
+    const std::string& port = instance.getPort().getName();
+    if (lookupReference<ozm::PortDeclaration>(port, scope) == NULL_OID) {
+      error(locOf(instance), "undefined Port reference: " + q(port));
+      return FALSE();
+    }
+  } else {
+    const std::string& event = instance.getEvent().getName();
+    if (lookupReference<ozm::EventDeclaration>(event, scope) == NULL_OID && !isBuiltin(event)) {
+      error(locOf(instance), "undeclared Event reference: " + q(event));
+      return FALSE();
+    }
+  }
+  return resolveEventInstanceIn(instance, scope, true, &pending);
+}
+
+bool Resolver::resolveEnumVariableValue(const ozm::EnumVariableValueExpression& expression,
+                                        const Scope& scope) {
+  const ozm::VariableReference& variableRef = expression.getVariable();
+  const bool variableOk = resolve(variableRef, scope);
+  const ozm::EnumTypeDeclaration* enumeration = nullptr;
+  if (variableRef.hasDeclaration()) {
+    const ozm::TypeReference& type = variableRef.getDeclaration().getType();
+    if (type.hasDeclaration()) enumeration = type.getDeclaration().asEnumTypeDeclaration();
+  }
+  const EnumTypeScope* enumScope =
+      enumeration == nullptr ? nullptr : getEnumTypeScope(enumeration->getOid());
+  if (enumScope == nullptr) {
+    error(locOf(variableRef), "Variable is not an Enum variable: " + q(variableRef.getName()));
+    return FALSE();
+  }
+  const bool valueOk = resolve(expression.getValue(), *enumScope);
+  return variableOk && valueOk;
+}
+
+bool Resolver::resolveReferencesNameExpression(const ozm::NameExpression& expression,
+                                               const std::string& name, const Scope& scope) {
+  // Only the expression's own name is ever resolved; the argument is kept for its callers.
+  (void)name;
+  Pending<const Scope> pending;
+  bool ok = resolveNameForm(expression, scope, pending);
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    ok = resolveExpressionTree(it->first, *it->second) && ok;
+  }
+  return ok;
+}
+
+/// Each qualifying namespace or interface moves the search of the rest of the name into its
+/// own scope; the rewritten node is queued for resolution in the scope that decided.
+bool Resolver::resolveNameForm(const ozm::NameExpression& expression, const Scope& scope,
+                               Pending<const Scope>& pending) {
+  std::string rest = expression.getName();
+  const Scope* current = &scope;
+  while (true) {
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string::npos) return resolveUndottedName(expression, rest, *current, pending);
+    const std::string head = rest.substr(0, dot);
+    const OID found = lookupName(head, *current);
+    if (found == NULL_OID) {
+      error(locOf(expression), "Undefined identifier: " + q(head));
+      return FALSE();
+    }
+    const om::Object& object = m_OM.find(found);
+    const Scope* inner = nullptr;
+    if (dynamic_cast<const ozm::Namespace*>(&object)) inner = getNamespaceScope(found);
+    if (dynamic_cast<const ozm::InterfaceDeclaration*>(&object)) inner = getInterfaceScope(found);
+    if (inner == nullptr) return resolveDottedHead(expression, object, head, *current, pending);
+    rest = rest.substr(dot + 1);
+    current = inner;
+  }
+}
+
+bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const std::string& name,
+                                   const Scope& scope, Pending<const Scope>& pending) {
+  const bool parentheses = expression.getParentheses();
+  const OID found = lookupName(name, scope);
+  const om::Object* object = found == NULL_OID ? nullptr : &m_OM.find(found);
+  std::string complaint;
+  if (object == nullptr) {
+    if (isBuiltin(name)) {
+      pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
+      return true;
+    }
+    complaint = "Undefined identifier: ";
+  } else if (dynamic_cast<const ozm::VariableDeclaration*>(object)) {
+    if (!parentheses) {
+      pending.push_back({replaceByVariableExpression(expression).getOid(), &scope});
+      return true;
+    }
+    complaint = "Parentheses not allowed for variable: ";
+  } else if (dynamic_cast<const ozm::EventDeclaration*>(object)) {
+    pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
+    return true;
+  } else if (dynamic_cast<const ozm::FunctionDeclaration*>(object)) {
+    if (parentheses) {
+      pending.push_back({replaceByFunctionCallExpression(expression).getOid(), &scope});
+      return true;
+    }
+    complaint = "Function call without parameters is not allowed: ";
+  } else {
+    complaint = "Expression with type " + q(lookupTypeName(name, scope)) + " not allowed here: ";
+  }
+  error(locOf(expression), complaint + q(name));
+  return FALSE();
+}
+
+bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om::Object& head,
+                                 const std::string& headName, const Scope& scope,
+                                 Pending<const Scope>& pending) {
+  // A copy: the rewrites below remove the name expression.
+  const std::string fullName = expression.getName();
+  const bool parentheses = expression.getParentheses();
+  if (const auto* enumeration = dynamic_cast<const ozm::EnumTypeDeclaration*>(&head)) {
+    if (parentheses) {
+      error(locOf(expression), "Parentheses not allowed in Enum constant: " + q(fullName));
+      return FALSE();
+    }
+    const EnumTypeScope* enumScope = getEnumTypeScope(enumeration->getOid());
+    const ozm::EnumConstantExpression& constant = replaceByEnumConstantExpression(expression);
+    if (enumScope == nullptr) {
+      // Only an enumeration that lost its name to an earlier declaration has no table.
+      error(locOf(constant.getValue()),
+            "undefined Enum value reference: " + q(fullName.substr(fullName.rfind('.') + 1)) +
+                " in " + q(fullName));
+      return FALSE();
+    }
+    return resolve(constant.getValue(), *enumScope);
+  }
+  if (const auto* variable = dynamic_cast<const ozm::VariableDeclaration*>(&head)) {
+    if (parentheses) {
+      error(locOf(expression), "Parentheses not allowed in variable expression: " + q(fullName));
+      return FALSE();
+    }
+    const ozm::TypeReference& type = variable->getType();
+    if (type.hasDeclaration() && type.getDeclaration().asEnumTypeDeclaration() != nullptr) {
+      pending.push_back({replaceByEnumVariableValueExpression(expression).getOid(), &scope});
+      return true;
+    }
+    error(locOf(expression), "Variable is not an Enum variable: " + q(headName));
+    return FALSE();
+  }
+  if (dynamic_cast<const ozm::PortDeclaration*>(&head)) {
+    pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
+    return true;
+  }
+  error(locOf(expression),
+        "Expression with type " + q(lookupTypeName(headName, scope)) + " not allowed here: " +
+            q(headName));
+  return FALSE();
+}
+
+void Resolver::replaceInParent(const ozm::Location& oldNode, const ozm::Location& newNode) {
+  const OID oldOid = oldNode.getOid();
+  std::unique_ptr<om::Object> parent(oldNode.getParent().clone());
+  const std::string member = parent->findCompositionWithObject(oldOid);
+  if (member.empty()) throw om::OMException("replaceInParent: the parent does not hold the node");
+  om::CompositionValue& children = parent->getCompositionRef(member);
+  children.setAt(children.indexOf(oldOid), newNode.getOid());
+  m_OM.update(*parent);
+}
+
+void Resolver::copyLocation(ozm::Location& target, const ozm::Location& from) const {
+  target.setBeginLine(from.getLine());
+  target.setBeginColumn(from.getColumn());
+  target.setLine(from.getLine());
+  target.setColumn(from.getColumn());
+  target.setEndLine(from.getEndLine());
+  target.setEndColumn(from.getEndColumn());
+  if (from.hasFile()) {
+    target.setFile(from.getFileOid());
+  } else {
+    target.clearFile();
+  }
+}
+
+
+
+const ozm::VariableExpression& Resolver::replaceByVariableExpression(
+    const ozm::NameExpression& expr) {
+  auto node = createLocatedLike<ozm::VariableExpression>(expr);
+  nameChild(node.getVariable(), expr.getName(), expr);
+  return commitReplacement(expr, node);
+}
+
+const ozm::EnumConstantExpression& Resolver::replaceByEnumConstantExpression(
+    const ozm::NameExpression& expr) {
+  auto node = createLocatedLike<ozm::EnumConstantExpression>(expr);
+  nameChild(node.getValue(), expr.getName(), expr);
+  return commitReplacement(expr, node);
+}
+
+const ozm::EnumVariableValueExpression& Resolver::replaceByEnumVariableValueExpression(
+    const ozm::NameExpression& expr) {
+  auto node = createLocatedLike<ozm::EnumVariableValueExpression>(expr);
+  nameChild(node.getVariable(), beforeFirstDot(expr.getName()), expr);
+  nameChild(node.getValue(), expr.getName(), expr);
+  return commitReplacement(expr, node);
+}
+
+const ozm::FunctionCallExpression& Resolver::replaceByFunctionCallExpression(
+    const ozm::NameExpression& expr) {
+  auto node = createLocatedLike<ozm::FunctionCallExpression>(expr);
+  nameChild(node.getFunction(), expr.getName(), expr);
+  // The arguments move over with the commit and so survive the name expression.
+  node.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
+  return commitReplacement(expr, node);
+}
+
+const ozm::ActionExpression& Resolver::replaceByActionExpression(const ozm::NameExpression& expr) {
+  auto node = createLocatedLike<ozm::ActionExpression>(expr);
+  const ozm::EventInstance& instance = createEventInstance(expr);
+  node.getCompositionRef(ozm::ActionExpression::EventComposition).setAt(0, instance.getOid());
+  return commitReplacement(expr, node);
+}
+
+/// "p.e" names port p and event e; a plain name is the event alone.
+const ozm::EventInstance& Resolver::createEventInstance(const ozm::NameExpression& expr) {
+  const std::string& name = expr.getName();
+  auto instance = createLocatedLike<ozm::EventInstance>(expr);
+  instance.setName(name);
+  instance.setParentheses(expr.getParentheses());
+  instance.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
+  const std::size_t dot = name.find('.');
+  if (dot == std::string::npos) {
+    nameChild(instance.getEvent(), name, expr);
+  } else {
+    const auto& port = create<ozm::PortReference>();
+    nameChild(port, name.substr(0, dot), expr);
+    instance.setPort(port);
+    nameChild(instance.getEvent(), name.substr(dot + 1), expr);
+  }
+  m_OM.update(instance);
+  return deref<ozm::EventInstance>(instance.getOid());
+}
+
+
+const ozm::ActionStatement& Resolver::replaceByActionStatement(const ozm::NameStatement& statement) {
+  auto node = createLocatedLike<ozm::ActionStatement>(statement);
+  const ozm::ActionExpression& action = replaceByActionExpression(statement.getExpression());
+  node.getCompositionRef(ozm::ActionStatement::ExpressionComposition).setAt(0, action.getOid());
+  return commitReplacement(statement, node);
+}
+
+const ozm::FunctionCallStatement& Resolver::replaceByFunctionCallStatement(
+    const ozm::NameStatement& statement) {
+  auto node = createLocatedLike<ozm::FunctionCallStatement>(statement);
+  const ozm::FunctionCallExpression& call =
+      replaceByFunctionCallExpression(statement.getExpression());
+  node.getCompositionRef(ozm::FunctionCallStatement::ExpressionComposition).setAt(0, call.getOid());
+  return commitReplacement(statement, node);
+}
+
+}  // namespace language

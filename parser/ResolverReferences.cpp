@@ -1,0 +1,197 @@
+// The Resolver's references: each reference that carries only a name gets its declaration,
+// and event instances are checked for their port, parentheses and argument count.
+#include "ozm/BuiltinContent.h"
+#include "parser/Resolver.h"
+
+namespace language {
+
+namespace {
+
+std::string lastPart(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+}  // namespace
+
+
+/// A reference that is resolved already is never looked up again.
+template <typename T, typename Ref>
+bool Resolver::resolveByLookup(const Ref& ref, const Scope& scope, const std::string& message) {
+  if (ref.hasDeclaration()) return true;
+  const OID found = lookupReference<T>(ref.getName(), scope);
+  if (found == NULL_OID) {
+    error(locOf(ref), message + q(ref.getName()));
+    return FALSE();
+  }
+  setDeclaration(ref, found);
+  return true;
+}
+
+bool Resolver::resolve(const ozm::PortReference& ref, const Scope& scope) {
+  return resolveByLookup<ozm::PortDeclaration>(ref, scope, "undefined Port reference: ");
+}
+
+bool Resolver::resolve(const ozm::EventReference& ref, const Scope& scope) {
+  return resolveByLookup<ozm::EventDeclaration>(ref, scope, "undefined Event reference: ");
+}
+
+bool Resolver::resolve(const ozm::VariableReference& ref, const Scope& scope) {
+  return resolveByLookup<ozm::VariableDeclaration>(ref, scope, "undefined Variable reference: ");
+}
+
+bool Resolver::resolve(const ozm::FunctionReference& ref, const Scope& scope) {
+  return resolveByLookup<ozm::FunctionDeclaration>(ref, scope, "undefined Function reference: ");
+}
+
+bool Resolver::resolve(const ozm::InterfaceReference& ref, const Scope& scope) {
+  return resolveByLookup<ozm::InterfaceDeclaration>(ref, scope, "undefined Model reference: ");
+}
+
+bool Resolver::resolve(const ozm::ComponentReference& ref, const Scope& scope) {
+  return resolveByLookup<ozm::ComponentDeclaration>(ref, scope, "undefined Model reference: ");
+}
+
+bool Resolver::resolve(const ozm::ComponentInstanceReference& ref, const Scope& scope) {
+  return resolveByLookup<ozm::ComponentInstanceDeclaration>(
+      ref, scope, "undefined Component variable reference: ");
+}
+
+/// "bool" is the model's one boolean type, allowed in behaviours and as an event's result.
+bool Resolver::resolve(const ozm::TypeReference& ref, const Scope& scope) {
+  if (ref.hasDeclaration()) return true;
+  if (ref.getName() != "bool") {
+    return resolveByLookup<ozm::TypeDeclaration>(ref, scope, "undefined Type reference: ");
+  }
+  const bool inBehaviour = ref.tryGetParentOfType(ozm::Behaviour::ClassName) != nullptr;
+  const bool asResult = ref.tryGetParentOfType(ozm::EventDeclaration::ClassName) != nullptr &&
+                        ref.tryGetParentOfType(ozm::ParameterDeclaration::ClassName) == nullptr;
+  if (!inBehaviour && !asResult) {
+    error(locOf(ref), "bool is not allowed as type here");
+    return FALSE();
+  }
+  setDeclaration(ref, ozm::GetBoolTypeDeclaration(m_OM).getOid());
+  return true;
+}
+
+/// Only the last part of the name is looked up, from the enumeration's scope outwards.
+bool Resolver::resolve(const ozm::EnumValueReference& ref, const Scope& scope) {
+  if (ref.hasDeclaration()) return true;
+  const std::string value = lastPart(ref.getName());
+  const OID found = lookupCompoundName(value, scope, false);
+  if (found == NULL_OID || !isref<ozm::EnumValueDeclaration>(found)) {
+    error(locOf(ref), "undefined Enum value reference: " + q(value) + " in " + q(ref.getName()));
+    return FALSE();
+  }
+  setDeclaration(ref, found);
+  return true;
+}
+
+bool Resolver::resolve(const ozm::InterfaceInstance& end, const Scope& scope) {
+  if (!end.hasComponent()) {
+    return end.getWildcard() || !end.hasPort() || resolve(end.getPort(), scope);
+  }
+  const ozm::ComponentInstanceReference& instanceRef = end.getComponent();
+  if (!resolve(instanceRef, scope)) return false;
+  // A component that failed to resolve has been reported at its instance already.
+  const ozm::ComponentReference& componentRef = instanceRef.getDeclaration().getComponent();
+  if (!componentRef.hasDeclaration()) return false;
+  if (end.getWildcard()) return true;
+  const ComponentScope* componentScope = getComponentScope(componentRef.getDeclarationOid());
+  if (componentScope == nullptr) return false;
+  return !end.hasPort() || resolve(end.getPort(), *componentScope);
+}
+
+bool Resolver::resolve(const ozm::EventInstance& instance, const LocalVariablesScope& scope,
+                       bool resolveParameters) {
+  return resolveEventInstanceIn(instance, scope, resolveParameters, nullptr);
+}
+
+/// With `pending`, the arguments are queued there instead of being resolved at once.
+bool Resolver::resolveEventInstanceIn(const ozm::EventInstance& instance, const Scope& scope,
+                                      bool resolveParameters, Pending<const Scope>* pending) {
+  bool arguments = false;
+  bool ok = resolveEventInstanceHead(instance, scope, arguments);
+  if (!arguments || !resolveParameters) return ok;
+  const ozm::ConstExpressionVec args = instance.getArguments();
+  if (pending != nullptr) {
+    for (auto it = args.rbegin(); it != args.rend(); ++it) pending->push_back({(*it)->getOid(), &scope});
+    return ok;
+  }
+  for (const ozm::Expression* argument : args) {
+    ok = resolveExpressionTree(argument->getOid(), scope) && ok;
+  }
+  return ok;
+}
+
+bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, const Scope& scope,
+                                        bool& arguments) {
+  arguments = false;
+  const ozm::EventReference& eventRef = instance.getEvent();
+  if (isBuiltin(instance)) {
+    if (!eventRef.hasDeclaration()) {
+      if (const ozm::EventDeclaration* builtin = tryGetBuiltinEvent(instance)) {
+        setDeclaration(eventRef, builtin->getOid());
+      }
+    }
+    return true;
+  }
+  const auto& model = instance.getParentOfTypeAndCast<ozm::ModelDeclaration>();
+  if (instance.hasPort()) {
+    if (!resolveEventWithPort(instance, model, scope)) return false;
+  } else if (!resolve(instance.getEvent(), scope)) {
+    return false;
+  }
+  return checkEventForm(instance, arguments);
+}
+
+/// The event of a port-qualified instance is one of the port's interface.
+bool Resolver::resolveEventWithPort(const ozm::EventInstance& instance,
+                                    const ozm::ModelDeclaration& model, const Scope& scope) {
+  const ozm::PortReference& portRef = instance.getPort();
+  const ozm::EventReference& eventRef = instance.getEvent();
+  if (model.asComponentDeclaration() == nullptr) {
+    error(locOf(instance), "this is not a valid InterfaceInstance: " +
+                                     q(portRef.getName() + "." + eventRef.getName()));
+    return FALSE();
+  }
+  if (!resolve(portRef, scope)) return false;
+  const ozm::InterfaceReference& intfRef = portRef.getDeclaration().getInterface();
+  if (!intfRef.hasDeclaration()) return false;
+  const InterfaceScope* intfScope = getInterfaceScope(intfRef.getDeclarationOid());
+  if (intfScope == nullptr) {
+    // Every interface gets its scope from the tables; this one is not reachable by name.
+    if (eventRef.hasDeclaration()) return true;
+    error(locOf(eventRef), "undefined Event reference: " + q(eventRef.getName()));
+    return FALSE();
+  }
+  return resolve(eventRef, *intfScope);
+}
+
+/// Interfaces write events bare; components with parentheses and all arguments, except for
+/// the triggers of a handler that is an "illegal" action. A wrong count still lets the
+/// arguments be resolved.
+bool Resolver::checkEventForm(const ozm::EventInstance& instance, bool& arguments) {
+  const std::string& eventName = instance.getEvent().getName();
+  if (instance.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName) != nullptr) {
+    if (!instance.getParentheses()) return true;
+    error(locOf(instance), "Event must be used without parentheses: " + q(eventName));
+    return FALSE();
+  }
+  const auto* onEvent = dynamic_cast<const ozm::OnEventStatement*>(instance.tryGetParent());
+  const bool illegalTrigger = onEvent != nullptr && isIllegalAction(onEvent->getStatement());
+  if (!instance.getParentheses()) {
+    if (illegalTrigger) return true;
+    error(locOf(instance), "Event must be used with parentheses: " + q(eventName));
+    return FALSE();
+  }
+  arguments = true;
+  const std::size_t formals = instance.getEvent().getDeclaration().getParametersSize();
+  const std::size_t actuals = instance.getArgumentsSize();
+  if (formals == actuals || (actuals == 0 && illegalTrigger)) return true;
+  error(locOf(instance),
+        "Event must have the same number of arguments as its definition: " + q(instance.getName()));
+  return FALSE();
+}
+
+}  // namespace language

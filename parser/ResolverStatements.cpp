@@ -1,0 +1,244 @@
+// The Resolver's walk over behaviour statements: local variables, name statements, replies,
+// and on-event statements with the variables their triggers bind. Statements are walked
+// from a work list in source order, since their nesting comes from the input.
+#include "objectmodel/OMException.h"
+#include "parser/Resolver.h"
+
+namespace language {
+
+bool Resolver::resolveReferencesBehaviourStatement(const ozm::BehaviourStatement& statement,
+                                                   LocalVariablesScope& scope) {
+  Pending<LocalVariablesScope> pending{{statement.getOid(), &scope}};
+  bool ok = true;
+  while (!pending.empty()) {
+    const auto [oid, statementScope] = pending.back();
+    pending.pop_back();
+    ok = resolveStatementNode(deref<ozm::BehaviourStatement>(oid), *statementScope, pending) && ok;
+  }
+  return ok;
+}
+
+/// Resolves what the statement holds itself and queues its nested statements, the first on
+/// top, each with the scope it is resolved in.
+bool Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
+                                    LocalVariablesScope& scope,
+                                    Pending<LocalVariablesScope>& pending) {
+  auto queue = [&pending](const ozm::BehaviourStatement& nested, LocalVariablesScope& in) {
+    pending.push_back({nested.getOid(), &in});
+  };
+  if (const auto* name = statement.asNameStatement()) {
+    return resolveNameStatement(*name, scope, pending);
+  }
+  if (const auto* onEvent = statement.asOnEventStatement()) {
+    OnEventScope* onEventScope = getOnEventScope(onEvent->getOid(), scope);
+    const bool ok = resolveTriggers(*onEvent, scope, *onEventScope);
+    queue(onEvent->getStatement(), *onEventScope);
+    return ok;
+  }
+  if (const auto* declaration = statement.asVariableDeclarationStatement()) {
+    return resolveLocalVariable(*declaration, scope);
+  }
+  if (const auto* compound = statement.asCompoundStatement()) {
+    CompoundScope* inner = getCompoundScope(compound->getOid(), scope);
+    const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
+    for (auto it = statements.rbegin(); it != statements.rend(); ++it) queue(**it, *inner);
+    return true;
+  }
+  if (const auto* blocking = statement.asBlockingStatement()) {
+    queue(blocking->getStatement(), scope);
+    return true;
+  }
+  if (const auto* guarded = statement.asGuardedStatement()) {
+    queue(guarded->getStatement(), scope);
+    const auto* guard = dynamic_cast<const ozm::ExpressionGuard*>(guarded->tryGetGuard());
+    return guard == nullptr || resolveExpressionTree(guard->getExpressionOid(), scope);
+  }
+  if (const auto* branch = statement.asIfStatement()) {
+    if (branch->hasElseStatement()) queue(branch->getElseStatement(), scope);
+    queue(branch->getThenStatement(), scope);
+    return !branch->hasExpression() || resolveExpressionTree(branch->getExpressionOid(), scope);
+  }
+  return resolveSimpleStatement(statement, scope);
+}
+
+/// The statements that hold no statements.
+bool Resolver::resolveSimpleStatement(const ozm::BehaviourStatement& statement,
+                                      const Scope& scope) {
+  if (const auto* action = statement.asActionStatement()) {
+    return resolveExpressionTree(action->getExpressionOid(), scope);
+  }
+  if (const auto* assignment = statement.asAssignmentStatement()) {
+    bool ok = resolve(assignment->getVariable(), scope);
+    if (assignment->hasValue()) ok = resolveExpressionTree(assignment->getValueOid(), scope) && ok;
+    return ok;
+  }
+  if (const auto* reply = statement.asReplyStatement()) return resolveReply(*reply, scope);
+  if (const auto* result = statement.asReturnStatement()) {
+    return !result->hasExpression() || resolveExpressionTree(result->getExpressionOid(), scope);
+  }
+  if (const auto* call = statement.asFunctionCallStatement()) {
+    return resolveExpressionTree(call->getExpressionOid(), scope);
+  }
+  throw om::OMException("unexpected statement type in resolveReferencesBehaviourStatement: " +
+                        statement.getClassName());
+}
+
+/// The port of a reply is bound afresh, also when it was bound before.
+bool Resolver::resolveReply(const ozm::ReplyStatement& reply, const Scope& scope) {
+  bool ok = true;
+  if (reply.hasPort()) {
+    const ozm::PortReference& port = reply.getPort();
+    const OID found = lookupReference<ozm::PortDeclaration>(port.getName(), scope);
+    if (found != NULL_OID) {
+      setDeclaration(port, found);
+    } else {
+      error(locOf(reply), "undefined Port reference: " + q(port.getName()));
+      ok = FALSE();
+    }
+  }
+  if (reply.hasExpression()) ok = resolveExpressionTree(reply.getExpressionOid(), scope) && ok;
+  return ok;
+}
+
+/// A name written as a statement is an action on an event or port, or a function call.
+bool Resolver::resolveNameStatement(const ozm::NameStatement& statement,
+                                    LocalVariablesScope& scope,
+                                    Pending<LocalVariablesScope>& pending) {
+  const ozm::NameExpression& expression = statement.getExpression();
+  const std::string& fullName = expression.getName();
+  const bool dotted = fullName.find('.') != std::string::npos;
+  const std::string name = fullName.substr(0, fullName.find('.'));
+  const OID found = lookupName(name, scope);
+  const om::Object* object = found == NULL_OID ? nullptr : &m_OM.find(found);
+  const ozm::BehaviourStatement* replacement = nullptr;
+  if (object != nullptr) {
+    if (dotted ? dynamic_cast<const ozm::PortDeclaration*>(object) != nullptr
+               : dynamic_cast<const ozm::EventDeclaration*>(object) != nullptr) {
+      replacement = &replaceByActionStatement(statement);
+    } else if (!dotted && dynamic_cast<const ozm::FunctionDeclaration*>(object) != nullptr) {
+      replacement = &replaceByFunctionCallStatement(statement);
+    }
+  }
+  if (replacement != nullptr) {
+    pending.push_back({replacement->getOid(), &scope});
+    return true;
+  }
+  if (object == nullptr) {
+    error(locOf(expression), "Undefined identifier: " + q(name));
+  } else {
+    error(locOf(expression), "Expression with type " + q(lookupTypeName(name, scope)) +
+                                 " not allowed here: " + q(name));
+  }
+  return FALSE();
+}
+
+/// A local variable is visible from its own initial value on, never before it.
+bool Resolver::resolveLocalVariable(const ozm::VariableDeclarationStatement& statement,
+                                    LocalVariablesScope& scope) {
+  const ozm::VariableDeclaration& variable = statement.getVariable();
+  bool ok = enterNew(scope.variables, scope, variable);
+  return checkVariableValue(variable, scope, statement) && ok;
+}
+
+bool Resolver::resolveReferencesOnEventStatement(const ozm::OnEventStatement& statement,
+                                                 LocalVariablesScope& scope) {
+  return resolveReferencesBehaviourStatement(statement, scope);
+}
+
+bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVariablesScope& scope,
+                               OnEventScope& onEventScope) {
+  bool ok = true;
+  const bool inInterface =
+      statement.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName) != nullptr;
+  for (const ozm::EventInstance* trigger : statement.getEvents()) {
+    const bool resolved = resolve(*trigger, scope, false);
+    ok = resolved && ok;
+    // Interfaces bind no trigger parameters.
+    if (!resolved || inInterface || !trigger->getEvent().hasDeclaration()) continue;
+    ok = bindTriggerArguments(*trigger, scope, onEventScope) && ok;
+  }
+  return ok;
+}
+
+bool Resolver::bindTriggerArguments(const ozm::EventInstance& trigger,
+                                    const LocalVariablesScope& scope,
+                                    OnEventScope& onEventScope) {
+  const ozm::ConstParameterDeclarationVec formals =
+      trigger.getEvent().getDeclaration().getParameters();
+  // Serves only to find a name that the trigger passes twice.
+  OnEventScope& triggerScope = *getOnEventScope(trigger.getOid(), scope);
+  const OidVec arguments = trigger.getComposition(ozm::EventInstance::ArgumentsComposition).asOidVec();
+  bool ok = true;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const auto& argument = deref<ozm::Expression>(arguments[i]);
+    const ozm::VariableReference* ref = nullptr;
+    if (const auto* name = dynamic_cast<const ozm::NameExpression*>(&argument)) {
+      if (name->getName().find('.') != std::string::npos || name->hasArguments()) {
+        error(locOf(*name), "Variable expected");
+        ok = FALSE();
+        continue;
+      }
+      ref = declareTriggerName(*name, triggerScope);
+      if (ref == nullptr) {
+        ok = false;
+        continue;
+      }
+    } else if (const auto* assigned = dynamic_cast<const ozm::AssignmentExpression*>(&argument)) {
+      ok = resolveExpressionTree(assigned->getValueOid(), scope) && ok;
+      ref = &assigned->getVariable();
+      triggerScope.variables[ref->getName()] = ref->getOid();
+    } else {
+      continue;
+    }
+    if (i < formals.size()) ok = bindTriggerParameter(*ref, formals[i], onEventScope) && ok;
+  }
+  return ok;
+}
+
+/// The plain name becomes a variable expression in the argument's place; null on a clash.
+const ozm::VariableReference* Resolver::declareTriggerName(const ozm::NameExpression& argument,
+                                                           OnEventScope& triggerScope) {
+  const std::string name = argument.getName();
+  if (!checkNewName(triggerScope, name, locOf(argument))) return nullptr;
+  auto node = createLocatedLike<ozm::VariableExpression>(argument);
+  nameChild(node.getVariable(), name, argument);
+  const ozm::VariableExpression& stored = commitReplacement(argument, node);
+  const ozm::VariableReference& ref = stored.getVariable();
+  triggerScope.variables[name] = ref.getOid();
+  return &ref;
+}
+
+/// Triggers of one statement that pass the same name share one declaration of one type.
+bool Resolver::bindTriggerParameter(const ozm::VariableReference& ref,
+                                    const ozm::ParameterDeclaration* formal,
+                                    OnEventScope& onEventScope) {
+  const std::string& name = ref.getName();
+  const ozm::TypeReference& formalType = formal->getType();
+  const OID earlierOid = onEventScope.findName(name);
+  if (earlierOid != NULL_OID && isref<ozm::VariableDeclaration>(earlierOid)) {
+    const auto& earlier = deref<ozm::VariableDeclaration>(earlierOid);
+    const ozm::TypeReference& earlierType = earlier.getType();
+    if (earlierType.hasDeclaration() && formalType.hasDeclaration() &&
+        earlierType.getDeclarationOid() != formalType.getDeclarationOid()) {
+      error(locOf(ref), "Trigger parameters with same name but different type: " + q(name));
+      error(locOf(earlier), "previous " + q(name) + " defined here");
+      return FALSE();
+    }
+    setDeclaration(ref, earlierOid);
+    return true;
+  }
+  ozm::VariableDeclaration declaration(create<ozm::VariableDeclaration>());
+  declaration.setName(name);
+  copyLocation(declaration, ref);
+  ozm::TypeReference type(declaration.getType());
+  type.setName(formalType.getName());
+  copyLocation(type, ref);
+  if (formalType.hasDeclaration()) type.setDeclaration(formalType.getDeclarationOid());
+  m_OM.update(type);
+  m_OM.update(declaration);
+  setDeclaration(ref, declaration.getOid());
+  onEventScope.variables[name] = declaration.getOid();
+  return true;
+}
+
+}  // namespace language

@@ -1,0 +1,307 @@
+// The Resolver's symbol tables: every declared name entered into its scope, duplicate names
+// reported in pairs, and the lookups over the scope chain.
+#include <map>
+
+#include "parser/Resolver.h"
+
+namespace language {
+
+location Resolver::locOf(const ozm::Location& object) const {
+  if (object.hasFile()) return getLocation(object);
+  return location(position(nullptr, object.getLine(), object.getColumn()),
+                  position(nullptr, object.getEndLine(), object.getEndColumn()));
+}
+
+location Resolver::locationOf(OID oid) const {
+  const om::Object* object = m_OM.tryFind(oid);
+  const auto* located = dynamic_cast<const ozm::Location*>(object);
+  return located == nullptr ? location() : locOf(*located);
+}
+
+bool Resolver::checkNewName(const Scope& scope, const std::string& name, const location& loc) {
+  const OID earlier = scope.findName(name);
+  if (earlier == NULL_OID) return true;
+  error(loc, "identifier declared before: " + q(name));
+  error(locationOf(earlier), "previous " + q(name) + " defined here");
+  return FALSE();
+}
+
+bool Resolver::checkNewName(const Scope& scope, const ozm::Named& named) {
+  return checkNewName(scope, named.getName(), locOf(named));
+}
+
+bool Resolver::enterNew(SymbolTable& table, const Scope& scope, const ozm::Named& named) {
+  if (!checkNewName(scope, named)) return FALSE();
+  table[named.getName()] = named.getOid();
+  return true;
+}
+
+bool Resolver::buildRootSymbolTable(const ozm::Root& root) {
+  RootScope& scope = *getRootScope(root.getOid());
+  bool ok = true;
+  for (const ozm::Namespace* ns : root.getNamespaces()) {
+    // The first namespace of a name holds the merged contents of the later ones.
+    scope.namespaces.emplace(ns->getName(), ns->getOid());
+    ok = buildNamespaceSymbolTable(*ns, scope) && ok;
+  }
+  return ok;
+}
+
+// Namespace depth comes from the input: each namespace is visited from a work list, its
+// sub-namespaces before its own types and models.
+bool Resolver::buildNamespaceSymbolTable(const ozm::Namespace& top, const Scope& enclosing) {
+  struct Visit {
+    const ozm::Namespace* ns;
+    NamespaceScope* scope;  // null until its sub-namespaces are done
+    const Scope* enclosing;
+  };
+  std::vector<Visit> pending{{&top, nullptr, &enclosing}};
+  bool ok = true;
+  while (!pending.empty()) {
+    const Visit visit = pending.back();
+    pending.pop_back();
+    if (visit.scope != nullptr) {
+      ok = buildNamespaceTypes(*visit.ns, *visit.scope) && ok;
+      ok = buildNamespaceModels(*visit.ns, *visit.scope) && ok;
+      continue;
+    }
+    NamespaceScope* scope = getNamespaceScope(visit.ns->getOid(), *visit.enclosing);
+    if (scope == nullptr) continue;  // the identity is taken by a scope of another class
+    const ozm::ConstNamespaceVec subs = visit.ns->getNamespaces();
+    for (const ozm::Namespace* sub : subs) scope->namespaces.emplace(sub->getName(), sub->getOid());
+    pending.push_back({visit.ns, scope, visit.enclosing});
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back({*it, nullptr, scope});
+  }
+  return ok;
+}
+
+bool Resolver::buildNamespaceTypes(const ozm::Namespace& ns, NamespaceScope& scope) {
+  bool ok = true;
+  for (const ozm::TypeDeclaration* type : ns.getTypes()) {
+    if (checkNewName(scope, *type)) {
+      scope.types[type->getName()] = type->getOid();
+      if (const auto* enumeration = type->asEnumTypeDeclaration()) {
+        ok = buildEnumTypeSymbolTable(*enumeration, scope) && ok;
+      }
+    } else {
+      // The repeated name is a problem of its own, whether or not the two also conflict.
+      checkConflictingType(*type, scope);
+      ok = FALSE();
+    }
+  }
+  return ok;
+}
+
+/// A repeated enumeration or data type is a conflict unless both declarations say the same.
+bool Resolver::checkConflictingType(const ozm::TypeDeclaration& type, const NamespaceScope& scope) {
+  const std::string& name = type.getName();
+  const auto held = scope.types.find(name);
+  const om::Object* earlierObject = held == scope.types.end() ? nullptr : m_OM.tryFind(held->second);
+  const auto* earlier = dynamic_cast<const ozm::TypeDeclaration*>(earlierObject);
+  const location earlierAt = earlier == nullptr ? location() : locOf(*earlier);
+  std::string kind;
+  if (const auto* enumeration = type.asEnumTypeDeclaration()) {
+    const auto* other = earlier == nullptr ? nullptr : earlier->asEnumTypeDeclaration();
+    const bool bothEmpty =
+        other != nullptr && !enumeration->hasValues() && !other->hasValues();
+    if (!bothEmpty) kind = "EnumType";
+  } else if (const auto* data = type.asDataTypeDeclaration()) {
+    const auto* other = earlier == nullptr ? nullptr : earlier->asDataTypeDeclaration();
+    if (other == nullptr || other->getValue() != data->getValue()) kind = "DataType";
+  }
+  // The duplicate name itself has been reported already; other types add nothing.
+  if (kind.empty()) return true;
+  error(locOf(type), "conflicting " + kind + " declaration: " + q(name));
+  error(earlierAt, "previous " + q(name) + " declared here");
+  return FALSE();
+}
+
+bool Resolver::buildNamespaceModels(const ozm::Namespace& ns, NamespaceScope& scope) {
+  bool ok = true;
+  for (const ozm::ModelDeclaration* model : ns.getModels()) {
+    SymbolTable& table = model->asInterfaceDeclaration() ? scope.interfaces : scope.components;
+    ok = enterNew(table, scope, *model) && ok;
+    ok = buildModelSymbolTable(*model, scope) && ok;
+  }
+  return ok;
+}
+
+bool Resolver::buildModelSymbolTable(const ozm::ModelDeclaration& model,
+                                     NamespaceScope& namespaceScope) {
+  if (const auto* intf = model.asInterfaceDeclaration()) {
+    return buildInterfaceSymbolTable(*intf, namespaceScope);
+  }
+  if (const auto* component = model.asComponentDeclaration()) {
+    return buildComponentSymbolTable(*component, namespaceScope);
+  }
+  return true;
+}
+
+bool Resolver::buildInterfaceSymbolTable(const ozm::InterfaceDeclaration& intf,
+                                         NamespaceScope& namespaceScope) {
+  InterfaceScope* scope = getInterfaceScope(intf.getOid(), namespaceScope);
+  if (scope == nullptr) return true;
+  bool ok = true;
+  for (const ozm::TypeDeclaration* type : intf.getTypes()) {
+    if (!enterNew(scope->types, *scope, *type)) {
+      ok = false;
+    } else if (const auto* enumeration = type->asEnumTypeDeclaration()) {
+      ok = buildEnumTypeSymbolTable(*enumeration, *scope) && ok;
+    }
+  }
+  for (const ozm::EventDeclaration* event : intf.getEvents()) {
+    ok = enterNew(scope->events, *scope, *event) && ok;
+    ok = checkParameters(event->getParameters()) && ok;
+  }
+  if (const ozm::Behaviour* behaviour = intf.tryGetBehaviour()) {
+    ok = buildBehaviourSymbolTable(*behaviour, *scope) && ok;
+  }
+  return ok;
+}
+
+bool Resolver::buildComponentSymbolTable(const ozm::ComponentDeclaration& component,
+                                         NamespaceScope& namespaceScope) {
+  bool ok = true;
+  if (component.hasSystem()) {
+    SystemScope* scope = getSystemScope(component.getOid(), namespaceScope);
+    if (scope == nullptr) return true;
+    for (const ozm::PortDeclaration* port : component.getPorts()) {
+      ok = enterNew(scope->ports, *scope, *port) && ok;
+    }
+    for (const ozm::ComponentInstanceDeclaration* instance : component.getSystem().getInstances()) {
+      ok = enterNew(scope->instances, *scope, *instance) && ok;
+    }
+    return ok;
+  }
+  ComponentScope* scope = getComponentScope(component.getOid(), namespaceScope);
+  if (scope == nullptr) return true;
+  for (const ozm::PortDeclaration* port : component.getPorts()) {
+    ok = enterNew(scope->ports, *scope, *port) && ok;
+  }
+  if (const ozm::Behaviour* behaviour = component.tryGetBehaviour()) {
+    ok = buildBehaviourSymbolTable(*behaviour, *scope) && ok;
+  }
+  return ok;
+}
+
+bool Resolver::buildBehaviourSymbolTable(const ozm::Behaviour& behaviour, ModelScope& modelScope) {
+  BehaviourScope* scope = getBehaviourScope(behaviour.getOid(), modelScope);
+  if (scope == nullptr) return true;
+  bool ok = true;
+  const ozm::ConstTypeDeclarationVec types = behaviour.getTypes();
+  for (const ozm::TypeDeclaration* type : types) {
+    if (type->asDataTypeDeclaration()) continue;
+    if (!enterNew(scope->types, *scope, *type)) {
+      ok = false;
+    } else if (const auto* enumeration = type->asEnumTypeDeclaration()) {
+      ok = buildEnumTypeSymbolTable(*enumeration, *scope) && ok;
+    }
+  }
+  // A data type of a behaviour only claims its name; it is entered in no table.
+  for (const ozm::TypeDeclaration* type : types) {
+    if (type->asDataTypeDeclaration()) ok = checkNewName(*scope, *type) && ok;
+  }
+  for (const ozm::InternalDeclaration* internal : behaviour.getInternals()) {
+    ok = enterNew(scope->internals, *scope, *internal) && ok;
+    ok = checkParameters(internal->getParameters()) && ok;
+  }
+  for (const ozm::VariableDeclaration* variable : behaviour.getVariables()) {
+    ok = enterNew(scope->variables, *scope, *variable) && ok;
+  }
+  for (const ozm::FunctionDeclaration* function : behaviour.getFunctions()) {
+    if (enterNew(scope->functions, *scope, *function)) {
+      ok = buildFunctionSymbolTable(*function, *scope) && ok;
+    } else {
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool Resolver::buildFunctionSymbolTable(const ozm::FunctionDeclaration& function,
+                                        BehaviourScope& behaviourScope) {
+  FunctionScope* scope = getFunctionScope(function.getOid(), behaviourScope);
+  if (scope == nullptr) return true;
+  bool ok = true;
+  for (const ozm::ParameterDeclaration* parameter : function.getParameters()) {
+    ok = enterNew(scope->parameters, *scope, *parameter) && ok;
+  }
+  return ok;
+}
+
+bool Resolver::checkParameters(const ozm::ConstParameterDeclarationVec& parameters) {
+  std::map<std::string, const ozm::ParameterDeclaration*> seen;
+  bool ok = true;
+  for (const ozm::ParameterDeclaration* parameter : parameters) {
+    const auto [first, isNew] = seen.emplace(parameter->getName(), parameter);
+    if (isNew) continue;
+    const std::string quoted = q(parameter->getName());
+    error(locOf(*parameter), "duplicate identifiers in Parameter declaration: " + quoted);
+    error(locOf(*first->second), "previous " + quoted + " defined here");
+    ok = FALSE();
+  }
+  return ok;
+}
+
+bool Resolver::buildEnumTypeSymbolTable(const ozm::EnumTypeDeclaration& enumeration,
+                                        const Scope& declaringScope) {
+  EnumTypeScope* scope = getEnumTypeScope(enumeration.getOid(), declaringScope);
+  if (scope == nullptr) return true;
+  bool ok = true;
+  for (const ozm::EnumValueDeclaration* value : enumeration.getValues()) {
+    ok = enterNew(scope->values, *scope, *value) && ok;
+  }
+  return ok;
+}
+
+OID Resolver::lookupName(const std::string& name, const Scope& scope) {
+  for (const Scope* current = &scope; current != nullptr; current = current->parent) {
+    const OID found = current->findName(name);
+    if (found != NULL_OID) return found;
+  }
+  return NULL_OID;
+}
+
+std::string Resolver::lookupTypeName(const std::string& name, const Scope& scope) {
+  for (const Scope* current = &scope; current != nullptr; current = current->parent) {
+    std::string word = current->getType(name);
+    if (!word.empty()) return word;
+  }
+  return "";
+}
+
+OID Resolver::lookupCompoundName(const std::string& name, const Scope& scope, bool here) const {
+  std::string rest = name;
+  const Scope* current = &scope;
+  bool outwards = !here;
+  while (true) {
+    const std::size_t dot = rest.find('.');
+    const std::string head = rest.substr(0, dot);
+    const OID found = outwards ? lookupName(head, *current) : current->findName(head);
+    if (found == NULL_OID || dot == std::string::npos) return found;
+    // Every part after the head is searched strictly inside the scope named so far.
+    const auto inner = m_Scopes.find(found);
+    if (inner == m_Scopes.end()) return NULL_OID;
+    current = inner->second.get();
+    rest = rest.substr(dot + 1);
+    outwards = false;
+  }
+}
+
+bool isIllegalAction(const ozm::BehaviourStatement& statement) {
+  const ozm::BehaviourStatement* current = &statement;
+  while (true) {
+    if (const auto* compound = current->asCompoundStatement()) {
+      if (compound->getStatementsSize() != 1) return false;
+      current = compound->getStatements().front();
+    } else if (const auto* guarded = current->asGuardedStatement()) {
+      current = &guarded->getStatement();
+    } else if (const auto* action = current->asActionStatement()) {
+      return action->getExpression().getEvent().getName() == "illegal";
+    } else {
+      return false;
+    }
+  }
+}
+
+}  // namespace language

@@ -1,0 +1,223 @@
+// The Resolver's walk over declarations: namespaces, interfaces, components, systems,
+// behaviours and functions, each reference looked up in the scope the language gives it.
+#include <functional>
+
+#include "parser/Resolver.h"
+
+namespace language {
+
+namespace {
+
+/// Visits a namespace tree depth-first, each namespace after its sub-namespaces, from a
+/// work list: namespace depth comes from the input.
+void forEachNamespaceBottomUp(
+    const ozm::Namespace& top, const Scope& enclosing,
+    const std::function<NamespaceScope*(const ozm::Namespace&, const Scope&)>& scopeOf,
+    const std::function<void(const ozm::Namespace&, NamespaceScope&)>& visit) {
+  struct Entry {
+    const ozm::Namespace* ns;
+    NamespaceScope* scope;  // set once its sub-namespaces are queued
+    const Scope* enclosing;
+  };
+  std::vector<Entry> pending{{&top, nullptr, &enclosing}};
+  while (!pending.empty()) {
+    const Entry entry = pending.back();
+    pending.pop_back();
+    if (entry.scope != nullptr) {
+      visit(*entry.ns, *entry.scope);
+      continue;
+    }
+    NamespaceScope* scope = scopeOf(*entry.ns, *entry.enclosing);
+    if (scope == nullptr) continue;
+    pending.push_back({entry.ns, scope, entry.enclosing});
+    const ozm::ConstNamespaceVec subs = entry.ns->getNamespaces();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back({*it, nullptr, scope});
+  }
+}
+
+}  // namespace
+
+bool Resolver::resolveReferencesRoot(const ozm::Root& root) {
+  RootScope& scope = *getRootScope(root.getOid());
+  bool ok = true;
+  const ozm::ConstNamespaceVec namespaces = root.getNamespaces();
+  for (const ozm::Namespace* ns : namespaces) {
+    ok = resolveReferencesNamespaceInterfaces(*ns, scope) && ok;
+  }
+  for (const ozm::Namespace* ns : namespaces) {
+    ok = resolveReferencesNamespaceComponents(*ns, scope) && ok;
+  }
+  return ok;
+}
+
+bool Resolver::resolveReferencesNamespaceInterfaces(const ozm::Namespace& ns,
+                                                    const Scope& enclosing) {
+  bool ok = true;
+  forEachNamespaceBottomUp(
+      ns, enclosing,
+      [this](const ozm::Namespace& n, const Scope& parent) {
+        return getNamespaceScope(n.getOid(), parent);
+      },
+      [this, &ok](const ozm::Namespace& n, NamespaceScope& scope) {
+        for (const ozm::InterfaceDeclaration* intf : n.getObjInterfaceDeclaration()) {
+          ok = resolveReferencesInterface(*intf, scope) && ok;
+        }
+      });
+  return ok;
+}
+
+bool Resolver::resolveReferencesNamespaceComponents(const ozm::Namespace& ns,
+                                                    const Scope& enclosing) {
+  bool ok = true;
+  forEachNamespaceBottomUp(
+      ns, enclosing,
+      [this](const ozm::Namespace& n, const Scope& parent) {
+        return getNamespaceScope(n.getOid(), parent);
+      },
+      [this, &ok](const ozm::Namespace& n, NamespaceScope& scope) {
+        const ozm::ConstModelDeclarationVec models = n.getModels();
+        for (const ozm::ModelDeclaration* model : models) {
+          const auto* component = model->asComponentDeclaration();
+          if (component && !component->hasSystem()) {
+            ok = resolveReferencesComponent(*component, scope) && ok;
+          }
+        }
+        for (const ozm::ModelDeclaration* model : models) {
+          const auto* component = model->asComponentDeclaration();
+          if (component && component->hasSystem()) {
+            ok = resolveReferencesSystem(*component, scope) && ok;
+          }
+        }
+      });
+  return ok;
+}
+
+bool Resolver::resolveReferencesInterface(const ozm::InterfaceDeclaration& intf,
+                                          NamespaceScope& namespaceScope) {
+  InterfaceScope* scope = getInterfaceScope(intf.getOid(), namespaceScope);
+  if (scope == nullptr) return true;
+  bool ok = resolveEventSignatures(intf, *scope);
+  if (const ozm::Behaviour* behaviour = intf.tryGetBehaviour()) {
+    ok = resolveReferencesBehaviour(*behaviour, *scope) && ok;
+  }
+  return ok;
+}
+
+bool Resolver::resolveEventSignatures(const ozm::InterfaceDeclaration& intf, const Scope& scope) {
+  bool ok = true;
+  for (const ozm::EventDeclaration* event : intf.getEvents()) {
+    for (const ozm::ParameterDeclaration* parameter : event->getParameters()) {
+      ok = resolve(parameter->getType(), scope) && ok;
+    }
+    if (event->hasReturnType()) ok = resolve(event->getReturnType(), scope) && ok;
+  }
+  return ok;
+}
+
+/// Port interfaces are named from the namespace, never from the component's own ports.
+bool Resolver::resolvePortInterfaces(const ozm::ComponentDeclaration& component,
+                                     const Scope& namespaceScope) {
+  bool ok = true;
+  for (const ozm::PortDeclaration* port : component.getPorts()) {
+    const ozm::InterfaceReference& ref = port->getInterface();
+    if (!resolve(ref, namespaceScope)) {
+      ok = false;
+    } else if (!isref<ozm::InterfaceDeclaration>(ref.getDeclarationOid())) {
+      error(locOf(ref), "Model does not refer to an Interface: " + q(ref.getName()));
+      ok = FALSE();
+    }
+  }
+  return ok;
+}
+
+bool Resolver::resolveReferencesComponent(const ozm::ComponentDeclaration& component,
+                                          NamespaceScope& namespaceScope) {
+  ComponentScope* scope = getComponentScope(component.getOid(), namespaceScope);
+  bool ok = resolvePortInterfaces(component, namespaceScope);
+  if (scope == nullptr) return ok;
+  if (const ozm::Behaviour* behaviour = component.tryGetBehaviour()) {
+    ok = resolveReferencesBehaviour(*behaviour, *scope) && ok;
+  }
+  return ok;
+}
+
+bool Resolver::resolveReferencesSystem(const ozm::ComponentDeclaration& component,
+                                       NamespaceScope& namespaceScope) {
+  SystemScope* scope = getSystemScope(component.getOid(), namespaceScope);
+  bool ok = resolvePortInterfaces(component, namespaceScope);
+  const ozm::System& system = component.getSystem();
+  for (const ozm::ComponentInstanceDeclaration* instance : system.getInstances()) {
+    ok = resolve(instance->getComponent(), namespaceScope) && ok;
+  }
+  if (scope == nullptr) return ok;
+  return resolveBindings(system, *scope) && ok;
+}
+
+bool Resolver::resolveBindings(const ozm::System& system, const Scope& scope) {
+  bool ok = true;
+  for (const ozm::BindingStatement* binding : system.getObjBindingStatement()) {
+    ok = resolve(binding->getLeft(), scope) && ok;
+    ok = resolve(binding->getRight(), scope) && ok;
+  }
+  return ok;
+}
+
+bool Resolver::resolveReferencesBehaviour(const ozm::Behaviour& behaviour, ModelScope& modelScope) {
+  BehaviourScope* scope = getBehaviourScope(behaviour.getOid(), modelScope);
+  if (scope == nullptr) return true;
+  bool ok = resolveStateVariables(behaviour, *scope);
+  for (const ozm::FunctionDeclaration* function : behaviour.getFunctions()) {
+    ok = resolveReferencesFunction(*function, *scope) && ok;
+  }
+  // The behaviour's own types are not visible to the signatures of its internal events.
+  for (const ozm::InternalDeclaration* internal : behaviour.getInternals()) {
+    for (const ozm::ParameterDeclaration* parameter : internal->getParameters()) {
+      ok = resolve(parameter->getType(), modelScope) && ok;
+    }
+  }
+  return resolveReferencesBehaviourStatement(behaviour.getStatement(), *scope) && ok;
+}
+
+bool Resolver::resolveStateVariables(const ozm::Behaviour& behaviour, const Scope& scope) {
+  bool ok = true;
+  for (const ozm::VariableDeclaration* variable : behaviour.getVariables()) {
+    ok = checkVariableValue(*variable, scope, *variable) && ok;
+  }
+  return ok;
+}
+
+/// Type, the interface's ban on data, then the initial value or the need for one.
+bool Resolver::checkVariableValue(const ozm::VariableDeclaration& variable, const Scope& scope,
+                                  const ozm::Location& missingValueAt) {
+  const ozm::TypeReference& type = variable.getType();
+  bool ok = resolve(type, scope);
+  const ozm::TypeDeclaration* declaration = type.tryGetDeclaration();
+  const bool data = declaration != nullptr && declaration->asDataTypeDeclaration() != nullptr;
+  if (data && variable.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName) != nullptr) {
+    error(locOf(variable), "Datavariable not allowed in Interface: " + q(variable.getName()));
+    ok = FALSE();
+  }
+  if (variable.hasInitialValue()) {
+    ok = resolveExpressionTree(variable.getInitialValueOid(), scope) && ok;
+  } else if (declaration != nullptr && !data) {
+    error(locOf(missingValueAt), "Variable must have initial value: " + q(variable.getName()));
+    ok = FALSE();
+  }
+  return ok;
+}
+
+bool Resolver::resolveReferencesFunction(const ozm::FunctionDeclaration& function,
+                                         BehaviourScope& behaviourScope) {
+  FunctionScope* scope = getFunctionScope(function.getOid(), behaviourScope);
+  bool ok = true;
+  if (const ozm::TypeReference* result = function.tryGetReturnType()) {
+    ok = resolve(*result, behaviourScope);
+  }
+  for (const ozm::ParameterDeclaration* parameter : function.getParameters()) {
+    ok = resolve(parameter->getType(), behaviourScope) && ok;
+  }
+  if (scope == nullptr) return ok;
+  return resolveReferencesBehaviourStatement(function.getStatement(), *scope) && ok;
+}
+
+}  // namespace language

@@ -1,0 +1,188 @@
+// Search order, category words and debug dump of each scope class.
+#include "parser/Scope.h"
+
+#include <initializer_list>
+#include <iostream>
+#include <utility>
+
+namespace language {
+
+namespace {
+
+/// One table with the word that names the kind of its declarations.
+using Table = std::pair<const SymbolTable*, const char*>;
+
+OID findFirst(std::initializer_list<Table> tables, const std::string& name) {
+  for (const Table& table : tables) {
+    const auto found = table.first->find(name);
+    if (found != table.first->end()) return found->second;
+  }
+  return NULL_OID;
+}
+
+std::string wordOfFirst(std::initializer_list<Table> tables, const std::string& name) {
+  for (const Table& table : tables) {
+    if (table.first->count(name) != 0) return table.second;
+  }
+  return "";
+}
+
+void printLine(const std::string& text) {
+  std::clog << text << '\n' << std::flush;
+}
+
+/// The header, then each table after its label; labels begin with two blanks.
+void printTables(const char* header, std::initializer_list<Table> tables) {
+  printLine(header);
+  for (const Table& table : tables) {
+    printLine(table.second);
+    printSymbolTable(*table.first);
+  }
+}
+
+}  // namespace
+
+void printSymbolTable(const SymbolTable& table) {
+  for (const auto& [name, oid] : table) printLine("    " + name + ": " + Oid2String(oid));
+}
+
+OID Scope::findIn(const SymbolTable& table, const std::string& name) {
+  const auto found = table.find(name);
+  return found == table.end() ? NULL_OID : found->second;
+}
+
+OID RootScope::findName(const std::string& name) const {
+  return findIn(namespaces, name);
+}
+std::string RootScope::getType(const std::string& name) const {
+  return wordOfFirst({{&namespaces, "Namespace"}}, name);
+}
+void RootScope::print() const {
+  printTables("RootScope: ", {{&namespaces, "  namespaces: "}});
+}
+
+OID NamespaceScope::findName(const std::string& name) const {
+  return findFirst({{&namespaces, ""}, {&interfaces, ""}, {&components, ""}, {&types, ""}}, name);
+}
+std::string NamespaceScope::getType(const std::string& name) const {
+  return wordOfFirst({{&namespaces, "Namespace"},
+                      {&interfaces, "Interface"},
+                      {&components, "Component"},
+                      {&types, "Type"}},
+                     name);
+}
+void NamespaceScope::print() const {
+  printTables("NamespaceScope: ", {{&namespaces, "  namespaces: "},
+                                   {&interfaces, "  interfaces: "},
+                                   {&components, "  components: "},
+                                   {&types, "  types: "}});
+}
+
+OID ModelScope::findName(const std::string&) const {
+  return NULL_OID;
+}
+std::string ModelScope::getType(const std::string&) const {
+  return "";
+}
+void ModelScope::print() const {
+  printTables("ModelScope: ", {});
+}
+
+OID InterfaceScope::findName(const std::string& name) const {
+  return findFirst({{&types, ""}, {&events, ""}}, name);
+}
+std::string InterfaceScope::getType(const std::string& name) const {
+  return wordOfFirst({{&types, "Type"}, {&events, "Event"}}, name);
+}
+void InterfaceScope::print() const {
+  printTables("InterfaceScope: ", {{&types, "  types: "}, {&events, "  internals: "}});
+}
+
+OID ComponentScope::findName(const std::string& name) const {
+  return findIn(ports, name);
+}
+std::string ComponentScope::getType(const std::string& name) const {
+  return wordOfFirst({{&ports, "Port"}}, name);
+}
+void ComponentScope::print() const {
+  printTables("ComponentScope: ", {{&ports, "  ports: "}});
+}
+
+OID SystemScope::findName(const std::string& name) const {
+  return findFirst({{&instances, ""}, {&ports, ""}}, name);
+}
+std::string SystemScope::getType(const std::string& name) const {
+  return wordOfFirst({{&instances, "Instance"}, {&ports, "Port"}}, name);
+}
+void SystemScope::print() const {
+  printTables("SystemScope: ", {{&ports, "  ports: "}, {&instances, "  instances: "}});
+}
+
+OID EnumTypeScope::findName(const std::string& name) const {
+  return findIn(values, name);
+}
+std::string EnumTypeScope::getType(const std::string& name) const {
+  return wordOfFirst({{&values, "Value"}}, name);
+}
+void EnumTypeScope::print() const {
+  printTables("EnumTypeScope: ", {{&values, "  values: "}});
+}
+
+OID LocalVariablesScope::findName(const std::string& name) const {
+  return findIn(variables, name);
+}
+std::string LocalVariablesScope::getType(const std::string& name) const {
+  return wordOfFirst({{&variables, "Variable"}}, name);
+}
+void LocalVariablesScope::print() const {
+  printTables("LocalVariablesScope: ", {{&variables, "  variables: "}});
+}
+
+OID BehaviourScope::findName(const std::string& name) const {
+  return findFirst({{&types, ""}, {&internals, ""}, {&functions, ""}, {&variables, ""}}, name);
+}
+std::string BehaviourScope::getType(const std::string& name) const {
+  return wordOfFirst({{&types, "Type"},
+                      {&internals, "Event"},
+                      {&functions, "Function"},
+                      {&variables, "Variable"}},
+                     name);
+}
+void BehaviourScope::print() const {
+  printTables("BehaviourScope: ", {{&variables, "  variables: "},
+                                   {&types, "  types: "},
+                                   {&internals, "  internals: "},
+                                   {&functions, "  functions: "}});
+}
+
+OID FunctionScope::findName(const std::string& name) const {
+  return findFirst({{&parameters, ""}, {&variables, ""}}, name);
+}
+std::string FunctionScope::getType(const std::string& name) const {
+  return wordOfFirst({{&parameters, "Parameter"}, {&variables, "Variable"}}, name);
+}
+void FunctionScope::print() const {
+  printTables("FunctionScope: ", {{&variables, "  variables: "}, {&parameters, "  parameters: "}});
+}
+
+OID CompoundScope::findName(const std::string& name) const {
+  return LocalVariablesScope::findName(name);
+}
+std::string CompoundScope::getType(const std::string& name) const {
+  return LocalVariablesScope::getType(name);
+}
+void CompoundScope::print() const {
+  printTables("CompoundScope: ", {{&variables, "  variables: "}});
+}
+
+OID OnEventScope::findName(const std::string& name) const {
+  return LocalVariablesScope::findName(name);
+}
+std::string OnEventScope::getType(const std::string& name) const {
+  return LocalVariablesScope::getType(name);
+}
+void OnEventScope::print() const {
+  printTables("OnEventScope: ", {{&variables, "  variables: "}});
+}
+
+}  // namespace language

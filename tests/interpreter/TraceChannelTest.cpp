@@ -1,0 +1,29 @@
+// Selecting one port's part of a component trace and naming answers back onto the port.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interpreter/TraceChannel.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(TraceChannel, FilterKeepsOnlyEntriesOfThePortItself) {
+  const Names trace{"p.e", "pe.x", "q.e", "p.", "p", "p.f.g", "xp.e"};
+  EXPECT_EQ(channel::filter(trace, "p"), (Names{"p.e", "p.", "p.f.g"}));
+  EXPECT_EQ(channel::filter({}, "p"), Names{});
+}
+
+TEST(TraceChannel, StripRemovesThePrefixOnlyWhereItBeginsAnEntry) {
+  const Names trace{"p.e", "q.e", "q.p.e", "p.<<flush_queue>>", "p"};
+  EXPECT_EQ(channel::strip(trace, "p"), (Names{"e", "q.e", "q.p.e", "<<flush_queue>>", "p"}));
+}
+
+TEST(TraceChannel, AddNamePutsThePortBeforeEachName) {
+  EXPECT_EQ(channel::addName({"e", "f"}, "p"), (EventNameSet{"p.e", "p.f"}));
+  EXPECT_EQ(channel::addName({}, "p"), EventNameSet{});
+}
+
+}  // namespace
