@@ -1,0 +1,201 @@
+// How an idle state starts its next thread: the children of an interface's choice between a
+// call and a silent step, the delivery of delayed out-events, and a component's queue and
+// armed internal ports.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "tests/interpreter/SearchFixture.h"
+
+namespace {
+
+using searchtest::Trace;
+
+const char* const Model = R"(
+interface IClient {
+  in void call();
+  out void told();
+  behaviour { on call: { } }
+}
+interface IServer {
+  in void work();
+  out void note();
+  out void more();
+  behaviour {
+    on work: { }
+    on optional: { note; }
+  }
+}
+component Relay {
+  provides IClient p;
+  requires IServer r;
+  requires external IServer x;
+  behaviour {
+    on p.call: { r.work(); }
+    on r.note: { }
+  }
+}
+)";
+
+class ActivationTest : public searchtest::SearchFixture {
+ protected:
+  ActivationTest() { loadModel(Model); }
+
+  std::unique_ptr<ModelState> root(const std::string& name, const Trace& trace) {
+    return std::make_unique<ModelState>(instanceOf(name), trace);
+  }
+  const ozm::PortDeclaration& port(const std::string& name) {
+    return named<ozm::PortDeclaration>(name);
+  }
+  /// The thread-enter step a state recorded last.
+  static const ProgramStep& lastStep(const ModelState& state) {
+    return *state.GetProgramTrace().back();
+  }
+};
+
+TEST_F(ActivationTest, InterfaceCallNextGivesSilentChildFirstThenTheCall) {
+  auto state = root("IServer", {"work"});
+  state->singleStep();
+  ModelState::Continuations children = state->GetContinuations();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_TRUE(children[0]->activationEvent.IsTau());
+  EXPECT_EQ(children[1]->activationEvent.str(), "work");
+  EXPECT_TRUE(children[0]->isActive && children[1]->isActive);
+  // The silent thread enters in the model's form, the call in the event's form.
+  EXPECT_NE(lastStep(*children[0]).getModel(), nullptr);
+  EXPECT_EQ(lastStep(*children[1]).getModel(), nullptr);
+  EXPECT_TRUE(state->IsIdle());
+}
+
+TEST_F(ActivationTest, InterfaceOutEventNextIsProducedSilentlyWithoutChildren) {
+  auto state = root("IServer", {"note"});
+  state->singleStep();
+  EXPECT_TRUE(state->continuations.empty());
+  EXPECT_TRUE(state->isActive);
+  EXPECT_TRUE(state->activationEvent.IsTau());
+  EXPECT_EQ(lastStep(*state).getStepKind(), PSK_ThreadEnter);
+  EXPECT_EQ(state->namedEventTraceIndex, 0u);
+}
+
+TEST_F(ActivationTest, ExternalPortDeliversItsDelayedOutEvent) {
+  auto state = std::make_unique<ModelState>(portInstance("x"), Trace{"note"});
+  state->variables.enqueue("note");
+  state->singleStep();
+  ModelState::Continuations children = state->GetContinuations();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_TRUE(children[0]->isActive);
+  EXPECT_TRUE(children[0]->variables.isQueued());
+  const ModelState& delivered = *children[1];
+  EXPECT_TRUE(delivered.IsIdle());
+  EXPECT_FALSE(delivered.variables.isQueued());
+  EXPECT_EQ(delivered.namedEventTraceIndex, 1u);
+  EXPECT_EQ(kinds(delivered),
+            (std::vector<ProgramStepKind>{PSK_Initialize, PSK_ThreadEnter, PSK_Receive, PSK_ThreadExit}));
+}
+
+TEST_F(ActivationTest, IdleComponentIsStartedByACallAndQueuesNotifications) {
+  auto called = root("Relay", {"p.call"});
+  called->singleStep();
+  EXPECT_TRUE(called->isActive);
+  EXPECT_EQ(called->activationEvent.str(), "p.call");
+  EXPECT_EQ(called->claimedProvidedPort, &port("p"));
+
+  auto notified = root("Relay", {"r.note"});
+  notified->singleStep();
+  EXPECT_TRUE(notified->IsIdle());
+  EXPECT_EQ(notified->variables.getQueueFront(), "r.note");
+  EXPECT_EQ(notified->namedEventTraceIndex, 1u);
+  EXPECT_EQ(lastStep(*notified).getStepKind(), PSK_Enqueue);
+}
+
+TEST_F(ActivationTest, EntriesThatCannotStartAComponentThreadAreDeadEnds) {
+  for (const std::string entry : {"p.told", "r.work", "call", "q.call", "", "r.<<flush_queue>>"}) {
+    auto state = root("Relay", {entry});
+    state->singleStep();
+    EXPECT_TRUE(state->isDeadEnd) << entry;
+    EXPECT_FALSE(state->IsProgramError()) << entry;
+    EXPECT_EQ(state->GetMessage(), "Component activation by event " + entry + " not possible.");
+    EXPECT_EQ(state->namedEventTraceIndex, 0u);
+  }
+}
+
+TEST_F(ActivationTest, QueuedComponentQueuesTheSamePortAndOtherwiseRunsItsQueue) {
+  struct Case {
+    std::string next;
+    std::size_t queued;
+    bool active;
+    std::size_t consumed;
+  };
+  const Case cases[] = {
+      {"r.more", 2, false, 1},            // behind the entry of the same port
+      {"p.call", 1, true, 0},             // another port: the queue is handled first
+      {"r.<<flush_queue>>", 1, true, 1},  // the flush marker is taken by the activation
+  };
+  for (const Case& c : cases) {
+    auto state = root("Relay", {c.next});
+    state->variables.enqueue("r.note");
+    state->singleStep();
+    EXPECT_EQ(state->variables.getEventQueue().size(), c.queued) << c.next;
+    EXPECT_EQ(state->isActive, c.active) << c.next;
+    EXPECT_EQ(state->namedEventTraceIndex, c.consumed) << c.next;
+    if (c.active) {
+      EXPECT_EQ(state->activationEvent, ozm::PortEvent(&port("r")));
+      EXPECT_EQ(lastStep(*state).getModel(), nullptr);
+    }
+  }
+  // With the trace used up, the queue still starts a thread.
+  auto drained = root("Relay", {});
+  drained->variables.enqueue("r.note");
+  drained->singleStep();
+  EXPECT_EQ(drained->activationEvent, ozm::PortEvent(&port("r")));
+}
+
+TEST_F(ActivationTest, ArmedComponentLetsTheClientOrTheAcknowledgementGoFirst) {
+  auto state = root("Relay", {"p.call"});
+  state->armedInternalPorts.push_back(&port("r"));
+  state->singleStep();
+  ModelState::Continuations children = state->GetContinuations();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[0]->activationEvent.str(), "p.call");
+  EXPECT_FALSE(children[0]->variables.isQueued());
+  EXPECT_EQ(children[0]->armedInternalPorts.size(), 1u);
+  EXPECT_EQ(children[1]->activationEvent, ozm::PortEvent(&port("r")));
+  EXPECT_EQ(children[1]->variables.getQueueFront(), "r.note");
+  EXPECT_TRUE(children[1]->armedInternalPorts.empty());
+
+  // While an acknowledgement thread is still going on, only the next one is queued.
+  auto autoActive = root("Relay", {"p.call"});
+  autoActive->armedInternalPorts.push_back(&port("r"));
+  autoActive->isAutoActive = true;
+  autoActive->singleStep();
+  EXPECT_TRUE(autoActive->continuations.empty());
+  EXPECT_TRUE(autoActive->IsIdle());
+  EXPECT_EQ(autoActive->variables.getQueueFront(), "r.note");
+  EXPECT_EQ(lastStep(*autoActive).getStepKind(), PSK_Enqueue);
+  EXPECT_EQ(autoActive->namedEventTraceIndex, 0u);
+}
+
+TEST_F(ActivationTest, ActivationsClaimAndReleaseTheProvidedPort) {
+  auto state = root("Relay", {});
+  state->claimedProvidedPort = &port("p");
+  state->singleStepActivate(ozm::PortEvent(&port("r")));
+  EXPECT_EQ(state->claimedProvidedPort, &port("p"));
+  state->isActive = false;
+  state->singleStepActivate(ozm::PortEvent());
+  EXPECT_EQ(state->claimedProvidedPort, nullptr);
+}
+
+TEST_F(ActivationTest, BrokenPreconditionsAreLogicErrors) {
+  auto active = root("Relay", {"p.call"});
+  active->singleStepActivate(ozm::PortEvent());
+  EXPECT_THROW(active->singleStepActivate(ozm::PortEvent()), std::logic_error);
+  EXPECT_THROW(active->singleStepComponentProgramActivation(), std::logic_error);
+  auto component = root("Relay", {"p.call"});
+  EXPECT_THROW(component->singleStepInterfaceProgramActivation(), std::logic_error);
+  auto interface = root("IServer", {"work"});
+  EXPECT_THROW(interface->singleStepComponentProgramActivation(), std::logic_error);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// The search over small parsed models: which states match a trace and in which order, which
+// events may extend it, and whether the model is still busy after it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interpreter/Search.h"
+#include "tests/interpreter/SearchFixture.h"
+
+namespace {
+
+using Trace = std::vector<std::string>;
+
+class SearchTest : public searchtest::SearchFixture {
+ protected:
+  /// Each state's variables as the diagram shows them, e.g. "x=1".
+  static std::vector<std::string> shownVariables(const ModelStates& states) {
+    std::vector<std::string> shown;
+    for (const auto& state : states) {
+      std::string text;
+      for (const auto& [name, value] : state->variables.ToVarValPairVec()) {
+        text += (text.empty() ? "" : " ") + name + "=" + value;
+      }
+      shown.push_back(text);
+    }
+    return shown;
+  }
+  static std::vector<std::string> messages(const ModelStates& states) {
+    std::vector<std::string> texts;
+    for (const auto& state : states) texts.push_back(state->GetMessage());
+    return texts;
+  }
+};
+
+// Two ways to produce f: silently before the call is taken, or in the call's handler.
+const char* const TwoWays = R"(
+interface ITwo {
+  in void e();
+  out void f();
+  behaviour {
+    bool x = false;
+    on optional: { f; x = true; }
+    on e: { }
+  }
+}
+)";
+
+TEST_F(SearchTest, TraceAcceptedInTwoWaysYieldsBothInFoundOrder) {
+  loadModel(R"(
+interface IChoice {
+  in void e();
+  out void f();
+  behaviour {
+    subint Small { 0 .. 3 };
+    Small x = 0;
+    on e: {
+      [true] { f; x = 1; }
+      [true] { f; x = 2; }
+    }
+  }
+}
+)");
+  const ModelStates states = MatchingStates(instanceOf("IChoice"), {"e", "f", "return"});
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(shownVariables(states), (std::vector<std::string>{"x=1", "x=2"}));
+  for (const auto& state : states) {
+    EXPECT_TRUE(state->IsSolution());
+    EXPECT_EQ(state->namedEventTraceIndex, 3u);
+  }
+}
+
+TEST_F(SearchTest, SilentAlternativeIsFoundBeforeTheTracesCall) {
+  loadModel(TwoWays);
+  // f before the call: only the silent way. f after it: first silently before e, then after e.
+  EXPECT_EQ(shownVariables(MatchingStates(instanceOf("ITwo"), {"f", "e", "return"})),
+            (std::vector<std::string>{"x=true"}));
+  EXPECT_EQ(shownVariables(MatchingStates(instanceOf("ITwo"), {"e", "return"})),
+            (std::vector<std::string>{"x=false"}));
+}
+
+const char* const Guarded = R"(
+interface IGuarded {
+  in void e();
+  in void g();
+  out void f();
+  behaviour {
+    bool b = false;
+    [!b] on e: { f; b = true; }
+    [b] on g: { b = false; }
+  }
+}
+)";
+
+TEST_F(SearchTest, TraceThatEveryPathDeadEndsYieldsTheFirstFurthestDeadEndAsError) {
+  loadModel(Guarded);
+  // The silent activation is found first and explains the failure: the guarded choice waited
+  // for an event that never came.
+  const ModelStates states = MatchingStates(instanceOf("IGuarded"), {"g"});
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_TRUE(states.front()->IsProgramError());
+  EXPECT_EQ(states.front()->GetMessage(), " (implicitly) illegal");
+  EXPECT_EQ(states.front()->namedEventTraceIndex, 0u);
+
+  // Later in the trace: the dead ends after the first thread are the furthest.
+  const ModelStates later = MatchingStates(instanceOf("IGuarded"), {"e", "f", "return", "e"});
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(later.front()->namedEventTraceIndex, 3u);
+  EXPECT_EQ(later.front()->GetMessage(), " (implicitly) illegal");
+}
+
+TEST_F(SearchTest, IdleDeadEndIsAnInvalidEventTrace) {
+  loadModel(R"(
+interface IC { in void ce(); }
+component C {
+  provides IC p;
+  behaviour { on p.ce: { } }
+}
+)");
+  const ModelStates states = MatchingStates(instanceOf("C"), {"p.ce", "p.return", "q.x"});
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states.front()->GetMessage(), "Invalid event trace");
+  EXPECT_EQ(states.front()->namedEventTraceIndex, 2u);
+}
+
+const char* const Erring = R"(
+interface IErr {
+  in void e();
+  out void f();
+  behaviour {
+    on e: {
+      [true] illegal;
+      [true] f;
+      [true] { f; illegal; }
+    }
+  }
+}
+)";
+
+TEST_F(SearchTest, ErrorsComeFirstFurthestErrorFirst) {
+  loadModel(Erring);
+  // After e alone the f branches stop before their out-event: one solution, two errors.
+  const ModelStates afterCall = MatchingStates(instanceOf("IErr"), {"e"});
+  ASSERT_EQ(afterCall.size(), 3u);
+  EXPECT_EQ(messages(afterCall), (std::vector<std::string>{"illegal", "", ""}));
+  EXPECT_TRUE(afterCall[0]->IsProgramError());
+  EXPECT_TRUE(afterCall[1]->IsSolution());
+
+  // With f in the trace the error after f got further than the one before it.
+  const ModelStates afterOut = MatchingStates(instanceOf("IErr"), {"e", "f"});
+  ASSERT_EQ(afterOut.size(), 3u);
+  EXPECT_EQ(messages(afterOut), (std::vector<std::string>{"illegal", "illegal", ""}));
+  EXPECT_EQ(afterOut[0]->namedEventTraceIndex, 2u);
+  EXPECT_EQ(afterOut[1]->namedEventTraceIndex, 1u);
+  EXPECT_TRUE(afterOut[2]->IsSolution());
+}
+
+TEST_F(SearchTest, ModelWithoutBehaviourIsItsOwnError) {
+  loadModel("interface IBare { in void e(); }");
+  const ModelStates states = MatchingStates(instanceOf("IBare"), {"e"});
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states.front()->GetMessage(), "model has no behaviour: IBare");
+  EXPECT_TRUE(EligibleEvents(instanceOf("IBare"), {}).empty());
+  EXPECT_FALSE(IsModelOccupied(instanceOf("IBare"), {}));
+}
+
+TEST_F(SearchTest, OccupiedOnlyWhenEveryWayIsInsideAThread) {
+  loadModel(R"(
+interface IBusy {
+  in void e();
+  out void f();
+  out void h();
+  behaviour {
+    on e: { f; }
+    on optional: {
+      [true] f;
+      [true] { f; h; }
+    }
+  }
+}
+)");
+  struct Case {
+    Trace trace;
+    bool occupied;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"e"}, true},
+      {{"e", "f"}, true},
+      {{"e", "f", "return"}, false},
+      // One way ends its silent thread after f, the other still waits to send h.
+      {{"f"}, false},
+      {{"f", "h"}, false},
+      // Broken trace: the first state is an error.
+      {{"h"}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsModelOccupied(instanceOf("IBusy"), c.trace), c.occupied)
+        << ::testing::PrintToString(c.trace);
+  }
+}
+
+TEST_F(SearchTest, InterfaceEligibleEventsFollowTheBehaviour) {
+  loadModel(Guarded);
+  struct Case {
+    Trace trace;
+    EventNameSet eligible;
+  };
+  const Case cases[] = {
+      {{}, {"e"}},
+      {{"e"}, {"f"}},
+      {{"e", "f"}, {"return"}},
+      {{"e", "f", "return"}, {"g"}},
+      // A broken trace has no continuation.
+      {{"g"}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EligibleEvents(instanceOf("IGuarded"), c.trace), c.eligible)
+        << ::testing::PrintToString(c.trace);
+  }
+}
+
+TEST_F(SearchTest, CandidateThatCanBreakTheModelIsNotEligible) {
+  loadModel(Erring);
+  // e may lead to f, but also to illegal: not eligible. f alone dead-ends everywhere.
+  EXPECT_EQ(EligibleEvents(instanceOf("IErr"), {}), EventNameSet{});
+}
+
+// A component between a client on p and a server on r.
+const char* const Relay = R"(
+interface IClient {
+  in void call();
+  behaviour { on call: { } }
+}
+interface IServer {
+  in void work();
+  out void note();
+  behaviour {
+    on work: { }
+    on optional: { note; }
+  }
+}
+component Relay {
+  provides IClient p;
+  requires IServer r;
+  behaviour {
+    on p.call: { r.work(); }
+    on r.note: { }
+  }
+}
+)";
+
+TEST_F(SearchTest, ComponentEligibleEventsAskThePortsOrTheComponent) {
+  loadModel(Relay);
+  struct Case {
+    Trace trace;
+    EventNameSet eligible;
+  };
+  const Case cases[] = {
+      // Idle: the client may call, the server may notify.
+      {{}, {"p.call", "r.note"}},
+      // Acting on a call from p: the component's own next action.
+      {{"p.call"}, {"r.work"}},
+      // Awaiting the server's return: what the server's interface may do next.
+      {{"p.call", "r.work"}, {"r.return"}},
+      {{"p.call", "r.work", "r.return"}, {"p.return"}},
+      {{"p.call", "r.work", "r.return", "p.return"}, {"p.call", "r.note"}},
+      // A notification is queued without a thread; the queue is then handled.
+      {{"r.note"}, {"p.call", "r.note"}},
+      {{"p.return"}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EligibleEvents(instanceOf("Relay"), c.trace), c.eligible)
+        << ::testing::PrintToString(c.trace);
+  }
+}
+
+TEST_F(SearchTest, ComponentIsOccupiedWhileItsThreadWaits) {
+  loadModel(Relay);
+  EXPECT_FALSE(IsModelOccupied(instanceOf("Relay"), {}));
+  EXPECT_TRUE(IsModelOccupied(instanceOf("Relay"), {"p.call", "r.work"}));
+  EXPECT_FALSE(IsModelOccupied(instanceOf("Relay"), {"p.call", "r.work", "r.return", "p.return"}));
+}
+
+TEST_F(SearchTest, LongTraceIsSearchedWithoutDeepRecursion) {
+  loadModel(TwoWays);
+  // Every call is a choice point with a silent alternative: the search branches once per call.
+  Trace trace;
+  for (int i = 0; i < 2000; ++i) {
+    trace.push_back("e");
+    trace.push_back("return");
+  }
+  const ModelStates states = MatchingStates(instanceOf("ITwo"), trace);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_TRUE(states.front()->IsSolution());
+  EXPECT_EQ(states.front()->namedEventTraceIndex, trace.size());
+}
+
+}  // namespace
