@@ -49,17 +49,23 @@ OID declareDotted(Parser& parser, const NameVec& nm, const location& loc, bool i
 }  // namespace
 
 void Parser::fileEntries(ozm::Namespace& space, const OidVec& entries) const {
+  // One bulk insertion per list: adding entries one by one rescans the growing list each time.
+  OidVec namespaces, types, models, natives;
   for (OID entry : entries) {
     if (isref<ozm::Namespace>(entry)) {
-      space.addToNamespaces(entry);
+      namespaces.push_back(entry);
     } else if (isref<ozm::TypeDeclaration>(entry)) {
-      space.addToTypes(entry);
+      types.push_back(entry);
     } else if (isref<ozm::InterfaceDeclaration>(entry) || isref<ozm::ComponentDeclaration>(entry)) {
-      space.addToModels(entry);
+      models.push_back(entry);
     } else if (isref<ozm::NativeStatement>(entry)) {
-      space.addToNativeStatements(entry);
+      natives.push_back(entry);
     }
   }
+  if (!namespaces.empty()) space.addToNamespaces(namespaces);
+  if (!types.empty()) space.addToTypes(types);
+  if (!models.empty()) space.addToModels(models);
+  if (!natives.empty()) space.addToNativeStatements(natives);
 }
 
 bool Parser::markedImported() const {

@@ -85,9 +85,10 @@ std::string modelOfLines(int lines) {
   std::string text;
   for (int i = 0, written = 0; written < lines; ++i, written += 19) {
     const std::string n = std::to_string(i);
-    text += "interface I" + n + " {\n  in bool e(int x);\n  out void o();\n  behaviour {\n" +
+    text += "interface I" + n + " {\n  in bool e(Int x);\n" +
+            "  out void o(); subint Int { 0 .. 9 };\n  behaviour {\n" +
             "    bool s = false;\n    [!s && 1 < 2] {\n" +
-            "      on e(x): { s = true; reply(true); }\n    }\n" +
+            "      on e: { s = true; reply(true); }\n    }\n" +
             "    [otherwise] on optional: o;\n  }\n}\n" +
             "component C" + n + " {\n  provides I" + n + " p;\n  requires I" + n + " r;\n" +
             "  behaviour {\n    [true] on p.e(x): { r.e(x + 1); p.reply(x == 3 || false); }\n" +
@@ -163,7 +164,10 @@ void BM_LinesWholeParse(benchmark::State& state) {
       std::istringstream in(text);
       ok = parser.parseStream(in, "bench.ozm", {}, false, true, true);
     }
-    if (!ok) state.SkipWithError("the benchmark model does not parse");
+    if (!ok) {
+      state.SkipWithError("the benchmark model does not parse");
+      break;
+    }
     state.PauseTiming();
     model.reset();
     state.ResumeTiming();

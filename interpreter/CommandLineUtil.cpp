@@ -1,0 +1,159 @@
+// The command-line option scheme shared by the programs, and named event trace input.
+#include "interpreter/CommandLineUtil.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+bool isOptionArgument(const std::string& arg) {
+  return arg.size() >= 2 && arg[0] == '-';
+}
+
+/// The argument after index i, when there is one and it can be a value (no leading '-').
+const char* valueAfter(int i, int argc, const char* const argv[]) {
+  if (i >= argc - 1) return nullptr;
+  const char* next = argv[i + 1];
+  return next[0] == '-' ? nullptr : next;
+}
+
+void appendListValue(OptionMap& options, const std::string& name, const std::string& value) {
+  auto found = options.find(name);
+  if (found == options.end()) {
+    options.emplace(name, value);
+  } else {
+    found->second += '\n';
+    found->second += value;
+  }
+}
+
+}  // namespace
+
+OptionMap getOptions(int argc, const char* const argv[], OptionTable listOptions,
+                     OptionTable valuedOptions, OptionTable boolOptions,
+                     const char& defaultOption) {
+  OptionMap options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i] ? argv[i] : "";
+    if (!isOptionArgument(arg)) {
+      auto target = valuedOptions.find(defaultOption);
+      if (target != valuedOptions.end()) options[target->second] = arg;
+      continue;
+    }
+    const char letter = arg[1];
+    if (auto list = listOptions.find(letter); list != listOptions.end()) {
+      if (const char* value = valueAfter(i, argc, argv)) {
+        appendListValue(options, list->second, value);
+        ++i;
+      }
+    } else if (auto valued = valuedOptions.find(letter); valued != valuedOptions.end()) {
+      if (const char* value = valueAfter(i, argc, argv)) {
+        options[valued->second] = value;
+        ++i;
+      }
+    } else if (auto flag = boolOptions.find(letter); flag != boolOptions.end()) {
+      options[flag->second] = "true";
+    } else {
+      std::cerr << "unknown option: '" << arg << "' ignored" << std::endl;
+    }
+  }
+  return options;
+}
+
+bool hasOption(const OptionMap& om, const std::string& name) {
+  auto found = om.find(name);
+  return found != om.end() && !found->second.empty();
+}
+
+std::string getOption(const OptionMap& om, const std::string& name) {
+  return hasOption(om, name) ? om.at(name) : std::string();
+}
+
+std::vector<std::string> getOptionList(const OptionMap& om, const std::string& name) {
+  std::vector<std::string> values;
+  if (!hasOption(om, name)) return values;
+  const std::string& joined = om.at(name);
+  std::size_t start = 0;
+  while (start < joined.size()) {
+    const std::size_t end = joined.find('\n', start);
+    if (end == std::string::npos) {
+      values.push_back(joined.substr(start));
+      break;
+    }
+    values.push_back(joined.substr(start, end - start));
+    start = end + 1;
+  }
+  return values;
+}
+
+std::vector<std::string> readInputTrace(std::istream& inputTraceStream) {
+  std::vector<std::string> trace;
+  for (std::string line; std::getline(inputTraceStream, line);) {
+    if (!line.empty()) trace.push_back(line);
+  }
+  return trace;
+}
+
+void string_split(std::string& str, std::string any, std::vector<std::string>& out) {
+  // Walks by index so that a long trace text is split in linear time.
+  std::size_t start = 0;
+  while (start < str.size()) {
+    const std::size_t p = str.find_first_of(any, start);
+    if (p == start) {
+      ++start;
+    } else if (p == std::string::npos) {
+      out.push_back(str.substr(start));
+      break;
+    } else {
+      out.push_back(str.substr(start, p - start));
+      start = p + 1;
+    }
+  }
+  str.erase(0, std::min(start, str.size()));
+  std::erase_if(out, [](const std::string& piece) {
+    return piece.empty() || piece.find('<') != std::string::npos;
+  });
+}
+
+std::vector<std::string> filterCspChannelEvents(const std::vector<std::string>& namedEventTrace,
+                                                const std::string& channelName) {
+  const std::string prefix = channelName + ".";
+  std::vector<std::string> events;
+  for (const std::string& event : namedEventTrace) {
+    if (event.compare(0, prefix.size(), prefix) == 0) events.push_back(event);
+  }
+  return events;
+}
+
+std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& namedEventTrace,
+                                                const std::string& channelName) {
+  const std::string prefix = channelName + ".";
+  std::vector<std::string> events;
+  events.reserve(namedEventTrace.size());
+  for (const std::string& event : namedEventTrace) {
+    const std::size_t at = event.find(prefix);
+    events.push_back(at == std::string::npos ? event : event.substr(at + prefix.size()));
+  }
+  return events;
+}
+
+std::vector<std::string> readNamedEventTrace(const OptionMap& options) {
+  if (options.count("tracefile") != 0) {
+    const std::string& path = options.at("tracefile");
+    std::ifstream traceFile(path);
+    // A trace file that cannot be read is no empty trace: answering it would hide the mistake.
+    std::error_code ignored;
+    if (!traceFile || std::filesystem::is_directory(path, ignored)) throw std::runtime_error("cannot open trace file '" + path + "'");
+    return readInputTrace(traceFile);
+  }
+  if (options.count("trace") != 0) {
+    std::string text = options.at("trace");
+    std::vector<std::string> trace;
+    string_split(text, ", \n", trace);
+    return trace;
+  }
+  return readInputTrace(std::cin);
+}

@@ -1,0 +1,44 @@
+// The command-line option scheme shared by the programs, and the reading, splitting and
+// channel filtering of named event traces.
+#pragma once
+
+#include <istream>
+#include <map>
+#include <string>
+#include <vector>
+
+/// Long option name to value: list values joined by '\n', a flag's value is "true".
+using OptionMap = std::map<std::string, std::string>;
+/// Option letter to long option name.
+using OptionTable = std::map<char, std::string>;
+
+/// Reads argv[1..argc-1]; arguments that are not options go to `defaultOption`. Unknown
+/// letters are reported on standard error and skipped.
+OptionMap getOptions(int argc, const char* const argv[], OptionTable listOptions,
+                     OptionTable valuedOptions, OptionTable boolOptions,
+                     const char& defaultOption);
+
+/// An option given with the empty text counts as absent.
+bool hasOption(const OptionMap& om, const std::string& name);
+std::string getOption(const OptionMap& om, const std::string& name);
+std::vector<std::string> getOptionList(const OptionMap& om, const std::string& name);
+
+/// One event per line; empty lines are skipped, everything else is kept as it stands.
+std::vector<std::string> readInputTrace(std::istream& inputTraceStream);
+
+/// Appends the pieces of `str` between separators of `any` to `out`, then drops from `out`
+/// every empty piece and every piece holding '<' (queue-flush markers). `str` is consumed.
+void string_split(std::string& str, std::string any, std::vector<std::string>& out);
+
+/// The events that begin with "channelName.", unchanged.
+std::vector<std::string> filterCspChannelEvents(const std::vector<std::string>& namedEventTrace,
+                                                const std::string& channelName);
+
+/// Every event, with everything up to and including the first "channelName." removed.
+std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& namedEventTrace,
+                                                const std::string& channelName);
+
+/// The trace of a run: from the "tracefile" option's file, else split from the "trace"
+/// option's text, else read from standard input. A trace file that cannot be opened throws
+/// std::runtime_error.
+std::vector<std::string> readNamedEventTrace(const OptionMap& options);
