@@ -1,0 +1,71 @@
+// Micro traces: construction from interpreter states, their verdict and the step views.
+#include "interpreter/MicroTrace.h"
+
+#include "interpreter/ModelState.h"
+
+#include <cassert>
+
+std::string MicroStep::to_dbg_string() const {
+  return "kind: " + getStepKindName() + "\ninstance: " + instanceName() + "\nevent: " + to_net_string() +
+         "\nmsg: " + getErrorMsg() + "\n";
+}
+
+namespace {
+
+std::string programErrorOf(const ModelState& ms) {
+  return ms.IsProgramError() ? ms.GetMessage() : std::string();
+}
+
+} // namespace
+
+MicroTrace::MicroTrace(const ModelState& ms)
+    : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms)) {}
+
+MicroTrace::MicroTrace(const ModelState& ms, const PortStatesMap& portStates)
+    : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms), portSteps(portStates)) {}
+
+MicroTrace::MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
+                       const std::string& programError)
+    : trace(createUnconstrainedMicroTrace(steps)), mainModel(model), errorMessage(programError) {}
+
+MicroTrace::MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
+                       const std::string& programError, const PortStepsMap& portSteps)
+    : trace(zip(steps, model, portSteps)), mainModel(model), errorMessage(programError) {
+  setViolatingStep();
+}
+
+// The blamed step is known by position until the final list exists.
+void MicroTrace::setViolatingStep() {
+  if (violatingIndex != kNoStep) {
+    assert(violatingIndex < trace.size());
+    violatingStep = &trace[violatingIndex];
+  }
+}
+
+MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const ModelState& ms) {
+  return createUnconstrainedMicroTrace(ms.GetProgramTrace());
+}
+
+MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepList& recorded) {
+  Steps steps;
+  for (const auto& step : recorded) {
+    steps.emplace_back(step);
+    if (steps.back().isError()) {
+      break;
+    }
+  }
+  return steps;
+}
+
+bool MicroTrace::isError() const {
+  return isInterfaceComplianceError || !errorMessage.empty() || (!trace.empty() && trace.back().isError());
+}
+
+const MicroStep* MicroTrace::MainModelLastStep() const {
+  for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
+    if (it->isMainModelStep()) {
+      return &*it;
+    }
+  }
+  return nullptr;
+}

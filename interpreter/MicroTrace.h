@@ -1,0 +1,108 @@
+// The steps a sequence diagram shows: one state's recorded steps, or a component's steps merged
+// with its ports' steps in the order they happen, checked for interface compliance.
+#pragma once
+
+#include "interpreter/PortStates.h"
+#include "interpreter/ProgramStep.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// A read-only view on one recorded step, shared with the interpreter's step lists.
+class MicroStep {
+public:
+  explicit MicroStep(std::shared_ptr<const ProgramStep> s) : step(std::move(s)) {}
+
+  ProgramStepKind getStepKind() const { return step->getStepKind(); }
+  std::string getStepKindName() const { return step->getStepKindName(); }
+  bool hasLocation() const { return step->getLocation() != nullptr; }
+  const ozm::Location* getLocation() const { return step->getLocation(); }
+  const StateVector& getState() const { return step->getState(); }
+  bool isMainModelStep() const { return step->isMainModelStep(); }
+  bool isPortStep() const { return step->isPortStep(); }
+  const ozm::PortDeclaration* tryGetPort() const { return step->tryGetPort(); }
+  const ModelInstance& getModelInstance() const { return *step->getModelInstance(); }
+  std::string instanceName() const { return step->instanceName(); }
+  std::string instanceRole() const { return step->instanceRole(); }
+  bool isIllegal() const { return step->isIllegal(); }
+  bool isOnEvent() const { return getStepKind() == PSK_OnEvent; }
+  bool isOnEventReturn() const { return getStepKind() == PSK_OnEventReturn; }
+  bool isReturn() const { return step->isReturn(); }
+  bool isAction() const { return step->isAction(); }
+  bool isEventCallAction() const { return step->isEventCallAction(); }
+  bool isReceive() const { return getStepKind() == PSK_Receive; }
+  bool isEnqueue() const { return getStepKind() == PSK_Enqueue; }
+  bool isDequeue() const { return getStepKind() == PSK_Dequeue; }
+  bool isThreadEnter() const { return getStepKind() == PSK_ThreadEnter; }
+  bool isThreadExit() const { return getStepKind() == PSK_ThreadExit; }
+  bool isTauThreadExit() const { return step->isTauThreadExit(); }
+  bool isSynchronizationStep() const { return step->isSynchronizationStep(); }
+  SyncType getSynchronizationType() const { return step->getSynchronizationType(); }
+  bool isError() const { return getStepKind() == PSK_Error; }
+  std::string getErrorMsg() const { return step->getErrorMsg(); }
+  bool hasPortEvent() const { return step->hasPortEvent(); }
+  ozm::PortEvent getPortEvent() const { return step->getPortEvent(); }
+  bool hasPortReturn() const { return step->hasPortReturn(); }
+  ozm::PortReturn getPortReturn() const { return step->getPortReturn(); }
+  std::string to_net_string() const { return step->to_net_string(); }
+  std::string to_dbg_string() const;
+
+  std::shared_ptr<const ProgramStep> step;
+};
+
+class MicroTrace {
+public:
+  using Steps = std::vector<MicroStep>;
+
+  /// One state's steps up to its first error; never checked.
+  explicit MicroTrace(const ModelState& ms);
+  /// The component's steps zipped with every port's steps, then checked for compliance.
+  MicroTrace(const ModelState& ms, const PortStatesMap& portStates);
+  /// The two forms over recorded steps: the model they stem from and its program error text.
+  MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model, const std::string& programError);
+  MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model, const std::string& programError,
+             const PortStepsMap& portSteps);
+  MicroTrace(const MicroTrace&) = delete;
+  MicroTrace& operator=(const MicroTrace&) = delete;
+
+  Steps::const_iterator begin() const { return trace.begin(); }
+  Steps::const_iterator end() const { return trace.end(); }
+  std::size_t size() const { return trace.size(); }
+  const ozm::ModelDeclaration& getMainModel() const { return mainModel; }
+  bool isError() const;
+  void error(const std::string& msg) { errorMessage = msg; }
+  /// The newest step of the component (or interface) itself; null when there is none.
+  const MicroStep* MainModelLastStep() const;
+  bool isInterfaceProtocolViolated() const { return isInterfaceComplianceError; }
+  const ozm::PortDeclaration* getViolatedPort() const { return violatedPort; }
+  const MicroStep* getViolatingStep() const { return violatingStep; }
+
+  std::string getErrorMsg() const;
+  std::string getProtocolViolationErrorMsg() const;
+
+  static Steps createUnconstrainedMicroTrace(const ModelState& ms);
+  static Steps createUnconstrainedMicroTrace(const StepList& steps);
+  /// Steps that the component and a port's interface must both take, next to each other.
+  static bool is_match_required(const MicroStep& step);
+  static bool is_step_match(const MicroStep& a, const MicroStep& b);
+
+private:
+  static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
+
+  Steps zip(const StepList& steps, const ozm::ModelDeclaration& model, const PortStepsMap& portSteps);
+  /// Pairs every step that needs a counterpart; blames and cuts at the first mismatch.
+  Steps compliant(Steps trace);
+  Steps blame(Steps trace, std::size_t a, std::size_t b);
+  void setViolatingStep();
+
+  bool isInterfaceComplianceError = false;
+  const ozm::PortDeclaration* violatedPort = nullptr;
+  const MicroStep* violatingStep = nullptr;
+  /// Position of the blamed step while the list is still being built.
+  std::size_t violatingIndex = kNoStep;
+  const Steps trace;
+  const ozm::ModelDeclaration& mainModel;
+  std::string errorMessage;
+};

@@ -1,0 +1,293 @@
+// Merges a component's recorded steps with its ports' steps in the order in which they happen:
+// control passes between the lists at calls, receives, enqueues, returns and thread ends.
+#include "interpreter/MicroTrace.h"
+
+#include "ozm/BuiltinContent.h"
+#include "ozm/Classification.h"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+using Trace = std::vector<std::shared_ptr<const ProgramStep>>;
+using TraceHandle = const ozm::PortDeclaration*;
+const TraceHandle comp_trace_handle = nullptr;
+
+/// The component's list first, then the ports by identity, so that runs are reproducible.
+struct HandleOrder {
+  bool operator()(TraceHandle a, TraceHandle b) const {
+    if (a == nullptr || b == nullptr) {
+      return a == nullptr && b != nullptr;
+    }
+    return a->getOid() < b->getOid();
+  }
+};
+
+template <typename T> using HandleMap = std::map<TraceHandle, T, HandleOrder>;
+using TraceIterator = Trace::const_iterator;
+
+Trace toTrace(const StepList& recorded) { return Trace(recorded.begin(), recorded.end()); }
+
+bool isInternalPort(const ozm::PortDeclaration* port) {
+  return port != nullptr && port->asInternalDeclaration() != nullptr;
+}
+
+const ozm::PortDeclaration& requirePort(const ozm::PortEvent& pe) {
+  if (pe.port == nullptr) {
+    throw std::runtime_error("PortEvent has no port");
+  }
+  return *pe.port;
+}
+
+bool is_provided_port(TraceHandle h) { return h != nullptr && h->getDirection() == ozm::idirProvided; }
+
+/// From the position on, a thread exit (or the list's end) comes before anything observable.
+bool is_silent_transition(TraceIterator position, TraceIterator end) {
+  if (position == end) {
+    return false;
+  }
+  for (; position != end; ++position) {
+    const MicroStep step(*position);
+    if (step.isThreadExit()) {
+      return true;
+    }
+    if (step.isSynchronizationStep() || step.isIllegal()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The list that goes on after the given step.
+TraceHandle transfer_thread(const MicroStep& step) {
+  const bool portStep = step.isPortStep();
+  if (step.isOnEvent() && portStep && step.getModelInstance().isProvidedPort() &&
+      !step.getPortEvent().IsTau()) {
+    return comp_trace_handle;
+  }
+  if (step.isEventCallAction()) {
+    const auto* port = step.getPortEvent().port;
+    return port == nullptr || isInternalPort(port) ? comp_trace_handle : port;
+  }
+  if (step.isReceive()) {
+    return portStep ? comp_trace_handle : step.getPortEvent().port;
+  }
+  if (step.isEnqueue()) {
+    const auto& port = requirePort(step.getPortEvent());
+    return isInternalPort(&port) ? comp_trace_handle : &port;
+  }
+  if (step.isThreadExit()) {
+    if (portStep || step.isTauThreadExit()) {
+      return comp_trace_handle;
+    }
+    return step.getPortEvent().port;
+  }
+  return portStep ? step.tryGetPort() : comp_trace_handle;
+}
+
+class Zipper {
+public:
+  Zipper(const StepList& compSteps, const PortStepsMap& portSteps) {
+    traces[comp_trace_handle] = toTrace(compSteps);
+    for (const auto& [port, steps] : portSteps) {
+      traces[port] = toTrace(steps);
+    }
+    for (const auto& [handle, steps] : traces) {
+      positions[handle] = steps.begin();
+      ends[handle] = steps.end();
+    }
+  }
+
+  MicroTrace::Steps run();
+
+private:
+  bool atEnd(TraceHandle h) const {
+    auto it = positions.find(h);
+    return it == positions.end() || it->second == ends.at(h);
+  }
+  const MicroStep next(TraceHandle h) const { return MicroStep(*positions.at(h)); }
+  void appendNext(TraceHandle h) { result.emplace_back(*positions[h]++); }
+
+  void consume_silent_transition(TraceHandle h) {
+    while (!atEnd(h)) {
+      appendNext(h);
+      if (result.back().isThreadExit()) {
+        return;
+      }
+    }
+  }
+
+  bool silentTransitionAt(TraceHandle h) const {
+    return positions.count(h) != 0 && is_silent_transition(positions.at(h), ends.at(h));
+  }
+
+  int active_traces() const;
+  std::size_t blocked_port_traces() const;
+  TraceHandle next_silent_provided_port_transition() const;
+  TraceHandle next_thread_origin() const;
+  bool is_queue_empty() const;
+  void appendProvidedPortRest();
+
+  HandleMap<Trace> traces;
+  HandleMap<TraceIterator> positions;
+  HandleMap<TraceIterator> ends;
+  MicroTrace::Steps result;
+};
+
+// A list is busy while its thread enters and releases outnumber its exits and blocks.
+int Zipper::active_traces() const {
+  int busy = 0;
+  for (const auto& [handle, steps] : traces) {
+    int depth = 0;
+    for (auto it = steps.begin(); it != positions.at(handle); ++it) {
+      const ProgramStepKind kind = MicroStep(*it).getStepKind();
+      depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
+      depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
+    }
+    busy += depth != 0 ? 1 : 0;
+  }
+  // A port whose caller is blocked stays busy, yet counts as idle.
+  return busy - static_cast<int>(blocked_port_traces());
+}
+
+std::size_t Zipper::blocked_port_traces() const {
+  std::set<TraceHandle> blocked;
+  const Trace& comp = traces.at(comp_trace_handle);
+  for (auto it = comp.begin(); it != positions.at(comp_trace_handle); ++it) {
+    const MicroStep step(*it);
+    if (step.getStepKind() == PSK_Block) {
+      blocked.insert(step.tryGetPort());
+    } else if (step.getStepKind() == PSK_Release) {
+      blocked.erase(step.tryGetPort());
+    }
+  }
+  return blocked.size();
+}
+
+TraceHandle Zipper::next_silent_provided_port_transition() const {
+  for (const auto& [handle, steps] : traces) {
+    if (handle == comp_trace_handle || is_provided_port(handle)) {
+      continue;
+    }
+    if (silentTransitionAt(handle)) {
+      return handle;
+    }
+  }
+  return comp_trace_handle;
+}
+
+bool Zipper::is_queue_empty() const {
+  long balance = 0;
+  for (const auto& step : result) {
+    balance += step.isEnqueue() ? 1 : 0;
+    balance -= step.isDequeue() ? 1 : 0;
+  }
+  return balance == 0;
+}
+
+TraceHandle Zipper::next_thread_origin() const {
+  if (!is_queue_empty() || atEnd(comp_trace_handle)) {
+    return comp_trace_handle;
+  }
+  const MicroStep step = next(comp_trace_handle);
+  if (step.isThreadEnter()) {
+    return step.tryGetPort();
+  }
+  if (step.isEnqueue()) {
+    const auto& port = requirePort(step.getPortEvent());
+    if (!isInternalPort(&port)) {
+      return &port;
+    }
+  }
+  return comp_trace_handle;
+}
+
+MicroTrace::Steps Zipper::run() {
+  TraceHandle active = comp_trace_handle;
+  while (!atEnd(active)) {
+    if (active_traces() == 0) {
+      active = next_silent_provided_port_transition();
+      if (active == comp_trace_handle) {
+        active = next_thread_origin();
+      }
+    }
+    if (atEnd(active)) {
+      break;
+    }
+    if (active != comp_trace_handle && next(active).isThreadEnter() && silentTransitionAt(active)) {
+      consume_silent_transition(active);
+      continue;
+    }
+    appendNext(active);
+    if (is_provided_port(active) && silentTransitionAt(active)) {
+      consume_silent_transition(active);
+    }
+    const TraceHandle h = transfer_thread(result.back());
+    active = atEnd(h) ? comp_trace_handle : h;
+  }
+  appendProvidedPortRest();
+  return std::move(result);
+}
+
+// The client of the first provided port may still await a return the component never gave.
+void Zipper::appendProvidedPortRest() {
+  TraceHandle provided = nullptr;
+  for (const auto& [handle, steps] : traces) {
+    if (is_provided_port(handle)) {
+      provided = handle;
+      break;
+    }
+  }
+  if (provided == nullptr) {
+    throw std::runtime_error("provided_port_handle precondition not met");
+  }
+  while (!atEnd(provided)) {
+    appendNext(provided);
+    if (MicroTrace::is_match_required(result.back())) {
+      return;
+    }
+  }
+}
+
+MicroTrace::Steps rm_provides_port_error(MicroTrace::Steps steps) {
+  MicroTrace::Steps kept;
+  for (auto& step : steps) {
+    if (!(step.isError() && step.instanceRole() == "provided")) {
+      kept.push_back(std::move(step));
+    }
+  }
+  return kept;
+}
+
+MicroTrace::Steps truncate_at_error(MicroTrace::Steps steps) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].isError()) {
+      steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(i) + 1, steps.end());
+      break;
+    }
+  }
+  return steps;
+}
+
+void assert_zip_args(const ozm::ModelDeclaration& model, const PortStepsMap& portStates) {
+  const auto* component = model.asComponentDeclaration();
+  if (component == nullptr) {
+    return;
+  }
+  for (const auto* port : component->getPorts()) {
+    if (portStates.count(port) == 0) {
+      throw std::runtime_error("MicroTrace: port microtrace missing");
+    }
+  }
+}
+
+} // namespace
+
+MicroTrace::Steps MicroTrace::zip(const StepList& steps, const ozm::ModelDeclaration& model,
+                                  const PortStepsMap& portSteps) {
+  assert_zip_args(model, portSteps);
+  Steps merged = Zipper(steps, portSteps).run();
+  return compliant(truncate_at_error(rm_provides_port_error(std::move(merged))));
+}

@@ -1,0 +1,123 @@
+// Queue-flush markers in a component's trace, derived from the recorded steps of its required ports.
+#include "interpreter/TraceAnnotator.h"
+
+#include "interpreter/ProgramStep.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using NamedEventTrace = TraceAnnotator::NamedEventTrace;
+using PortTraces = std::map<std::string, NamedEventTrace>;
+using PortTracePositions = std::map<std::string, NamedEventTrace::const_iterator>;
+
+const char* const kFlushSuffix = ".<<flush_queue>>";
+
+// The port's synchronisation steps, with a marker after each silent thread that received events.
+NamedEventTrace condense(const StepList& port_program_trace, const std::string& port_name) {
+  NamedEventTrace result;
+  int nrQueuedEvents = 0;
+  bool inTauTransition = false;
+  for (const auto& step : port_program_trace) {
+    if (step->isTauThreadEnter()) {
+      nrQueuedEvents = 0;
+      inTauTransition = true;
+    } else if (step->isTauThreadExit()) {
+      if (inTauTransition && nrQueuedEvents > 0) {
+        result.push_back(port_name + kFlushSuffix);
+      }
+      inTauTransition = false;
+      nrQueuedEvents = 0;
+    }
+    if (step->isSynchronizationStep()) {
+      if (step->getStepKind() == PSK_Receive) {
+        ++nrQueuedEvents;
+      }
+      result.push_back(step->to_net_string());
+    }
+  }
+  return result;
+}
+
+std::string port_name(const std::string& named_event) {
+  return named_event.substr(0, named_event.find('.'));
+}
+
+PortTracePositions trace_begins(const PortTraces& traces) {
+  PortTracePositions positions;
+  for (const auto& [name, trace] : traces) {
+    positions.emplace(name, trace.begin());
+  }
+  return positions;
+}
+
+PortTracePositions trace_ends(const PortTraces& traces) {
+  PortTracePositions positions;
+  for (const auto& [name, trace] : traces) {
+    positions.emplace(name, trace.end());
+  }
+  return positions;
+}
+
+PortTraces condensed_required_port_traces(const PortStepsMap& portSteps) {
+  PortTraces traces;
+  for (const auto& [port, steps] : portSteps) {
+    if (port == nullptr || port->getDirection() != ozm::idirRequired) {
+      continue;
+    }
+    traces.emplace(port->getName(), condense(steps, port->getName()));
+  }
+  return traces;
+}
+
+} // namespace
+
+NamedEventTrace TraceAnnotator::add_queue_flushes(const NamedEventTrace& named_event_trace,
+                                                  const PortStatesMap& portStatesMap) {
+  return add_queue_flushes(named_event_trace, portSteps(portStatesMap));
+}
+
+NamedEventTrace TraceAnnotator::add_queue_flushes(const NamedEventTrace& named_event_trace,
+                                                  const PortStepsMap& portSteps) {
+  const PortTraces annotated_port_traces = condensed_required_port_traces(portSteps);
+  PortTracePositions annotated_port_trace_its = trace_begins(annotated_port_traces);
+  const PortTracePositions ends = trace_ends(annotated_port_traces);
+  NamedEventTrace result;
+  for (const auto& evt : named_event_trace) {
+    result.push_back(evt);
+    auto position = annotated_port_trace_its.find(port_name(evt));
+    if (position == annotated_port_trace_its.end()) {
+      continue;
+    }
+    auto& it = position->second;
+    const auto end = ends.at(position->first);
+    if (it == end) {
+      continue;
+    }
+    if (*it != evt) {
+      // The port's own run went another way: its later markers would land in the wrong place.
+      it = end;
+      continue;
+    }
+    for (++it; it != end && is_queue_flush(*it); ++it) {
+      result.push_back(*it);
+    }
+  }
+  return result;
+}
+
+NamedEventTrace TraceAnnotator::rm_queue_flushes(const NamedEventTrace& named_event_trace) {
+  NamedEventTrace result;
+  std::copy_if(named_event_trace.begin(), named_event_trace.end(), std::back_inserter(result),
+               [](const std::string& evt) { return !is_queue_flush(evt); });
+  return result;
+}
+
+bool TraceAnnotator::is_queue_flush(const std::string& named_event) {
+  return named_event.find(kFlushSuffix) != std::string::npos;
+}
+
+bool TraceAnnotator::is_annotated(const NamedEventTrace& named_event_trace) {
+  return std::any_of(named_event_trace.begin(), named_event_trace.end(), is_queue_flush);
+}

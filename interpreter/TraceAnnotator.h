@@ -1,0 +1,23 @@
+// Queue-flush markers in a component's trace: where a required port's silent thread delivered
+// queued events, so that the component takes them at that point.
+#pragma once
+
+#include "interpreter/PortStates.h"
+
+#include <string>
+#include <vector>
+
+class TraceAnnotator {
+public:
+  using NamedEventTrace = std::vector<std::string>;
+
+  /// Inserts each required port's markers after the trace event that its silent thread followed.
+  static NamedEventTrace add_queue_flushes(const NamedEventTrace& named_event_trace,
+                                           const PortStatesMap& portStatesMap);
+  /// The same over the ports' recorded steps.
+  static NamedEventTrace add_queue_flushes(const NamedEventTrace& named_event_trace,
+                                           const PortStepsMap& portSteps);
+  static NamedEventTrace rm_queue_flushes(const NamedEventTrace& named_event_trace);
+  static bool is_queue_flush(const std::string& named_event);
+  static bool is_annotated(const NamedEventTrace& named_event_trace);
+};

@@ -1,0 +1,134 @@
+// Merging a component's steps with its ports' steps, and the interface-compliance verdicts.
+#include "interpreter/MicroTrace.h"
+
+#include "tests/interpreter/ChartFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace charttest {
+namespace {
+
+using ::testing::ElementsAre;
+
+class MicroTraceTest : public ChartFixture {
+protected:
+  const ozm::ModelDeclaration& model() const { return comp->getModel(); }
+};
+
+TEST_F(MicroTraceTest, UnconstrainedFormEndsAtFirstError) {
+  const StateVector s = compState();
+  StepList steps = {ProgramStep::Initialize(s, PE()), ProgramStep::Statement(action(), s, PE()),
+                    ProgramStep::Error("boom", s, PE()), ProgramStep::Statement(action(), s, PE())};
+  MicroTrace utrace(steps, model(), "");
+  EXPECT_THAT(outline(utrace), ElementsAre("C:Initialize", "C:ActionStatement", "C:Error"));
+  EXPECT_TRUE(utrace.isError());
+  EXPECT_EQ(utrace.getErrorMsg(), "boom");
+
+  MicroTrace clean({steps[0], steps[1]}, model(), "");
+  EXPECT_FALSE(clean.isError());
+  EXPECT_EQ(clean.getErrorMsg(), "failed");
+  clean.error("given");
+  EXPECT_TRUE(clean.isError());
+  EXPECT_EQ(clean.getErrorMsg(), "given");
+}
+
+TEST_F(MicroTraceTest, CallOnProvidedPortThroughRequiredPortIsMergedInOrder) {
+  MicroTrace utrace(componentCall(), model(), "", {{p, pCall()}, {r, rCall()}});
+  EXPECT_THAT(outline(utrace),
+              ElementsAre("C:Initialize", "p:Initialize", "p:ThreadEnter", "p:OnEventStatement", "p:OnEvent",
+                          "C:ThreadEnter", "C:OnEventStatement", "C:OnEvent", "C:ActionStatement",
+                          "r:Initialize", "r:ThreadEnter", "r:OnEventStatement", "r:OnEvent", "r:OnEventReturn",
+                          "r:ThreadExit", "C:ActionReturn", "C:OnEventReturn", "C:ThreadExit",
+                          "p:OnEventReturn", "p:ThreadExit"));
+  EXPECT_FALSE(utrace.isError());
+}
+
+TEST_F(MicroTraceTest, ActionTheRequiredInterfaceDoesNotTakeIsBlamedOnTheComponent) {
+  StepList rIdle = {ProgramStep::Initialize(rState(), PE())};
+  MicroTrace utrace(componentCall(), model(), "", {{p, pCall()}, {r, rIdle}});
+  ASSERT_TRUE(utrace.isError());
+  EXPECT_EQ(utrace.getErrorMsg(), "r.f not allowed by port r");
+  EXPECT_EQ(outline(utrace).back(), "C:ActionStatement");
+  EXPECT_EQ(utrace.getViolatedPort(), r);
+  ASSERT_NE(utrace.getViolatingStep(), nullptr);
+  EXPECT_EQ(utrace.getViolatingStep(), &*(utrace.end() - 1));
+}
+
+TEST_F(MicroTraceTest, ReturnTheComponentNeverGivesIsReportedAsNotPerformed) {
+  // The component's run stops after its initialisation; p's client still awaits the reply.
+  StepList compInit = {componentCall()[0]};
+  MicroTrace utrace(compInit, model(), "", {{p, pCall()}, {r, {ProgramStep::Initialize(rState(), PE())}}});
+  ASSERT_TRUE(utrace.isError());
+  // r's lone initialisation counts as a silent transition and goes first.
+  EXPECT_THAT(outline(utrace), ElementsAre("r:Initialize", "C:Initialize", "p:Initialize", "p:ThreadEnter",
+                                           "p:OnEventStatement", "p:OnEvent"));
+  EXPECT_EQ(utrace.getErrorMsg(), "p.e not performed by component");
+}
+
+TEST_F(MicroTraceTest, ProvidedPortErrorIsDroppedAndOtherErrorsCutTheTrace) {
+  StepList pWithError = pCall();
+  pWithError.insert(pWithError.begin() + 1, ProgramStep::Error("port broke", pState(), PE()));
+  StepList compWithError = componentCall();
+  compWithError.insert(compWithError.begin() + 4, ProgramStep::Error("comp broke", compState(), PE()));
+  MicroTrace utrace(compWithError, model(), "comp broke", {{p, pWithError}, {r, rCall()}});
+  EXPECT_THAT(outline(utrace), ElementsAre("C:Initialize", "p:Initialize", "p:ThreadEnter", "p:OnEventStatement",
+                                           "p:OnEvent", "C:ThreadEnter", "C:OnEventStatement", "C:OnEvent",
+                                           "C:Error"));
+  // A run that ended in an error is not checked for compliance.
+  EXPECT_FALSE(utrace.isInterfaceProtocolViolated());
+  EXPECT_EQ(utrace.getErrorMsg(), "comp broke");
+}
+
+TEST_F(MicroTraceTest, MissingPortStateAndMissingProvidedPortAreErrors) {
+  EXPECT_THROW(
+      {
+        try {
+          MicroTrace(componentCall(), model(), "", {{p, pCall()}});
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "MicroTrace: port microtrace missing");
+          throw;
+        }
+      },
+      std::runtime_error);
+  // An interface model merged with nothing has no provided port to finish with.
+  const auto& ip = named<ozm::ModelDeclaration>("IP");
+  EXPECT_THROW(MicroTrace(StepList{ProgramStep::Initialize(StateVector(instanceOf("IP")), PE())}, ip, "",
+                          PortStepsMap{}),
+               std::runtime_error);
+}
+
+TEST_F(MicroTraceTest, StepsThatNeedACounterpart) {
+  const StateVector s = compState();
+  struct Case {
+    ProgramStepPtr step;
+    bool required;
+  };
+  const Case cases[] = {
+      {ProgramStep::OnEvent(trigger(3), s, PE()), true},
+      {ProgramStep::Statement(action(), s, PE()), true},
+      {ProgramStep::Receive(onPort(r, "a"), s, PE()), true},
+      {ProgramStep::Enqueue(onPort(r, "a"), s, PE()), true},
+      {ProgramStep::Dequeue(onPort(r, "a"), s, PE()), true},
+      {ProgramStep::ActionVoidReturn(actionEvent(), s, PE()), true},
+      {ProgramStep::ThreadEnter(onPort(p, "e"), s, PE()), false},
+      {ProgramStep::Statement(onEvent(3), s, PE()), false},
+      {ProgramStep::Initialize(s, PE()), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MicroTrace::is_match_required(MicroStep(c.step)), c.required) << c.step->getStepKindName();
+  }
+  EXPECT_THROW(MicroTrace::is_match_required(MicroStep(ProgramStep::Enqueue(PE(), s, PE()))), std::runtime_error);
+}
+
+TEST_F(MicroTraceTest, DequeueAndOnEventOfTheSameEventMatch) {
+  const StateVector s = compState();
+  const MicroStep dequeue(ProgramStep::Dequeue(onPort(p, "e"), s, PE()));
+  const MicroStep handled(ProgramStep::OnEvent(trigger(3), s, PE()));
+  const MicroStep portSide(ProgramStep::OnEvent(trigger(0), pState(), PE()));
+  EXPECT_TRUE(MicroTrace::is_step_match(dequeue, handled));
+  EXPECT_TRUE(MicroTrace::is_step_match(portSide, handled));
+  EXPECT_FALSE(MicroTrace::is_step_match(handled, MicroStep(ProgramStep::OnEventVoidReturn(trigger(3), s, PE()))));
+}
+
+} // namespace
+} // namespace charttest
