@@ -58,11 +58,11 @@ component Comp {
 }
 interface IInc {
   in void w();
-  behaviour { bool k = true; [k] {} }
+  behaviour { bool k = true; }
 }
 component CInc {
   provides IInc q;
-  behaviour { bool m = true; [m] {} }
+  behaviour { bool m = true; }
 }
 )";
 
