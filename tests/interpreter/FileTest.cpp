@@ -45,10 +45,10 @@ TEST_F(FileTest, FindsModelsByDottedName) {
 }
 
 TEST_F(FileTest, EveryNamespacePartMustMatchExactly) {
-  const File file(write("namespace A { interface M { in void a(); } }\n"
-                        "namespace AB { interface M { in void b(); } }\n"
-                        "namespace N { interface NX { in void a(); } }\n"
-                        "namespace P.Q { interface R { in void a(); } }\n"),
+  const File file(write("namespace A { interface M { in void a(); behaviour { on a: {} } } }\n"
+                        "namespace AB { interface M { in void b(); behaviour { on b: {} } } }\n"
+                        "namespace N { interface NX { in void a(); behaviour { on a: {} } } }\n"
+                        "namespace P.Q { interface R { in void a(); behaviour { on a: {} } } }\n"),
                   {});
   const ozm::ModelDeclaration* inAB = file.TryGetModel("AB.M");
   ASSERT_NE(inAB, nullptr);

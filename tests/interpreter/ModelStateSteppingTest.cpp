@@ -9,7 +9,9 @@
 namespace statetest {
 namespace {
 
-// Line numbers matter to no test here; names are unique, as the binding wants.
+// Line numbers matter to no test here; names are unique, as the binding wants. Each
+// alternative of the top choice is one statement kind on its own, which the well-formedness
+// rules would refuse there, so the model is only resolved.
 const char* const Steps = R"(
 subint S { 0 .. 5 };
 interface IStep {
@@ -36,7 +38,7 @@ interface IStep {
 
 class SteppingTest : public StateFixture {
  protected:
-  void SetUp() override { loadResolved(Steps); }
+  void SetUp() override { loadResolved(Steps, false); }
 
   const ozm::CompoundStatement& top() const {
     return modelNamed("IStep").getBehaviour().getStatement();
@@ -182,7 +184,8 @@ interface IArg {
     { u = id(3); }
   }
 }
-)");
+)",
+               false);
   auto root = rootOf("IArg");
   ModelState state(*root, *modelNamed("IArg").getBehaviour().getStatement().getStatements()[0]);
   activate(state, ozm::PortEvent());

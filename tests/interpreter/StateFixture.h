@@ -23,10 +23,12 @@ using Kinds = std::vector<ProgramStepKind>;
 class StateFixture : public interptest::InterpreterFixture {
  protected:
   /// Parses the text with the front end's own name resolution; an error fails the test.
-  void loadResolved(const std::string& text) {
+  /// Without `check` only names are resolved, so that a test can step statements that the
+  /// well-formedness rules would refuse in that place.
+  void loadResolved(const std::string& text, bool check = true) {
     language::Parser parser(model);
     std::istringstream in(text);
-    const bool parsed = parser.parseStream(in, "a.ozm", {}, true, true, true);
+    const bool parsed = parser.parseStream(in, "a.ozm", {}, true, check, true);
     std::ostringstream errors;
     parser.printErrors(errors);
     ASSERT_TRUE(parsed) << errors.str();
