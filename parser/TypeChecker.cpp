@@ -54,7 +54,8 @@ namespace {
 
 /// Data cannot be returned: the reference is reported when it names an extern data type.
 bool checkReturnType(TypeChecker& checker, const ozm::TypeReference& ref) {
-  if (dynamic_cast<const ozm::DataTypeDeclaration*>(ref.tryGetDeclaration()) == nullptr) return true;
+  if (dynamic_cast<const ozm::DataTypeDeclaration*>(ref.tryGetDeclaration()) == nullptr)
+    return true;
   checker.error(ParserBase::getLocation(ref),
                 "Datatype is not allowed as return type: " + ParserBase::q(ref.getName()));
   return ParserBase::FALSE();
@@ -117,9 +118,11 @@ bool TypeChecker::checkAllBehaviourExpressionTypes(const ozm::Namespace& ns) {
   bool result = true;
   ozm::ConstModelDeclarationVec models = ns.getModels();
   for (const ozm::InterfaceDeclaration* intf : models.asInterfaceDeclaration())
-    if (intf->hasBehaviour()) result = checkBehaviourExpressionTypes(intf->getBehaviour()) && result;
+    if (intf->hasBehaviour())
+      result = checkBehaviourExpressionTypes(intf->getBehaviour()) && result;
   for (const ozm::ComponentDeclaration* comp : models.asComponentDeclaration())
-    if (comp->hasBehaviour()) result = checkBehaviourExpressionTypes(comp->getBehaviour()) && result;
+    if (comp->hasBehaviour())
+      result = checkBehaviourExpressionTypes(comp->getBehaviour()) && result;
   return result;
 }
 

@@ -49,7 +49,9 @@ bool asBinary(const ozm::Expression& e, Binary& out) {
          matchBinary<ozm::IsGreaterEqualExpression>(e, {">=", R::Integer, false}, out);
 }
 
-const ozm::TypeDeclaration* typeOf(const ozm::TypeReference& ref) { return ref.tryGetDeclaration(); }
+const ozm::TypeDeclaration* typeOf(const ozm::TypeReference& ref) {
+  return ref.tryGetDeclaration();
+}
 
 /// Types one expression tree. A frame is resumed each time one of its operands has its type.
 class ExpressionTyper {

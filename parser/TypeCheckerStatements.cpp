@@ -80,7 +80,8 @@ bool checkAssignedValue(TypeChecker& checker, const ozm::VariableReference& vari
   const ozm::TypeDeclaration* type = checker.tryGetAndCheckType(value, correct);
   const std::string name = ParserBase::q(decl->getName());
   if (declared != nullptr && type != nullptr && !ParserBase::isEqualType(*declared, *type)) {
-    checker.error(ParserBase::getLocation(where), "Variable and expression types do not match: " + name);
+    checker.error(ParserBase::getLocation(where),
+                  "Variable and expression types do not match: " + name);
     return ParserBase::FALSE();
   }
   if (type == nullptr && correct) {
@@ -106,14 +107,15 @@ bool TypeChecker::checkVariableDeclaration(const ozm::BehaviourStatement& st) {
   const ozm::TypeDeclaration* declared = variable.getType().tryGetDeclaration();
   const ozm::TypeDeclaration* type = tryGetAndCheckType(variable.getInitialValue(), correct);
   if (declared != nullptr && type != nullptr && !isEqualType(*declared, *type)) {
-    error(getLocation(variable), "type mismatch: " + q(declared->getName()) +
-                                     " expected, found: " + q(type->getName()));
+    error(getLocation(variable),
+          "type mismatch: " + q(declared->getName()) + " expected, found: " + q(type->getName()));
     return FALSE();
   }
   if (type == nullptr && correct) {
-    error(getLocation(st), declared != nullptr ? "cannot determine type of right hand side, expected: " +
-                                                     q(declared->getName())
-                                               : "cannot determine type of right hand side");
+    error(getLocation(st),
+          declared != nullptr
+              ? "cannot determine type of right hand side, expected: " + q(declared->getName())
+              : "cannot determine type of right hand side");
     return FALSE();
   }
   return correct;
@@ -140,9 +142,9 @@ bool TypeChecker::checkTriggers(const ozm::BehaviourStatement& st) {
     for (const ozm::Expression* arg : trigger->getArguments()) {
       const auto* assign = arg->asAssignmentExpression();
       if (assign == nullptr) continue;
-      result = checkAssignedValue(*this, assign->getVariable(), assign->getValue(), *assign,
-                                  correct) &&
-               result;
+      result =
+          checkAssignedValue(*this, assign->getVariable(), assign->getValue(), *assign, correct) &&
+          result;
     }
   }
   return result;

@@ -62,10 +62,12 @@ TEST_P(TypeErrors, ReportsEveryProblemAtItsLocation) {
   EXPECT_EQ(typeText(GetParam().text, GetParam().resolves), GetParam().errors);
 }
 
-std::string caseName(const ::testing::TestParamInfo<TypeCase>& info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<TypeCase>& info) {
+  return info.param.name;
+}
 
 // Declarations shared by the behaviour cases: subranges S and T, enumerations E and F, data D.
-#define DECLS                                                                        \
+#define DECLS                                                                  \
   "subint S { 0 .. 3 }; subint T { 1 .. 5 }; enum E { A, B }; enum F { C };\n" \
   "extern D $text$;\n"
 
@@ -115,65 +117,65 @@ INSTANTIATE_TEST_SUITE_P(
                        "component C { provides I p; requires J r; behaviour {\n"
                        "  bool b = true;\n  on p.e: { r.f(true); r.f(nothing); }\n} }",
                  "m.ozm:7:17: Parameter value does not match with expected type\n"
-                 "m.ozm:7:28: Expression not properly typed\n", false}),
+                 "m.ozm:7:28: Expression not properly typed\n",
+                 false}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Declarations, TypeErrors,
-    ::testing::Values(
-        TypeCase{"DataReturnTypes",
-                 DECLS "namespace N { namespace M { interface I { in D e(); behaviour {\n"
-                       "  D g() { return $x$; }\n} } } }",
-                 "m.ozm:3:46: Datatype is not allowed as return type: 'D'\n"
-                 "m.ozm:4:3: Datatype is not allowed as return type: 'D'\n"},
-        TypeCase{"StateVariableInitialValues",
-                 DECLS "interface I { in void e(); behaviour {\n"
-                       "  bool b = 1;\n  S s = 2;\n  T t = s;\n  E x = F.C;\n} }",
-                 "m.ozm:4:8: type mismatch: 'bool' expected, found: 'int'\n"
-                 "m.ozm:7:5: type mismatch: 'E' expected, found: 'F'\n"},
-        TypeCase{"BindingsOfDifferentInterfaces",
-                 "interface I { in void e(); }\ninterface J { in void e(); }\n"
-                 "component C { provides I p; requires J r; requires I s; }\n"
-                 "component Sys { provides I p; system {\n"
-                 "  C a; C b;\n  a.r <=> b.p;\n  a.s <=> b.*;\n  p <=> a.p;\n} }",
-                 "m.ozm:6:11: '<=>' requires two arguments of equal type\n"}),
+    ::testing::Values(TypeCase{"DataReturnTypes",
+                               DECLS
+                               "namespace N { namespace M { interface I { in D e(); behaviour {\n"
+                               "  D g() { return $x$; }\n} } } }",
+                               "m.ozm:3:46: Datatype is not allowed as return type: 'D'\n"
+                               "m.ozm:4:3: Datatype is not allowed as return type: 'D'\n"},
+                      TypeCase{"StateVariableInitialValues",
+                               DECLS "interface I { in void e(); behaviour {\n"
+                                     "  bool b = 1;\n  S s = 2;\n  T t = s;\n  E x = F.C;\n} }",
+                               "m.ozm:4:8: type mismatch: 'bool' expected, found: 'int'\n"
+                               "m.ozm:7:5: type mismatch: 'E' expected, found: 'F'\n"},
+                      TypeCase{"BindingsOfDifferentInterfaces",
+                               "interface I { in void e(); }\ninterface J { in void e(); }\n"
+                               "component C { provides I p; requires J r; requires I s; }\n"
+                               "component Sys { provides I p; system {\n"
+                               "  C a; C b;\n  a.r <=> b.p;\n  a.s <=> b.*;\n  p <=> a.p;\n} }",
+                               "m.ozm:6:11: '<=>' requires two arguments of equal type\n"}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, TypeErrors,
-    ::testing::Values(
-        TypeCase{"Assignments",
-                 DECLS "interface I { in void e(); behaviour {\n"
-                       "  bool b = true; S s = 0;\n"
-                       "  on e: { b = 1; s = 3; s = b + 1; }\n} }",
-                 "m.ozm:5:13: Variable and expression types do not match: 'b'\n"
-                 "m.ozm:5:31: '+' requires an int first argument\n"},
-        TypeCase{"LocalVariables",
-                 DECLS "interface I { in void e(); behaviour {\n"
-                       "  on e: { bool l = 1; S m = 2; }\n} }",
-                 "m.ozm:4:16: type mismatch: 'bool' expected, found: 'int'\n"},
-        TypeCase{"GuardsAndConditions",
-                 DECLS "interface I { in void e(); behaviour {\n"
-                       "  bool b = true;\n"
-                       "  [1] illegal;\n  [b + 1] illegal;\n"
-                       "  on e: if (1) illegal; else if (b + 1) illegal;\n} }",
-                 "m.ozm:5:4: Boolean guard expected\n"
-                 "m.ozm:6:6: '+' requires an int first argument\n"
-                 "m.ozm:7:13: Boolean guard expected\n"
-                 "m.ozm:7:36: '+' requires an int first argument\n"
-                 "m.ozm:7:36: Boolean guard expected\n"},
-        TypeCase{"Replies",
-                 DECLS "interface I { enum G { X }; in G e(); in E f(); behaviour {\n"
-                       "  enum L { Y };\n"
-                       "  on e: reply(G.X);\n  on f: reply(L.Y);\n} }",
-                 "m.ozm:6:15: Behaviour-local Enum value is not allowed in reply\n"},
-        TypeCase{"Returns",
-                 DECLS "interface I { in void e(); behaviour {\n"
-                       "  bool f() { return; }\n  void g() { return true; }\n"
-                       "  S h() { return true; }\n  T k() { return 1; }\n} }",
-                 "m.ozm:4:14: Valued function must return a value.\n"
-                 "m.ozm:5:21: Return expression not allowed in void function.\n"
-                 "m.ozm:6:18: Return type does not match function type.\n"}),
+    ::testing::Values(TypeCase{"Assignments",
+                               DECLS "interface I { in void e(); behaviour {\n"
+                                     "  bool b = true; S s = 0;\n"
+                                     "  on e: { b = 1; s = 3; s = b + 1; }\n} }",
+                               "m.ozm:5:13: Variable and expression types do not match: 'b'\n"
+                               "m.ozm:5:31: '+' requires an int first argument\n"},
+                      TypeCase{"LocalVariables",
+                               DECLS "interface I { in void e(); behaviour {\n"
+                                     "  on e: { bool l = 1; S m = 2; }\n} }",
+                               "m.ozm:4:16: type mismatch: 'bool' expected, found: 'int'\n"},
+                      TypeCase{"GuardsAndConditions",
+                               DECLS "interface I { in void e(); behaviour {\n"
+                                     "  bool b = true;\n"
+                                     "  [1] illegal;\n  [b + 1] illegal;\n"
+                                     "  on e: if (1) illegal; else if (b + 1) illegal;\n} }",
+                               "m.ozm:5:4: Boolean guard expected\n"
+                               "m.ozm:6:6: '+' requires an int first argument\n"
+                               "m.ozm:7:13: Boolean guard expected\n"
+                               "m.ozm:7:36: '+' requires an int first argument\n"
+                               "m.ozm:7:36: Boolean guard expected\n"},
+                      TypeCase{"Replies",
+                               DECLS "interface I { enum G { X }; in G e(); in E f(); behaviour {\n"
+                                     "  enum L { Y };\n"
+                                     "  on e: reply(G.X);\n  on f: reply(L.Y);\n} }",
+                               "m.ozm:6:15: Behaviour-local Enum value is not allowed in reply\n"},
+                      TypeCase{"Returns",
+                               DECLS "interface I { in void e(); behaviour {\n"
+                                     "  bool f() { return; }\n  void g() { return true; }\n"
+                                     "  S h() { return true; }\n  T k() { return 1; }\n} }",
+                               "m.ozm:4:14: Valued function must return a value.\n"
+                               "m.ozm:5:21: Return expression not allowed in void function.\n"
+                               "m.ozm:6:18: Return type does not match function type.\n"}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                  DECLS "interface I { in void e(); behaviour {\n  on e: { S m = nothing; }\n} }",
                  "m.ozm:4:13: cannot determine type of right hand side, expected: 'S'\n", false},
         TypeCase{"EqualityWithAnUnknownNameSaysNothing",
-                 DECLS "interface I { in void e(); behaviour {\n  [nothing == 1] illegal;\n} }",
-                 "", false},
+                 DECLS "interface I { in void e(); behaviour {\n  [nothing == 1] illegal;\n} }", "",
+                 false},
         TypeCase{"UnresolvedBindingPortEndsTheBindingCheck",
                  "interface I { in void e(); }\ninterface J { in void e(); }\n"
                  "component C { provides I p; requires J r; }\n"
