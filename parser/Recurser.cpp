@@ -26,7 +26,8 @@ bool addOperands(const ozm::Expression& expr, Nodes& children) {
 }
 
 bool isLeafExpression(const ozm::Expression& e) {
-  return om::IsType<ozm::VariableExpression>(e) || om::IsType<ozm::EnumVariableValueExpression>(e) ||
+  return om::IsType<ozm::VariableExpression>(e) ||
+         om::IsType<ozm::EnumVariableValueExpression>(e) ||
          om::IsType<ozm::EnumConstantExpression>(e) ||
          om::IsType<ozm::BooleanConstantExpression>(e) ||
          om::IsType<ozm::IntConstantExpression>(e) || om::IsType<ozm::ActionExpression>(e) ||
@@ -64,7 +65,8 @@ void addStatementChildren(const ozm::BehaviourStatement& st, Nodes& children) {
   if (const auto* assign = st.asAssignmentStatement()) {
     if (assign->hasValue()) children.push_back(&assign->getValue());
   } else if (const auto* decl = st.asVariableDeclarationStatement()) {
-    if (decl->getVariable().hasInitialValue()) children.push_back(&decl->getVariable().getInitialValue());
+    if (decl->getVariable().hasInitialValue())
+      children.push_back(&decl->getVariable().getInitialValue());
   } else if (const auto* reply = st.asReplyStatement()) {
     if (reply->hasExpression()) children.push_back(&reply->getExpression());
   } else if (const auto* ret = st.asReturnStatement()) {
@@ -133,16 +135,14 @@ bool Recurser::callReaches(const ozm::FunctionDeclaration& f,
 
 bool Recurser::containsRecursiveCallTo(const ozm::FunctionDeclaration& f,
                                        const ozm::BehaviourStatement& statement) const {
-  return forEachCall(statement, [&](const ozm::FunctionCallExpression& call) {
-    return callReaches(f, call);
-  });
+  return forEachCall(statement,
+                     [&](const ozm::FunctionCallExpression& call) { return callReaches(f, call); });
 }
 
 bool Recurser::exprContainsRecursiveCallTo(const ozm::FunctionDeclaration& f,
                                            const ozm::Expression& expr) const {
-  return forEachCall(expr, [&](const ozm::FunctionCallExpression& call) {
-    return callReaches(f, call);
-  });
+  return forEachCall(expr,
+                     [&](const ozm::FunctionCallExpression& call) { return callReaches(f, call); });
 }
 
 // A function that was searched once without reaching f cannot reach it on another path either:

@@ -31,7 +31,8 @@ class Recurser {
                                 OidVec& calls) const;
 
  private:
-  bool callReaches(const ozm::FunctionDeclaration& f, const ozm::FunctionCallExpression& call) const;
+  bool callReaches(const ozm::FunctionDeclaration& f,
+                   const ozm::FunctionCallExpression& call) const;
 };
 
 /// Asks a Recurser made for the function's behaviour; a function outside a behaviour throws.

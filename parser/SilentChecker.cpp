@@ -39,7 +39,8 @@ bool isCombining(const ozm::BehaviourStatement& st) {
 }
 
 /// The compound and if statements at and below root, parents before their children.
-std::vector<const ozm::BehaviourStatement*> combiningStatements(const ozm::BehaviourStatement& root) {
+std::vector<const ozm::BehaviourStatement*> combiningStatements(
+    const ozm::BehaviourStatement& root) {
   std::vector<const ozm::BehaviourStatement*> order;
   std::vector<const ozm::BehaviourStatement*> todo{&root};
   while (!todo.empty()) {

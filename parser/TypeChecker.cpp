@@ -1,14 +1,158 @@
-// The semantic pass TypeChecker. Until its rules are in place it accepts every model.
+// The type pass over namespaces: return types of events and functions, bindings of systems and
+// the behaviours of interfaces and components.
 #include "parser/TypeChecker.h"
+
+#include <vector>
+
+#include "objectmodel/ObjectModel.h"
+#include "ozm/AllClasses.g.h"
+#include "ozm/BuiltinContent.h"
 
 namespace language {
 
 TypeChecker::TypeChecker(om::ObjectModel& om, Files* files) : ParserBase(om, files) {}
 
+TypeChecker::TypeChecker(om::ObjectModel& om) : ParserBase(om) {}
+
 TypeChecker::~TypeChecker() = default;
 
 bool TypeChecker::checkAllExpressionTypes() {
-  return true;
+  bool result = true;
+  for (const ozm::Namespace* ns : ozm::GetRoot(m_OM).getNamespaces())
+    result = checkAllExpressionTypes(*ns) && result;
+  return result;
+}
+
+// Namespaces nest as deep as the text makes them: a post-order walk on an explicit stack checks
+// every namespace after the namespaces inside it, as a recursive descent would.
+bool TypeChecker::checkAllExpressionTypes(const ozm::Namespace& ns) {
+  struct Frame {
+    const ozm::Namespace* ns;
+    ozm::ConstNamespaceVec inner;
+    std::size_t next = 0;
+  };
+  bool result = true;
+  std::vector<Frame> stack{Frame{&ns, ns.getNamespaces()}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next < top.inner.size()) {
+      const ozm::Namespace* inner = top.inner[top.next++];
+      stack.push_back(Frame{inner, inner->getNamespaces()});
+      continue;
+    }
+    const ozm::Namespace& current = *top.ns;
+    stack.pop_back();
+    result = checkAllEventDeclarationTypes(current) && result;
+    result = checkAllFunctionDeclarationTypes(current) && result;
+    result = checkAllConstructorExpressionTypes(current) && result;
+    result = checkAllBehaviourExpressionTypes(current) && result;
+  }
+  return result;
+}
+
+namespace {
+
+/// Data cannot be returned: the reference is reported when it names an extern data type.
+bool checkReturnType(TypeChecker& checker, const ozm::TypeReference& ref) {
+  if (dynamic_cast<const ozm::DataTypeDeclaration*>(ref.tryGetDeclaration()) == nullptr)
+    return true;
+  checker.error(ParserBase::getLocation(ref),
+                "Datatype is not allowed as return type: " + ParserBase::q(ref.getName()));
+  return ParserBase::FALSE();
+}
+
+/// The interface of the port an end of a binding names; null when a reference is unresolved.
+const ozm::InterfaceDeclaration* boundInterface(const ozm::InterfaceInstance& end) {
+  if (!end.hasPort()) return nullptr;
+  const ozm::PortDeclaration* port = end.getPort().tryGetDeclaration();
+  return port == nullptr ? nullptr : port->getInterface().tryGetDeclaration();
+}
+
+}  // namespace
+
+bool TypeChecker::checkAllEventDeclarationTypes(const ozm::Namespace& ns) {
+  bool result = true;
+  for (const ozm::InterfaceDeclaration* intf : ns.getModels().asInterfaceDeclaration()) {
+    for (const ozm::EventDeclaration* event : intf->getEvents())
+      if (event->hasReturnType()) result = checkReturnType(*this, event->getReturnType()) && result;
+  }
+  return result;
+}
+
+bool TypeChecker::checkAllFunctionDeclarationTypes(const ozm::Namespace& ns) {
+  bool result = true;
+  for (const ozm::ModelDeclaration* model : ns.getModels()) {
+    const ozm::Behaviour* behaviour = model->tryGetBehaviour();
+    if (behaviour == nullptr) continue;
+    for (const ozm::FunctionDeclaration* function : behaviour->getFunctions()) {
+      if (function->hasReturnType())
+        result = checkReturnType(*this, function->getReturnType()) && result;
+    }
+  }
+  return result;
+}
+
+// An unresolved port or interface ends the namespace's binding check: the resolver has said why.
+bool TypeChecker::checkAllConstructorExpressionTypes(const ozm::Namespace& ns) {
+  bool result = true;
+  for (const ozm::ComponentDeclaration* component : ns.getModels().asComponentDeclaration()) {
+    if (!component->hasSystem()) continue;
+    for (const ozm::BindingStatement* binding :
+         component->getSystem().getStatements().asBindingStatement()) {
+      const ozm::InterfaceInstance& left = binding->getLeft();
+      const ozm::InterfaceInstance& right = binding->getRight();
+      if (left.getWildcard() || right.getWildcard()) continue;
+      const ozm::InterfaceDeclaration* leftInterface = boundInterface(left);
+      const ozm::InterfaceDeclaration* rightInterface = boundInterface(right);
+      if (leftInterface == nullptr || rightInterface == nullptr) return false;
+      if (leftInterface->getOid() != rightInterface->getOid()) {
+        error(getLocation(*binding), "'<=>' requires two arguments of equal type");
+        result = FALSE();
+      }
+    }
+  }
+  return result;
+}
+
+bool TypeChecker::checkAllBehaviourExpressionTypes(const ozm::Namespace& ns) {
+  bool result = true;
+  ozm::ConstModelDeclarationVec models = ns.getModels();
+  for (const ozm::InterfaceDeclaration* intf : models.asInterfaceDeclaration())
+    if (intf->hasBehaviour())
+      result = checkBehaviourExpressionTypes(intf->getBehaviour()) && result;
+  for (const ozm::ComponentDeclaration* comp : models.asComponentDeclaration())
+    if (comp->hasBehaviour())
+      result = checkBehaviourExpressionTypes(comp->getBehaviour()) && result;
+  return result;
+}
+
+bool TypeChecker::checkBehaviourExpressionTypes(const ozm::Behaviour& behaviour) {
+  bool result = checkStateVariables(behaviour);
+  for (const ozm::FunctionDeclaration* function : behaviour.getFunctions())
+    result = checkExpressionTypes(function->getStatement()) && result;
+  return checkExpressionTypes(behaviour.getStatement()) && result;
+}
+
+bool TypeChecker::checkStateVariables(const ozm::Behaviour& behaviour) {
+  bool result = true;
+  for (const ozm::VariableDeclaration* variable : behaviour.getVariables()) {
+    if (!variable->hasInitialValue()) continue;
+    bool correct = true;
+    const ozm::TypeDeclaration* declared = variable->getType().tryGetDeclaration();
+    const ozm::TypeDeclaration* value = tryGetAndCheckType(variable->getInitialValue(), correct);
+    result = correct && result;
+    if (declared == nullptr) continue;
+    if (value != nullptr && !isEqualType(*declared, *value)) {
+      error(getLocation(*variable), "type mismatch: " + q(declared->getName()) +
+                                        " expected, found: " + q(value->getName()));
+      result = FALSE();
+    } else if (value == nullptr && correct) {
+      error(getLocation(*variable),
+            "type mismatch: " + q(declared->getName()) + " expected, found: <unknown>");
+      result = FALSE();
+    }
+  }
+  return result;
 }
 
 }  // namespace language

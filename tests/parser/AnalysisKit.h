@@ -116,7 +116,9 @@ class AnalysisKit : public ::testing::Test {
   }
   OID onEvent(OID statement) { return ozm::constructOnEventStatement(model, OidVec{}, statement); }
   OID blocking(OID statement) { return ozm::constructBlockingStatement(model, statement); }
-  OID name(const std::string& text) { return ozm::constructNamedExpression(model, text, false, {}); }
+  OID name(const std::string& text) {
+    return ozm::constructNamedExpression(model, text, false, {});
+  }
 
   ozm::Factory factory;
   om::ObjectModel model{factory};

@@ -54,9 +54,9 @@ TEST_F(Recursion, RingOfThreeIsRecursiveEverywhere) {
 TEST_F(Recursion, CallsInGuardsTriggersAndActionArgumentsDoNotCount) {
   OID f = function("f");
   OID trigger = ozm::constructEventInstance(model, "", "e", true, {call(f)});
-  body(f, {guarded(call(f), compound({})),
-           ozm::constructOnEventStatement(model, OidVec{trigger}, compound({})),
-           action({call(f)})});
+  body(f,
+       {guarded(call(f), compound({})),
+        ozm::constructOnEventStatement(model, OidVec{trigger}, compound({})), action({call(f)})});
   EXPECT_FALSE(recursive(f));
   // The statement below a guard is searched.
   body(f, {guarded(boolean(), callSt(f))});

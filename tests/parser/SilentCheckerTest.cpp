@@ -14,7 +14,7 @@ using language::SilentChecker;
 using language::Silentness;
 using namespace language;  // the enumerators
 
-const Silentness kAll[] = {sSilent, sDynamic, sNoisy, sRecursive, sRecursiveNotSilent,
+const Silentness kAll[] = {sSilent,           sDynamic, sNoisy, sRecursive, sRecursiveNotSilent,
                            sRecursiveNotNoisy};
 
 // The sequence rules in words, the first that applies deciding.
@@ -22,7 +22,8 @@ Silentness sequenceInWords(Silentness a, Silentness b) {
   auto either = [&](Silentness s) { return a == s || b == s; };
   if (either(sNoisy)) return sNoisy;
   if (either(sDynamic)) return sDynamic;
-  if (either(sRecursiveNotSilent)) return either(sRecursiveNotNoisy) ? sDynamic : sRecursiveNotSilent;
+  if (either(sRecursiveNotSilent))
+    return either(sRecursiveNotNoisy) ? sDynamic : sRecursiveNotSilent;
   if (either(sRecursiveNotNoisy)) return sRecursiveNotNoisy;
   if (either(sRecursive)) return sRecursive;
   return sSilent;
@@ -45,7 +46,9 @@ TEST(SilentnessTables, ChoiceIsSymmetricAndKeepsEqualValues) {
       }
     }
   }
-  struct Case { Silentness a, b, result; };
+  struct Case {
+    Silentness a, b, result;
+  };
   const Case cases[] = {
       {sSilent, sNoisy, sDynamic},
       {sSilent, sRecursive, sRecursiveNotNoisy},
@@ -56,7 +59,8 @@ TEST(SilentnessTables, ChoiceIsSymmetricAndKeepsEqualValues) {
       {sRecursiveNotSilent, sNoisy, sRecursiveNotSilent},
       {sRecursiveNotNoisy, sSilent, sRecursiveNotNoisy},
   };
-  for (const Case& c : cases) EXPECT_EQ(SilentChecker::isSilentIf(c.a, c.b), c.result) << c.a << "," << c.b;
+  for (const Case& c : cases)
+    EXPECT_EQ(SilentChecker::isSilentIf(c.a, c.b), c.result) << c.a << "," << c.b;
 }
 
 class Silent : public AnalysisKit {
@@ -99,10 +103,13 @@ TEST_F(Silent, StatementsHaveTheirVerdicts) {
       {"guarded nothing", [&] { return guarded(boolean(), compound({})); }, sNoisy},
       {"blocking nothing", [&] { return blocking(compound({})); }, sNoisy},
       {"on-event nothing", [&] { return onEvent(compound({})); }, sNoisy},
-      {"unrewritten name",
-       [&] { return ozm::constructNameStatement(model, "x", false, {}); }, sDynamic},
+      {"unrewritten name", [&] { return ozm::constructNameStatement(model, "x", false, {}); },
+       sDynamic},
       {"silent then dynamic then noisy",
-       [&] { return compound({assign(integer(1)), callSt(0), action()}); }, sNoisy},
+       [&] {
+         return compound({assign(integer(1)), callSt(0), action()});
+       },
+       sNoisy},
   };
   for (const auto& [what, make, expected] : cases) EXPECT_EQ(verdict(make()), expected) << what;
 }
@@ -158,7 +165,8 @@ TEST_F(Silent, FunctionWithoutVerdictIsEnteredSilent) {
 TEST_F(Silent, DeepNestingIsJudgedWithoutExhaustingTheStack) {
   OID statement = action();
   for (int i = 0; i < 50000; ++i)
-    statement = i % 2 == 0 ? compound({assign(integer(i)), statement}) : ifSt(boolean(), statement, action());
+    statement = i % 2 == 0 ? compound({assign(integer(i)), statement})
+                           : ifSt(boolean(), statement, action());
   EXPECT_EQ(verdict(statement), sNoisy);
 }
 

@@ -44,7 +44,9 @@ class Graph : public ::testing::Test {
       OID oid = ozm::constructInstantiationStatement(model, comp, inst);
       instances[inst] = oid;
       statements.push_back(oid);
-      if (components.count(comp)) resolve<ozm::ComponentReference>(get<ozm::ComponentInstanceDeclaration>(oid).getComponent(), components[comp]);
+      if (components.count(comp))
+        resolve<ozm::ComponentReference>(get<ozm::ComponentInstanceDeclaration>(oid).getComponent(),
+                                         components[comp]);
     }
     for (const Binding& b : bindings) {
       OID oid = ozm::constructBindingStatement(model, b.inst1, b.port1, b.inst2, b.port2);
@@ -111,7 +113,8 @@ TEST_F(Graph, RequirementCyclesMarkTheirInstances) {
       {"a and b require each other", {{"a", "r", "b", "p"}, {"b", "r", "a", "p"}}, "ab"},
       {"chain a b c", {{"a", "r", "b", "p"}, {"b", "r", "c", "p"}}, ""},
       {"a requires the cycle of b and c",
-       {{"a", "r", "b", "p"}, {"b", "r", "c", "p"}, {"c", "r", "b", "p"}}, "abc"},
+       {{"a", "r", "b", "p"}, {"b", "r", "c", "p"}, {"c", "r", "b", "p"}},
+       "abc"},
       {"requires ports bound to each other", {{"a", "r", "b", "r"}}, "ab"},
       {"provided side written first", {{"b", "p", "a", "r"}, {"a", "p", "b", "r"}}, "ab"},
       {"wildcard end", {{"a", "r", "b", "*"}, {"b", "r", "a", "p"}}, ""},
@@ -127,7 +130,8 @@ TEST_F(Graph, RequirementCyclesMarkTheirInstances) {
 TEST_F(Graph, UnresolvedPortsGiveNoEdge) {
   component("C");
   component("S");
-  const auto& sys = system("S", {{"a", "C"}, {"b", "C"}}, {{"a", "r", "b", "nope"}, {"b", "r", "a", "p"}});
+  const auto& sys =
+      system("S", {{"a", "C"}, {"b", "C"}}, {{"a", "r", "b", "nope"}, {"b", "r", "a", "p"}});
   EXPECT_EQ(cyclicOnes(sys), "");
 }
 
@@ -167,7 +171,8 @@ TEST_F(Graph, LongChainsDoNotExhaustTheStack) {
   // Components nested through their systems, 5,000 deep, the last holding the first.
   const int depth = 5000;
   for (int i = 0; i < depth; ++i) component("N" + std::to_string(i));
-  for (int i = 0; i + 1 < depth; ++i) system("N" + std::to_string(i), {{"n", "N" + std::to_string(i + 1)}});
+  for (int i = 0; i + 1 < depth; ++i)
+    system("N" + std::to_string(i), {{"n", "N" + std::to_string(i + 1)}});
   const auto& last = system("N" + std::to_string(depth - 1), {{"n", "N0"}});
   (void)last;
   const ozm::System& first = get<ozm::ComponentDeclaration>(components["N0"]).getSystem();

@@ -1,0 +1,263 @@
+// Types of expressions and the operand rules of their operators. Operands are typed on an
+// explicit stack, in the order of a recursive descent, since nesting comes from the model text.
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+#include "objectmodel/ObjectModel.h"
+#include "ozm/AllClasses.g.h"
+#include "ozm/BuiltinContent.h"
+#include "parser/TypeChecker.h"
+
+namespace language {
+
+namespace {
+
+enum class OperandRule { Boolean, Integer, Equality };
+
+struct BinaryRule {
+  const char* symbol;
+  OperandRule operands;
+  bool integerResult;
+};
+
+struct Binary {
+  const ozm::Expression* first = nullptr;
+  const ozm::Expression* second = nullptr;
+  BinaryRule rule{};
+};
+
+template <class T>
+bool matchBinary(const ozm::Expression& e, BinaryRule rule, Binary& out) {
+  const T* op = dynamic_cast<const T*>(&e);
+  if (op == nullptr) return false;
+  out = Binary{&op->getExpr1(), &op->getExpr2(), rule};
+  return true;
+}
+
+bool asBinary(const ozm::Expression& e, Binary& out) {
+  using R = OperandRule;
+  return matchBinary<ozm::BooleanAndExpression>(e, {"&&", R::Boolean, false}, out) ||
+         matchBinary<ozm::BooleanOrExpression>(e, {"||", R::Boolean, false}, out) ||
+         matchBinary<ozm::IsEqualExpression>(e, {"==", R::Equality, false}, out) ||
+         matchBinary<ozm::IsNotEqualExpression>(e, {"!=", R::Equality, false}, out) ||
+         matchBinary<ozm::PlusExpression>(e, {"+", R::Integer, true}, out) ||
+         matchBinary<ozm::MinusExpression>(e, {"-", R::Integer, true}, out) ||
+         matchBinary<ozm::IsLessExpression>(e, {"<", R::Integer, false}, out) ||
+         matchBinary<ozm::IsLessEqualExpression>(e, {"<=", R::Integer, false}, out) ||
+         matchBinary<ozm::IsGreaterExpression>(e, {">", R::Integer, false}, out) ||
+         matchBinary<ozm::IsGreaterEqualExpression>(e, {">=", R::Integer, false}, out);
+}
+
+const ozm::TypeDeclaration* typeOf(const ozm::TypeReference& ref) {
+  return ref.tryGetDeclaration();
+}
+
+/// Types one expression tree. A frame is resumed each time one of its operands has its type.
+class ExpressionTyper {
+ public:
+  ExpressionTyper(TypeChecker& checker, bool& correct) : m_Checker(checker), m_Correct(correct) {}
+
+  const ozm::TypeDeclaration* run(const ozm::Expression& root) {
+    std::vector<Frame> stack{Frame{&root}};
+    const ozm::TypeDeclaration* last = nullptr;
+    for (;;) {
+      Step step = advance(stack.back(), last);
+      if (step.operand != nullptr) {
+        stack.push_back(Frame{step.operand});
+        continue;
+      }
+      stack.pop_back();
+      if (stack.empty()) return step.type;
+      last = step.type;
+    }
+  }
+
+ private:
+  struct Frame {
+    const ozm::Expression* expr;
+    /// Operands or arguments handed out so far.
+    std::size_t next = 0;
+    const ozm::TypeDeclaration* first = nullptr;
+  };
+  /// Either an operand to type next or the frame's own type.
+  struct Step {
+    const ozm::Expression* operand = nullptr;
+    const ozm::TypeDeclaration* type = nullptr;
+  };
+
+  static Step operand(const ozm::Expression& e) { return Step{&e, nullptr}; }
+  static Step done(const ozm::TypeDeclaration* type) { return Step{nullptr, type}; }
+
+  Step advance(Frame& frame, const ozm::TypeDeclaration* last);
+  Step advanceBinary(Frame& frame, const Binary& op, const ozm::TypeDeclaration* last);
+  Step advanceCall(Frame& frame, const ozm::FunctionCallExpression& call,
+                   const ozm::TypeDeclaration* last);
+  Step advanceAction(Frame& frame, const ozm::ActionExpression& action,
+                     const ozm::TypeDeclaration* last);
+  Step leaf(const ozm::Expression& e);
+
+  void report(const ozm::Location& where, const std::string& message) {
+    m_Checker.error(ParserBase::getLocation(where), message);
+    m_Correct = false;
+  }
+  // Looked up once per expression tree: the lookup copies the global namespace.
+  const ozm::TypeDeclaration* boolean() {
+    if (m_Boolean == nullptr) m_Boolean = &ozm::GetBoolTypeDeclaration(m_Checker.getObjectModel());
+    return m_Boolean;
+  }
+  // The same answers as the base's isIntType and isDataType, without adding a fresh type to the
+  // model for every operand asked.
+  static bool isInt(const ozm::TypeDeclaration& type) {
+    return type.asIntTypeDeclaration() != nullptr;
+  }
+  static bool isData(const ozm::TypeDeclaration& type) {
+    return type.asDataTypeDeclaration() != nullptr;
+  }
+  void checkOperand(const ozm::Expression& op, const BinaryRule& rule,
+                    const ozm::TypeDeclaration* type, const char* position);
+
+  TypeChecker& m_Checker;
+  bool& m_Correct;
+  const ozm::TypeDeclaration* m_Boolean = nullptr;
+};
+
+ExpressionTyper::Step ExpressionTyper::advance(Frame& frame, const ozm::TypeDeclaration* last) {
+  const ozm::Expression& e = *frame.expr;
+  Binary binary;
+  if (asBinary(e, binary)) return advanceBinary(frame, binary, last);
+  if (const auto* call = e.asFunctionCallExpression()) return advanceCall(frame, *call, last);
+  if (const auto* action = e.asActionExpression()) return advanceAction(frame, *action, last);
+  if (const auto* notExpr = e.asBooleanNotExpression()) {
+    if (frame.next++ == 0) return operand(notExpr->getExpr());
+    if (last != nullptr && !ParserBase::isBooleanType(*last))
+      report(e, "'not' requires a boolean argument");
+    return done(boolean());
+  }
+  return leaf(e);
+}
+
+ExpressionTyper::Step ExpressionTyper::leaf(const ozm::Expression& e) {
+  if (e.asNameExpression() != nullptr) return done(nullptr);  // not rewritten by resolution
+  if (const auto* variable = e.asVariableExpression()) {
+    const ozm::VariableDeclaration* decl = variable->getVariable().tryGetDeclaration();
+    if (decl == nullptr) m_Correct = false;
+    return done(decl == nullptr ? nullptr : typeOf(decl->getType()));
+  }
+  if (e.asEnumVariableValueExpression() != nullptr || e.asBooleanConstantExpression() != nullptr)
+    return done(boolean());
+  if (const auto* constant = e.asEnumConstantExpression()) {
+    const ozm::EnumValueDeclaration* value = constant->getValue().tryGetDeclaration();
+    if (value == nullptr) {
+      m_Correct = false;
+      return done(nullptr);
+    }
+    return done(dynamic_cast<const ozm::EnumTypeDeclaration*>(value->tryGetParent()));
+  }
+  if (e.asIntConstantExpression() != nullptr) return done(&m_Checker.getIntType());
+  if (e.asDataExpression() != nullptr) return done(&m_Checker.getDataType());
+  if (e.asAssignmentExpression() != nullptr) {
+    report(e, "'<-' is not allowed here");
+    return done(nullptr);
+  }
+  m_Correct = false;
+  return done(nullptr);
+}
+
+void ExpressionTyper::checkOperand(const ozm::Expression& op, const BinaryRule& rule,
+                                   const ozm::TypeDeclaration* type, const char* position) {
+  if (type == nullptr) return;
+  const std::string symbol = std::string("'") + rule.symbol + "'";
+  if (rule.operands == OperandRule::Boolean && !ParserBase::isBooleanType(*type))
+    report(op, symbol + " requires a boolean " + position + " argument");
+  if (rule.operands == OperandRule::Integer && !isInt(*type))
+    report(op, symbol + " requires an int " + position + " argument");
+}
+
+ExpressionTyper::Step ExpressionTyper::advanceBinary(Frame& frame, const Binary& op,
+                                                     const ozm::TypeDeclaration* last) {
+  if (frame.next == 0) {
+    frame.next = 1;
+    return operand(*op.first);
+  }
+  if (frame.next == 1) {
+    frame.next = 2;
+    frame.first = last;
+    return operand(*op.second);
+  }
+  const ozm::Expression& e = *frame.expr;
+  const ozm::TypeDeclaration* first = frame.first;
+  const ozm::TypeDeclaration* second = last;
+  if (op.rule.operands == OperandRule::Equality) {
+    if (first != nullptr && second != nullptr) {
+      const std::string symbol = std::string("'") + op.rule.symbol + "'";
+      if (isData(*first))
+        report(e, "data type argument not allowed as first argument in " + symbol);
+      if (isData(*second))
+        report(e, "data type argument not allowed as second argument in " + symbol);
+      if (!ParserBase::isEqualType(*first, *second))
+        report(e, symbol + " requires two arguments of equal type");
+    }
+  } else {
+    checkOperand(e, op.rule, first, "first");
+    checkOperand(e, op.rule, second, "second");
+  }
+  return done(op.rule.integerResult ? &m_Checker.getIntType() : boolean());
+}
+
+ExpressionTyper::Step ExpressionTyper::advanceCall(Frame& frame,
+                                                   const ozm::FunctionCallExpression& call,
+                                                   const ozm::TypeDeclaration* last) {
+  const ozm::FunctionDeclaration* function = call.getFunction().tryGetDeclaration();
+  if (function == nullptr) {
+    m_Correct = false;
+    return done(nullptr);
+  }
+  ozm::ConstParameterDeclarationVec params = function->getParameters();
+  ozm::ConstExpressionVec args = call.getArguments();
+  // frame.next counts the arguments handed out; the last of them has just been typed.
+  if (frame.next > 0) {
+    const ozm::TypeDeclaration* formal = typeOf(params[frame.next - 1]->getType());
+    if (formal != nullptr && last != nullptr && !ParserBase::isEqualType(*formal, *last))
+      report(*args[frame.next - 1], "argument does not match Parameter Type");
+  }
+  while (frame.next < args.size()) {
+    std::size_t i = frame.next++;
+    if (i < params.size()) return operand(*args[i]);
+    report(*args[i], "unexpected argument");
+  }
+  if (params.size() > args.size())
+    report(call, "missing arguments in Function call: " + ParserBase::q(function->getName()));
+  return done(function->hasReturnType() ? typeOf(function->getReturnType()) : nullptr);
+}
+
+ExpressionTyper::Step ExpressionTyper::advanceAction(Frame& frame,
+                                                     const ozm::ActionExpression& action,
+                                                     const ozm::TypeDeclaration* last) {
+  const ozm::EventInstance& instance = action.getEvent();
+  const ozm::EventDeclaration* event = instance.getEvent().tryGetDeclaration();
+  if (event == nullptr) {
+    m_Correct = false;
+    return done(nullptr);
+  }
+  ozm::ConstParameterDeclarationVec params = event->getParameters();
+  ozm::ConstExpressionVec args = instance.getArguments();
+  if (frame.next > 0) {
+    const ozm::Expression& arg = *args[frame.next - 1];
+    const ozm::TypeDeclaration* formal = typeOf(params[frame.next - 1]->getType());
+    if (formal != nullptr && last != nullptr && !ParserBase::isEqualType(*formal, *last))
+      report(arg, "Parameter value does not match with expected type");
+    if (last == nullptr && m_Correct) report(arg, "Expression not properly typed");
+  }
+  if (frame.next < std::min(params.size(), args.size())) return operand(*args[frame.next++]);
+  return done(event->hasReturnType() ? typeOf(event->getReturnType()) : nullptr);
+}
+
+}  // namespace
+
+const ozm::TypeDeclaration* TypeChecker::tryGetAndCheckType(const ozm::Expression& expr,
+                                                            bool& correct) {
+  return ExpressionTyper(*this, correct).run(expr);
+}
+
+}  // namespace language

@@ -1,0 +1,215 @@
+// Typing rules of behaviour statements. Each statement has its own problem flag; statements are
+// visited in the order of a recursive descent, on an explicit stack.
+#include <vector>
+
+#include "objectmodel/OMException.h"
+#include "objectmodel/ObjectModel.h"
+#include "ozm/AllClasses.g.h"
+#include "parser/TypeChecker.h"
+
+namespace language {
+
+namespace {
+
+/// The statements checked after a statement's own checks, in order.
+void innerStatements(const ozm::BehaviourStatement& st,
+                     std::vector<const ozm::BehaviourStatement*>& inner) {
+  if (const auto* blocking = st.asBlockingStatement()) {
+    inner.push_back(&blocking->getStatement());
+  } else if (const auto* guarded = st.asGuardedStatement()) {
+    inner.push_back(&guarded->getStatement());
+  } else if (const auto* compound = st.asCompoundStatement()) {
+    for (const ozm::BehaviourStatement* each : compound->getStatements()) inner.push_back(each);
+  } else if (const auto* onEvent = st.asOnEventStatement()) {
+    inner.push_back(&onEvent->getStatement());
+  } else if (const auto* ifSt = st.asIfStatement()) {
+    inner.push_back(&ifSt->getThenStatement());
+    if (ifSt->hasElseStatement()) inner.push_back(&ifSt->getElseStatement());
+  }
+}
+
+}  // namespace
+
+bool TypeChecker::checkExpressionTypes(const ozm::BehaviourStatement& statement) {
+  bool result = true;
+  std::vector<const ozm::BehaviourStatement*> todo{&statement};
+  std::vector<const ozm::BehaviourStatement*> inner;
+  while (!todo.empty()) {
+    const ozm::BehaviourStatement* st = todo.back();
+    todo.pop_back();
+    result = checkStatementItself(*st) && result;
+    inner.clear();
+    innerStatements(*st, inner);
+    todo.insert(todo.end(), inner.rbegin(), inner.rend());
+  }
+  return result;
+}
+
+bool TypeChecker::checkStatementItself(const ozm::BehaviourStatement& st) {
+  if (st.asNameStatement() != nullptr) return true;  // not rewritten by resolution
+  if (st.asAssignmentStatement() != nullptr) return checkAssignment(st);
+  if (st.asVariableDeclarationStatement() != nullptr) return checkVariableDeclaration(st);
+  if (st.asBlockingStatement() != nullptr || st.asCompoundStatement() != nullptr) return true;
+  if (st.asGuardedStatement() != nullptr) return checkGuard(st);
+  if (const auto* action = st.asActionStatement()) {
+    bool correct = true;
+    tryGetAndCheckType(action->getExpression(), correct);
+    return correct;
+  }
+  if (st.asOnEventStatement() != nullptr) return checkTriggers(st);
+  if (st.asIfStatement() != nullptr) return checkCondition(st);
+  if (st.asReplyStatement() != nullptr) return checkReply(st);
+  if (st.asReturnStatement() != nullptr) return checkReturn(st);
+  if (const auto* call = st.asFunctionCallStatement()) {
+    bool correct = true;
+    tryGetAndCheckType(call->getExpression(), correct);
+    return correct;
+  }
+  throw om::OMException("unexpected statement type in checkExpressionTypes: " + st.getClassName());
+}
+
+namespace {
+
+/// The rule shared by assignment statements and assignment arguments of triggers; correct is
+/// the flag of the whole statement.
+bool checkAssignedValue(TypeChecker& checker, const ozm::VariableReference& variable,
+                        const ozm::Expression& value, const ozm::Location& where, bool& correct) {
+  const ozm::VariableDeclaration* decl = variable.tryGetDeclaration();
+  if (decl == nullptr) return true;
+  const ozm::TypeDeclaration* declared = decl->getType().tryGetDeclaration();
+  const ozm::TypeDeclaration* type = checker.tryGetAndCheckType(value, correct);
+  const std::string name = ParserBase::q(decl->getName());
+  if (declared != nullptr && type != nullptr && !ParserBase::isEqualType(*declared, *type)) {
+    checker.error(ParserBase::getLocation(where),
+                  "Variable and expression types do not match: " + name);
+    return ParserBase::FALSE();
+  }
+  if (type == nullptr && correct) {
+    checker.error(ParserBase::getLocation(where), "Expression not properly typed: " + name);
+    return ParserBase::FALSE();
+  }
+  return correct;
+}
+
+}  // namespace
+
+bool TypeChecker::checkAssignment(const ozm::BehaviourStatement& st) {
+  const auto& assign = *st.asAssignmentStatement();
+  if (!assign.hasValue()) return true;
+  bool correct = true;
+  return checkAssignedValue(*this, assign.getVariable(), assign.getValue(), assign, correct);
+}
+
+bool TypeChecker::checkVariableDeclaration(const ozm::BehaviourStatement& st) {
+  const ozm::VariableDeclaration& variable = st.asVariableDeclarationStatement()->getVariable();
+  if (!variable.hasInitialValue()) return true;
+  bool correct = true;
+  const ozm::TypeDeclaration* declared = variable.getType().tryGetDeclaration();
+  const ozm::TypeDeclaration* type = tryGetAndCheckType(variable.getInitialValue(), correct);
+  if (declared != nullptr && type != nullptr && !isEqualType(*declared, *type)) {
+    error(getLocation(variable),
+          "type mismatch: " + q(declared->getName()) + " expected, found: " + q(type->getName()));
+    return FALSE();
+  }
+  if (type == nullptr && correct) {
+    error(getLocation(st),
+          declared != nullptr
+              ? "cannot determine type of right hand side, expected: " + q(declared->getName())
+              : "cannot determine type of right hand side");
+    return FALSE();
+  }
+  return correct;
+}
+
+bool TypeChecker::checkGuard(const ozm::BehaviourStatement& st) {
+  const auto& guarded = *st.asGuardedStatement();
+  if (!guarded.hasGuard()) return true;
+  const auto* guard = guarded.getGuard().asExpressionGuard();
+  if (guard == nullptr) return true;
+  bool correct = true;
+  const ozm::TypeDeclaration* type = tryGetAndCheckType(guard->getExpression(), correct);
+  if (correct && (type == nullptr || !isBooleanType(*type))) {
+    error(getLocation(*guard), "Boolean guard expected");
+    return FALSE();
+  }
+  return correct;
+}
+
+bool TypeChecker::checkTriggers(const ozm::BehaviourStatement& st) {
+  bool result = true;
+  bool correct = true;
+  for (const ozm::EventInstance* trigger : st.asOnEventStatement()->getEvents()) {
+    for (const ozm::Expression* arg : trigger->getArguments()) {
+      const auto* assign = arg->asAssignmentExpression();
+      if (assign == nullptr) continue;
+      result =
+          checkAssignedValue(*this, assign->getVariable(), assign->getValue(), *assign, correct) &&
+          result;
+    }
+  }
+  return result;
+}
+
+// Unlike a guard, a condition is reported also after a problem inside it.
+bool TypeChecker::checkCondition(const ozm::BehaviourStatement& st) {
+  const auto& ifSt = *st.asIfStatement();
+  if (!ifSt.hasExpression()) return true;
+  bool correct = true;
+  const ozm::TypeDeclaration* type = tryGetAndCheckType(ifSt.getExpression(), correct);
+  if (type == nullptr || !isBooleanType(*type)) {
+    error(getLocation(ifSt.getExpression()), "Boolean guard expected");
+    return FALSE();
+  }
+  return correct;
+}
+
+bool TypeChecker::checkReply(const ozm::BehaviourStatement& st) {
+  const auto& reply = *st.asReplyStatement();
+  if (!reply.hasExpression()) return true;
+  const ozm::Expression& value = reply.getExpression();
+  bool correct = true;
+  const ozm::TypeDeclaration* type = tryGetAndCheckType(value, correct);
+  if (type == nullptr) {
+    if (!correct) return false;
+    error(getLocation(value), "Typed Expression expected in reply");
+    return FALSE();
+  }
+  if (type->asEnumTypeDeclaration() != nullptr &&
+      type->tryGetParentOfType(ozm::Behaviour::ClassName) != nullptr) {
+    error(getLocation(value), "Behaviour-local Enum value is not allowed in reply");
+    return FALSE();
+  }
+  return correct;
+}
+
+bool TypeChecker::checkReturn(const ozm::BehaviourStatement& st) {
+  const auto& ret = *st.asReturnStatement();
+  const om::Object* owner = ret.tryGetParentOfType(ozm::FunctionDeclaration::ClassName);
+  if (owner == nullptr) return true;
+  const auto& function = om::AsType<ozm::FunctionDeclaration>(*owner);
+  if (!ret.hasExpression()) {
+    if (!function.hasReturnType()) return true;
+    error(getLocation(ret), "Valued function must return a value.");
+    return FALSE();
+  }
+  const ozm::Expression& value = ret.getExpression();
+  bool correct = true;
+  const ozm::TypeDeclaration* type = tryGetAndCheckType(value, correct);
+  if (type == nullptr) {
+    if (!correct) return false;
+    error(getLocation(value), "Typed Expression expected in return.");
+    return FALSE();
+  }
+  if (!function.hasReturnType()) {
+    error(getLocation(value), "Return expression not allowed in void function.");
+    return FALSE();
+  }
+  const ozm::TypeDeclaration* expected = function.getReturnType().tryGetDeclaration();
+  if (expected != nullptr && !isEqualType(*expected, *type)) {
+    error(getLocation(value), "Return type does not match function type.");
+    return FALSE();
+  }
+  return correct;
+}
+
+}  // namespace language
