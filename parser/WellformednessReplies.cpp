@@ -114,8 +114,9 @@ bool WellformednessChecker::checkTypeRulesOfReply(const ozm::ReplyStatement& rep
     return FALSE();
   }
   // The type checker's own findings about the value were reported by the type pass already.
-  TypeChecker typeChecker(m_OM, m_Files);
-  const ozm::TypeDeclaration* typ = typeChecker.tryGetType(*value);
+  TypeChecker typeChecker(m_OM);
+  bool correct = true;
+  const ozm::TypeDeclaration* typ = typeChecker.tryGetAndCheckType(*value, correct);
   if (typ == nullptr) return true;
   for (const ozm::EventDeclaration* event : events) {
     const ozm::TypeReference* returnType = event->tryGetReturnType();
