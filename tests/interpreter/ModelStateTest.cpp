@@ -271,5 +271,19 @@ TEST_F(ModelStateTest, ChildrenAreMovedOutOnce) {
   EXPECT_TRUE(state->GetContinuations().empty());
 }
 
+TEST_F(ModelStateTest, DumpListsVerdictPredicatesAndVariables) {
+  auto state = rootOf("Lamp");
+  state->variables.enqueue("r.lit");
+  state->programError("broken");
+  const std::string id = state->GetIdStr();
+  EXPECT_EQ(state->Print(),
+            "ModelState  " + id +
+                "\nIsProgramError = true\nisProgramExecutionStopped = true\nMessage = broken\n"
+                "IsIdle = true\nIsQueued = true\nIsArmed = false\nIsAwaitingActionReturn = false\n"
+                "IsActing = false\nIsAutoActive = false\nvariables = \n(receive.queue, r.lit)\n"
+                "isActive = false\nisAutoActive = false\nactivationEvent = tau\n"
+                "currentCallContext = 0\nactiveActionEvent = 0\n");
+}
+
 }  // namespace
 }  // namespace statetest
