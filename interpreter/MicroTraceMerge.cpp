@@ -108,7 +108,21 @@ private:
     return it == positions.end() || it->second == ends.at(h);
   }
   const MicroStep next(TraceHandle h) const { return MicroStep(*positions.at(h)); }
-  void appendNext(TraceHandle h) { result.emplace_back(*positions[h]++); }
+  /// Busy counts and the component's blocked ports follow every step taken from a list.
+  void appendNext(TraceHandle h) {
+    const MicroStep step(*positions[h]++);
+    const ProgramStepKind kind = step.getStepKind();
+    depths[h] += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
+    depths[h] -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
+    if (h == comp_trace_handle && kind == PSK_Block) {
+      blocked.insert(step.tryGetPort());
+    } else if (h == comp_trace_handle && kind == PSK_Release) {
+      blocked.erase(step.tryGetPort());
+    }
+    balance += step.isEnqueue() ? 1 : 0;
+    balance -= step.isDequeue() ? 1 : 0;
+    result.push_back(step);
+  }
 
   void consume_silent_transition(TraceHandle h) {
     while (!atEnd(h)) {
@@ -134,37 +148,23 @@ private:
   HandleMap<TraceIterator> positions;
   HandleMap<TraceIterator> ends;
   MicroTrace::Steps result;
+  HandleMap<int> depths;
+  std::set<TraceHandle> blocked;
+  /// Enqueue steps minus dequeue steps taken so far.
+  long balance = 0;
 };
 
 // A list is busy while its thread enters and releases outnumber its exits and blocks.
 int Zipper::active_traces() const {
   int busy = 0;
-  for (const auto& [handle, steps] : traces) {
-    int depth = 0;
-    for (auto it = steps.begin(); it != positions.at(handle); ++it) {
-      const ProgramStepKind kind = MicroStep(*it).getStepKind();
-      depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
-      depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
-    }
+  for (const auto& [handle, depth] : depths) {
     busy += depth != 0 ? 1 : 0;
   }
   // A port whose caller is blocked stays busy, yet counts as idle.
   return busy - static_cast<int>(blocked_port_traces());
 }
 
-std::size_t Zipper::blocked_port_traces() const {
-  std::set<TraceHandle> blocked;
-  const Trace& comp = traces.at(comp_trace_handle);
-  for (auto it = comp.begin(); it != positions.at(comp_trace_handle); ++it) {
-    const MicroStep step(*it);
-    if (step.getStepKind() == PSK_Block) {
-      blocked.insert(step.tryGetPort());
-    } else if (step.getStepKind() == PSK_Release) {
-      blocked.erase(step.tryGetPort());
-    }
-  }
-  return blocked.size();
-}
+std::size_t Zipper::blocked_port_traces() const { return blocked.size(); }
 
 TraceHandle Zipper::next_silent_provided_port_transition() const {
   for (const auto& [handle, steps] : traces) {
@@ -178,14 +178,7 @@ TraceHandle Zipper::next_silent_provided_port_transition() const {
   return comp_trace_handle;
 }
 
-bool Zipper::is_queue_empty() const {
-  long balance = 0;
-  for (const auto& step : result) {
-    balance += step.isEnqueue() ? 1 : 0;
-    balance -= step.isDequeue() ? 1 : 0;
-  }
-  return balance == 0;
-}
+bool Zipper::is_queue_empty() const { return balance == 0; }
 
 TraceHandle Zipper::next_thread_origin() const {
   if (!is_queue_empty() || atEnd(comp_trace_handle)) {

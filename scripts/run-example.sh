@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build/release"
 if [ -x "$root/build/release/src/lanechart" ]; then
-  "$root/build/release/src/lanechart" -m Switch -T "Switch.on" "$root/examples/switch.ozm"
+  "$root/build/release/src/lanechart" -m Switch -T "Switch.switch_on,Switch.return" "$root/examples/switch.ozm"
 else
   echo "lanechart is not built yet; the library and its tests are."
 fi

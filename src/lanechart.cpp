@@ -1,0 +1,168 @@
+// lanechart: the first way in which a model can produce a named event trace, written as a JSON
+// sequence diagram; a component is checked against its ports' interfaces unless "-u" is given.
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "interpreter/CommandLineUtil.h"
+#include "interpreter/File.h"
+#include "interpreter/MicroTrace.h"
+#include "interpreter/ModelInstance.h"
+#include "interpreter/PortStates.h"
+#include "interpreter/Search.h"
+#include "interpreter/SequenceDiagram.h"
+#include "interpreter/TraceAnnotator.h"
+
+namespace {
+
+using Trace = std::vector<std::string>;
+const char* const kRule = "========================================";
+
+void printManual(const std::string& programName) {
+  std::cout << "Synopsis: " << programName
+            << " -m <modelname> [-u] [-f <modelpath>] [-s <spectracefile> | -S <spectrace>] [-t <tracefile> | "
+               "-T <trace>] [-e <error>] OZMFILE"
+            << std::endl;
+  std::cout << "Read named event trace from <tracefile>, <trace> or STDIN and write" << std::endl;
+  std::cout << "first matching sequence diagram for <modelname> to STDOUT." << std::endl;
+}
+
+bool isComponentConstrainedByPorts(const OptionMap& options) { return options.count("unconstrained") == 0; }
+
+Trace splitTrace(std::string text) {
+  Trace trace;
+  string_split(text, ", \n", trace);
+  return trace;
+}
+
+// An unreadable file is reported rather than read as an empty trace, as for the trace itself.
+Trace readTraceFile(const std::string& path) {
+  std::ifstream file(path);
+  std::error_code ignored;
+  if (!file || std::filesystem::is_directory(path, ignored)) {
+    throw std::runtime_error("cannot open trace file '" + path + "'");
+  }
+  return readInputTrace(file);
+}
+
+Trace providedPortSpecTrace(const OptionMap& options, const Trace& namedEventTrace) {
+  if (hasOption(options, "spectracefile")) {
+    return readTraceFile(getOption(options, "spectracefile"));
+  }
+  if (options.count("spectrace") != 0) {
+    return splitTrace(options.at("spectrace"));
+  }
+  return namedEventTrace;
+}
+
+void printPortDump(const ozm::PortDeclaration& port, const ModelStates& states, TraceType tt) {
+  std::cout << "===== PortStates - " << port.getName() << std::endl;
+  for (const auto& state : states) {
+    std::cout << "===== " << (state->IsProgramError() ? "Error:" : "Valid") << state->GetMessage() << std::endl;
+    std::cout << kRule << std::endl;
+    printTrace(MicroTrace(*state), tt);
+  }
+}
+
+void printComponentDump(const std::string& modelName, const ModelStates& states, TraceType tt) {
+  std::cout << "=====Component States - " << modelName << std::endl;
+  for (const auto& state : states) {
+    std::cout << "===== " << state->GetIdStr() << " " << (state->IsProgramError() ? "Error: " : "Valid")
+              << state->GetMessage() << std::endl;
+    std::cout << state->Print() << std::endl;
+    std::cout << kRule << std::endl;
+    printTrace(MicroTrace(*state), tt);
+  }
+}
+
+/// Each port's interface run against that port's part of the trace: its first matching state.
+PortStatesMap interpretPorts(const ozm::ComponentDeclaration& component, const Trace& namedEventTrace,
+                             const Trace& specTrace, bool debug, TraceType tt) {
+  PortStatesMap portStates;
+  for (const auto* port : component.getPorts()) {
+    const Trace& source = port->getDirection() == ozm::idirProvided ? specTrace : namedEventTrace;
+    const Trace portTrace = stripOffCspChannelName(filterCspChannelEvents(source, port->getName()), port->getName());
+    const auto instance = std::make_shared<const ModelInstance>(*port);
+    ModelStates states = MatchingStates(instance, portTrace);
+    if (debug) {
+      printPortDump(*port, states, tt);
+    }
+    if (!states.empty()) {
+      portStates[port] = std::move(states.front());
+    }
+  }
+  return portStates;
+}
+
+int answer(const OptionMap& options) {
+  const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
+  const std::string modelName = getOption(options, "modelname");
+  const ozm::ModelDeclaration* model = file.TryGetModel(modelName);
+  if (model == nullptr) {
+    std::cerr << "Model '" << modelName << "' not found." << std::endl;
+    return 1;
+  }
+  Trace namedEventTrace = readNamedEventTrace(options);
+  const Trace specTrace = providedPortSpecTrace(options, namedEventTrace);
+  const std::string errorMessage = options.count("errormessage") != 0 ? options.at("errormessage") : "";
+  const bool debug = options.count("debug") != 0;
+  const auto* component = model->asComponentDeclaration();
+  const bool withPorts = component != nullptr && isComponentConstrainedByPorts(options);
+  const TraceType tt = component == nullptr ? TtInterface : withPorts ? TtConstrained : TtUnconstrained;
+
+  PortStatesMap portStates;
+  if (withPorts) {
+    portStates = interpretPorts(*component, namedEventTrace, specTrace, debug, tt);
+    namedEventTrace = TraceAnnotator::add_queue_flushes(namedEventTrace, portStates);
+  } else if (component == nullptr) {
+    namedEventTrace = stripOffCspChannelName(namedEventTrace, model->getName());
+  }
+  const auto instance = std::make_shared<const ModelInstance>(*model);
+  const ModelStates states = MatchingStates(instance, namedEventTrace);
+  if (states.empty()) {
+    throw std::runtime_error("MatchingStates shall never return empty list");
+  }
+  if (debug && component != nullptr) {
+    printComponentDump(model->getName(), states, tt);
+    std::cout << "=====Zipped Trace=====" << std::endl;
+  }
+  MicroTrace utrace = withPorts ? MicroTrace(*states.front(), portStates) : MicroTrace(*states.front());
+  if (!errorMessage.empty() && !utrace.isError()) {
+    utrace.error(errorMessage);
+  }
+  if (!utrace.isError() && EligibleEvents(instance, TraceAnnotator::rm_queue_flushes(namedEventTrace)).empty()) {
+    utrace.error("deadlock in model " + instance->getName());
+  }
+  printTrace(utrace, tt);
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+  const OptionMap options = getOptions(argc, argv, {{'I', "includepath"}},
+                                       {{'m', "modelname"},
+                                        {'s', "spectracefile"},
+                                        {'S', "spectrace"},
+                                        {'t', "tracefile"},
+                                        {'T', "trace"},
+                                        {'e', "errormessage"},
+                                        {'f', "modelpath"}},
+                                       {{'d', "debug"}, {'h', "help"}, {'u', "unconstrained"}}, 'f');
+  if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") || options.count("help") != 0) {
+    printManual(argc > 0 ? argv[0] : "");
+    return 1;
+  }
+  try {
+    return answer(options);
+  } catch (const std::exception& failure) {
+    std::cerr << failure.what() << std::endl;
+    return 1;
+  }
+}
