@@ -109,8 +109,10 @@ const EventDeclaration& GetIllegalEvent(om::ObjectModel& OM) {
 }
 
 const TypeDeclaration& GetBoolTypeDeclaration(om::ObjectModel& OM) {
-  Namespace global(GetDefaultNamespace(OM));
-  if (const TypeDeclaration* found = findByName(global.getTypes(), BoolTypeName)) return *found;
+  // Asked for once per interface by the passes: find it without copying the namespace.
+  const Namespace& existing = GetDefaultNamespace(OM);
+  if (const TypeDeclaration* found = findByName(existing.getTypes(), BoolTypeName)) return *found;
+  Namespace global(existing);
   const OID created = createBuiltin<TypeDeclaration>(OM, BoolTypeName);
   global.addToTypes(created);
   OM.update(global);
