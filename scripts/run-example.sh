@@ -4,8 +4,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build/release"
-if [ -x "$root/build/release/src/lanechart" ]; then
-  "$root/build/release/src/lanechart" -m Switch -T "Switch.switch_on,Switch.return" "$root/examples/switch.ozm"
-else
-  echo "lanechart is not built yet; the library and its tests are."
-fi
+"$root/build/release/src/lanechart" -m Switch -T "Switch.switch_on,Switch.return" "$root/examples/switch.ozm"

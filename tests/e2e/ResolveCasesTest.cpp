@@ -18,6 +18,7 @@
 #include "ozm/BuiltinContent.h"
 #include "ozm/Factory.g.h"
 #include "parser/Parser.h"
+#include "tests/e2e/CaseFolders.h"
 #include "tests/e2e/TreeDump.h"
 
 namespace {
@@ -25,13 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path CasesFolder = fs::path(OZM_E2E_DIR) / "resolve";
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string describe(const om::Object& object) {
   std::string text = object.getClassName().substr(5);
@@ -74,34 +68,15 @@ std::string resolveCase(const fs::path& folder) {
   return result.str();
 }
 
-std::vector<std::string> caseNames() {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(CasesFolder)) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class ResolveCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ResolveCase, ErrorsTreeAndDeclarationsAreAsExpected) {
   const fs::path folder = CasesFolder / GetParam();
   const std::string actual = resolveCase(folder);
-  // OZM_UPDATE_CASES=1 rewrites the expectations after a deliberate change of output.
-  if (std::getenv("OZM_UPDATE_CASES")) {
-    std::ofstream(folder / "expected.txt", std::ios::binary) << actual;
-  }
-  EXPECT_EQ(actual, readText(folder / "expected.txt"));
+  e2e::expectCaseFile(folder, "expected.txt", actual);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ResolveCase, ::testing::ValuesIn(caseNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ResolveCase, ::testing::ValuesIn(e2e::caseNames(CasesFolder)),
+                         [](const auto& info) { return e2e::testName(info.param); });
 
 }  // namespace
