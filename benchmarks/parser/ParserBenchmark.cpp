@@ -85,13 +85,14 @@ std::string modelOfLines(int lines) {
   std::string text;
   for (int i = 0, written = 0; written < lines; ++i, written += 19) {
     const std::string n = std::to_string(i);
-    text += "interface I" + n + " {\n  in bool e(Int x);\n" +
-            "  out void o(); subint Int { 0 .. 9 };\n  behaviour {\n" +
+    text += "interface I" + n + " {\n  in bool e(D x);\n" +
+            "  out void o(); extern D $int$;\n  behaviour {\n" +
             "    bool s = false;\n    [!s && 1 < 2] {\n" +
             "      on e: { s = true; reply(true); }\n    }\n" +
             "    [otherwise] on optional: o;\n  }\n}\n" +
             "component C" + n + " {\n  provides I" + n + " p;\n  requires I" + n + " r;\n" +
-            "  behaviour {\n    [true] on p.e(x): { r.e(x + 1); p.reply(x == 3 || false); }\n" +
+            "  behaviour {\n    bool b = false;\n" +
+            "    [true] on p.e(x): { b = r.e(x); p.reply(b == true || false); }\n" +
             "  }\n}\n";
   }
   return text;
