@@ -112,21 +112,4 @@ void Resolver::mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces, Oid
   }
 }
 
-void Resolver::mergeNamespacesWith(const ozm::Namespace& ns,
-                                   const ozm::ConstNamespaceVec& namespaces) {
-  OidVec emptied;
-  ozm::Namespace copy(ns);
-  for (const ozm::Namespace* outer : namespaces) {
-    for (const ozm::Namespace* sub : outer->getNamespaces()) {
-      if (sub->getOid() == ns.getOid() || sub->getName() != ns.getName()) continue;
-      for (const ozm::Namespace* inner : sub->getNamespaces()) copy.addToNamespaces(inner->getOid());
-      for (const ozm::ModelDeclaration* model : sub->getModels()) copy.addToModels(model->getOid());
-      for (const ozm::TypeDeclaration* type : sub->getTypes()) copy.addToTypes(type->getOid());
-      emptied.push_back(sub->getOid());
-    }
-  }
-  m_OM.update(copy);
-  for (OID oid : emptied) m_OM.destroyRecursive(oid);
-}
-
 }  // namespace language

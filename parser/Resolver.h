@@ -2,6 +2,7 @@
 // into concrete nodes, through a tree of scopes that it owns.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -43,8 +44,6 @@ class Resolver : public ParserBase {
   InterfaceScope* getInterfaceScope(OID oid) const;
   ComponentScope* getComponentScope(OID oid) const;
   EnumTypeScope* getEnumTypeScope(OID oid) const;
-  /// Built-in namespaces need no table of their own.
-  void addBuiltinNamespace(const ozm::Root&) {}
 
   // Symbol tables and duplicate names.
   bool checkNewName(const Scope& scope, const std::string& name, const location& loc);
@@ -69,8 +68,6 @@ class Resolver : public ParserBase {
     return found != NULL_OID && isref<T>(found) ? found : NULL_OID;
   }
 
-  /// Moves the contents of every same-named namespace below the list's namespaces into ns.
-  void mergeNamespacesWith(const ozm::Namespace& ns, const ozm::ConstNamespaceVec& namespaces);
   /// Same-named namespaces of one parent merge into the first, at every depth.
   void mergeNamespaces(ozm::ConstNamespaceVec namespaces);
 
@@ -91,10 +88,6 @@ class Resolver : public ParserBase {
                bool resolveParameters);
 
   // Expressions and the rewriting of name expressions and name statements.
-  bool resolveReferencesExpression(const ozm::Expression& expression,
-                                   const LocalVariablesScope& scope);
-  bool resolveReferencesNameExpression(const ozm::NameExpression& expression,
-                                       const std::string& name, const Scope& scope);
   void replaceInParent(const ozm::Location& oldNode, const ozm::Location& newNode);
   const ozm::VariableExpression& replaceByVariableExpression(const ozm::NameExpression& expr);
   const ozm::EnumConstantExpression& replaceByEnumConstantExpression(
@@ -123,8 +116,6 @@ class Resolver : public ParserBase {
                                  BehaviourScope& behaviourScope);
   bool resolveReferencesBehaviourStatement(const ozm::BehaviourStatement& statement,
                                            LocalVariablesScope& scope);
-  bool resolveReferencesOnEventStatement(const ozm::OnEventStatement& statement,
-                                         LocalVariablesScope& scope);
 
  private:
   /// A node still to be resolved, in the scope it is resolved in.
@@ -135,6 +126,12 @@ class Resolver : public ParserBase {
   T* getOrCreate(OID oid, const Scope* parent);
   template <typename T>
   T* getExisting(OID oid) const;
+
+  using NamespaceVisit = std::function<void(const ozm::Namespace&, NamespaceScope&)>;
+  /// Visits a namespace tree from a work list, since its depth comes from the input: each
+  /// namespace after its sub-namespaces, with its scope, created below `enclosing` if missing.
+  void forEachNamespaceBottomUp(const ozm::Namespace& top, const Scope& enclosing,
+                                const NamespaceVisit& visit);
 
   bool buildNamespaceTypes(const ozm::Namespace& ns, NamespaceScope& scope);
   bool buildNamespaceModels(const ozm::Namespace& ns, NamespaceScope& scope);
@@ -173,7 +170,8 @@ class Resolver : public ParserBase {
                                 bool& arguments);
   bool resolveEventWithPort(const ozm::EventInstance& instance,
                             const ozm::ModelDeclaration& model, const Scope& scope);
-  bool checkEventForm(const ozm::EventInstance& instance, bool& arguments);
+  bool checkEventForm(const ozm::EventInstance& instance, const ozm::ModelDeclaration& model,
+                      bool& arguments);
   bool resolveEventInstanceIn(const ozm::EventInstance& instance, const Scope& scope,
                               bool resolveParameters, Pending<const Scope>* pending);
   /// A location for messages, also for objects that stem from no file.

@@ -15,11 +15,6 @@ std::string beforeFirstDot(const std::string& name) {
 
 }  // namespace
 
-bool Resolver::resolveReferencesExpression(const ozm::Expression& expression,
-                                           const LocalVariablesScope& scope) {
-  return resolveExpressionTree(expression.getOid(), scope);
-}
-
 bool Resolver::resolveExpressionTree(OID expression, const Scope& scope) {
   Pending<const Scope> pending{{expression, &scope}};
   bool ok = true;
@@ -111,16 +106,6 @@ bool Resolver::resolveEnumVariableValue(const ozm::EnumVariableValueExpression& 
   return variableOk && valueOk;
 }
 
-bool Resolver::resolveReferencesNameExpression(const ozm::NameExpression& expression,
-                                               const std::string& name, const Scope& scope) {
-  Pending<const Scope> pending;
-  bool ok = resolveNameForm(expression, name, scope, pending);
-  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-    ok = resolveExpressionTree(it->first, *it->second) && ok;
-  }
-  return ok;
-}
-
 /// Each qualifying namespace or interface moves the search of the rest of the name into its
 /// own scope; the rewritten node is queued for resolution in the scope that decided.
 bool Resolver::resolveNameForm(const ozm::NameExpression& expression, const std::string& name,
@@ -160,7 +145,10 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const 
     complaint = "Undefined identifier: ";
   } else if (dynamic_cast<const ozm::VariableDeclaration*>(object)) {
     if (!parentheses) {
-      pending.push_back({replaceByVariableExpression(expression).getOid(), &scope});
+      // The declaration is known already; the queued node need not look its name up again.
+      const ozm::VariableExpression& variable = replaceByVariableExpression(expression);
+      setDeclaration(variable.getVariable(), found);
+      pending.push_back({variable.getOid(), &scope});
       return true;
     }
     complaint = "Parentheses not allowed for variable: ";
@@ -169,7 +157,9 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const 
     return true;
   } else if (dynamic_cast<const ozm::FunctionDeclaration*>(object)) {
     if (parentheses) {
-      pending.push_back({replaceByFunctionCallExpression(expression).getOid(), &scope});
+      const ozm::FunctionCallExpression& call = replaceByFunctionCallExpression(expression);
+      setDeclaration(call.getFunction(), found);
+      pending.push_back({call.getOid(), &scope});
       return true;
     }
     complaint = "Function call without parameters is not allowed: ";

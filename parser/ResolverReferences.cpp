@@ -167,7 +167,7 @@ bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, cons
   } else if (!resolve(instance.getEvent(), scope)) {
     return false;
   }
-  return checkEventForm(instance, arguments);
+  return checkEventForm(instance, model, arguments);
 }
 
 /// The event of a port-qualified instance is one of the port's interface.
@@ -196,9 +196,10 @@ bool Resolver::resolveEventWithPort(const ozm::EventInstance& instance,
 /// Interfaces write events bare; components with parentheses and all arguments, except for
 /// the triggers of a handler that is an "illegal" action. A wrong count still lets the
 /// arguments be resolved.
-bool Resolver::checkEventForm(const ozm::EventInstance& instance, bool& arguments) {
+bool Resolver::checkEventForm(const ozm::EventInstance& instance,
+                              const ozm::ModelDeclaration& model, bool& arguments) {
   const std::string& eventName = instance.getEvent().getName();
-  if (enclosing(instance, ozm::InterfaceDeclaration::ClassName) != nullptr) {
+  if (model.asInterfaceDeclaration() != nullptr) {
     if (!instance.getParentheses()) return true;
     error(locOf(instance), "Event must be used without parentheses: " + q(eventName));
     return FALSE();

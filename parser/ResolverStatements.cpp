@@ -116,7 +116,10 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement,
                : dynamic_cast<const ozm::EventDeclaration*>(object) != nullptr) {
       replacement = &replaceByActionStatement(statement);
     } else if (!dotted && dynamic_cast<const ozm::FunctionDeclaration*>(object) != nullptr) {
-      replacement = &replaceByFunctionCallStatement(statement);
+      const ozm::FunctionCallStatement& call = replaceByFunctionCallStatement(statement);
+      // The declaration is known already; the queued call need not look its name up again.
+      setDeclaration(call.getExpression().getFunction(), found);
+      replacement = &call;
     }
   }
   if (replacement != nullptr) {
@@ -138,11 +141,6 @@ bool Resolver::resolveLocalVariable(const ozm::VariableDeclarationStatement& sta
   const ozm::VariableDeclaration& variable = statement.getVariable();
   bool ok = enterNew(scope.variables, scope, variable);
   return checkVariableValue(variable, scope, statement) && ok;
-}
-
-bool Resolver::resolveReferencesOnEventStatement(const ozm::OnEventStatement& statement,
-                                                 LocalVariablesScope& scope) {
-  return resolveReferencesBehaviourStatement(statement, scope);
 }
 
 bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVariablesScope& scope,

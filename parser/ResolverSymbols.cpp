@@ -47,31 +47,17 @@ bool Resolver::buildRootSymbolTable(const ozm::Root& root) {
   return ok;
 }
 
-// Namespace depth comes from the input: each namespace is visited from a work list, its
-// sub-namespaces before its own types and models.
+// Each namespace's sub-namespaces are done before its own types and models.
 bool Resolver::buildNamespaceSymbolTable(const ozm::Namespace& top, const Scope& enclosing) {
-  struct Visit {
-    const ozm::Namespace* ns;
-    NamespaceScope* scope;  // null until its sub-namespaces are done
-    const Scope* enclosing;
-  };
-  std::vector<Visit> pending{{&top, nullptr, &enclosing}};
   bool ok = true;
-  while (!pending.empty()) {
-    const Visit visit = pending.back();
-    pending.pop_back();
-    if (visit.scope != nullptr) {
-      ok = buildNamespaceTypes(*visit.ns, *visit.scope) && ok;
-      ok = buildNamespaceModels(*visit.ns, *visit.scope) && ok;
-      continue;
-    }
-    NamespaceScope* scope = getNamespaceScope(visit.ns->getOid(), *visit.enclosing);
-    if (scope == nullptr) continue;  // the identity is taken by a scope of another class
-    const ozm::ConstNamespaceVec subs = visit.ns->getNamespaces();
-    for (const ozm::Namespace* sub : subs) scope->namespaces.emplace(sub->getName(), sub->getOid());
-    pending.push_back({visit.ns, scope, visit.enclosing});
-    for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back({*it, nullptr, scope});
-  }
+  forEachNamespaceBottomUp(top, enclosing,
+                           [this, &ok](const ozm::Namespace& ns, NamespaceScope& scope) {
+                             for (const ozm::Namespace* sub : ns.getNamespaces()) {
+                               scope.namespaces.emplace(sub->getName(), sub->getOid());
+                             }
+                             ok = buildNamespaceTypes(ns, scope) && ok;
+                             ok = buildNamespaceModels(ns, scope) && ok;
+                           });
   return ok;
 }
 
@@ -96,14 +82,14 @@ bool Resolver::buildNamespaceTypes(const ozm::Namespace& ns, NamespaceScope& sco
 bool Resolver::checkConflictingType(const ozm::TypeDeclaration& type, const NamespaceScope& scope) {
   const std::string& name = type.getName();
   const auto held = scope.types.find(name);
-  const om::Object* earlierObject = held == scope.types.end() ? nullptr : m_OM.tryFind(held->second);
+  const om::Object* earlierObject =
+      held == scope.types.end() ? nullptr : m_OM.tryFind(held->second);
   const auto* earlier = dynamic_cast<const ozm::TypeDeclaration*>(earlierObject);
   const location earlierAt = earlier == nullptr ? location() : locOf(*earlier);
   std::string kind;
   if (const auto* enumeration = type.asEnumTypeDeclaration()) {
     const auto* other = earlier == nullptr ? nullptr : earlier->asEnumTypeDeclaration();
-    const bool bothEmpty =
-        other != nullptr && !enumeration->hasValues() && !other->hasValues();
+    const bool bothEmpty = other != nullptr && !enumeration->hasValues() && !other->hasValues();
     if (!bothEmpty) kind = "EnumType";
   } else if (const auto* data = type.asDataTypeDeclaration()) {
     const auto* other = earlier == nullptr ? nullptr : earlier->asDataTypeDeclaration();

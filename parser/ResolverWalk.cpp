@@ -1,19 +1,11 @@
 // The Resolver's walk over declarations: namespaces, interfaces, components, systems,
 // behaviours and functions, each reference looked up in the scope the language gives it.
-#include <functional>
-
 #include "parser/Resolver.h"
 
 namespace language {
 
-namespace {
-
-/// Visits a namespace tree depth-first, each namespace after its sub-namespaces, from a
-/// work list: namespace depth comes from the input.
-void forEachNamespaceBottomUp(
-    const ozm::Namespace& top, const Scope& enclosing,
-    const std::function<NamespaceScope*(const ozm::Namespace&, const Scope&)>& scopeOf,
-    const std::function<void(const ozm::Namespace&, NamespaceScope&)>& visit) {
+void Resolver::forEachNamespaceBottomUp(const ozm::Namespace& top, const Scope& enclosing,
+                                        const NamespaceVisit& visit) {
   struct Entry {
     const ozm::Namespace* ns;
     NamespaceScope* scope;  // set once its sub-namespaces are queued
@@ -27,15 +19,13 @@ void forEachNamespaceBottomUp(
       visit(*entry.ns, *entry.scope);
       continue;
     }
-    NamespaceScope* scope = scopeOf(*entry.ns, *entry.enclosing);
-    if (scope == nullptr) continue;
+    NamespaceScope* scope = getNamespaceScope(entry.ns->getOid(), *entry.enclosing);
+    if (scope == nullptr) continue;  // the identity is taken by a scope of another class
     pending.push_back({entry.ns, scope, entry.enclosing});
     const ozm::ConstNamespaceVec subs = entry.ns->getNamespaces();
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back({*it, nullptr, scope});
   }
 }
-
-}  // namespace
 
 bool Resolver::resolveReferencesRoot(const ozm::Root& root) {
   RootScope& scope = *getRootScope(root.getOid());
@@ -54,11 +44,7 @@ bool Resolver::resolveReferencesNamespaceInterfaces(const ozm::Namespace& ns,
                                                     const Scope& enclosing) {
   bool ok = true;
   forEachNamespaceBottomUp(
-      ns, enclosing,
-      [this](const ozm::Namespace& n, const Scope& parent) {
-        return getNamespaceScope(n.getOid(), parent);
-      },
-      [this, &ok](const ozm::Namespace& n, NamespaceScope& scope) {
+      ns, enclosing, [this, &ok](const ozm::Namespace& n, NamespaceScope& scope) {
         for (const ozm::InterfaceDeclaration* intf : n.getObjInterfaceDeclaration()) {
           ok = resolveReferencesInterface(*intf, scope) && ok;
         }
@@ -69,26 +55,22 @@ bool Resolver::resolveReferencesNamespaceInterfaces(const ozm::Namespace& ns,
 bool Resolver::resolveReferencesNamespaceComponents(const ozm::Namespace& ns,
                                                     const Scope& enclosing) {
   bool ok = true;
-  forEachNamespaceBottomUp(
-      ns, enclosing,
-      [this](const ozm::Namespace& n, const Scope& parent) {
-        return getNamespaceScope(n.getOid(), parent);
-      },
-      [this, &ok](const ozm::Namespace& n, NamespaceScope& scope) {
-        const ozm::ConstModelDeclarationVec models = n.getModels();
-        for (const ozm::ModelDeclaration* model : models) {
-          const auto* component = model->asComponentDeclaration();
-          if (component && !component->hasSystem()) {
-            ok = resolveReferencesComponent(*component, scope) && ok;
-          }
-        }
-        for (const ozm::ModelDeclaration* model : models) {
-          const auto* component = model->asComponentDeclaration();
-          if (component && component->hasSystem()) {
-            ok = resolveReferencesSystem(*component, scope) && ok;
-          }
-        }
-      });
+  forEachNamespaceBottomUp(ns, enclosing,
+                           [this, &ok](const ozm::Namespace& n, NamespaceScope& scope) {
+                             const ozm::ConstModelDeclarationVec models = n.getModels();
+                             for (const ozm::ModelDeclaration* model : models) {
+                               const auto* component = model->asComponentDeclaration();
+                               if (component && !component->hasSystem()) {
+                                 ok = resolveReferencesComponent(*component, scope) && ok;
+                               }
+                             }
+                             for (const ozm::ModelDeclaration* model : models) {
+                               const auto* component = model->asComponentDeclaration();
+                               if (component && component->hasSystem()) {
+                                 ok = resolveReferencesSystem(*component, scope) && ok;
+                               }
+                             }
+                           });
   return ok;
 }
 
