@@ -2,7 +2,6 @@
 // because nesting depth and call chains come from the model text.
 #include "parser/Recurser.h"
 
-#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -110,11 +109,15 @@ bool forEachCall(const ozm::Location& root, Visit visit) {
   return false;
 }
 
-void addCall(const ozm::FunctionCallExpression& call, OidVec& calls) {
-  const ozm::FunctionDeclaration* callee = call.getFunction().tryGetDeclaration();
-  if (callee == nullptr) return;
-  if (std::find(calls.begin(), calls.end(), callee->getOid()) == calls.end())
-    calls.push_back(callee->getOid());
+/// The resolved callees of the calls below root, each once, in order of first call.
+void addCalls(const ozm::Location& root, OidVec& calls) {
+  std::set<OID> known(calls.begin(), calls.end());
+  forEachCall(root, [&](const ozm::FunctionCallExpression& call) {
+    const ozm::FunctionDeclaration* callee = call.getFunction().tryGetDeclaration();
+    if (callee != nullptr && known.insert(callee->getOid()).second)
+      calls.push_back(callee->getOid());
+    return false;
+  });
 }
 
 }  // namespace
@@ -133,16 +136,19 @@ bool Recurser::callReaches(const ozm::FunctionDeclaration& f,
   return containsRecursiveCallToFunction(f, *callee, OidVec{callee->getOid()});
 }
 
+bool Recurser::nodeReaches(const ozm::FunctionDeclaration& f, const ozm::Location& node) const {
+  return forEachCall(node,
+                     [&](const ozm::FunctionCallExpression& call) { return callReaches(f, call); });
+}
+
 bool Recurser::containsRecursiveCallTo(const ozm::FunctionDeclaration& f,
                                        const ozm::BehaviourStatement& statement) const {
-  return forEachCall(statement,
-                     [&](const ozm::FunctionCallExpression& call) { return callReaches(f, call); });
+  return nodeReaches(f, statement);
 }
 
 bool Recurser::exprContainsRecursiveCallTo(const ozm::FunctionDeclaration& f,
                                            const ozm::Expression& expr) const {
-  return forEachCall(expr,
-                     [&](const ozm::FunctionCallExpression& call) { return callReaches(f, call); });
+  return nodeReaches(f, expr);
 }
 
 // A function that was searched once without reaching f cannot reach it on another path either:
@@ -182,23 +188,17 @@ OidVec Recurser::containingCalls(const ozm::FunctionDeclaration& function) const
 
 void Recurser::addContainingCalls(const ozm::FunctionDeclaration&,
                                   const ozm::BehaviourStatement& statement, OidVec& calls) const {
-  forEachCall(statement, [&](const ozm::FunctionCallExpression& call) {
-    addCall(call, calls);
-    return false;
-  });
+  addCalls(statement, calls);
 }
 
 void Recurser::addContainingCallsInExpr(const ozm::FunctionDeclaration&,
                                         const ozm::Expression& expr, OidVec& calls) const {
-  forEachCall(expr, [&](const ozm::FunctionCallExpression& call) {
-    addCall(call, calls);
-    return false;
-  });
+  addCalls(expr, calls);
 }
 
 bool isRecursive(const ozm::FunctionDeclaration& function) {
   const auto& behaviour = function.getParentOfTypeAndCast<ozm::Behaviour>();
-  return Recurser(behaviour).containsRecursiveCallTo(function, function.getStatement());
+  return Recurser(behaviour).isRecursiveFunction(function);
 }
 
 }  // namespace language

@@ -31,6 +31,8 @@ class Recurser {
                                 OidVec& calls) const;
 
  private:
+  /// True when a call below node leads back to f.
+  bool nodeReaches(const ozm::FunctionDeclaration& f, const ozm::Location& node) const;
   bool callReaches(const ozm::FunctionDeclaration& f,
                    const ozm::FunctionCallExpression& call) const;
 };

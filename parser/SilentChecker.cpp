@@ -138,14 +138,15 @@ Silentness SilentChecker::isSilent(const ozm::BehaviourStatement& statement) {
 void SilentChecker::getFixedPoint(const ozm::Behaviour& behaviour) {
   ozm::ConstFunctionDeclarationVec functions = behaviour.getFunctions();
   if (functions.size() == 0) return;
+  Recurser recurser(behaviour);
   std::vector<const ozm::FunctionDeclaration*> recursive;
   for (const ozm::FunctionDeclaration* function : functions) {
-    if (isRecursive(*function)) {
+    if (recurser.isRecursiveFunction(*function)) {
       recursive.push_back(function);
       m_FunctionSilentness[function->getOid()] = sRecursive;
     }
   }
-  std::vector<const ozm::FunctionDeclaration*> calleesFirst = nonRecursiveCalleesFirst(behaviour);
+  std::vector<const ozm::FunctionDeclaration*> calleesFirst = nonRecursiveCalleesFirst(behaviour, recurser);
   judge(calleesFirst);
   for (bool changed = true; changed;) changed = judge(recursive);
   for (const ozm::FunctionDeclaration* function : recursive) {
@@ -172,8 +173,7 @@ bool SilentChecker::judge(const std::vector<const ozm::FunctionDeclaration*>& fu
 
 // Among non-recursive functions calls form no cycle, so a depth-first post-order exists.
 std::vector<const ozm::FunctionDeclaration*> SilentChecker::nonRecursiveCalleesFirst(
-    const ozm::Behaviour& behaviour) const {
-  Recurser recurser(behaviour);
+    const ozm::Behaviour& behaviour, const Recurser& recurser) const {
   const om::ObjectModel& model = behaviour.getOwner();
   std::vector<const ozm::FunctionDeclaration*> order;
   std::set<OID> seen;

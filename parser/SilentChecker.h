@@ -10,6 +10,8 @@
 
 namespace language {
 
+class Recurser;
+
 enum Silentness {
   sSilent = 0,
   sDynamic = 1,
@@ -45,7 +47,7 @@ class SilentChecker {
   /// Judges each function's body in order; true when a verdict changed or was new.
   bool judge(const std::vector<const ozm::FunctionDeclaration*>& functions);
   std::vector<const ozm::FunctionDeclaration*> nonRecursiveCalleesFirst(
-      const ozm::Behaviour& behaviour) const;
+      const ozm::Behaviour& behaviour, const Recurser& recurser) const;
 
   std::map<OID, Silentness> m_FunctionSilentness;
 };

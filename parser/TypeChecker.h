@@ -52,6 +52,9 @@ class TypeChecker : public ParserBase {
   bool checkReply(const ozm::BehaviourStatement& statement);
   bool checkReturn(const ozm::BehaviourStatement& statement);
   bool checkStateVariables(const ozm::Behaviour& behaviour);
+
+  /// The built-in bool type, found on first demand.
+  const ozm::TypeDeclaration* m_BoolType = nullptr;
 };
 
 }  // namespace language

@@ -56,7 +56,8 @@ const ozm::TypeDeclaration* typeOf(const ozm::TypeReference& ref) {
 /// Types one expression tree. A frame is resumed each time one of its operands has its type.
 class ExpressionTyper {
  public:
-  ExpressionTyper(TypeChecker& checker, bool& correct) : m_Checker(checker), m_Correct(correct) {}
+  ExpressionTyper(TypeChecker& checker, bool& correct, const ozm::TypeDeclaration*& boolean)
+      : m_Checker(checker), m_Correct(correct), m_Boolean(boolean) {}
 
   const ozm::TypeDeclaration* run(const ozm::Expression& root) {
     std::vector<Frame> stack{Frame{&root}};
@@ -101,7 +102,7 @@ class ExpressionTyper {
     m_Checker.error(ParserBase::getLocation(where), message);
     m_Correct = false;
   }
-  // Looked up once per expression tree: the lookup copies the global namespace.
+  // Looked up once per checker: the lookup searches the types of the global namespace.
   const ozm::TypeDeclaration* boolean() {
     if (m_Boolean == nullptr) m_Boolean = &ozm::GetBoolTypeDeclaration(m_Checker.getObjectModel());
     return m_Boolean;
@@ -119,7 +120,7 @@ class ExpressionTyper {
 
   TypeChecker& m_Checker;
   bool& m_Correct;
-  const ozm::TypeDeclaration* m_Boolean = nullptr;
+  const ozm::TypeDeclaration*& m_Boolean;
 };
 
 ExpressionTyper::Step ExpressionTyper::advance(Frame& frame, const ozm::TypeDeclaration* last) {
@@ -257,7 +258,7 @@ ExpressionTyper::Step ExpressionTyper::advanceAction(Frame& frame,
 
 const ozm::TypeDeclaration* TypeChecker::tryGetAndCheckType(const ozm::Expression& expr,
                                                             bool& correct) {
-  return ExpressionTyper(*this, correct).run(expr);
+  return ExpressionTyper(*this, correct, m_BoolType).run(expr);
 }
 
 }  // namespace language
