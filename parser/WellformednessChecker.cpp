@@ -2,6 +2,7 @@
 // components, ports and types.
 #include "parser/WellformednessChecker.h"
 
+#include <utility>
 #include <vector>
 
 #include "objectmodel/OMException.h"
@@ -48,6 +49,8 @@ bool WellformednessChecker::checkWellformednessOfRoot() {
 
 bool WellformednessChecker::checkWellformednessNamespace(const ozm::Namespace& top) {
   bool ok = true;
+  // Looked up once: finding it scans the global namespace's models.
+  const ozm::InterfaceDeclaration* defaultInterface = ozm::GetDefaultInterface(std::as_const(m_OM));
   for (const ozm::Namespace* ns : namespacesInCheckOrder(top)) {
     for (const ozm::TypeDeclaration* typ : ns->getTypes()) {
       if (const ozm::IntTypeDeclaration* sub = typ->asIntTypeDeclaration()) {
@@ -55,7 +58,7 @@ bool WellformednessChecker::checkWellformednessNamespace(const ozm::Namespace& t
       }
     }
     for (const ozm::InterfaceDeclaration* intf : ns->getObjInterfaceDeclaration()) {
-      if (ozm::IsDefaultInterface(*intf)) continue;
+      if (defaultInterface != nullptr && intf->getOid() == defaultInterface->getOid()) continue;
       ok = checkWithTriggers(*intf, [&] { return checkWellformednessInterface(*intf); }) && ok;
     }
     for (const ozm::ComponentDeclaration* comp : ns->getObjComponentDeclaration()) {

@@ -3,6 +3,7 @@
 // tail-recursion rule. Walks keep their own stacks, since statement depth comes from the input.
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "objectmodel/OMException.h"
@@ -194,6 +195,8 @@ bool WellformednessChecker::hasReturn(const ozm::BehaviourStatement& top) const 
   // Children come after their parent in pre-order, so the reverse order settles every child
   // before the statement that needs its answer.
   const std::vector<const ozm::BehaviourStatement*> order = preorder(top);
+  // Looked up once: finding it scans the global namespace's models.
+  const ozm::EventDeclaration* illegal = ozm::GetIllegalEvent(std::as_const(m_OM));
   std::map<const ozm::BehaviourStatement*, bool> returns;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const ozm::BehaviourStatement& st = **it;
@@ -208,7 +211,9 @@ bool WellformednessChecker::hasReturn(const ozm::BehaviourStatement& top) const 
       const ozm::BehaviourStatement* elseSt = ifSt->tryGetElseStatement();
       answer = elseSt != nullptr && returns[&ifSt->getThenStatement()] && returns[elseSt];
     } else if (const ozm::ActionStatement* action = st.asActionStatement()) {
-      answer = ozm::IsIllegal(action->getExpression().getEvent());
+      const ozm::EventReference& event = action->getExpression().getEvent().getEvent();
+      answer = illegal != nullptr && event.hasDeclaration() &&
+               event.getDeclarationOid() == illegal->getOid();
     }
     returns[&st] = answer;
   }
