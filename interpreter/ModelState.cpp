@@ -18,7 +18,7 @@ ModelState::ModelState(std::shared_ptr<const ModelInstance> instance_,
       programTrace(std::make_shared<ProgramTrace>()),
       variables(instance),
       programCounter(instance->getModel()),
-      namedEventTrace(trace_.begin(), trace_.end()) {
+      namedEventTrace(trace_) {
   if (GetModel().tryGetBehaviour() == nullptr) {
     programError("model has no behaviour: " + GetModel().getName());
     return;

@@ -2,9 +2,11 @@
 // the verdicts it can reach, and the operations that step it towards the next choice point.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <ranges>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,6 +26,40 @@ struct EventInstanceOrder {
   bool operator()(const ozm::EventInstance* a, const ozm::EventInstance* b) const {
     return a->getOid() < b->getOid();
   }
+};
+
+/// The named event trace a search consumes. Every copy of a state shares one immutable store, so
+/// copying a state does not copy the trace; only a trial extension gives the extended copy a store
+/// of its own.
+class SharedTrace {
+ public:
+  using value_type = std::string;
+  using const_iterator = std::vector<std::string>::const_iterator;
+  using iterator = const_iterator;
+
+  explicit SharedTrace(const std::vector<std::string>& entries)
+      : m_entries(std::make_shared<const std::vector<std::string>>(entries)) {}
+
+  std::size_t size() const { return m_entries->size(); }
+  const std::string& operator[](std::size_t index) const { return (*m_entries)[index]; }
+  const_iterator begin() const { return m_entries->begin(); }
+  const_iterator end() const { return m_entries->end(); }
+
+  /// Copies the store on extension: other states still read the old one.
+  void push_back(const std::string& entry) {
+    auto extended = std::make_shared<std::vector<std::string>>(*m_entries);
+    extended->push_back(entry);
+    m_entries = std::move(extended);
+  }
+
+  /// Compares the entries with those of any sequence of strings.
+  template <std::ranges::input_range Entries>
+  friend bool operator==(const SharedTrace& trace, const Entries& entries) {
+    return std::ranges::equal(trace, entries);
+  }
+
+ private:
+  std::shared_ptr<const std::vector<std::string>> m_entries;
 };
 
 /// A state is stepped in place and branches into owned copies at every choice. Its data is
@@ -67,7 +103,7 @@ class ModelState {
   bool isProgramError = false;
   std::string message;
   Continuations continuations;
-  std::deque<std::string> namedEventTrace;
+  SharedTrace namedEventTrace;
   std::size_t namedEventTraceIndex = 0;
   /// Internal ports on which a request awaits its acknowledgement, oldest first.
   std::deque<const ozm::PortDeclaration*> armedInternalPorts;
