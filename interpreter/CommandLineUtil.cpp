@@ -1,11 +1,15 @@
-// The command-line option scheme shared by the programs, and named event trace input.
+// The command-line option scheme shared by the programs, named event trace input and the
+// programs' common start-up.
 #include "interpreter/CommandLineUtil.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+
+#include "interpreter/File.h"
 
 namespace {
 
@@ -140,20 +144,55 @@ std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& 
   return events;
 }
 
+std::vector<std::string> readTraceFile(const std::string& path) {
+  std::ifstream traceFile(path);
+  // A trace file that cannot be read is no empty trace: answering it would hide the mistake.
+  std::error_code ignored;
+  if (!traceFile || std::filesystem::is_directory(path, ignored)) {
+    throw std::runtime_error("cannot open trace file '" + path + "'");
+  }
+  return readInputTrace(traceFile);
+}
+
+std::vector<std::string> splitTraceText(std::string text) {
+  std::vector<std::string> trace;
+  string_split(text, ", \n", trace);
+  return trace;
+}
+
 std::vector<std::string> readNamedEventTrace(const OptionMap& options) {
-  if (options.count("tracefile") != 0) {
-    const std::string& path = options.at("tracefile");
-    std::ifstream traceFile(path);
-    // A trace file that cannot be read is no empty trace: answering it would hide the mistake.
-    std::error_code ignored;
-    if (!traceFile || std::filesystem::is_directory(path, ignored)) throw std::runtime_error("cannot open trace file '" + path + "'");
-    return readInputTrace(traceFile);
-  }
-  if (options.count("trace") != 0) {
-    std::string text = options.at("trace");
-    std::vector<std::string> trace;
-    string_split(text, ", \n", trace);
-    return trace;
-  }
+  if (options.count("tracefile") != 0) return readTraceFile(options.at("tracefile"));
+  if (options.count("trace") != 0) return splitTraceText(options.at("trace"));
   return readInputTrace(std::cin);
+}
+
+int runModelProgram(int argc, const char* const argv[], const OptionTable& ownValuedOptions,
+                    const OptionTable& ownBoolOptions, const ManualPrinter& printManual,
+                    const ModelAnswer& answer) {
+  OptionTable valuedOptions{
+      {'m', "modelname"}, {'t', "tracefile"}, {'T', "trace"}, {'f', "modelpath"}};
+  valuedOptions.insert(ownValuedOptions.begin(), ownValuedOptions.end());
+  OptionTable boolOptions{{'h', "help"}};
+  boolOptions.insert(ownBoolOptions.begin(), ownBoolOptions.end());
+  const OptionMap options =
+      getOptions(argc, argv, {{'I', "includepath"}}, valuedOptions, boolOptions, 'f');
+  if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") ||
+      hasOption(options, "help")) {
+    printManual(argc > 0 ? argv[0] : "");
+    return 1;
+  }
+  try {
+    const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
+    const std::string modelName = getOption(options, "modelname");
+    const ozm::ModelDeclaration* model = file.TryGetModel(modelName);
+    if (model == nullptr) {
+      std::cerr << "Model '" << modelName << "' not found." << std::endl;
+      return 1;
+    }
+    answer(options, *model, readNamedEventTrace(options));
+    return 0;
+  } catch (const std::exception& failure) {
+    std::cerr << failure.what() << std::endl;
+    return 1;
+  }
 }

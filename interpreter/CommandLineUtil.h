@@ -1,11 +1,16 @@
-// The command-line option scheme shared by the programs, and the reading, splitting and
-// channel filtering of named event traces.
+// The command-line option scheme shared by the programs, the reading, splitting and channel
+// filtering of named event traces, and the start-up every program goes through.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <map>
 #include <string>
 #include <vector>
+
+namespace ozm {
+class ModelDeclaration;
+}
 
 /// Long option name to value: list values joined by '\n', a flag's value is "true".
 using OptionMap = std::map<std::string, std::string>;
@@ -38,7 +43,27 @@ std::vector<std::string> filterCspChannelEvents(const std::vector<std::string>& 
 std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& namedEventTrace,
                                                 const std::string& channelName);
 
+/// The trace in the file at `path`, one event per line; a file that cannot be opened throws
+/// std::runtime_error.
+std::vector<std::string> readTraceFile(const std::string& path);
+
+/// The events of a trace given as text: separated by commas, blanks or newlines.
+std::vector<std::string> splitTraceText(std::string text);
+
 /// The trace of a run: from the "tracefile" option's file, else split from the "trace"
 /// option's text, else read from standard input. A trace file that cannot be opened throws
 /// std::runtime_error.
 std::vector<std::string> readNamedEventTrace(const OptionMap& options);
+
+using ManualPrinter = std::function<void(const std::string& programName)>;
+using ModelAnswer = std::function<void(const OptionMap& options, const ozm::ModelDeclaration& model,
+                                       std::vector<std::string> namedEventTrace)>;
+
+/// The whole run of a program over one model: reads the options -m, -f (also the bare
+/// argument), -t, -T, -I and -h plus the program's own, prints the manual without a model name
+/// or model file or on -h, loads the file, finds the model, reads the named event trace and
+/// lets `answer` write the result. Exit status 1 after the manual, for a model not found and
+/// for any failure, which is reported on standard error; else 0.
+int runModelProgram(int argc, const char* const argv[], const OptionTable& ownValuedOptions,
+                    const OptionTable& ownBoolOptions, const ManualPrinter& printManual,
+                    const ModelAnswer& answer);

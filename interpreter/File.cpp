@@ -106,14 +106,3 @@ std::vector<std::string> File::ModelNames() const {
   }
   return names;
 }
-
-void print_ns(const ozm::Namespace& ns) {
-  std::vector<const ozm::Namespace*> stack{&ns};
-  while (!stack.empty()) {
-    const ozm::Namespace* top = stack.back();
-    stack.pop_back();
-    std::cout << top->getName() << std::endl;
-    const ozm::ConstNamespaceVec subs = top->getNamespaces();
-    for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub) stack.push_back(*sub);
-  }
-}

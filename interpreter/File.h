@@ -33,6 +33,3 @@ class File {
   ozm::Factory omFactory;
   om::ObjectModel objectModel;
 };
-
-/// Writes the namespace's name and those of all its sub-namespaces, pre-order.
-void print_ns(const ozm::Namespace& ns);

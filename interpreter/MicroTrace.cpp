@@ -5,11 +5,6 @@
 
 #include <cassert>
 
-std::string MicroStep::to_dbg_string() const {
-  return "kind: " + getStepKindName() + "\ninstance: " + instanceName() + "\nevent: " + to_net_string() +
-         "\nmsg: " + getErrorMsg() + "\n";
-}
-
 namespace {
 
 std::string programErrorOf(const ModelState& ms) {
@@ -40,10 +35,6 @@ void MicroTrace::setViolatingStep() {
     assert(violatingIndex < trace.size());
     violatingStep = &trace[violatingIndex];
   }
-}
-
-MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const ModelState& ms) {
-  return createUnconstrainedMicroTrace(ms.GetProgramTrace());
 }
 
 MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepList& recorded) {

@@ -47,7 +47,6 @@ public:
   bool hasPortReturn() const { return step->hasPortReturn(); }
   ozm::PortReturn getPortReturn() const { return step->getPortReturn(); }
   std::string to_net_string() const { return step->to_net_string(); }
-  std::string to_dbg_string() const;
 
   std::shared_ptr<const ProgramStep> step;
 };
@@ -82,7 +81,6 @@ public:
   std::string getErrorMsg() const;
   std::string getProtocolViolationErrorMsg() const;
 
-  static Steps createUnconstrainedMicroTrace(const ModelState& ms);
   static Steps createUnconstrainedMicroTrace(const StepList& steps);
   /// Steps that the component and a port's interface must both take, next to each other.
   static bool is_match_required(const MicroStep& step);

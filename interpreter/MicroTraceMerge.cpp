@@ -96,7 +96,6 @@ public:
     }
     for (const auto& [handle, steps] : traces) {
       positions[handle] = steps.begin();
-      ends[handle] = steps.end();
     }
   }
 
@@ -105,7 +104,7 @@ public:
 private:
   bool atEnd(TraceHandle h) const {
     auto it = positions.find(h);
-    return it == positions.end() || it->second == ends.at(h);
+    return it == positions.end() || it->second == traces.at(h).end();
   }
   const MicroStep next(TraceHandle h) const { return MicroStep(*positions.at(h)); }
   /// Busy counts and the component's blocked ports follow every step taken from a list.
@@ -134,7 +133,7 @@ private:
   }
 
   bool silentTransitionAt(TraceHandle h) const {
-    return positions.count(h) != 0 && is_silent_transition(positions.at(h), ends.at(h));
+    return positions.count(h) != 0 && is_silent_transition(positions.at(h), traces.at(h).end());
   }
 
   int active_traces() const;
@@ -146,7 +145,6 @@ private:
 
   HandleMap<Trace> traces;
   HandleMap<TraceIterator> positions;
-  HandleMap<TraceIterator> ends;
   MicroTrace::Steps result;
   HandleMap<int> depths;
   std::set<TraceHandle> blocked;

@@ -99,22 +99,6 @@ JsonValue errorElement(const MicroTrace& utrace) {
   return element;
 }
 
-void copySavedSelection(JsonValue& diagram, const std::string& member) {
-  const JsonValue kindOnEvent("OnEvent");
-  const JsonValue kindThreadEnter("ThreadEnter");
-  const JsonValue kindDequeue("Dequeue");
-  JsonValue saved;
-  for (auto it = diagram.rbegin(); it != diagram.rend(); ++it) {
-    JsonValue& element = *it;
-    const std::string kind = element["kind"].str();
-    if (kind == kindOnEvent.str()) {
-      saved = element[member];
-    } else if (kind == kindThreadEnter.str() || kind == kindDequeue.str()) {
-      element[member] = saved;
-    }
-  }
-}
-
 } // namespace
 
 JsonValue Step(const MicroStep& step) {
@@ -189,9 +173,22 @@ JsonValue state_error(const std::string& message, std::vector<const ozm::Locatio
   return element;
 }
 
-void amend_selections(JsonValue& diagram) { copySavedSelection(diagram, "selection"); }
-
-void amend_locations(JsonValue& diagram) { copySavedSelection(diagram, "location"); }
+void amend_selections(JsonValue& diagram) {
+  // Kinds compare in their written form, quotes included.
+  const std::string kindOnEvent = JsonValue("OnEvent").str();
+  const std::string kindThreadEnter = JsonValue("ThreadEnter").str();
+  const std::string kindDequeue = JsonValue("Dequeue").str();
+  JsonValue saved;
+  for (auto it = diagram.rbegin(); it != diagram.rend(); ++it) {
+    JsonValue& element = *it;
+    const std::string kind = element["kind"].str();
+    if (kind == kindOnEvent) {
+      saved = element["selection"];
+    } else if (kind == kindThreadEnter || kind == kindDequeue) {
+      element["selection"] = saved;
+    }
+  }
+}
 
 void amend_selection_index(JsonValue& diagram) {
   long index = 0;

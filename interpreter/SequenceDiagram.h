@@ -29,4 +29,3 @@ JsonValue state_error(const std::string& message, std::vector<const ozm::Locatio
 void amend_selections(JsonValue& diagram);
 /// Numbers every selection entry with the position of its element.
 void amend_selection_index(JsonValue& diagram);
-void amend_locations(JsonValue& diagram);

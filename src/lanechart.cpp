@@ -1,9 +1,5 @@
 // lanechart: the first way in which a model can produce a named event trace, written as a JSON
 // sequence diagram; a component is checked against its ports' interfaces unless "-u" is given.
-#include <exception>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -11,7 +7,6 @@
 #include <vector>
 
 #include "interpreter/CommandLineUtil.h"
-#include "interpreter/File.h"
 #include "interpreter/MicroTrace.h"
 #include "interpreter/ModelInstance.h"
 #include "interpreter/PortStates.h"
@@ -35,28 +30,12 @@ void printManual(const std::string& programName) {
 
 bool isComponentConstrainedByPorts(const OptionMap& options) { return options.count("unconstrained") == 0; }
 
-Trace splitTrace(std::string text) {
-  Trace trace;
-  string_split(text, ", \n", trace);
-  return trace;
-}
-
-// An unreadable file is reported rather than read as an empty trace, as for the trace itself.
-Trace readTraceFile(const std::string& path) {
-  std::ifstream file(path);
-  std::error_code ignored;
-  if (!file || std::filesystem::is_directory(path, ignored)) {
-    throw std::runtime_error("cannot open trace file '" + path + "'");
-  }
-  return readInputTrace(file);
-}
-
 Trace providedPortSpecTrace(const OptionMap& options, const Trace& namedEventTrace) {
   if (hasOption(options, "spectracefile")) {
     return readTraceFile(getOption(options, "spectracefile"));
   }
   if (options.count("spectrace") != 0) {
-    return splitTrace(options.at("spectrace"));
+    return splitTraceText(options.at("spectrace"));
   }
   return namedEventTrace;
 }
@@ -100,19 +79,11 @@ PortStatesMap interpretPorts(const ozm::ComponentDeclaration& component, const T
   return portStates;
 }
 
-int answer(const OptionMap& options) {
-  const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
-  const std::string modelName = getOption(options, "modelname");
-  const ozm::ModelDeclaration* model = file.TryGetModel(modelName);
-  if (model == nullptr) {
-    std::cerr << "Model '" << modelName << "' not found." << std::endl;
-    return 1;
-  }
-  Trace namedEventTrace = readNamedEventTrace(options);
+void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace namedEventTrace) {
   const Trace specTrace = providedPortSpecTrace(options, namedEventTrace);
-  const std::string errorMessage = options.count("errormessage") != 0 ? options.at("errormessage") : "";
+  const std::string errorMessage = getOption(options, "errormessage");
   const bool debug = options.count("debug") != 0;
-  const auto* component = model->asComponentDeclaration();
+  const auto* component = model.asComponentDeclaration();
   const bool withPorts = component != nullptr && isComponentConstrainedByPorts(options);
   const TraceType tt = component == nullptr ? TtInterface : withPorts ? TtConstrained : TtUnconstrained;
 
@@ -121,15 +92,15 @@ int answer(const OptionMap& options) {
     portStates = interpretPorts(*component, namedEventTrace, specTrace, debug, tt);
     namedEventTrace = TraceAnnotator::add_queue_flushes(namedEventTrace, portStates);
   } else if (component == nullptr) {
-    namedEventTrace = stripOffCspChannelName(namedEventTrace, model->getName());
+    namedEventTrace = stripOffCspChannelName(namedEventTrace, model.getName());
   }
-  const auto instance = std::make_shared<const ModelInstance>(*model);
+  const auto instance = std::make_shared<const ModelInstance>(model);
   const ModelStates states = MatchingStates(instance, namedEventTrace);
   if (states.empty()) {
     throw std::runtime_error("MatchingStates shall never return empty list");
   }
   if (debug && component != nullptr) {
-    printComponentDump(model->getName(), states, tt);
+    printComponentDump(model.getName(), states, tt);
     std::cout << "=====Zipped Trace=====" << std::endl;
   }
   MicroTrace utrace = withPorts ? MicroTrace(*states.front(), portStates) : MicroTrace(*states.front());
@@ -140,29 +111,11 @@ int answer(const OptionMap& options) {
     utrace.error("deadlock in model " + instance->getName());
   }
   printTrace(utrace, tt);
-  return 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-  const OptionMap options = getOptions(argc, argv, {{'I', "includepath"}},
-                                       {{'m', "modelname"},
-                                        {'s', "spectracefile"},
-                                        {'S', "spectrace"},
-                                        {'t', "tracefile"},
-                                        {'T', "trace"},
-                                        {'e', "errormessage"},
-                                        {'f', "modelpath"}},
-                                       {{'d', "debug"}, {'h', "help"}, {'u', "unconstrained"}}, 'f');
-  if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") || options.count("help") != 0) {
-    printManual(argc > 0 ? argv[0] : "");
-    return 1;
-  }
-  try {
-    return answer(options);
-  } catch (const std::exception& failure) {
-    std::cerr << failure.what() << std::endl;
-    return 1;
-  }
+  return runModelProgram(argc, argv, {{'s', "spectracefile"}, {'S', "spectrace"}, {'e', "errormessage"}},
+                         {{'d', "debug"}, {'u', "unconstrained"}}, printManual, answer);
 }

@@ -1,13 +1,11 @@
 // stepahead: how much of a named event trace a model accepts, and the events that must follow
 // it while the model is busy with exactly one way to go on.
-#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "interpreter/CommandLineUtil.h"
-#include "interpreter/File.h"
 #include "interpreter/ModelInstance.h"
 #include "interpreter/Search.h"
 
@@ -23,9 +21,10 @@ void printManual(const std::string& programName) {
             << "which event trace for <modelname> can be extended to STDOUT." << std::endl;
 }
 
+using Instance = std::shared_ptr<const ModelInstance>;
+
 /// The number of trace entries the first matching state consumed.
-unsigned validLengthEventTrace(const ozm::ModelDeclaration& model, const Trace& trace) {
-  const auto instance = std::make_shared<const ModelInstance>(model);
+unsigned validLengthEventTrace(const Instance& instance, const Trace& trace) {
   const ModelStates states = MatchingStates(instance, trace);
   return states.empty() ? 0u : static_cast<unsigned>(states.front()->namedEventTraceIndex);
 }
@@ -34,10 +33,9 @@ unsigned validLengthEventTrace(const ozm::ModelDeclaration& model, const Trace& 
 bool isRepeating(const Trace& events) { return events.size() > 26; }
 
 /// The events that must follow: exactly one is eligible and the model is still busy.
-Trace ExtendTrace(const Trace& namedEventTrace, const ozm::ModelDeclaration& animatedModel) {
+Trace ExtendTrace(const Trace& namedEventTrace, const Instance& instance) {
   Trace automaticallyAddedEvents;
   Trace trace(namedEventTrace);
-  const auto instance = std::make_shared<const ModelInstance>(animatedModel);
   EventNameSet ee = EligibleEvents(instance, trace);
   while (ee.size() == 1 && IsModelOccupied(instance, trace) &&
          !isRepeating(automaticallyAddedEvents)) {
@@ -52,48 +50,22 @@ void printEvents(Trace::const_iterator begin, Trace::const_iterator end) {
   for (auto event = begin; event != end; ++event) std::cout << *event << std::endl;
 }
 
-int answer(const OptionMap& options) {
-  const File af(getOption(options, "modelpath"), getOptionList(options, "includepath"));
-  const std::string modelName = getOption(options, "modelname");
-  const ozm::ModelDeclaration* asdmodel = af.TryGetModel(modelName);
-  if (asdmodel == nullptr) {
-    std::cerr << "Model '" << modelName << "' not found." << std::endl;
-    return 1;
+void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEventTrace) {
+  if (model.asInterfaceDeclaration() != nullptr) {
+    namedEventTrace = stripOffCspChannelName(namedEventTrace, model.getName());
   }
-  Trace namedEventTrace = readNamedEventTrace(options);
-  if (asdmodel->asInterfaceDeclaration() != nullptr) {
-    namedEventTrace = stripOffCspChannelName(namedEventTrace, asdmodel->getName());
-  }
-  const unsigned validLength = validLengthEventTrace(*asdmodel, namedEventTrace);
+  const auto instance = std::make_shared<const ModelInstance>(model);
+  const unsigned validLength = validLengthEventTrace(instance, namedEventTrace);
   if (validLength < namedEventTrace.size()) {
     // The accepted part and the first event the model could not consume.
     printEvents(namedEventTrace.begin(), namedEventTrace.begin() + validLength + 1);
   } else {
-    const Trace extension = ExtendTrace(namedEventTrace, *asdmodel);
+    const Trace extension = ExtendTrace(namedEventTrace, instance);
     printEvents(namedEventTrace.begin(), namedEventTrace.end());
     printEvents(extension.begin(), extension.end());
   }
-  return 0;
 }
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
-  const OptionMap options = getOptions(argc, argv, {{'I', "includepath"}},
-                                       {{'m', "modelname"},
-                                        {'t', "tracefile"},
-                                        {'T', "trace"},
-                                        {'f', "modelpath"}},
-                                       {{'h', "help"}}, 'f');
-  if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") ||
-      options.count("help") != 0) {
-    printManual(argc > 0 ? argv[0] : "");
-    return 1;
-  }
-  try {
-    return answer(options);
-  } catch (const std::exception& failure) {
-    std::cerr << failure.what() << std::endl;
-    return 1;
-  }
-}
+int main(int argc, char* argv[]) { return runModelProgram(argc, argv, {}, {}, printManual, answer); }
