@@ -60,6 +60,12 @@ void expectCaseFile(const fs::path& folder, const std::string& name, const std::
   EXPECT_EQ(actual, expected) << file;
 }
 
+void expectOutcome(const fs::path& folder, const ProgramOutcome& outcome) {
+  expectCaseFile(folder, "expected_stdout", outcome.out, true);
+  expectCaseFile(folder, "expected_stderr", outcome.err, true);
+  expectCaseFile(folder, "expected_status", std::to_string(outcome.status) + "\n", true);
+}
+
 namespace {
 
 std::string shellQuoted(const std::string& text) {

@@ -28,6 +28,10 @@ struct ProgramOutcome {
   int status = -1;
 };
 
+/// Expects the outcome to equal the case's optional files expected_stdout, expected_stderr and
+/// expected_status.
+void expectOutcome(const std::filesystem::path& folder, const ProgramOutcome& outcome);
+
 /// Runs `program` with `args` in `folder`, as `argv0`, reading the folder's "stdin" file when
 /// there is one and /dev/null otherwise.
 ProgramOutcome runInFolder(const std::filesystem::path& folder, const std::string& program,

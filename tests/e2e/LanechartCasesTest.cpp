@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 
 const fs::path CasesFolder = fs::path(OZM_E2E_DIR) / "lanechart";
 
-void check(const fs::path& folder, const char* name, const std::string& actual) {
-  e2e::expectCaseFile(folder, name, actual, true);
-}
-
 class LanechartCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LanechartCase, WritesTheExpectedDiagram) {
@@ -25,9 +21,7 @@ TEST_P(LanechartCase, WritesTheExpectedDiagram) {
   // The program sees the bare name "lanechart" as argv[0].
   const e2e::ProgramOutcome outcome =
       e2e::runInFolder(folder, OZM_LANECHART, "lanechart", e2e::readLines(folder / "command"));
-  check(folder, "expected_stdout", outcome.out);
-  check(folder, "expected_stderr", outcome.err);
-  check(folder, "expected_status", std::to_string(outcome.status) + "\n");
+  e2e::expectOutcome(folder, outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanechartCase, ::testing::ValuesIn(e2e::caseNames(CasesFolder)),

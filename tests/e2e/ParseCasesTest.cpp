@@ -2,15 +2,11 @@
 // and the tree of the global namespace with the case's expected text.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"

@@ -34,10 +34,7 @@ class SteppingCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SteppingCase, PrintsTheExpectedAnswer) {
   const fs::path folder = CasesFolder / GetParam();
-  const e2e::ProgramOutcome outcome = run(folder);
-  e2e::expectCaseFile(folder, "expected_stdout", outcome.out, true);
-  e2e::expectCaseFile(folder, "expected_stderr", outcome.err, true);
-  e2e::expectCaseFile(folder, "expected_status", std::to_string(outcome.status) + "\n", true);
+  e2e::expectOutcome(folder, run(folder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SteppingCase, ::testing::ValuesIn(e2e::caseNames(CasesFolder)),

@@ -2,14 +2,10 @@
 // printed error list with the case's expected text.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"

@@ -43,12 +43,6 @@ class ActivationTest : public searchtest::SearchFixture {
  protected:
   ActivationTest() { loadModel(Model); }
 
-  std::unique_ptr<ModelState> root(const std::string& name, const Trace& trace) {
-    return std::make_unique<ModelState>(instanceOf(name), trace);
-  }
-  const ozm::PortDeclaration& port(const std::string& name) {
-    return named<ozm::PortDeclaration>(name);
-  }
   /// The thread-enter step a state recorded last.
   static const ProgramStep& lastStep(const ModelState& state) {
     return *state.GetProgramTrace().back();
@@ -56,7 +50,7 @@ class ActivationTest : public searchtest::SearchFixture {
 };
 
 TEST_F(ActivationTest, InterfaceCallNextGivesSilentChildFirstThenTheCall) {
-  auto state = root("IServer", {"work"});
+  auto state = rootOf("IServer", {"work"});
   state->singleStep();
   ModelState::Continuations children = state->GetContinuations();
   ASSERT_EQ(children.size(), 2u);
@@ -70,7 +64,7 @@ TEST_F(ActivationTest, InterfaceCallNextGivesSilentChildFirstThenTheCall) {
 }
 
 TEST_F(ActivationTest, InterfaceOutEventNextIsProducedSilentlyWithoutChildren) {
-  auto state = root("IServer", {"note"});
+  auto state = rootOf("IServer", {"note"});
   state->singleStep();
   EXPECT_TRUE(state->continuations.empty());
   EXPECT_TRUE(state->isActive);
@@ -96,13 +90,13 @@ TEST_F(ActivationTest, ExternalPortDeliversItsDelayedOutEvent) {
 }
 
 TEST_F(ActivationTest, IdleComponentIsStartedByACallAndQueuesNotifications) {
-  auto called = root("Relay", {"p.call"});
+  auto called = rootOf("Relay", {"p.call"});
   called->singleStep();
   EXPECT_TRUE(called->isActive);
   EXPECT_EQ(called->activationEvent.str(), "p.call");
   EXPECT_EQ(called->claimedProvidedPort, &port("p"));
 
-  auto notified = root("Relay", {"r.note"});
+  auto notified = rootOf("Relay", {"r.note"});
   notified->singleStep();
   EXPECT_TRUE(notified->IsIdle());
   EXPECT_EQ(notified->variables.getQueueFront(), "r.note");
@@ -112,7 +106,7 @@ TEST_F(ActivationTest, IdleComponentIsStartedByACallAndQueuesNotifications) {
 
 TEST_F(ActivationTest, EntriesThatCannotStartAComponentThreadAreDeadEnds) {
   for (const std::string entry : {"p.told", "r.work", "call", "q.call", "", "r.<<flush_queue>>"}) {
-    auto state = root("Relay", {entry});
+    auto state = rootOf("Relay", {entry});
     state->singleStep();
     EXPECT_TRUE(state->isDeadEnd) << entry;
     EXPECT_FALSE(state->IsProgramError()) << entry;
@@ -134,7 +128,7 @@ TEST_F(ActivationTest, QueuedComponentQueuesTheSamePortAndOtherwiseRunsItsQueue)
       {"r.<<flush_queue>>", 1, true, 1},  // the flush marker is taken by the activation
   };
   for (const Case& c : cases) {
-    auto state = root("Relay", {c.next});
+    auto state = rootOf("Relay", {c.next});
     state->variables.enqueue("r.note");
     state->singleStep();
     EXPECT_EQ(state->variables.getEventQueue().size(), c.queued) << c.next;
@@ -146,14 +140,14 @@ TEST_F(ActivationTest, QueuedComponentQueuesTheSamePortAndOtherwiseRunsItsQueue)
     }
   }
   // With the trace used up, the queue still starts a thread.
-  auto drained = root("Relay", {});
+  auto drained = rootOf("Relay", {});
   drained->variables.enqueue("r.note");
   drained->singleStep();
   EXPECT_EQ(drained->activationEvent, ozm::PortEvent(&port("r")));
 }
 
 TEST_F(ActivationTest, ArmedComponentLetsTheClientOrTheAcknowledgementGoFirst) {
-  auto state = root("Relay", {"p.call"});
+  auto state = rootOf("Relay", {"p.call"});
   state->armedInternalPorts.push_back(&port("r"));
   state->singleStep();
   ModelState::Continuations children = state->GetContinuations();
@@ -166,7 +160,7 @@ TEST_F(ActivationTest, ArmedComponentLetsTheClientOrTheAcknowledgementGoFirst) {
   EXPECT_TRUE(children[1]->armedInternalPorts.empty());
 
   // While an acknowledgement thread is still going on, only the next one is queued.
-  auto autoActive = root("Relay", {"p.call"});
+  auto autoActive = rootOf("Relay", {"p.call"});
   autoActive->armedInternalPorts.push_back(&port("r"));
   autoActive->isAutoActive = true;
   autoActive->singleStep();
@@ -178,7 +172,7 @@ TEST_F(ActivationTest, ArmedComponentLetsTheClientOrTheAcknowledgementGoFirst) {
 }
 
 TEST_F(ActivationTest, ActivationsClaimAndReleaseTheProvidedPort) {
-  auto state = root("Relay", {});
+  auto state = rootOf("Relay", {});
   state->claimedProvidedPort = &port("p");
   state->singleStepActivate(ozm::PortEvent(&port("r")));
   EXPECT_EQ(state->claimedProvidedPort, &port("p"));
@@ -188,13 +182,13 @@ TEST_F(ActivationTest, ActivationsClaimAndReleaseTheProvidedPort) {
 }
 
 TEST_F(ActivationTest, BrokenPreconditionsAreLogicErrors) {
-  auto active = root("Relay", {"p.call"});
+  auto active = rootOf("Relay", {"p.call"});
   active->singleStepActivate(ozm::PortEvent());
   EXPECT_THROW(active->singleStepActivate(ozm::PortEvent()), std::logic_error);
   EXPECT_THROW(active->singleStepComponentProgramActivation(), std::logic_error);
-  auto component = root("Relay", {"p.call"});
+  auto component = rootOf("Relay", {"p.call"});
   EXPECT_THROW(component->singleStepInterfaceProgramActivation(), std::logic_error);
-  auto interface = root("IServer", {"work"});
+  auto interface = rootOf("IServer", {"work"});
   EXPECT_THROW(interface->singleStepComponentProgramActivation(), std::logic_error);
 }
 

@@ -48,10 +48,10 @@ protected:
   void SetUp() override {
     load(kModel);
     comp = instanceOf("C");
-    p = &named<ozm::PortDeclaration>("p");
-    r = &named<ozm::PortDeclaration>("r");
-    pInstance = std::make_shared<const ModelInstance>(*p);
-    rInstance = std::make_shared<const ModelInstance>(*r);
+    p = &port("p");
+    r = &port("r");
+    pInstance = portInstance("p");
+    rInstance = portInstance("r");
     actionStatement = &makeAction(*r, event("f"));
   }
 
@@ -61,28 +61,19 @@ protected:
     const auto& st = om::AsType<ozm::ActionStatement>(model.createRecursive(ozm::ActionStatement::ClassName));
     const auto& ei = st.getExpression().getEvent();
     const auto& portRef = om::AsType<ozm::PortReference>(model.createRecursive(ozm::PortReference::ClassName));
-    edit(portRef, [&](ozm::PortReference& c) {
+    interptest::edit(model, portRef, [&](ozm::PortReference& c) {
       c.setName(port.getName());
       c.setDeclaration(port.getOid());
     });
-    edit(ei.getEvent(), [&](ozm::EventReference& c) {
+    interptest::edit(model, ei.getEvent(), [&](ozm::EventReference& c) {
       c.setName(ev.getName());
       c.setDeclaration(ev.getOid());
     });
-    edit(ei, [&](ozm::EventInstance& c) {
+    interptest::edit(model, ei, [&](ozm::EventInstance& c) {
       c.setPort(portRef);
       c.setName(port.getName() + "." + ev.getName());
     });
     return st;
-  }
-  template <class T, class Change> void edit(const T& stored, Change change) {
-    T copy(stored);
-    change(copy);
-    model.update(copy);
-  }
-
-  const ozm::EventDeclaration& event(const std::string& name) const {
-    return named<ozm::EventDeclaration>(name);
   }
   /// A component-side event on one of its ports.
   PE onPort(const ozm::PortDeclaration* port, const std::string& name) const { return PE(port, &event(name)); }

@@ -27,13 +27,6 @@ void replaceChild(om::ObjectModel& model, OID oldChild, OID newChild) {
   if (model.tryFind(oldChild) != nullptr) model.destroyRecursive(oldChild);
 }
 
-template <class T, class Change>
-void edit(om::ObjectModel& model, const T& stored, Change change) {
-  T copy(stored);
-  change(copy);
-  model.update(copy);
-}
-
 template <class T>
 const T& create(om::ObjectModel& model) {
   return om::AsType<T>(model.createRecursive(T::ClassName));
@@ -51,23 +44,59 @@ std::vector<const om::Object*> InterpreterFixture::everything() const {
   return objects;
 }
 
+bool InterpreterFixture::parse(const std::string& text, bool check, bool resolve,
+                               std::string& errors) {
+  language::Parser parser(model);
+  std::istringstream in(text);
+  const bool parsed = parser.parseStream(in, "a.ozm", {}, true, check, resolve);
+  std::ostringstream printed;
+  parser.printErrors(printed);
+  errors = printed.str();
+  return parsed;
+}
+
 void InterpreterFixture::load(const std::string& text) {
-  {
-    language::Parser parser(model);
-    std::istringstream in(text);
-    parser.parseStream(in, "a.ozm", {}, true, false, false);
-    std::ostringstream errors;
-    parser.printErrors(errors);
-    ASSERT_EQ(errors.str(), "");
-  }
+  std::string errors;
+  parse(text, false, false, errors);
+  ASSERT_EQ(errors, "");
   ozm::GetBoolTypeDeclaration(model);
   ozm::GetIllegalEvent(model);
   rewriteNames();
   bindReferences();
 }
 
+void InterpreterFixture::loadResolved(const std::string& text, bool check) {
+  std::string errors;
+  ASSERT_TRUE(parse(text, check, true, errors)) << errors;
+}
+
 std::shared_ptr<const ModelInstance> InterpreterFixture::instanceOf(const std::string& name) const {
   return std::make_shared<const ModelInstance>(named<ozm::ModelDeclaration>(name));
+}
+
+std::shared_ptr<const ModelInstance> InterpreterFixture::portInstance(const std::string& name) const {
+  return std::make_shared<const ModelInstance>(port(name));
+}
+
+Kinds InterpreterFixture::kinds(const ModelState& state) {
+  Kinds result;
+  for (const auto& step : state.GetProgramTrace()) result.push_back(step->getStepKind());
+  return result;
+}
+
+std::string InterpreterFixture::shown(const StateVector& variables) {
+  std::string text;
+  for (const auto& [name, value] : variables.ToVarValPairVec()) {
+    text += (text.empty() ? "" : " ") + name + "=" + value;
+  }
+  return text;
+}
+
+std::vector<std::string> InterpreterFixture::messages(
+    const std::vector<std::unique_ptr<ModelState>>& states) {
+  std::vector<std::string> texts;
+  for (const auto& state : states) texts.push_back(state->GetMessage());
+  return texts;
 }
 
 namespace {

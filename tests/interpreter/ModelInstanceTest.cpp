@@ -33,10 +33,6 @@ component C {
 class ModelInstanceTest : public InterpreterFixture {
  protected:
   void SetUp() override { load(PortsModel); }
-  const ozm::PortDeclaration& port(const char* name) { return named<ozm::PortDeclaration>(name); }
-  const ozm::EventDeclaration& event(const char* name) {
-    return named<ozm::EventDeclaration>(name);
-  }
 };
 
 TEST_F(ModelInstanceTest, ComponentTraceNamesStandForPortEvents) {

@@ -71,7 +71,8 @@ class EventsTest : public StateFixture {
   void SetUp() override { loadResolved(Events); }
 
   ozm::PortEvent event(const char* name, const char* port = nullptr) const {
-    return ozm::PortEvent(port != nullptr ? &portNamed(port) : nullptr, &eventNamed(name));
+    return ozm::PortEvent(port != nullptr ? &named<ozm::PortDeclaration>(port) : nullptr,
+                          &named<ozm::EventDeclaration>(name));
   }
   /// Runs a copy of the root activated by `activation` and every child it branches into; the
   /// states that stopped, in the order found.
@@ -91,11 +92,6 @@ class EventsTest : public StateFixture {
       for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(std::move(*it));
     }
     return done;
-  }
-  static std::vector<std::string> messages(const std::vector<std::unique_ptr<ModelState>>& states) {
-    std::vector<std::string> texts;
-    for (const auto& state : states) texts.push_back(state->GetMessage());
-    return texts;
   }
   static bool holds(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -184,7 +180,7 @@ TEST_F(EventsTest, ValuedCallWithoutReplyCannotReturn) {
 TEST_F(EventsTest, UnhandledCallIsIncompleteInAnInterfaceAndIllegalInAComponent) {
   auto interface = leaves("IInc", {"w"}, event("w"));
   EXPECT_TRUE(holds(messages(interface), "IInc is incomplete: 'w' not handled"));
-  auto component = leaves("CInc", {"q.w"}, ozm::PortEvent(&portNamed("q"), &eventNamed("w")));
+  auto component = leaves("CInc", {"q.w"}, event("w", "q"));
   EXPECT_TRUE(holds(messages(component), "q.w (implicitly) illegal"));
 }
 
@@ -213,7 +209,7 @@ TEST_F(EventsTest, CallWhoseReturnLiesBeyondTheTraceLeavesTheStateIdle) {
 TEST_F(EventsTest, QueueHeadIsHandledWithoutConsumingTheTrace) {
   auto root = rootOf("Comp", {});
   root->variables.enqueue("r.done");
-  ModelState state(*root, ozm::PortEvent(&portNamed("r")));
+  ModelState state(*root, ozm::PortEvent(&port("r")));
   state.runToNextBranchPoint();
   ModelState::Continuations children = state.GetContinuations();
   bool handled = false;
@@ -256,7 +252,7 @@ class BlockingTest : public EventsTest {
 
 TEST_F(BlockingTest, NothingBlockedAnswersNoAndRefusesReplies) {
   auto state = rootOf("Comp");
-  const ozm::PortDeclaration& p = portNamed("p");
+  const ozm::PortDeclaration& p = port("p");
   EXPECT_FALSE(state->isBlocked(p));
   EXPECT_TRUE(state->getBlockedEvents().empty());
   for (auto attempt : {+[](ModelState& s, const ozm::PortDeclaration& port) { s.getBlockedEvent(port); },
@@ -273,7 +269,7 @@ TEST_F(BlockingTest, NothingBlockedAnswersNoAndRefusesReplies) {
 
 TEST_F(BlockingTest, BlockEndsTheThreadAndKeepsTheCallUntilItsReturnIsTaken) {
   auto state = rootOf("Comp", {"p.plain"});
-  const ozm::PortDeclaration& p = portNamed("p");
+  const ozm::PortDeclaration& p = port("p");
   const ozm::PortEvent plain = event("plain", "p");
   activate(*state, plain);
   state->claimedProvidedPort = &p;

@@ -51,7 +51,7 @@ class SteppingTest : public StateFixture {
     activate(*state, activation);
     return state;
   }
-  ozm::PortEvent e() const { return ozm::PortEvent(nullptr, &eventNamed("e")); }
+  ozm::PortEvent e() const { return ozm::PortEvent(nullptr, &event("e")); }
 };
 
 TEST_F(SteppingTest, DeclarativeChoiceBranchesGuardsFirstThenHandlersThenCompounds) {
@@ -85,14 +85,14 @@ interface INone {
 }
 )");
   auto other = rootOf("IOther", {"f"});
-  activate(*other, ozm::PortEvent(nullptr, &eventNamed("f")));
+  activate(*other, ozm::PortEvent(nullptr, &event("f")));
   other->singleStep();
   EXPECT_TRUE(other->continuations.empty());
   const ozm::CompoundStatement& otherTop = modelNamed("IOther").getBehaviour().getStatement();
   EXPECT_EQ(other->programCounter.TopStatement(), otherTop.getStatements()[1]);
 
   auto none = rootOf("INone", {"g"});
-  activate(*none, ozm::PortEvent(nullptr, &eventNamed("g")));
+  activate(*none, ozm::PortEvent(nullptr, &event("g")));
   none->singleStep();
   EXPECT_TRUE(none->isDeadEnd);
   EXPECT_FALSE(none->IsProgramError());

@@ -139,7 +139,7 @@ TEST_F(ModelStateTest, IllegalInAProvidedPortIsADeadEndThatPromotesToTheError) {
 }
 
 TEST_F(ModelStateTest, PromotionNamesTheEventThatADeclarativeChoiceDidNotTake) {
-  const ozm::EventDeclaration& start = eventNamed("start");
+  const ozm::EventDeclaration& start = event("start");
   struct Case {
     bool active;
     ozm::PortEvent activation;
@@ -171,8 +171,8 @@ TEST_F(ModelStateTest, PromotionOfAComponentFallsBackToTheQueueFront) {
 }
 
 TEST_F(ModelStateTest, OnlyOneProvidedPortMayBeClaimedPerCallContext) {
-  const ozm::PortDeclaration& p = portNamed("p");
-  const ozm::PortDeclaration& q = portNamed("q");
+  const ozm::PortDeclaration& p = port("p");
+  const ozm::PortDeclaration& q = port("q");
   auto state = rootOf("Lamp");
   state->claimProvidedPort(&p);
   state->claimProvidedPort(&p);
@@ -237,8 +237,8 @@ TEST_F(ModelStateTest, CopyDeepCopiesTheReplyAndSharesPendingValues) {
 }
 
 TEST_F(ModelStateTest, PortQueriesFollowActivationActionAndQueue) {
-  const ozm::PortDeclaration& p = portNamed("p");
-  const ozm::PortDeclaration& r = portNamed("r");
+  const ozm::PortDeclaration& p = port("p");
+  const ozm::PortDeclaration& r = port("r");
   auto state = rootOf("Lamp");
   EXPECT_EQ(state->GetActivationPort(), nullptr);
   EXPECT_EQ(state->GetQueuePort(), nullptr);
@@ -254,7 +254,7 @@ TEST_F(ModelStateTest, PortQueriesFollowActivationActionAndQueue) {
 TEST_F(ModelStateTest, OpenPortsLeaveOutTheActivationPort) {
   auto state = rootOf("Lamp");
   EXPECT_EQ(state->GetOpenPorts().size(), 3u);
-  state->activationEvent = ozm::PortEvent(&portNamed("q"));
+  state->activationEvent = ozm::PortEvent(&port("q"));
   const ozm::ConstPortDeclarationVec open = state->GetOpenPorts();
   ASSERT_EQ(open.size(), 2u);
   EXPECT_EQ(open[0]->getName(), "p");

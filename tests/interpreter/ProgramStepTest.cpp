@@ -38,11 +38,7 @@ class ProgramStepTest : public InterpreterFixture {
     load(StepsModel);
     component = std::make_unique<StateVector>(instanceOf("C"));
     iface = std::make_unique<StateVector>(instanceOf("IA"));
-    portP = std::make_unique<StateVector>(std::make_shared<const ModelInstance>(port("p")));
-  }
-  const ozm::PortDeclaration& port(const char* name) { return named<ozm::PortDeclaration>(name); }
-  const ozm::EventDeclaration& event(const char* name) {
-    return named<ozm::EventDeclaration>(name);
+    portP = std::make_unique<StateVector>(portInstance("p"));
   }
   /// The trigger of the interface's handler of `name`, or the component's "p.a".
   const ozm::EventInstance& trigger(const std::string& name) {

@@ -1,16 +1,11 @@
 // The interpreter's foundation on models resolved by the front end itself.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "interpreter/OzmSemantics.h"
 #include "interpreter/Program.h"
 #include "interpreter/StateVector.h"
 #include "objectmodel/AsIs.h"
-#include "ozm/AllClasses.g.h"
-#include "ozm/BuiltinContent.h"
-#include "ozm/Factory.g.h"
-#include "parser/Parser.h"
+#include "tests/interpreter/InterpreterFixture.h"
 
 namespace {
 
@@ -32,29 +27,17 @@ namespace lib {
 }
 )";
 
-class ResolvedModelTest : public ::testing::Test {
+class ResolvedModelTest : public interptest::InterpreterFixture {
  protected:
   void SetUp() override {
-    model.createRecursive(ozm::Root::ClassName);
-    language::Parser parser(model);
-    std::istringstream in(Lamp);
-    const bool parsed = parser.parseStream(in, "lamp.ozm", {}, true, true, true);
-    std::ostringstream errors;
-    parser.printErrors(errors);
-    ASSERT_TRUE(parsed) << errors.str();
-    for (const om::Object* object : model.getTreeVec(ozm::GetRoot(model))) {
-      if (const auto* i = dynamic_cast<const ozm::InterfaceDeclaration*>(object)) {
-        if (i->getName() == "ILamp") lamp = std::make_shared<const ModelInstance>(*i);
-      }
-    }
+    loadResolved(Lamp);
+    lamp = instanceOf("ILamp");
     ASSERT_NE(lamp, nullptr);
   }
   const ozm::CompoundStatement& top() const {
     return lamp->getModel().getBehaviour().getStatement();
   }
 
-  ozm::Factory factory;
-  om::ObjectModel model{factory};
   std::shared_ptr<const ModelInstance> lamp;
 };
 

@@ -12,7 +12,7 @@
 
 namespace searchtest {
 
-using Trace = std::vector<std::string>;
+using interptest::Trace;
 
 class SearchFixture : public interptest::InterpreterFixture {
  protected:
@@ -44,15 +44,6 @@ class SearchFixture : public interptest::InterpreterFixture {
     changed.addToEvents(event.getOid());
     model.update(changed);
     return om::AsType<ozm::EventDeclaration>(model.find(event.getOid()));
-  }
-
-  std::shared_ptr<const ModelInstance> portInstance(const std::string& port) const {
-    return std::make_shared<const ModelInstance>(named<ozm::PortDeclaration>(port));
-  }
-  static std::vector<ProgramStepKind> kinds(const ModelState& state) {
-    std::vector<ProgramStepKind> result;
-    for (const auto& step : state.GetProgramTrace()) result.push_back(step->getStepKind());
-    return result;
   }
 };
 

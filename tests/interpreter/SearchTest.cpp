@@ -10,25 +10,14 @@
 
 namespace {
 
-using Trace = std::vector<std::string>;
+using searchtest::Trace;
 
 class SearchTest : public searchtest::SearchFixture {
  protected:
   /// Each state's variables as the diagram shows them, e.g. "x=1".
   static std::vector<std::string> shownVariables(const ModelStates& states) {
-    std::vector<std::string> shown;
-    for (const auto& state : states) {
-      std::string text;
-      for (const auto& [name, value] : state->variables.ToVarValPairVec()) {
-        text += (text.empty() ? "" : " ") + name + "=" + value;
-      }
-      shown.push_back(text);
-    }
-    return shown;
-  }
-  static std::vector<std::string> messages(const ModelStates& states) {
     std::vector<std::string> texts;
-    for (const auto& state : states) texts.push_back(state->GetMessage());
+    for (const auto& state : states) texts.push_back(shown(state->variables));
     return texts;
   }
 };

@@ -83,10 +83,10 @@ TEST_F(StateVectorTest, ComponentAndExternalPortsRenderTheirQueueFirst) {
   EXPECT_EQ(c.getQueueFront(), "a.e1");
   c.dequeue();
   EXPECT_EQ(c.getQueueFront(), "b.e2");
-  StateVector ext(std::make_shared<const ModelInstance>(named<ozm::PortDeclaration>("ext")));
+  StateVector ext(portInstance("ext"));
   EXPECT_TRUE(ext.hasQueue());
   EXPECT_EQ(ext.getQueueName(), "external.delay");
-  StateVector provided(std::make_shared<const ModelInstance>(named<ozm::PortDeclaration>("p")));
+  StateVector provided(portInstance("p"));
   EXPECT_FALSE(provided.hasQueue());
   EXPECT_EQ(provided.getQueueName(), "no.queue");
   provided.enqueue("a");

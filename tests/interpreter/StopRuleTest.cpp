@@ -61,9 +61,6 @@ class StopRuleTest : public searchtest::SearchFixture {
  protected:
   StopRuleTest() { loadModel(Model); }
 
-  std::unique_ptr<ModelState> root(const std::string& name, const Trace& trace) {
-    return std::make_unique<ModelState>(instanceOf(name), trace);
-  }
   /// Steps an activated state of a model without choices until its handler has run.
   static void runToEndOfThread(ModelState& state) {
     for (int i = 0; i < 20; ++i) {
@@ -83,29 +80,29 @@ class StopRuleTest : public searchtest::SearchFixture {
 
 TEST_F(StopRuleTest, IdleStateWithEntriesLeftIsNeverStopped) {
   for (const std::string next : {"call", "told", "nonsense", ""}) {
-    EXPECT_FALSE(root("IClient", {next})->isProgramExecutionStopped()) << next;
+    EXPECT_FALSE(rootOf("IClient", {next})->isProgramExecutionStopped()) << next;
   }
-  EXPECT_FALSE(root("Relay", {"p.call"})->isProgramExecutionStopped());
+  EXPECT_FALSE(rootOf("Relay", {"p.call"})->isProgramExecutionStopped());
 }
 
 TEST_F(StopRuleTest, ConsumedTraceStopsIdleStatesAndDeadEnds) {
-  auto idle = root("IClient", {});
+  auto idle = rootOf("IClient", {});
   EXPECT_TRUE(idle->isProgramExecutionStopped());
   EXPECT_TRUE(idle->IsSolution());
   EXPECT_FALSE(idle->IsPartialSolution());
 
-  auto dead = root("IClient", {});
+  auto dead = rootOf("IClient", {});
   dead->deadend("stuck");
   EXPECT_TRUE(dead->isProgramExecutionStopped());
   EXPECT_FALSE(dead->IsSolution());
   EXPECT_FALSE(dead->IsPartialSolution());
 
-  auto going = root("IClient", {"call"});
+  auto going = rootOf("IClient", {"call"});
   EXPECT_TRUE(going->IsPartialSolution());
 }
 
 TEST_F(StopRuleTest, QueuedInputOfAComponentIsHandledAfterTheTraceEnds) {
-  auto component = root("Relay", {});
+  auto component = rootOf("Relay", {});
   component->variables.enqueue("r.note");
   EXPECT_FALSE(component->isProgramExecutionStopped());
   // An external port's delayed out-event is not delivered after the trace.
@@ -115,13 +112,13 @@ TEST_F(StopRuleTest, QueuedInputOfAComponentIsHandledAfterTheTraceEnds) {
 }
 
 TEST_F(StopRuleTest, EndOfACallIsObservableEndOfASilentThreadIsNot) {
-  auto called = root("IOne", {"one"});
+  auto called = rootOf("IOne", {"one"});
   called->singleStepActivate(instanceOf("IOne")->getPortEvent("one"));
   runToEndOfThread(*called);
   EXPECT_TRUE(called->isNextProgramStepObservable());
   EXPECT_TRUE(called->isProgramExecutionStopped());
 
-  auto silent = root("IQuiet", {});
+  auto silent = rootOf("IQuiet", {});
   silent->singleStepActivate(ozm::PortEvent());
   runToEndOfThread(*silent);
   EXPECT_FALSE(silent->isNextProgramStepObservable());
@@ -129,7 +126,7 @@ TEST_F(StopRuleTest, EndOfACallIsObservableEndOfASilentThreadIsNot) {
 }
 
 TEST_F(StopRuleTest, BlockingComponentFallsBackToItsTopStatement) {
-  auto state = root("COne", {"o.one"});
+  auto state = rootOf("COne", {"o.one"});
   state->singleStepActivate(instanceOf("COne")->getPortEvent("o.one"));
   runToEndOfThread(*state);
   EXPECT_TRUE(state->isNextProgramStepObservable());
@@ -164,7 +161,7 @@ component Spinner {
   EXPECT_TRUE(component.front()->IsProgramError());
   EXPECT_EQ(component.front()->GetMessage(), "livelock in model Spinner");
 
-  auto interface = root("ISpin", {"spin"});
+  auto interface = rootOf("ISpin", {"spin"});
   interface->singleStep();
   ModelState::Continuations children = interface->GetContinuations();
   ModelState& called = *children.at(1);
@@ -194,17 +191,17 @@ interface ITalk {
 
 TEST_F(StopRuleTest, EnabledEventNamesFollowTheStateOfTheThread) {
   // Idle: an interface's observable events, a component's input events.
-  EXPECT_EQ(root("IClient", {})->EnabledEventNames(), (Names{"call", "ask", "told"}));
-  EXPECT_EQ(root("Relay", {})->EnabledEventNames(), (Names{"p.call", "p.ask", "r.note"}));
+  EXPECT_EQ(rootOf("IClient", {})->EnabledEventNames(), (Names{"call", "ask", "told"}));
+  EXPECT_EQ(rootOf("Relay", {})->EnabledEventNames(), (Names{"p.call", "p.ask", "r.note"}));
 
   // Idle and armed: as if acting as well.
-  auto armed = root("Relay", {});
+  auto armed = rootOf("Relay", {});
   armed->armedInternalPorts.push_back(&named<ozm::PortDeclaration>("r"));
   EXPECT_EQ(sorted(armed->EnabledEventNames()),
             sorted({"p.call", "p.ask", "r.note", "p.told", "r.work"}));
 
   // Acting on a valued call: the outputs and the call's replies.
-  auto asked = root("Relay", {});
+  auto asked = rootOf("Relay", {});
   asked->singleStepActivate(instanceOf("Relay")->getPortEvent("p.ask"));
   EXPECT_EQ(asked->EnabledEventNames(), (Names{"p.told", "r.work", "p.true", "p.false"}));
 
