@@ -29,13 +29,13 @@ enum class Op {
   Minus
 };
 
+/// An operator still waiting for operand values; `second` is null for "not".
 struct Pending {
-  const ozm::Expression* expr;
   Op op;
+  const ozm::Expression* first;
+  const ozm::Expression* second;
   int stage = 0;
   UniqueValue left;
-  /// Looked up once, when the left operand is entered.
-  const ozm::Expression* right = nullptr;
 };
 
 template <class T>
@@ -43,55 +43,30 @@ const T* as(const ozm::Expression& e) {
   return dynamic_cast<const T*>(&e);
 }
 
-/// The operator of an expression with operands; Leaf for everything else.
-Op operatorOf(const ozm::Expression& e) {
-  if (as<ozm::BooleanNotExpression>(e)) return Op::Not;
-  if (as<ozm::BooleanAndExpression>(e)) return Op::And;
-  if (as<ozm::BooleanOrExpression>(e)) return Op::Or;
-  if (as<ozm::IsEqualExpression>(e)) return Op::Equal;
-  if (as<ozm::IsNotEqualExpression>(e)) return Op::NotEqual;
-  if (as<ozm::IsLessExpression>(e)) return Op::Less;
-  if (as<ozm::IsLessEqualExpression>(e)) return Op::LessEqual;
-  if (as<ozm::IsGreaterExpression>(e)) return Op::Greater;
-  if (as<ozm::IsGreaterEqualExpression>(e)) return Op::GreaterEqual;
-  if (as<ozm::PlusExpression>(e)) return Op::Plus;
-  if (as<ozm::MinusExpression>(e)) return Op::Minus;
-  return Op::Leaf;
-}
-
 template <class T>
-std::pair<const ozm::Expression*, const ozm::Expression*> operandsOf(const ozm::Expression& e) {
-  const T& binary = *as<T>(e);
-  return {&binary.getExpr1(), &binary.getExpr2()};
+bool matchBinary(const ozm::Expression& e, Op op, Pending& out) {
+  const T* binary = as<T>(e);
+  if (binary == nullptr) return false;
+  out = Pending{op, &binary->getExpr1(), &binary->getExpr2(), 0, nullptr};
+  return true;
 }
 
-std::pair<const ozm::Expression*, const ozm::Expression*> binaryOperands(const Pending& p) {
-  switch (p.op) {
-    case Op::And:
-      return operandsOf<ozm::BooleanAndExpression>(*p.expr);
-    case Op::Or:
-      return operandsOf<ozm::BooleanOrExpression>(*p.expr);
-    case Op::Equal:
-      return operandsOf<ozm::IsEqualExpression>(*p.expr);
-    case Op::NotEqual:
-      return operandsOf<ozm::IsNotEqualExpression>(*p.expr);
-    case Op::Less:
-      return operandsOf<ozm::IsLessExpression>(*p.expr);
-    case Op::LessEqual:
-      return operandsOf<ozm::IsLessEqualExpression>(*p.expr);
-    case Op::Greater:
-      return operandsOf<ozm::IsGreaterExpression>(*p.expr);
-    case Op::GreaterEqual:
-      return operandsOf<ozm::IsGreaterEqualExpression>(*p.expr);
-    case Op::Plus:
-      return operandsOf<ozm::PlusExpression>(*p.expr);
-    case Op::Minus:
-      return operandsOf<ozm::MinusExpression>(*p.expr);
-    default:
-      break;
+/// Fills in the operator of an expression with its operands; false for a leaf.
+bool matchOperator(const ozm::Expression& e, Pending& out) {
+  if (const auto* negation = as<ozm::BooleanNotExpression>(e)) {
+    out = Pending{Op::Not, &negation->getExpr(), nullptr, 0, nullptr};
+    return true;
   }
-  assert(false && "not a binary operator");
-  return {nullptr, nullptr};
+  return matchBinary<ozm::BooleanAndExpression>(e, Op::And, out) ||
+         matchBinary<ozm::BooleanOrExpression>(e, Op::Or, out) ||
+         matchBinary<ozm::IsEqualExpression>(e, Op::Equal, out) ||
+         matchBinary<ozm::IsNotEqualExpression>(e, Op::NotEqual, out) ||
+         matchBinary<ozm::IsLessExpression>(e, Op::Less, out) ||
+         matchBinary<ozm::IsLessEqualExpression>(e, Op::LessEqual, out) ||
+         matchBinary<ozm::IsGreaterExpression>(e, Op::Greater, out) ||
+         matchBinary<ozm::IsGreaterEqualExpression>(e, Op::GreaterEqual, out) ||
+         matchBinary<ozm::PlusExpression>(e, Op::Plus, out) ||
+         matchBinary<ozm::MinusExpression>(e, Op::Minus, out);
 }
 
 const StateVariableValue& present(const UniqueValue& value) {
@@ -174,39 +149,32 @@ UniqueValue ExpressionEvaluator::evaluate(const ozm::Expression& root) const {
   std::vector<Pending> stack;
   UniqueValue result;
   auto descend = [&](const ozm::Expression& e) {
-    Op op = operatorOf(e);
-    if (op == Op::Leaf) {
-      result = leafValue(state, e);
+    Pending p{Op::Leaf, nullptr, nullptr, 0, nullptr};
+    if (matchOperator(e, p)) {
+      stack.push_back(std::move(p));
     } else {
-      stack.push_back(Pending{&e, op, 0, nullptr, nullptr});
+      result = leafValue(state, e);
     }
   };
   descend(root);
   while (!stack.empty()) {
     Pending& top = stack.back();
+    if (top.stage == 0) {
+      top.stage = 1;
+      descend(*top.first);
+      continue;
+    }
     if (top.op == Op::Not) {
-      if (top.stage++ == 0) {
-        descend(as<ozm::BooleanNotExpression>(*top.expr)->getExpr());
-        continue;
-      }
       result = boolean(!isTrue(result.get()));
       stack.pop_back();
       continue;
     }
-    if (top.stage == 0) {
-      auto [left, right] = binaryOperands(top);
-      top.stage = 1;
-      top.right = right;
-      descend(*left);
-      continue;
-    }
-    const ozm::Expression& right = *top.right;
     if (top.op == Op::And || top.op == Op::Or) {
       bool value = isTrue(result.get());
       bool decided = top.op == Op::And ? !value : value;
       if (top.stage == 1 && !decided) {
         top.stage = 2;
-        descend(right);
+        descend(*top.second);
         continue;
       }
       result = boolean(value);
@@ -216,7 +184,7 @@ UniqueValue ExpressionEvaluator::evaluate(const ozm::Expression& root) const {
     if (top.stage == 1) {
       top.stage = 2;
       top.left = std::move(result);
-      descend(right);
+      descend(*top.second);
       continue;
     }
     result = combine(top.op, top.left, result);

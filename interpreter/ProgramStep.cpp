@@ -56,9 +56,16 @@ StepPtr eventStep(ProgramStepKind kind, const ozm::EventInstance& ei, const Stat
   return step;
 }
 
-StepPtr valuedStep(StepPtr step, const StateVariableValue& v) {
-  step->stepHasValue = true;
-  step->stepValue = v.clone();
+/// A reply step; `v` is the value it carries, null for a void reply.
+StepPtr returnStep(ProgramStepKind kind, const ozm::EventInstance& ei, const StateVariableValue* v,
+                   const StateVector& s, const ozm::PortEvent& a) {
+  StepPtr step = eventStep(kind, ei, s, a);
+  if (v == nullptr) {
+    step->portReturn = replyWithoutValue(ei);
+  } else {
+    step->portReturn = replyWithValue(ei, *v);
+    step->stepValue = v->clone();
+  }
   return step;
 }
 
@@ -107,29 +114,21 @@ StepPtr ProgramStep::OnEvent(const ozm::EventInstance& ei, const SV& s, const PE
 }
 
 StepPtr ProgramStep::OnEventVoidReturn(const ozm::EventInstance& ei, const SV& s, const PE& a) {
-  StepPtr step = eventStep(PSK_OnEventReturn, ei, s, a);
-  step->portReturn = replyWithoutValue(ei);
-  return step;
+  return returnStep(PSK_OnEventReturn, ei, nullptr, s, a);
 }
 
 StepPtr ProgramStep::OnEventValuedReturn(const ozm::EventInstance& ei, const StateVariableValue& v,
                                          const SV& s, const PE& a) {
-  StepPtr step = eventStep(PSK_OnEventReturn, ei, s, a);
-  step->portReturn = replyWithValue(ei, v);
-  return valuedStep(step, v);
+  return returnStep(PSK_OnEventReturn, ei, &v, s, a);
 }
 
 StepPtr ProgramStep::ActionVoidReturn(const ozm::EventInstance& ei, const SV& s, const PE& a) {
-  StepPtr step = eventStep(PSK_ActionReturn, ei, s, a);
-  step->portReturn = replyWithoutValue(ei);
-  return step;
+  return returnStep(PSK_ActionReturn, ei, nullptr, s, a);
 }
 
 StepPtr ProgramStep::ActionValuedReturn(const ozm::EventInstance& ei, const StateVariableValue& v,
                                         const SV& s, const PE& a) {
-  StepPtr step = eventStep(PSK_ActionReturn, ei, s, a);
-  step->portReturn = replyWithValue(ei, v);
-  return valuedStep(step, v);
+  return returnStep(PSK_ActionReturn, ei, &v, s, a);
 }
 
 StepPtr ProgramStep::ValuedReturnAssignment(const ozm::BehaviourStatement& st,
@@ -137,7 +136,8 @@ StepPtr ProgramStep::ValuedReturnAssignment(const ozm::BehaviourStatement& st,
   StepPtr step = make(PSK_ReturnAssignment, s, a);
   step->stepStatement = &st;
   step->location = &st;
-  return valuedStep(step, v);
+  step->stepValue = v.clone();
+  return step;
 }
 
 StepPtr ProgramStep::Receive(const PE& pe, const SV& s, const PE& a) {

@@ -76,7 +76,7 @@ class ProgramStep {
   const ozm::PortEvent& getActivationEvent() const { return activationEvent; }
   const ozm::BehaviourStatement* getStatement() const { return stepStatement; }
   const ozm::FunctionCallExpression* getExpression() const { return expression; }
-  bool hasValue() const { return stepHasValue; }
+  bool hasValue() const { return stepValue != nullptr; }
   const StateVariableValue* getValue() const { return stepValue.get(); }
   const ozm::ModelDeclaration* getModel() const { return model; }
   const ozm::Location* getLocation() const { return location; }
@@ -121,7 +121,6 @@ class ProgramStep {
   const ozm::BehaviourStatement* stepStatement = nullptr;
   const ozm::EventInstance* eventInstance = nullptr;
   const ozm::FunctionCallExpression* expression = nullptr;
-  bool stepHasValue = false;
   std::unique_ptr<const StateVariableValue> stepValue;
   ozm::PortEvent portEvent;
   ozm::PortReturn portReturn;

@@ -1,4 +1,5 @@
 // The classification, naming and ordering of recorded steps.
+#include <iterator>
 #include <stdexcept>
 
 #include "interpreter/OzmSemantics.h"
@@ -22,19 +23,25 @@ bool ProgramStep::isPortStep() const {
   return !getModelInstance()->isAnonymous();
 }
 
+namespace {
+
+bool isStatementStep(const ProgramStep& step, bool (*predicate)(const ozm::BehaviourStatement&)) {
+  return step.stepKind == PSK_Statement && step.stepStatement != nullptr &&
+         predicate(*step.stepStatement);
+}
+
+}  // namespace
+
 bool ProgramStep::isAction() const {
-  return stepKind == PSK_Statement && stepStatement != nullptr &&
-         OzmSemantics::IsAction(*stepStatement);
+  return isStatementStep(*this, OzmSemantics::IsAction);
 }
 
 bool ProgramStep::isEventCallAction() const {
-  return stepKind == PSK_Statement && stepStatement != nullptr &&
-         OzmSemantics::IsEventCallAction(*stepStatement);
+  return isStatementStep(*this, OzmSemantics::IsEventCallAction);
 }
 
 bool ProgramStep::isInternalAction() const {
-  return stepKind == PSK_Statement && stepStatement != nullptr &&
-         OzmSemantics::IsInternalAction(*stepStatement);
+  return isStatementStep(*this, OzmSemantics::IsInternalAction);
 }
 
 bool ProgramStep::isIllegal() const {
@@ -102,6 +109,39 @@ const ozm::PortDeclaration& ProgramStep::getPort() const {
 
 namespace {
 
+struct StepKindNames {
+  /// The step kind as shown in a step listing.
+  const char* kind;
+  /// The enumerator's own name, which stands in a trace for a step without event.
+  const char* identifier;
+};
+
+// Indexed by ProgramStepKind.
+constexpr StepKindNames kStepKindNames[] = {
+    {nullptr, "PSK_Statement"},  // named after its statement
+    {"FunctionCall", "PSK_FunctionCall"},
+    {"OnEvent", "PSK_OnEvent"},
+    {"OnEventReturn", "PSK_OnEventReturn"},
+    {"ActionReturn", "PSK_ActionReturn"},
+    {"ReturnAssignement", "PSK_ReturnAssignment"},
+    {"Receive", "PSK_Receive"},
+    {"Enqueue", "PSK_Enqueue"},
+    {"Dequeue", "PSK_Dequeue"},
+    {"ThreadEnter", "PSK_ThreadEnter"},
+    {"ThreadExit", "PSK_ThreadExit"},
+    {"Block", "PSK_Block"},
+    {"Release", "PSK_Release"},
+    {"Initialize", "PSK_Initialize"},
+    {"Error", "PSK_Error"},
+};
+static_assert(std::size(kStepKindNames) == PSK_Error + 1, "one entry per step kind");
+
+const StepKindNames& namesOf(ProgramStepKind kind) {
+  static constexpr StepKindNames unknown{"", "HoepsieFloepsie"};
+  if (kind < 0 || kind >= static_cast<int>(std::size(kStepKindNames))) return unknown;
+  return kStepKindNames[kind];
+}
+
 std::string statementKindName(const ozm::BehaviourStatement& st) {
   if (st.asVariableDeclarationStatement()) return "VariableDeclarationStatement";
   if (st.asGuardedStatement()) return "GuardedStatement";
@@ -119,40 +159,11 @@ std::string statementKindName(const ozm::BehaviourStatement& st) {
 }  // namespace
 
 std::string ProgramStep::getStepKindName() const {
-  switch (stepKind) {
-    case PSK_Statement:
-      return stepStatement != nullptr ? statementKindName(*stepStatement)
-                                      : ozm::BehaviourStatement::ClassName;
-    case PSK_FunctionCall:
-      return "FunctionCall";
-    case PSK_OnEvent:
-      return "OnEvent";
-    case PSK_OnEventReturn:
-      return "OnEventReturn";
-    case PSK_ActionReturn:
-      return "ActionReturn";
-    case PSK_ReturnAssignment:
-      return "ReturnAssignement";
-    case PSK_Receive:
-      return "Receive";
-    case PSK_Enqueue:
-      return "Enqueue";
-    case PSK_Dequeue:
-      return "Dequeue";
-    case PSK_ThreadEnter:
-      return "ThreadEnter";
-    case PSK_ThreadExit:
-      return "ThreadExit";
-    case PSK_Block:
-      return "Block";
-    case PSK_Release:
-      return "Release";
-    case PSK_Initialize:
-      return "Initialize";
-    case PSK_Error:
-      return "Error";
+  if (stepKind == PSK_Statement) {
+    return stepStatement != nullptr ? statementKindName(*stepStatement)
+                                    : ozm::BehaviourStatement::ClassName;
   }
-  return "";
+  return namesOf(stepKind).kind;
 }
 
 SyncType ProgramStep::getSynchronizationType() const {
@@ -176,34 +187,8 @@ std::string ProgramStep::getObservableEventName() const {
       isAction()) {
     return portEvent.str();
   }
-  switch (stepKind) {
-    case PSK_OnEventReturn:
-    case PSK_ActionReturn:
-      return portReturn.str();
-    case PSK_Statement:
-      return "PSK_Statement";
-    case PSK_FunctionCall:
-      return "PSK_FunctionCall";
-    case PSK_OnEvent:
-      return "PSK_OnEvent";
-    case PSK_ReturnAssignment:
-      return "PSK_ReturnAssignment";
-    case PSK_Dequeue:
-      return "PSK_Dequeue";
-    case PSK_ThreadExit:
-      return "PSK_ThreadExit";
-    case PSK_Block:
-      return "PSK_Block";
-    case PSK_Release:
-      return "PSK_Release";
-    case PSK_Initialize:
-      return "PSK_Initialize";
-    case PSK_Error:
-      return "PSK_Error";
-    default:
-      break;
-  }
-  return "HoepsieFloepsie";
+  if (isReturn()) return portReturn.str();
+  return namesOf(stepKind).identifier;
 }
 
 std::string ProgramStep::to_net_string() const {
@@ -225,7 +210,7 @@ bool sameObject(const om::Object* a, const om::Object* b) {
 bool ProgramStep::isLessEqual(const ProgramStep& other) const {
   if (stepKind != other.stepKind) return false;
   // Carried values count as different unless the steps are one: a value is an object here.
-  if ((stepHasValue || other.stepHasValue) && &other != this) return false;
+  if ((hasValue() || other.hasValue()) && &other != this) return false;
   if (!sameObject(stepStatement, other.stepStatement)) return false;
   if (!sameObject(eventInstance, other.eventInstance)) return false;
   if (!sameObject(expression, other.expression)) return false;

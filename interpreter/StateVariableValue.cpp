@@ -15,6 +15,12 @@ const Kind& downcast(const StateVariableValue& value) {
   return dynamic_cast<const Kind&>(value);  // throws std::bad_cast for another kind
 }
 
+/// Equality across the base: the same object, or another value of the same kind.
+template <class Kind>
+bool equalAsKind(const Kind& value, const StateVariableValue& other) {
+  return &other == &value || value == downcast<Kind>(other);
+}
+
 const ozm::EnumTypeDeclaration& enumTypeOf(const ozm::EnumValueDeclaration& value) {
   const om::Object* type = value.tryGetParentOfType(ozm::EnumTypeDeclaration::ClassName);
   if (type == nullptr) throw std::runtime_error("Enumeration value outside an enum type");
@@ -35,8 +41,7 @@ IntStateVariableValue::IntStateVariableValue(const StateVariableValue& other)
     : iv(downcast<IntStateVariableValue>(other).iv) {}
 
 bool IntStateVariableValue::operator==(const StateVariableValue& other) const {
-  if (&other == this) return true;
-  return *this == downcast<IntStateVariableValue>(other);
+  return equalAsKind(*this, other);
 }
 
 std::unique_ptr<StateVariableValue> IntStateVariableValue::clone() const {
@@ -94,8 +99,7 @@ IntStateVariableValue IntStateVariableValue::operator-(const IntStateVariableVal
 // Boolean values.
 
 bool BoolStateVariableValue::operator==(const StateVariableValue& other) const {
-  if (&other == this) return true;
-  return *this == downcast<BoolStateVariableValue>(other);
+  return equalAsKind(*this, other);
 }
 
 std::unique_ptr<StateVariableValue> BoolStateVariableValue::clone() const {
@@ -130,8 +134,7 @@ bool BoolStateVariableValue::operator!=(const BoolStateVariableValue& other) con
 // Enumeration values.
 
 bool EnumStateVariableValue::operator==(const StateVariableValue& other) const {
-  if (&other == this) return true;
-  return *this == downcast<EnumStateVariableValue>(other);
+  return equalAsKind(*this, other);
 }
 
 std::unique_ptr<StateVariableValue> EnumStateVariableValue::clone() const {

@@ -10,7 +10,7 @@
 #include "ozm/Classification.h"
 
 StateVector::StateVector(std::shared_ptr<const ModelInstance> instance)
-    : instance(std::move(instance)), owner(&this->instance->getModel().getOwner()) {
+    : instance(std::move(instance)) {
   const ozm::Behaviour* behaviour = this->instance->getModel().tryGetBehaviour();
   if (behaviour == nullptr) return;
   OpenContext(behaviour->getStatement());
@@ -24,7 +24,7 @@ StateVector::StateVector(std::shared_ptr<const ModelInstance> instance)
 }
 
 StateVector::StateVector(const StateVector& other)
-    : instance(other.instance), owner(other.owner), eventQueue(other.eventQueue) {
+    : instance(other.instance), eventQueue(other.eventQueue) {
   for (const VariableFrame& frame : other.variables) {
     VariableFrame& copy = variables.emplace_back(frame.st);
     for (const auto& [oid, value] : frame.map) {
@@ -44,7 +44,6 @@ StateVector::~StateVector() = default;
 void StateVector::swap(StateVector& other) noexcept {
   std::swap(instance, other.instance);
   variables.swap(other.variables);
-  std::swap(owner, other.owner);
   eventQueue.swap(other.eventQueue);
 }
 
@@ -248,9 +247,10 @@ VarValPairVec StateVector::ToVarValPairVec() const {
     }
     pairs.emplace_back(getQueueName(), entries);
   }
+  const om::ObjectModel& owner = getOwner();
   for (const VariableFrame& frame : variables) {
     for (const auto& [oid, value] : frame.map) {
-      const auto& decl = om::AsType<ozm::VariableDeclaration>(owner->find(oid));
+      const auto& decl = om::AsType<ozm::VariableDeclaration>(owner.find(oid));
       pairs.emplace_back(decl.getName(), value != nullptr ? value->str() : "undefined");
     }
   }

@@ -42,7 +42,7 @@ class StateVector {
   const std::shared_ptr<const ModelInstance>& getModelInstance() const { return instance; }
   const FrameStack& getFrames() const { return variables; }
   const std::deque<std::string>& getEventQueue() const { return eventQueue; }
-  const om::ObjectModel& getOwner() const { return *owner; }
+  const om::ObjectModel& getOwner() const { return instance->getModel().getOwner(); }
 
   void OpenContext(const ozm::CompoundStatement& st);
   void CloseContext();
@@ -93,6 +93,5 @@ class StateVector {
 
   std::shared_ptr<const ModelInstance> instance;
   FrameStack variables;
-  const om::ObjectModel* owner;
   std::deque<std::string> eventQueue;
 };
