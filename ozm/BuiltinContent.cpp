@@ -40,8 +40,20 @@ bool stemsFrom(const ModelDeclaration& model, const std::string& fileName) {
 }  // namespace
 
 const Root& GetRoot(const om::ObjectModel& OM) {
+  // Asked for by every location and built-in lookup, while a parse holds a parentless object
+  // for each declaration not yet filed: the root found last is checked before any search.
+  thread_local std::pair<const om::ObjectModel*, OID> last{nullptr, NULL_OID};
+  if (last.first == &OM) {
+    const om::Object* known = OM.tryFind(last.second);
+    if (known != nullptr && om::IsType<Root>(*known) && OM.tryGetParent(*known) == nullptr) {
+      return om::AsType<Root>(*known);
+    }
+  }
   for (const om::Object* object : OM.getRootObjectsVec()) {
-    if (om::IsType<Root>(*object)) return om::AsType<Root>(*object);
+    if (om::IsType<Root>(*object)) {
+      last = {&OM, object->getOid()};
+      return om::AsType<Root>(*object);
+    }
   }
   throw om::OMException("ObjectModel does not seem to contain a root object");
 }
@@ -120,6 +132,8 @@ const TypeDeclaration& GetBoolTypeDeclaration(om::ObjectModel& OM) {
 }
 
 bool IsDefaultInterface(const InterfaceDeclaration& intf) {
+  // Asked for each interface: one with another name is not it, without a search of the models.
+  if (intf.getName() != DefaultInterfaceName) return false;
   const InterfaceDeclaration* defaultInterface =
       GetDefaultInterface(std::as_const(intf.getOwner()));
   return defaultInterface && defaultInterface->getOid() == intf.getOid();

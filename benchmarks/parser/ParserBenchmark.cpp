@@ -31,24 +31,27 @@ std::string modelText(int interfaces) {
   return text + "}\n";
 }
 
+/// The number of tokens in `text`, each value released as the parser would.
+long scanTokens(const std::string& text, language::ErrorList& errors) {
+  std::istringstream in(text);
+  language::Scanner scanner(&in, nullptr, &errors);
+  language::location loc;
+  language::BisonParser::semantic_type value;
+  long tokens = 0;
+  for (int kind; (kind = scanner.lex(&value, &loc)) != 0; ++tokens) {
+    if (kind == language::BisonParser::token::INTEGER) {
+      value.destroy<int>();
+    } else if (kind == language::BisonParser::token::ID) {
+      value.destroy<std::string>();
+    }
+  }
+  return tokens;
+}
+
 void BM_ScanModelText(benchmark::State& state) {
   const std::string text = modelText(static_cast<int>(state.range(0)));
   language::ErrorList errors;
-  for (auto _ : state) {
-    std::istringstream in(text);
-    language::Scanner scanner(&in, nullptr, &errors);
-    language::location loc;
-    language::BisonParser::semantic_type value;
-    int tokens = 0;
-    for (int kind; (kind = scanner.lex(&value, &loc)) != 0; ++tokens) {
-      if (kind == language::BisonParser::token::INTEGER) {
-        value.destroy<int>();
-      } else if (kind == language::BisonParser::token::ID) {
-        value.destroy<std::string>();
-      }
-    }
-    benchmark::DoNotOptimize(tokens);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(scanTokens(text, errors));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
 }
 BENCHMARK(BM_ScanModelText)->RangeMultiplier(10)->Range(10, 10000);
@@ -132,21 +135,7 @@ BENCHMARK(BM_LinesNewlineCount)->RangeMultiplier(10)->Range(10000, 1000000)
 void BM_LinesScanOnly(benchmark::State& state) {
   const std::string& text = linesModel(static_cast<int>(state.range(0)));
   language::ErrorList errors;
-  for (auto _ : state) {
-    std::istringstream in(text);
-    language::Scanner scanner(&in, nullptr, &errors);
-    language::location loc;
-    language::BisonParser::semantic_type value;
-    long tokens = 0;
-    for (int kind; (kind = scanner.lex(&value, &loc)) != 0; ++tokens) {
-      if (kind == language::BisonParser::token::INTEGER) {
-        value.destroy<int>();
-      } else if (kind == language::BisonParser::token::ID) {
-        value.destroy<std::string>();
-      }
-    }
-    benchmark::DoNotOptimize(tokens);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(scanTokens(text, errors));
   reportLines(state, text);
 }
 BENCHMARK(BM_LinesScanOnly)->RangeMultiplier(10)->Range(10000, 1000000)
