@@ -31,6 +31,12 @@ std::string modelText(int interfaces) {
   return text + "}\n";
 }
 
+bool carriesText(int kind) {
+  using token = language::BisonParser::token;
+  return kind == token::ID || kind == token::DOLLARSTRING || kind == token::IMPORT ||
+         kind == token::IMPORTED || kind == token::FILE || kind == token::DIR;
+}
+
 /// The number of tokens in `text`, each value released as the parser would.
 long scanTokens(const std::string& text, language::ErrorList& errors) {
   std::istringstream in(text);
@@ -41,7 +47,7 @@ long scanTokens(const std::string& text, language::ErrorList& errors) {
   for (int kind; (kind = scanner.lex(&value, &loc)) != 0; ++tokens) {
     if (kind == language::BisonParser::token::INTEGER) {
       value.destroy<int>();
-    } else if (kind == language::BisonParser::token::ID) {
+    } else if (carriesText(kind)) {
       value.destroy<std::string>();
     }
   }
