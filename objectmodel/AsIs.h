@@ -2,26 +2,43 @@
 #pragma once
 
 #include <type_traits>
+#include <typeinfo>
 
 #include "objectmodel/OMException.h"
 #include "objectmodel/Object.h"
 
 namespace om {
 
+/// `object` seen as T, or null when it is none. A final class is matched by its exact type,
+/// which costs a comparison instead of a walk of the class hierarchy; the passes make millions
+/// of these tests.
+template <class T, class Base>
+const T* TryCast(const Base* object) {
+  if constexpr (std::is_base_of_v<T, Base>) {
+    return object;
+  } else if constexpr (std::is_final_v<T>) {
+    return object != nullptr && typeid(*object) == typeid(T) ? static_cast<const T*>(object)
+                                                             : nullptr;
+  } else {
+    return dynamic_cast<const T*>(object);
+  }
+}
+
+template <class T, class Base>
+T* TryCast(Base* object) {
+  return const_cast<T*>(TryCast<T>(static_cast<const Base*>(object)));
+}
+
 /// True when the object's dynamic class is T or derives from it.
 template <class T>
 bool IsType(const Object& object) {
-  if constexpr (std::is_base_of_v<T, Object>) {
-    return true;  // every object is one
-  } else {
-    return dynamic_cast<const T*>(&object) != nullptr;
-  }
+  return TryCast<T>(&object) != nullptr;
 }
 
 /// The same object seen as T; any other class throws.
 template <class T>
 const T& AsType(const Object& object) {
-  const T* result = dynamic_cast<const T*>(&object);
+  const T* result = TryCast<T>(&object);
   if (result == nullptr) throw OMException("AsType(): Object is not of the requested type.");
   return *result;
 }

@@ -52,8 +52,7 @@ void removeFromList(om::Object& self, const std::string& name, OID id);
 
 template <class T>
 const T* downCast(const om::Object& object) {
-  if (dynamic_cast<const T*>(&object) == nullptr) return nullptr;
-  return &om::AsType<T>(object);
+  return om::TryCast<T>(&object);
 }
 
 }  // namespace ozm

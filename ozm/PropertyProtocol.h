@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <typeinfo>
 
 #include "objectmodel/AsIs.h"
 #include "objectmodel/Object.h"
@@ -39,19 +40,27 @@ void storeProperty(om::PropertyValueBase& member, const om::PropertyValueBase& v
   *PropCastRef(member) = newValue;
 }
 
+/// `other` seen as an X, or null. Mostly `other` is a copy of `self`: of the same class as
+/// `self`, it is an X, which one type comparison shows.
+template <class X>
+const X* sameLevel(const X& self, const om::Object& other) {
+  if (typeid(other) == typeid(self)) return static_cast<const X*>(&other);
+  return dynamic_cast<const X*>(&other);
+}
+
 /// Copies X's own members from `other` when it is an X; other classes leave them as they are.
 template <class X, class... Members>
 void assignOwnProperties(X& self, const om::Object& other, Members X::*... members) {
-  if (dynamic_cast<const X*>(&other) == nullptr) return;
-  const X& source = om::AsType<X>(other);
-  ((self.*members = source.*members), ...);
+  const X* source = sameLevel(self, other);
+  if (source == nullptr) return;
+  ((self.*members = source->*members), ...);
 }
 
 template <class X, class... Members>
 bool ownPropertiesEqual(const X& self, const om::Object& other, Members X::*... members) {
-  if (dynamic_cast<const X*>(&other) == nullptr) return false;
-  const X& source = om::AsType<X>(other);
-  return (!(self.*members != source.*members) && ...);
+  const X* source = sameLevel(self, other);
+  if (source == nullptr) return false;
+  return (!(self.*members != source->*members) && ...);
 }
 
 /// Object assignment goes through om::Object, which copies every level's properties virtually.

@@ -2,8 +2,9 @@
 #include "ozm/PropertyValue.h"
 
 #include <cassert>
-#include <boost/cast.hpp>
+#include <typeinfo>
 
+#include "objectmodel/AsIs.h"
 #include "objectmodel/OMException.h"
 
 namespace ozm {
@@ -356,19 +357,19 @@ om::PropertyValueImpl* PropertyValue::clone() const { return new PropertyValue(*
 
 void PropertyValue::assign(const om::PropertyValueImpl& other) {
   if (&other == this) return;
-  const auto* value = dynamic_cast<const PropertyValue*>(&other);
+  const auto* value = om::TryCast<PropertyValue>(&other);
   if (value == nullptr) throw om::OMException("PropertyValue::assign: assigning different class??");
   *this = *value;
 }
 
 bool PropertyValue::equals(const om::PropertyValueImpl& other) const {
-  const auto* value = dynamic_cast<const PropertyValue*>(&other);
+  const auto* value = om::TryCast<PropertyValue>(&other);
   if (value == nullptr) throw om::OMException("PropertyValue::equals: different class??");
   return *this == *value;
 }
 
 bool PropertyValue::less(const om::PropertyValueImpl& other) const {
-  const auto* value = dynamic_cast<const PropertyValue*>(&other);
+  const auto* value = om::TryCast<PropertyValue>(&other);
   if (value == nullptr) throw om::OMException("PropertyValue::less: different class??");
   return *this < *value;
 }
@@ -381,11 +382,14 @@ bool PropertyValue::validate(const om::PropertyDefinition& def, std::string& err
 }
 
 const PropertyValue* PropCast(const om::PropertyValueBase& value) {
-  return boost::polymorphic_cast<const PropertyValue*>(&value.getImpl());
+  const auto* result = om::TryCast<PropertyValue>(&value.getImpl());
+  if (result == nullptr) throw std::bad_cast();
+  return result;
 }
 
+// The value is not const, so neither is its implementation.
 PropertyValue* PropCastRef(om::PropertyValueBase& value) {
-  return boost::polymorphic_cast<PropertyValue*>(&value.getImpl());
+  return const_cast<PropertyValue*>(PropCast(value));
 }
 
 }  // namespace ozm

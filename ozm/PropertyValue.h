@@ -38,7 +38,7 @@ BooleanValue String2BooleanValue(const std::string& text);
 std::string PropertyTypeToString(PropertyType type);
 PropertyType StringToPropertyType(const std::string& text);
 
-class PropertyValue : public om::PropertyValueImpl {
+class PropertyValue final : public om::PropertyValueImpl {
  public:
   PropertyValue();
   PropertyValue(const PropertyType& type);

@@ -25,11 +25,15 @@ std::string stringProperty(const om::Object& object, const std::string& name) {
   return ozm::PropCast(object.getProperty(name))->getString();
 }
 
-/// Opens the protected property protocol, as the object model uses it.
-template <class X>
-struct Open : X {
-  using X::propertiesEqual;
-  using X::tryAssignProperties;
+/// Reaches the protected property protocol of any object, as the object model uses it. Leaf
+/// classes are final, so the protocol is reached through the base instead of a subclass.
+struct PropertyProtocol : om::Object {
+  static void assign(om::Object& target, const om::Object& source) {
+    (target.*&PropertyProtocol::tryAssignProperties)(source, false);
+  }
+  static bool equal(const om::Object& left, const om::Object& right) {
+    return (left.*&PropertyProtocol::propertiesEqual)(right);
+  }
 };
 
 TEST(Construction, NewObjectsHaveTheirDefaultsAndEmptyMembers) {
@@ -111,14 +115,14 @@ TEST(Assignment, CopiesEveryLevelAndIgnoresSelf) {
 }
 
 TEST(PropertyProtocol, AssigningFromAnotherClassCopiesTheSharedLevelsOnly) {
-  Open<ozm::NameExpression> target;
+  ozm::NameExpression target;
   target.setProperty("Name", value("kept"));
   target.setProperty("Parentheses", value(true));
   ozm::DataExpression source;
   source.setProperty("Value", value("data"));
   source.setProperty("BeginColumn", value(3));
   source.setProperty("Column", value(5));
-  target.tryAssignProperties(source, false);
+  PropertyProtocol::assign(target, source);
   EXPECT_EQ(intProperty(target, "BeginColumn"), 3);
   EXPECT_EQ(intProperty(target, "Column"), 5);
   EXPECT_EQ(stringProperty(target, "Name"), "kept");
@@ -126,16 +130,16 @@ TEST(PropertyProtocol, AssigningFromAnotherClassCopiesTheSharedLevelsOnly) {
 }
 
 TEST(PropertyProtocol, ObjectsOfAnotherClassAreNeverEqual) {
-  Open<ozm::NameExpression> name;
+  ozm::NameExpression name;
   ozm::Expression expression;
-  EXPECT_FALSE(name.propertiesEqual(expression));
-  Open<ozm::NameExpression> other;
-  EXPECT_TRUE(name.propertiesEqual(other));
+  EXPECT_FALSE(PropertyProtocol::equal(name, expression));
+  ozm::NameExpression other;
+  EXPECT_TRUE(PropertyProtocol::equal(name, other));
   other.setProperty("Parentheses", value(true));
-  EXPECT_FALSE(name.propertiesEqual(other));
+  EXPECT_FALSE(PropertyProtocol::equal(name, other));
   other.setProperty("Parentheses", value(false));
   other.setProperty("EndLine", value(1));
-  EXPECT_FALSE(name.propertiesEqual(other));
+  EXPECT_FALSE(PropertyProtocol::equal(name, other));
 }
 
 TEST(PropertyProtocol, InheritedPropertiesAreReachedByName) {

@@ -80,7 +80,9 @@ class Output:
         return lines + ["}  // namespace ozm"]
 
     def class_declaration(self, cls):
-        lines = [f"class {cls.name} : public {cls.base_cpp} {{"]
+        # A leaf is final, so that class tests against it compare exact types.
+        final = "" if cls.subclasses else " final"
+        lines = [f"class {cls.name}{final} : public {cls.base_cpp} {{"]
         for access in ACCESS:
             body = self.each("class_section", self.model, cls, access)
             if body:
