@@ -1,5 +1,7 @@
 // The evaluator walks the expression tree with an explicit stack of pending operators; each
-// operator evaluates its left operand before its right one, and "and"/"or" short-circuit.
+// operator evaluates its left operand before its right one, and "and"/"or" short-circuit. An
+// operand without value makes the whole result valueless, so that the stepping code reports the
+// uninitialized read as a program error of the run instead of ending the run.
 #include "interpreter/ExpressionEvaluator.h"
 
 #include <cassert>
@@ -69,13 +71,8 @@ bool matchOperator(const ozm::Expression& e, Pending& out) {
          matchBinary<ozm::MinusExpression>(e, Op::Minus, out);
 }
 
-const StateVariableValue& present(const UniqueValue& value) {
-  if (value == nullptr) throw std::runtime_error(UninitializedRead);
-  return *value;
-}
-
 const IntStateVariableValue& asInt(const UniqueValue& value) {
-  return dynamic_cast<const IntStateVariableValue&>(present(value));
+  return dynamic_cast<const IntStateVariableValue&>(*value);
 }
 
 UniqueValue boolean(bool b) {
@@ -83,11 +80,12 @@ UniqueValue boolean(bool b) {
 }
 
 UniqueValue combine(Op op, const UniqueValue& left, const UniqueValue& right) {
+  assert(left != nullptr && right != nullptr && "valueless operands end the operator early");
   switch (op) {
     case Op::Equal:
-      return boolean(present(left) == present(right));
+      return boolean(*left == *right);
     case Op::NotEqual:
-      return boolean(present(left) != present(right));
+      return boolean(*left != *right);
     case Op::Less:
       return boolean(asInt(left) < asInt(right));
     case Op::LessEqual:
@@ -162,6 +160,12 @@ UniqueValue ExpressionEvaluator::evaluate(const ozm::Expression& root) const {
     if (top.stage == 0) {
       top.stage = 1;
       descend(*top.first);
+      continue;
+    }
+    if (result == nullptr) {
+      // No value for an operand is no value for the operator; a right operand still waiting
+      // is not evaluated.
+      stack.pop_back();
       continue;
     }
     if (top.op == Op::Not) {

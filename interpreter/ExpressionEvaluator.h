@@ -11,7 +11,7 @@ class ExpressionEvaluator {
  public:
   explicit ExpressionEvaluator(const StateVector& state) : state(state) {}
 
-  /// A new value, or null for a plain variable without value.
+  /// A new value, or null when a variable that the expression reads has no value.
   UniqueValue evaluate(const ozm::Expression& root) const;
 
   /// Compared with the boolean true: another kind throws std::bad_cast, an unknown boolean

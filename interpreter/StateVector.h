@@ -61,7 +61,7 @@ class StateVector {
   void AssignStateVariable(const ozm::VariableDeclaration& decl, const ozm::Expression& expr);
   bool IsValid(const ozm::VariableDeclaration& decl) const;
 
-  /// A new value, or null for a variable without value.
+  /// A new value, or null when a variable that the expression reads has no value.
   UniqueValue EvaluateExpression(const ozm::Expression& expr) const;
   /// True exactly when the expression evaluates to the boolean true.
   bool BoolExpressionValue(const ozm::Expression& expr) const;

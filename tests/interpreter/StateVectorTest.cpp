@@ -35,6 +35,8 @@ namespace lib {
         bool not = !flag; bool and = flag && x < 3; bool or = !flag || x > 1;
         bool shortOr = flag || x; bool shortAnd = !flag && x; bool longOr = !flag || x;
         bool unset = later; bool unsetCompare = later < 3; bool unsetTest = later.Red;
+        bool unsetSum = later + 1 == 2; bool unsetNot = !(later == 1);
+        bool unsetLeft = later == 1 && x; bool unsetRight = flag && later == 1;
         bool call = f(); bool act = b; bool data = $x$;
       }
     }
@@ -146,6 +148,14 @@ TEST_F(StateVectorTest, Expressions) {
   for (const Case& c : cases) EXPECT_EQ(eval(v, c.variable), c.value) << c.variable;
 }
 
+// An operand without value leaves the operator without value, and a right operand still
+// waiting is not evaluated (x is no boolean): the stepping code reports the read.
+TEST_F(StateVectorTest, OperatorsOverAVariableWithoutValueHaveNoValue) {
+  StateVector v = vector();
+  for (const char* variable : {"unsetCompare", "unsetSum", "unsetNot", "unsetLeft", "unsetRight"})
+    EXPECT_EQ(eval(v, variable), "null") << variable;
+}
+
 TEST_F(StateVectorTest, ExpressionsThatCannotBeEvaluatedInPlace) {
   StateVector v = vector();
   struct Case {
@@ -155,7 +165,6 @@ TEST_F(StateVectorTest, ExpressionsThatCannotBeEvaluatedInPlace) {
       {"call", "FunctionCallExpression must be executed. No in-place evaluation."},
       {"act", "ActionExpression must be executed. No in-place evaluation."},
       {"data", "DataExpression can not be evaluated."},
-      {"unsetCompare", "expression could not be evaluated due to uninitialized variable"},
   };
   for (const Case& c : cases) {
     try {
@@ -167,6 +176,8 @@ TEST_F(StateVectorTest, ExpressionsThatCannotBeEvaluatedInPlace) {
   }
   EXPECT_THROW(v.EvaluateExpression(var("longOr").getInitialValue()), std::bad_cast);
   EXPECT_THROW(v.BoolExpressionValue(var("sum").getInitialValue()), std::bad_cast);
+  EXPECT_THROW(v.BoolExpressionValue(var("unsetNot").getInitialValue()), std::runtime_error)
+      << "a guard without value is no boolean";
 }
 
 TEST_F(StateVectorTest, PassableGuardsFallBackToOtherwise) {
