@@ -133,8 +133,10 @@ Silentness SilentChecker::isSilent(const ozm::BehaviourStatement& statement) {
 }
 
 // Non-recursive functions are judged callee first, so that a call of a function declared later
-// sees that function's verdict instead of a placeholder; they are judged again once the recursive
-// ones are settled, so that no function keeps a value that only the iteration knows.
+// sees that function's verdict instead of a placeholder. They are judged again in every
+// iteration, so that a recursive function calling a plain function that calls another recursive
+// one sees that one's progress, and once more after the recursive ones are settled, so that no
+// function keeps a value that only the iteration knows.
 void SilentChecker::getFixedPoint(const ozm::Behaviour& behaviour) {
   ozm::ConstFunctionDeclarationVec functions = behaviour.getFunctions();
   if (functions.size() == 0) return;
@@ -148,7 +150,10 @@ void SilentChecker::getFixedPoint(const ozm::Behaviour& behaviour) {
   }
   std::vector<const ozm::FunctionDeclaration*> calleesFirst = nonRecursiveCalleesFirst(behaviour, recurser);
   judge(calleesFirst);
-  for (bool changed = true; changed;) changed = judge(recursive);
+  for (bool changed = true; changed;) {
+    changed = judge(recursive);
+    changed = judge(calleesFirst) || changed;
+  }
   for (const ozm::FunctionDeclaration* function : recursive) {
     Silentness& verdict = m_FunctionSilentness[function->getOid()];
     if (verdict == sRecursive || verdict == sRecursiveNotNoisy) verdict = sSilent;

@@ -156,6 +156,25 @@ TEST_F(Silent, CallerOfARecursiveFunctionEndsSettled) {
   EXPECT_EQ(verdict(callSt(caller)), sDynamic);
 }
 
+// loop calls helper, helper calls the recursive maybe: loop sees what helper learns of maybe
+// while the iteration runs, not only the placeholder helper had before it.
+TEST_F(Silent, RecursiveFunctionSeesProgressThroughAPlainHelper) {
+  OID loop = function("loop"), helper = function("helper"), maybe = function("maybe");
+  body(loop, {callSt(helper), callSt(loop)});
+  body(helper, {callSt(maybe)});
+  body(maybe, {ifSt(boolean(), compound({action(), callSt(maybe)}))});
+  EXPECT_EQ(settled(maybe), sDynamic);
+  EXPECT_EQ(settled(helper), sDynamic);
+  EXPECT_EQ(settled(loop), sDynamic);
+
+  OID quiet = function("quiet"), calm = function("calm"), settle = function("settle");
+  body(quiet, {callSt(quiet)});
+  body(calm, {callSt(quiet)});
+  body(settle, {callSt(calm), callSt(settle)});
+  EXPECT_EQ(settled(settle), sSilent);
+  EXPECT_EQ(settled(calm), sSilent);
+}
+
 TEST_F(Silent, FunctionWithoutVerdictIsEnteredSilent) {
   OID loose = ozm::constructFunctionDeclaration(model, "void", "loose", {});
   SilentChecker checker(behaviour());
