@@ -175,6 +175,22 @@ TEST_F(Silent, RecursiveFunctionSeesProgressThroughAPlainHelper) {
   EXPECT_EQ(settled(calm), sSilent);
 }
 
+// In the ring f0 -> f1 -> f2 -> f0 the verdicts "dynamic" and "recursive, not silent" chase each
+// other round the ring and never settle; the iteration ends, and what keeps changing is dynamic.
+TEST_F(Silent, VerdictsThatNeverSettleEndDynamic) {
+  OID f0 = function("f0"), f1 = function("f1"), f2 = function("f2"), f3 = function("f3");
+  OID rest = compound({callSt(f2), callSt(f0), ifSt(boolean(), compound({}), callSt(f0)),
+                       callSt(f2), compound({}), compound({}), callSt(f3)});
+  body(f0, {ifSt(boolean(), callSt(f1), rest)});
+  body(f1, {callSt(f2)});
+  body(f2, {callSt(f0)});
+  body(f3, {action(), ifSt(boolean(), action(), callSt(f1)), callSt(f2), compound({})});
+  EXPECT_EQ(settled(f0), sDynamic);
+  EXPECT_EQ(settled(f1), sDynamic);
+  EXPECT_EQ(settled(f2), sDynamic);
+  EXPECT_EQ(settled(f3), sNoisy);
+}
+
 TEST_F(Silent, FunctionWithoutVerdictIsEnteredSilent) {
   OID loose = ozm::constructFunctionDeclaration(model, "void", "loose", {});
   SilentChecker checker(behaviour());
