@@ -133,8 +133,10 @@ Silentness SilentChecker::isSilent(const ozm::BehaviourStatement& statement) {
 }
 
 // Non-recursive functions are judged callee first, so that a call of a function declared later
-// sees that function's verdict instead of a placeholder; they are judged again once the recursive
-// ones are settled, so that no function keeps a value that only the iteration knows.
+// sees that function's verdict instead of a placeholder. They are judged again in every
+// iteration, so that a recursive function calling a plain function that calls another recursive
+// one sees that one's progress, and once more after the recursive ones are settled, so that no
+// function keeps a value that only the iteration knows.
 void SilentChecker::getFixedPoint(const ozm::Behaviour& behaviour) {
   ozm::ConstFunctionDeclarationVec functions = behaviour.getFunctions();
   if (functions.size() == 0) return;
@@ -148,7 +150,7 @@ void SilentChecker::getFixedPoint(const ozm::Behaviour& behaviour) {
   }
   std::vector<const ozm::FunctionDeclaration*> calleesFirst = nonRecursiveCalleesFirst(behaviour, recurser);
   judge(calleesFirst);
-  for (bool changed = true; changed;) changed = judge(recursive);
+  iterate(recursive, calleesFirst);
   for (const ozm::FunctionDeclaration* function : recursive) {
     Silentness& verdict = m_FunctionSilentness[function->getOid()];
     if (verdict == sRecursive || verdict == sRecursiveNotNoisy) verdict = sSilent;
@@ -157,9 +159,10 @@ void SilentChecker::getFixedPoint(const ozm::Behaviour& behaviour) {
   judge(calleesFirst);
 }
 
-bool SilentChecker::judge(const std::vector<const ozm::FunctionDeclaration*>& functions) {
+bool SilentChecker::judge(const Functions& functions, const std::set<OID>& pinned) {
   bool changed = false;
   for (const ozm::FunctionDeclaration* function : functions) {
+    if (pinned.count(function->getOid()) != 0) continue;
     Silentness verdict = isSilent(function->getStatement());
     auto [entry, added] = m_FunctionSilentness.try_emplace(function->getOid(), verdict);
     if (!added && entry->second != verdict) {
@@ -169,6 +172,51 @@ bool SilentChecker::judge(const std::vector<const ozm::FunctionDeclaration*>& fu
     changed = changed || added;
   }
   return changed;
+}
+
+// The tables are not monotone: verdicts can chase each other round a ring of calls for ever. A
+// table met twice means they go round; the functions whose verdict keeps changing cannot be
+// told and are pinned to sDynamic. Each round pins one at least, so the iteration ends.
+void SilentChecker::iterate(const Functions& recursive, const Functions& plain) {
+  std::set<std::vector<Silentness>> seen;
+  std::set<OID> pinned;
+  for (;;) {
+    bool changed = judge(recursive, pinned);
+    changed = judge(plain) || changed;
+    if (!changed) return;
+    if (seen.insert(verdicts(recursive, plain)).second) continue;
+    pinChanging(recursive, plain, pinned);
+    seen.clear();
+  }
+}
+
+void SilentChecker::pinChanging(const Functions& recursive, const Functions& plain,
+                                std::set<OID>& pinned) {
+  const std::vector<Silentness> start = verdicts(recursive, plain);
+  std::vector<bool> changing(recursive.size(), false);
+  do {
+    judge(recursive, pinned);
+    judge(plain);
+    for (std::size_t i = 0; i < recursive.size(); ++i)
+      if (m_FunctionSilentness.at(recursive[i]->getOid()) != start[i]) changing[i] = true;
+  } while (verdicts(recursive, plain) != start);
+  bool pinnedOne = false;
+  for (std::size_t i = 0; i < recursive.size(); ++i) {
+    if (!changing[i]) continue;
+    pinned.insert(recursive[i]->getOid());
+    m_FunctionSilentness[recursive[i]->getOid()] = sDynamic;
+    pinnedOne = true;
+  }
+  assert(pinnedOne);
+}
+
+std::vector<Silentness> SilentChecker::verdicts(const Functions& recursive,
+                                                const Functions& plain) const {
+  std::vector<Silentness> result;
+  for (const Functions* group : {&recursive, &plain})
+    for (const ozm::FunctionDeclaration* function : *group)
+      result.push_back(m_FunctionSilentness.at(function->getOid()));
+  return result;
 }
 
 // Among non-recursive functions calls form no cycle, so a depth-first post-order exists.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "objectmodel/OID.h"
@@ -44,8 +45,16 @@ class SilentChecker {
   /// Verdict of a statement that holds no compound or if statement to combine.
   Silentness isSilentSimple(const ozm::BehaviourStatement& statement);
 
-  /// Judges each function's body in order; true when a verdict changed or was new.
-  bool judge(const std::vector<const ozm::FunctionDeclaration*>& functions);
+  using Functions = std::vector<const ozm::FunctionDeclaration*>;
+  /// Judges each function's body in order, except the pinned ones; true when a verdict changed
+  /// or was new.
+  bool judge(const Functions& functions, const std::set<OID>& pinned = {});
+  /// Judges the recursive functions, then the plain ones, until no verdict changes.
+  void iterate(const Functions& recursive, const Functions& plain);
+  /// From a table that the iteration has met before: pins every recursive function whose
+  /// verdict changes on the way round to sDynamic.
+  void pinChanging(const Functions& recursive, const Functions& plain, std::set<OID>& pinned);
+  std::vector<Silentness> verdicts(const Functions& recursive, const Functions& plain) const;
   std::vector<const ozm::FunctionDeclaration*> nonRecursiveCalleesFirst(
       const ozm::Behaviour& behaviour, const Recurser& recurser) const;
 

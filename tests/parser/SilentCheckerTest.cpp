@@ -156,6 +156,41 @@ TEST_F(Silent, CallerOfARecursiveFunctionEndsSettled) {
   EXPECT_EQ(verdict(callSt(caller)), sDynamic);
 }
 
+// loop calls helper, helper calls the recursive maybe: loop sees what helper learns of maybe
+// while the iteration runs, not only the placeholder helper had before it.
+TEST_F(Silent, RecursiveFunctionSeesProgressThroughAPlainHelper) {
+  OID loop = function("loop"), helper = function("helper"), maybe = function("maybe");
+  body(loop, {callSt(helper), callSt(loop)});
+  body(helper, {callSt(maybe)});
+  body(maybe, {ifSt(boolean(), compound({action(), callSt(maybe)}))});
+  EXPECT_EQ(settled(maybe), sDynamic);
+  EXPECT_EQ(settled(helper), sDynamic);
+  EXPECT_EQ(settled(loop), sDynamic);
+
+  OID quiet = function("quiet"), calm = function("calm"), settle = function("settle");
+  body(quiet, {callSt(quiet)});
+  body(calm, {callSt(quiet)});
+  body(settle, {callSt(calm), callSt(settle)});
+  EXPECT_EQ(settled(settle), sSilent);
+  EXPECT_EQ(settled(calm), sSilent);
+}
+
+// In the ring f0 -> f1 -> f2 -> f0 the verdicts "dynamic" and "recursive, not silent" chase each
+// other round the ring and never settle; the iteration ends, and what keeps changing is dynamic.
+TEST_F(Silent, VerdictsThatNeverSettleEndDynamic) {
+  OID f0 = function("f0"), f1 = function("f1"), f2 = function("f2"), f3 = function("f3");
+  OID rest = compound({callSt(f2), callSt(f0), ifSt(boolean(), compound({}), callSt(f0)),
+                       callSt(f2), compound({}), compound({}), callSt(f3)});
+  body(f0, {ifSt(boolean(), callSt(f1), rest)});
+  body(f1, {callSt(f2)});
+  body(f2, {callSt(f0)});
+  body(f3, {action(), ifSt(boolean(), action(), callSt(f1)), callSt(f2), compound({})});
+  EXPECT_EQ(settled(f0), sDynamic);
+  EXPECT_EQ(settled(f1), sDynamic);
+  EXPECT_EQ(settled(f2), sDynamic);
+  EXPECT_EQ(settled(f3), sNoisy);
+}
+
 TEST_F(Silent, FunctionWithoutVerdictIsEnteredSilent) {
   OID loose = ozm::constructFunctionDeclaration(model, "void", "loose", {});
   SilentChecker checker(behaviour());
