@@ -191,6 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "m.ozm:7:49: undefined Model reference: 'Z'\n"
                   "m.ozm:7:62: undefined Port reference: 'zz'\n"
                   "m.ozm:7:74: undefined Component variable reference: 'd'\n"},
+        // The generated interface of the port holds two copies of the parameter, resolved
+        // with every other interface, before the port's own parameter.
+        ErrorCase{"InternalEventParametersDoNotSeeTheBehavioursTypes",
+                  BASE "component C { provides I p; behaviour { subint U { 0 .. 1 };\n"
+                       " requires ozm.async(U u) q; requires ozm.async(D d) r; } }",
+                  "m.ozm:6:21: undefined Type reference: 'U'\n"
+                  "m.ozm:6:21: undefined Type reference: 'U'\n"
+                  "m.ozm:6:21: undefined Type reference: 'U'\n"},
         ErrorCase{"TriggerArguments",
                   BASE "interface T { in void c(S x, E y); in void d(E x); in void f(S x); }\n"
                        "component C { provides T t; behaviour { E v = E.V;\n"
@@ -260,6 +268,18 @@ TEST_F(Resolve, DottedLookupSearchesOnlyTheHeadOutwards) {
             named<ozm::EventDeclaration>("e").getOid());
   EXPECT_EQ(resolver->lookupReference<ozm::PortDeclaration>("N.I.e", global), NULL_OID);
   EXPECT_EQ(Resolver::lookupTypeName("K", kScope), "Namespace");
+}
+
+TEST_F(Resolve, CategoryOfANameIsThatOfItsInnermostDeclaration) {
+  resolveText("interface I { in void e(); behaviour { bool f = true;\n"
+              "  bool g(bool f) { return f; } bool h() { return true; } } }");
+  const language::FunctionScope& g =
+      *resolver->getFunctionScope(named<ozm::FunctionDeclaration>("g").getOid(),
+                                  *resolver->getRootScope(ozm::GetRoot(model).getOid()));
+  EXPECT_EQ(Resolver::lookupTypeName("f", g), "Parameter");
+  EXPECT_EQ(Resolver::lookupTypeName("h", g), "Function");
+  EXPECT_EQ(Resolver::lookupTypeName("e", g), "Event");
+  EXPECT_EQ(Resolver::lookupTypeName("nowhere", g), "");
 }
 
 TEST_F(Resolve, IllegalActionIsFoundBehindGuardsAndSingleCompounds) {
