@@ -70,6 +70,10 @@ class Resolver : public ParserBase {
 
   /// Same-named namespaces of one parent merge into the first, at every depth.
   void mergeNamespaces(ozm::ConstNamespaceVec namespaces);
+  /// Moves the contents of every sub-namespace of the listed namespaces that bears the name
+  /// of `ns` (a copy of a stored namespace) into it, commits it and removes the emptied ones.
+  /// The pass merges with mergeNamespaces; this is for callers that merge one namespace.
+  void mergeNamespacesWith(ozm::Namespace& ns, ozm::ConstNamespaceVec namespaces);
 
   // References of declarations.
   bool resolve(const ozm::PortReference& ref, const Scope& scope);

@@ -426,6 +426,25 @@ TEST_F(Resolve, SameNamedNamespacesOfTwoTextsMergeAtEveryDepth) {
             named<ozm::EnumTypeDeclaration>("G").getOid());
 }
 
+TEST_F(Resolve, OneNamespaceTakesOverTheSameNamedSubNamespacesOfAList) {
+  resolveText("namespace A { namespace X { interface I { in void e(); } } }\n"
+              "namespace B { namespace X { interface J { in void e(); } enum F { V }; } "
+              "namespace Y { } }");
+  const auto& a = named<ozm::Namespace>("A");
+  const auto& b = named<ozm::Namespace>("B");
+  const OID firstX = a.getNamespaces()[0]->getOid();
+  const OID secondX = b.getNamespaces()[0]->getOid();
+  ozm::Namespace target(*a.getNamespaces()[0]);
+  resolver->mergeNamespacesWith(target,
+                                ozm::GetDefaultNamespace(std::as_const(model))->getNamespaces());
+  EXPECT_EQ(model.tryFind(secondX), nullptr);
+  ASSERT_EQ(b.getNamespaces().size(), 1u);
+  EXPECT_EQ(b.getNamespaces()[0]->getName(), "Y");
+  EXPECT_EQ(named<ozm::InterfaceDeclaration>("J").getParent().getOid(), firstX);
+  EXPECT_EQ(named<ozm::EnumTypeDeclaration>("F").getParent().getOid(), firstX);
+  EXPECT_EQ(named<ozm::InterfaceDeclaration>("I").getParent().getOid(), firstX);
+}
+
 TEST_F(Resolve, ResolvingAgainChangesNothing) {
   const std::string text = BASE "component C { provides I p; behaviour { S n = 0;\n"
                                 "  on p.b(x): { n = x; p.o(); } } }";
