@@ -93,6 +93,24 @@ void Resolver::mergeNamespaces(ozm::ConstNamespaceVec namespaces) {
   }
 }
 
+void Resolver::mergeNamespacesWith(ozm::Namespace& ns, ozm::ConstNamespaceVec namespaces) {
+  OidVec emptied;
+  for (const ozm::Namespace* parent : namespaces) {
+    for (const ozm::Namespace* other : parent->getNamespaces()) {
+      if (other->getOid() == ns.getOid() || other->getName() != ns.getName()) continue;
+      for (const ozm::Namespace* sub : other->getNamespaces()) ns.addToNamespaces(sub->getOid());
+      for (const ozm::ModelDeclaration* model : other->getModels()) {
+        ns.addToModels(model->getOid());
+      }
+      for (const ozm::TypeDeclaration* type : other->getTypes()) ns.addToTypes(type->getOid());
+      emptied.push_back(other->getOid());
+    }
+  }
+  m_OM.update(ns);
+  // Only after the commit are they empty of what was moved.
+  for (OID oid : emptied) m_OM.destroyRecursive(oid);
+}
+
 /// Merges one list of siblings; `merged` receives the surviving namespaces in name order.
 void Resolver::mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces, OidVec& merged) {
   std::map<std::string, const ozm::Namespace*> first;

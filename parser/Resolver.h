@@ -70,6 +70,10 @@ class Resolver : public ParserBase {
 
   /// Same-named namespaces of one parent merge into the first, at every depth.
   void mergeNamespaces(ozm::ConstNamespaceVec namespaces);
+  /// Moves the contents of every sub-namespace of the listed namespaces that bears the name
+  /// of `ns` (a copy of a stored namespace) into it, commits it and removes the emptied ones.
+  /// The pass merges with mergeNamespaces; this is for callers that merge one namespace.
+  void mergeNamespacesWith(ozm::Namespace& ns, ozm::ConstNamespaceVec namespaces);
 
   // References of declarations.
   bool resolve(const ozm::PortReference& ref, const Scope& scope);
@@ -88,6 +92,13 @@ class Resolver : public ParserBase {
                bool resolveParameters);
 
   // Expressions and the rewriting of name expressions and name statements.
+  /// Every reference of the tree, each name expression rewritten into its concrete node.
+  bool resolveReferencesExpression(const ozm::Expression& expression,
+                                   const LocalVariablesScope& scope);
+  /// `name` is the expression's own name or the rest of it below a qualifying namespace or
+  /// interface; the rewrite always takes the expression's full name.
+  bool resolveReferencesNameExpression(const ozm::NameExpression& expression,
+                                       const std::string& name, const Scope& scope);
   void replaceInParent(const ozm::Location& oldNode, const ozm::Location& newNode);
   const ozm::VariableExpression& replaceByVariableExpression(const ozm::NameExpression& expr);
   const ozm::EnumConstantExpression& replaceByEnumConstantExpression(
@@ -116,6 +127,9 @@ class Resolver : public ParserBase {
                                  BehaviourScope& behaviourScope);
   bool resolveReferencesBehaviourStatement(const ozm::BehaviourStatement& statement,
                                            LocalVariablesScope& scope);
+  /// The triggers with the variables they bind, then the handler, which sees them by name.
+  bool resolveReferencesOnEventStatement(const ozm::OnEventStatement& statement,
+                                         LocalVariablesScope& scope);
 
  private:
   /// A node still to be resolved, in the scope it is resolved in.
@@ -201,6 +215,9 @@ class Resolver : public ParserBase {
                             Pending<LocalVariablesScope>& pending);
   bool resolveLocalVariable(const ozm::VariableDeclarationStatement& statement,
                             LocalVariablesScope& scope);
+  /// Resolves the triggers into `ok`; the scope in which the handler is resolved.
+  OnEventScope& resolveTriggersOf(const ozm::OnEventStatement& statement,
+                                  LocalVariablesScope& scope, bool& ok);
   bool resolveTriggers(const ozm::OnEventStatement& statement, LocalVariablesScope& scope,
                        OnEventScope& onEventScope);
   bool bindTriggerArguments(const ozm::EventInstance& trigger, const LocalVariablesScope& scope,

@@ -15,6 +15,20 @@ std::string beforeFirstDot(const std::string& name) {
 
 }  // namespace
 
+bool Resolver::resolveReferencesExpression(const ozm::Expression& expression,
+                                           const LocalVariablesScope& scope) {
+  return resolveExpressionTree(expression.getOid(), scope);
+}
+
+bool Resolver::resolveReferencesNameExpression(const ozm::NameExpression& expression,
+                                               const std::string& name, const Scope& scope) {
+  Pending<const Scope> pending;
+  bool ok = resolveNameForm(expression, name, scope, pending);
+  // The rewritten node, resolved in the scope that decided its form.
+  for (const auto& [oid, nodeScope] : pending) ok = resolveExpressionTree(oid, *nodeScope) && ok;
+  return ok;
+}
+
 bool Resolver::resolveExpressionTree(OID expression, const Scope& scope) {
   Pending<const Scope> pending{{expression, &scope}};
   bool ok = true;

@@ -1,6 +1,8 @@
 // The Resolver's walk over behaviour statements: local variables, name statements, replies,
 // and on-event statements with the variables their triggers bind. Statements are walked
 // from a work list in source order, since their nesting comes from the input.
+#include <cassert>
+
 #include "objectmodel/OMException.h"
 #include "parser/Resolver.h"
 
@@ -30,9 +32,8 @@ bool Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
     return resolveNameStatement(*name, scope, pending);
   }
   if (const auto* onEvent = statement.asOnEventStatement()) {
-    OnEventScope* onEventScope = getOnEventScope(onEvent->getOid(), scope);
-    const bool ok = resolveTriggers(*onEvent, scope, *onEventScope);
-    queue(onEvent->getStatement(), *onEventScope);
+    bool ok = true;
+    queue(onEvent->getStatement(), resolveTriggersOf(*onEvent, scope, ok));
     return ok;
   }
   if (const auto* declaration = statement.asVariableDeclarationStatement()) {
@@ -141,6 +142,21 @@ bool Resolver::resolveLocalVariable(const ozm::VariableDeclarationStatement& sta
   const ozm::VariableDeclaration& variable = statement.getVariable();
   bool ok = enterNew(scope.variables, scope, variable);
   return checkVariableValue(variable, scope, statement) && ok;
+}
+
+bool Resolver::resolveReferencesOnEventStatement(const ozm::OnEventStatement& statement,
+                                                 LocalVariablesScope& scope) {
+  bool ok = true;
+  OnEventScope& onEventScope = resolveTriggersOf(statement, scope, ok);
+  return resolveReferencesBehaviourStatement(statement.getStatement(), onEventScope) && ok;
+}
+
+OnEventScope& Resolver::resolveTriggersOf(const ozm::OnEventStatement& statement,
+                                          LocalVariablesScope& scope, bool& ok) {
+  OnEventScope* onEventScope = getOnEventScope(statement.getOid(), scope);
+  assert(onEventScope != nullptr && "an on-event statement keys no other kind of scope");
+  ok = resolveTriggers(statement, scope, *onEventScope) && ok;
+  return *onEventScope;
 }
 
 bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVariablesScope& scope,

@@ -119,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "subint S { 0 .. 1 };\ninterface I { in void e(S a, S a); }",
                   "m.ozm:2:30: duplicate identifiers in Parameter declaration: 'a'\n"
                   "m.ozm:2:25: previous 'a' defined here\n"},
+        // A repeated subrange is no conflict of kinds, but still a failure of the pass.
+        ErrorCase{"SubrangesRepeatTheirName",
+                  "subint S { 0 .. 1 };\nsubint S { 0 .. 2 };",
+                  "m.ozm:2:8: identifier declared before: 'S'\n"
+                  "m.ozm:1:8: previous 'S' defined here\n"},
+        ErrorCase{"TypesNamedLikeASubNamespace",
+                  "namespace E { }\nenum E { A };\nsubint E { 0 .. 1 };",
+                  "m.ozm:2:6: identifier declared before: 'E'\n"
+                  "m.ozm:1:11: previous 'E' defined here\n"
+                  "m.ozm:2:6: conflicting EnumType declaration: 'E'\n"
+                  ": previous 'E' declared here\n"
+                  "m.ozm:3:8: identifier declared before: 'E'\n"
+                  "m.ozm:1:11: previous 'E' defined here\n"},
         ErrorCase{"ModelNamedLikeType",
                   "enum E { A };\ninterface E { in void e(); }",
                   "m.ozm:2:11: identifier declared before: 'E'\n"
@@ -178,6 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "m.ozm:7:49: undefined Model reference: 'Z'\n"
                   "m.ozm:7:62: undefined Port reference: 'zz'\n"
                   "m.ozm:7:74: undefined Component variable reference: 'd'\n"},
+        // The generated interface of the port holds two copies of the parameter, resolved
+        // with every other interface, before the port's own parameter.
+        ErrorCase{"InternalEventParametersDoNotSeeTheBehavioursTypes",
+                  BASE "component C { provides I p; behaviour { subint U { 0 .. 1 };\n"
+                       " requires ozm.async(U u) q; requires ozm.async(D d) r; } }",
+                  "m.ozm:6:21: undefined Type reference: 'U'\n"
+                  "m.ozm:6:21: undefined Type reference: 'U'\n"
+                  "m.ozm:6:21: undefined Type reference: 'U'\n"},
         ErrorCase{"TriggerArguments",
                   BASE "interface T { in void c(S x, E y); in void d(E x); in void f(S x); }\n"
                        "component C { provides T t; behaviour { E v = E.V;\n"
@@ -247,6 +268,18 @@ TEST_F(Resolve, DottedLookupSearchesOnlyTheHeadOutwards) {
             named<ozm::EventDeclaration>("e").getOid());
   EXPECT_EQ(resolver->lookupReference<ozm::PortDeclaration>("N.I.e", global), NULL_OID);
   EXPECT_EQ(Resolver::lookupTypeName("K", kScope), "Namespace");
+}
+
+TEST_F(Resolve, CategoryOfANameIsThatOfItsInnermostDeclaration) {
+  resolveText("interface I { in void e(); behaviour { bool f = true;\n"
+              "  bool g(bool f) { return f; } bool h() { return true; } } }");
+  const language::FunctionScope& g =
+      *resolver->getFunctionScope(named<ozm::FunctionDeclaration>("g").getOid(),
+                                  *resolver->getRootScope(ozm::GetRoot(model).getOid()));
+  EXPECT_EQ(Resolver::lookupTypeName("f", g), "Parameter");
+  EXPECT_EQ(Resolver::lookupTypeName("h", g), "Function");
+  EXPECT_EQ(Resolver::lookupTypeName("e", g), "Event");
+  EXPECT_EQ(Resolver::lookupTypeName("nowhere", g), "");
 }
 
 TEST_F(Resolve, IllegalActionIsFoundBehindGuardsAndSingleCompounds) {
@@ -393,6 +426,25 @@ TEST_F(Resolve, SameNamedNamespacesOfTwoTextsMergeAtEveryDepth) {
             named<ozm::EnumTypeDeclaration>("G").getOid());
 }
 
+TEST_F(Resolve, OneNamespaceTakesOverTheSameNamedSubNamespacesOfAList) {
+  resolveText("namespace A { namespace X { interface I { in void e(); } } }\n"
+              "namespace B { namespace X { interface J { in void e(); } enum F { V }; } "
+              "namespace Y { } }");
+  const auto& a = named<ozm::Namespace>("A");
+  const auto& b = named<ozm::Namespace>("B");
+  const OID firstX = a.getNamespaces()[0]->getOid();
+  const OID secondX = b.getNamespaces()[0]->getOid();
+  ozm::Namespace target(*a.getNamespaces()[0]);
+  resolver->mergeNamespacesWith(target,
+                                ozm::GetDefaultNamespace(std::as_const(model))->getNamespaces());
+  EXPECT_EQ(model.tryFind(secondX), nullptr);
+  ASSERT_EQ(b.getNamespaces().size(), 1u);
+  EXPECT_EQ(b.getNamespaces()[0]->getName(), "Y");
+  EXPECT_EQ(named<ozm::InterfaceDeclaration>("J").getParent().getOid(), firstX);
+  EXPECT_EQ(named<ozm::EnumTypeDeclaration>("F").getParent().getOid(), firstX);
+  EXPECT_EQ(named<ozm::InterfaceDeclaration>("I").getParent().getOid(), firstX);
+}
+
 TEST_F(Resolve, ResolvingAgainChangesNothing) {
   const std::string text = BASE "component C { provides I p; behaviour { S n = 0;\n"
                                 "  on p.b(x): { n = x; p.o(); } } }";
@@ -424,6 +476,124 @@ TEST_F(Resolve, UnknownStatementClassIsAnInternalFault) {
     EXPECT_STREQ(e.what(),
                  "unexpected statement type in resolveReferencesBehaviourStatement: "
                  "ozm::BehaviourStatement");
+  }
+}
+
+TEST_F(Resolve, EventInstanceOutsideEveryModelIsAnInternalFault) {
+  resolveText("");
+  ozm::EventInstance instance(model.createRecursiveAndCast<ozm::EventInstance>());
+  ozm::EventReference event(instance.getEvent());
+  event.setName("e");
+  model.update(event);
+  language::LocalVariablesScope scope;
+  try {
+    resolver->resolve(instance, scope, true);
+    FAIL();
+  } catch (const om::OMException& e) {
+    EXPECT_STREQ(e.what(), "Object doesn't have parent of type ozm::ModelDeclaration");
+  }
+}
+
+/// Expression nodes that the parser never makes itself, built by hand.
+class ResolveBuilt : public Resolve {
+ protected:
+  ResolveBuilt() { resolveText(""); }
+
+  template <class T>
+  T make() {
+    return T(model.createRecursiveAndCast<T>());
+  }
+  template <class Ref>
+  OID named(const Ref& ref, const std::string& name) {
+    Ref copy(ref);
+    copy.setName(name);
+    model.update(copy);
+    return copy.getOid();
+  }
+  OID nameExpression(const std::string& name) {
+    auto expression = make<ozm::NameExpression>();
+    expression.setName(name);
+    model.update(expression);
+    return expression.getOid();
+  }
+  /// The problems that resolving the committed expression adds.
+  std::string resolveExpression(OID expression) {
+    language::LocalVariablesScope scope;
+    const std::size_t before = resolver->getErrors().size();
+    const bool ok =
+        resolver->resolveReferencesExpression(om::AsType<ozm::Expression>(model.find(expression)),
+                                             scope);
+    std::ostringstream out;
+    resolver->printErrors(out);
+    EXPECT_EQ(ok, resolver->getErrors().size() == before);
+    return out.str();
+  }
+};
+
+TEST_F(ResolveBuilt, CallArgumentsAreResolvedAlsoWhenTheFunctionIsNot) {
+  auto call = make<ozm::FunctionCallExpression>();
+  named(call.getFunction(), "nowhere");
+  call.addToArguments(nameExpression("u"));
+  model.update(call);
+  EXPECT_EQ(resolveExpression(call.getOid()),
+            ": undefined Function reference: 'nowhere'\n: Undefined identifier: 'u'\n");
+}
+
+TEST_F(ResolveBuilt, UnboundConstantsAndUnknownBareActionsAreReported) {
+  auto constant = make<ozm::EnumConstantExpression>();
+  named(constant.getValue(), "E.V");
+  model.update(constant);
+  EXPECT_EQ(resolveExpression(constant.getOid()),
+            ": Unexpected error.... unresolved EnumConstantExpression found: 'E.V'\n");
+  auto action = make<ozm::ActionExpression>();
+  named(action.getEvent().getEvent(), "q");
+  EXPECT_EQ(resolveExpression(action.getOid()),
+            ": Unexpected error.... unresolved EnumConstantExpression found: 'E.V'\n"
+            ": undeclared Event reference: 'q'\n");
+}
+
+TEST_F(Resolve, QualifiedRestOfANameIsSearchedFromTheQualifyingScope) {
+  std::istringstream in("namespace N { enum E { V }; }\n"
+                        "interface I { in void a(); behaviour { N.E e = N.E.V; } }");
+  parser.parseStream(in, "m.ozm", {}, true, false, false);
+  Resolver fresh(model, parser.getFiles());
+  ASSERT_TRUE(fresh.buildRootSymbolTable(ozm::GetRoot(model)));
+  const ozm::NameExpression& expression = named<ozm::NameExpression>("N.E.V");
+  const language::NamespaceScope& n = *fresh.getNamespaceScope(named<ozm::Namespace>("N").getOid());
+  EXPECT_TRUE(fresh.resolveReferencesNameExpression(expression, "E.V", n));
+  const auto constants = all<ozm::EnumConstantExpression>();
+  ASSERT_EQ(constants.size(), 1u);
+  EXPECT_EQ(constants[0]->getValue().getName(), "N.E.V");
+  EXPECT_EQ(constants[0]->getValue().getDeclarationOid(),
+            named<ozm::EnumValueDeclaration>("V").getOid());
+}
+
+TEST_F(Resolve, OnEventStatementBindsItsTriggersBeforeItsHandler) {
+  std::istringstream in("subint S { 0 .. 3 };\ninterface I { in void a(S v); }\n"
+                        "component C { provides I p; behaviour { on p.a(x): { S y = x; } } }");
+  parser.parseStream(in, "m.ozm", {}, true, false, false);
+  Resolver fresh(model, parser.getFiles());
+  const ozm::Root& root = ozm::GetRoot(model);
+  ASSERT_TRUE(fresh.buildRootSymbolTable(root));
+  // The formal's type is bound by the interface walk, which a handler relies on.
+  for (const ozm::Namespace* ns : root.getNamespaces()) {
+    ASSERT_TRUE(fresh.resolveReferencesNamespaceInterfaces(*ns, *fresh.getRootScope(root.getOid())));
+  }
+  const ozm::ComponentDeclaration& component = named<ozm::ComponentDeclaration>("C");
+  const language::NamespaceScope& global =
+      *fresh.getNamespaceScope(ozm::GetDefaultNamespace(std::as_const(model))->getOid());
+  ASSERT_TRUE(fresh.resolve(component.getPorts()[0]->getInterface(), global));
+  // The scope exists since the tables were built; the parent given here is not used.
+  language::LocalVariablesScope& scope =
+      *fresh.getBehaviourScope(component.tryGetBehaviour()->getOid(), global);
+  const ozm::OnEventStatement& onEvent = *all<ozm::OnEventStatement>().at(0);
+  EXPECT_TRUE(fresh.resolveReferencesOnEventStatement(onEvent, scope));
+  EXPECT_FALSE(fresh.hasErrors());
+  const ozm::VariableDeclaration& x =
+      all<ozm::VariableExpression>().at(0)->getVariable().getDeclaration();
+  EXPECT_EQ(x.getType().getDeclarationOid(), named<ozm::IntTypeDeclaration>("S").getOid());
+  for (const ozm::VariableExpression* use : all<ozm::VariableExpression>()) {
+    EXPECT_EQ(use->getVariable().getDeclarationOid(), x.getOid());
   }
 }
 
