@@ -73,6 +73,19 @@ TEST_F(FileTest, FailedParseListsEveryProblem) {
   }
 }
 
+TEST_F(FileTest, FailedResolutionListsOneLinePerProblem) {
+  const std::string path =
+      write("interface I { in void a(); behaviour { on a: x = 1; on b: {} } }\n");
+  try {
+    File file(path, {});
+    FAIL() << "the model must not load";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "Parsing failed: \n" + path + ":1:46: undefined Variable reference: 'x'\n" + path +
+                  ":1:56: undefined Event reference: 'b'\n");
+  }
+}
+
 TEST_F(FileTest, MissingFileTakesTheFailedParseRoad) {
   const std::string path = "/nonexistent/ozm/missing.ozm";
   try {
