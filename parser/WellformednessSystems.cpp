@@ -91,8 +91,9 @@ bool WellformednessChecker::checkWellformednessSystem(const ozm::ComponentDeclar
   ok = checkBindingExternals(sys) && ok;
   // The graph questions make sense only over bindings that are sound.
   if (!ok) return FALSE();
-  ok = checkCycles(sys);
-  return checkRecursiveNesting(comp) && ok;
+  const SystemGraph graph(sys);
+  ok = checkCycles(sys, graph);
+  return checkRecursiveNesting(comp, graph) && ok;
 }
 
 bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
@@ -176,7 +177,10 @@ bool WellformednessChecker::checkBindingExternals(const ozm::System& sys) {
 }
 
 bool WellformednessChecker::checkCycles(const ozm::System& sys) {
-  SystemGraph graph(sys);
+  return checkCycles(sys, SystemGraph(sys));
+}
+
+bool WellformednessChecker::checkCycles(const ozm::System& sys, const SystemGraph& graph) {
   bool ok = true;
   for (const ozm::ComponentInstanceDeclaration* instance : sys.getInstances()) {
     if (!graph.isCyclic(*instance)) continue;
@@ -188,9 +192,12 @@ bool WellformednessChecker::checkCycles(const ozm::System& sys) {
 }
 
 bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaration& comp) {
-  const ozm::System& sys = comp.getSystem();
-  SystemGraph graph(sys);
-  if (!graph.isRecursive(sys)) return true;
+  return checkRecursiveNesting(comp, SystemGraph(comp.getSystem()));
+}
+
+bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaration& comp,
+                                                  const SystemGraph& graph) {
+  if (!graph.isRecursive(comp.getSystem())) return true;
   error(getLocation(comp), Prefix + "System composition is recursive: " + q(comp.getName()));
   return FALSE();
 }
