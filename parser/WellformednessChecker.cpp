@@ -155,11 +155,7 @@ bool WellformednessChecker::checkWellformednessComponent(const ozm::ComponentDec
                                  q(comp.getName()));
     ok = FALSE();
   }
-  bool provides = false;
-  for (const ozm::PortDeclaration* port : comp.getPorts()) {
-    provides = provides || port->getDirection() == ozm::idirProvided;
-  }
-  if (!provides) {
+  if (providedPorts(comp).empty()) {
     error(getLocation(comp), Prefix + "Component with behaviour must have at least one provides port: " +
                                  q(comp.getName()));
     ok = FALSE();
@@ -209,6 +205,14 @@ bool WellformednessChecker::checkWellformednessInternal(const ozm::InternalDecla
     ok = FALSE();
   }
   return ok;
+}
+
+std::vector<const ozm::PortDeclaration*> providedPorts(const ozm::ComponentDeclaration& comp) {
+  std::vector<const ozm::PortDeclaration*> ports;
+  for (const ozm::PortDeclaration* port : comp.getPorts()) {
+    if (port->getDirection() == ozm::idirProvided) ports.push_back(port);
+  }
+  return ports;
 }
 
 std::string showClassName(const ozm::Named& n) {

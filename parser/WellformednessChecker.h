@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ozm/AllClasses.g.h"
 #include "parser/ParserBase.h"
@@ -13,6 +14,7 @@ namespace language {
 
 class Recurser;
 class SilentChecker;
+class SystemGraph;
 
 /// Works on the driver's model and file register; its problems stay in its own error list.
 /// Every check yields true when it recorded nothing and runs all its sub-checks regardless.
@@ -98,6 +100,9 @@ class WellformednessChecker : public ParserBase {
   /// Runs the checks of one interface or component with its triggers present in the model.
   bool checkWithTriggers(const ozm::ModelDeclaration& model,
                          const std::function<bool()>& check);
+  // The graph checks over a graph that the caller built once for both.
+  bool checkCycles(const ozm::System& sys, const SystemGraph& graph);
+  bool checkRecursiveNesting(const ozm::ComponentDeclaration& comp, const SystemGraph& graph);
   bool checkEventDeclaration(const ozm::EventDeclaration& event);
   bool checkPortRulesOfReply(const ozm::ReplyStatement& reply);
   bool checkTypeRulesOfReply(const ozm::ReplyStatement& reply);
@@ -117,10 +122,16 @@ std::string showClassName(const ozm::Named& named);
 /// The kind of a statement as messages show it; other kinds throw om::OMException.
 std::string showClassName(const ozm::BehaviourStatement& st);
 
+/// The component's ports of direction "provides", in port order.
+std::vector<const ozm::PortDeclaration*> providedPorts(const ozm::ComponentDeclaration& comp);
+
 /// Both sides name the same port of the same instance (or of the composing component).
 bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstance& i2);
-/// Some binding of the system names the port, of whichever instance.
-bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys);
+/// Some binding of the system names the port of that instance, or of the composing component
+/// when `instance` is null. Instances of one component share their port declarations, so the
+/// instance must match as well.
+bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys,
+                const ozm::ComponentInstanceDeclaration* instance = nullptr);
 
 /// A statement other than a compound, or a compound holding one.
 bool isNonEmpty(const ozm::BehaviourStatement& st);

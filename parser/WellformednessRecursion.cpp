@@ -1,5 +1,6 @@
 // Well-formedness of recursive functions: a statement that makes a recursive call must be the
 // last one that does something in its compound, and the same holds inside that statement.
+#include <unordered_map>
 #include <vector>
 
 #include "objectmodel/OMException.h"
@@ -34,6 +35,31 @@ std::vector<const ozm::CompoundStatement*> tailCompounds(const ozm::BehaviourSta
   throw om::OMException("unexpected statement type in checkTailRecursive: " + st.getClassName());
 }
 
+/// Whether each statement of the compound holds a call that reaches the function, settled
+/// bottom-up in one pass: asking the analyser afresh at every level of a deep nest would take
+/// time quadratic in the depth.
+std::unordered_map<const ozm::BehaviourStatement*, bool> recursiveCalls(
+    const ozm::CompoundStatement& compound, const ozm::FunctionDeclaration& function,
+    const Recurser& recurser) {
+  const std::vector<const ozm::BehaviourStatement*> order = preorder(compound);
+  std::unordered_map<const ozm::BehaviourStatement*, bool> contains;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const ozm::BehaviourStatement& st = **it;
+    bool answer = false;
+    if (const ozm::IfStatement* ifSt = st.asIfStatement()) {
+      const ozm::Expression* condition = ifSt->tryGetExpression();
+      answer = condition != nullptr && recurser.exprContainsRecursiveCallTo(function, *condition);
+    } else if (!st.asCompoundStatement() && tryGetInnerStatement(st) == nullptr) {
+      answer = recurser.containsRecursiveCallTo(function, st);
+    }
+    for (const ozm::BehaviourStatement* child : childStatements(st)) {
+      answer = answer || contains.at(child);
+    }
+    contains[&st] = answer;
+  }
+  return contains;
+}
+
 struct TailFrame {
   ozm::ConstBehaviourStatementVec statements;
   std::size_t next = 0;
@@ -62,6 +88,8 @@ bool WellformednessChecker::checkTailRecursiveFrames(const ozm::CompoundStatemen
                                                      const ozm::FunctionDeclaration& function,
                                                      Recurser& recurser) {
   bool ok = true;
+  const std::unordered_map<const ozm::BehaviourStatement*, bool> contains =
+      recursiveCalls(compound, function, recurser);
   // One frame per compound under way; a nested compound is finished before its parent goes on.
   std::vector<TailFrame> stack{TailFrame{compound.getStatements()}};
   while (!stack.empty()) {
@@ -78,7 +106,7 @@ bool WellformednessChecker::checkTailRecursiveFrames(const ozm::CompoundStatemen
       ok = FALSE();
       continue;
     }
-    frame.recFound = recurser.containsRecursiveCallTo(function, st);
+    frame.recFound = contains.at(&st);
     if (!frame.recFound) continue;
     const std::vector<const ozm::CompoundStatement*> inner = tailCompounds(st);
     for (auto it = inner.rbegin(); it != inner.rend(); ++it) {

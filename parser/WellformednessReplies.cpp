@@ -30,14 +30,6 @@ bool hasTriggerOfDirection(const ozm::OnEventStatement& handler, ozm::EventDirec
   return false;
 }
 
-std::vector<const ozm::PortDeclaration*> providedPorts(const ozm::ComponentDeclaration& comp) {
-  std::vector<const ozm::PortDeclaration*> ports;
-  for (const ozm::PortDeclaration* port : comp.getPorts()) {
-    if (port->getDirection() == ozm::idirProvided) ports.push_back(port);
-  }
-  return ports;
-}
-
 /// The ports whose calls a component's reply can answer.
 std::vector<const ozm::PortDeclaration*> candidatePorts(const ozm::ReplyStatement& reply,
                                                         const ozm::ComponentDeclaration& comp) {

@@ -21,12 +21,7 @@ const std::string Prefix = "Well-formedness error: ";
 
 bool hasMultipleProvidedPorts(const ozm::BehaviourStatement& st) {
   const om::Object* owner = st.tryGetParentOfType(ozm::ComponentDeclaration::ClassName);
-  if (owner == nullptr) return false;
-  int provided = 0;
-  for (const ozm::PortDeclaration* port : om::AsType<ozm::ComponentDeclaration>(*owner).getPorts()) {
-    if (port->getDirection() == ozm::idirProvided) ++provided;
-  }
-  return provided > 1;
+  return owner != nullptr && providedPorts(om::AsType<ozm::ComponentDeclaration>(*owner)).size() > 1;
 }
 
 }  // namespace

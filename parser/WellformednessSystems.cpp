@@ -73,11 +73,17 @@ bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstanc
   return p1 != nullptr && p2 != nullptr && p1->getOid() == p2->getOid();
 }
 
-bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys) {
+bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys,
+                const ozm::ComponentInstanceDeclaration* instance) {
+  auto ofInstance = [instance](const ozm::InterfaceInstance& side) {
+    if (!side.hasComponent()) return instance == nullptr;
+    const ozm::ComponentInstanceDeclaration* named = side.getComponent().tryGetDeclaration();
+    return instance != nullptr && named != nullptr && named->getOid() == instance->getOid();
+  };
   for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
     for (const ozm::InterfaceInstance* side : {&binding->getLeft(), &binding->getRight()}) {
       const ozm::PortDeclaration* bound = tryGetPort(*side);
-      if (bound != nullptr && bound->getOid() == port.getOid()) return true;
+      if (bound != nullptr && bound->getOid() == port.getOid() && ofInstance(*side)) return true;
     }
   }
   return false;
@@ -91,8 +97,9 @@ bool WellformednessChecker::checkWellformednessSystem(const ozm::ComponentDeclar
   ok = checkBindingExternals(sys) && ok;
   // The graph questions make sense only over bindings that are sound.
   if (!ok) return FALSE();
-  ok = checkCycles(sys);
-  return checkRecursiveNesting(comp) && ok;
+  const SystemGraph graph(sys);
+  ok = checkCycles(sys, graph);
+  return checkRecursiveNesting(comp, graph) && ok;
 }
 
 bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
@@ -107,7 +114,7 @@ bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
     const ozm::ComponentDeclaration* component = instance->getComponent().tryGetDeclaration();
     if (component == nullptr) continue;
     for (const ozm::PortDeclaration* port : component->getPorts()) {
-      if (port->getInjected() || hasBinding(*port, sys)) continue;
+      if (port->getInjected() || hasBinding(*port, sys, instance)) continue;
       error(getLocation(*instance),
             Prefix + "Port is not bound: " + q(instance->getName() + "." + port->getName()));
       ok = FALSE();
@@ -176,7 +183,10 @@ bool WellformednessChecker::checkBindingExternals(const ozm::System& sys) {
 }
 
 bool WellformednessChecker::checkCycles(const ozm::System& sys) {
-  SystemGraph graph(sys);
+  return checkCycles(sys, SystemGraph(sys));
+}
+
+bool WellformednessChecker::checkCycles(const ozm::System& sys, const SystemGraph& graph) {
   bool ok = true;
   for (const ozm::ComponentInstanceDeclaration* instance : sys.getInstances()) {
     if (!graph.isCyclic(*instance)) continue;
@@ -188,9 +198,12 @@ bool WellformednessChecker::checkCycles(const ozm::System& sys) {
 }
 
 bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaration& comp) {
-  const ozm::System& sys = comp.getSystem();
-  SystemGraph graph(sys);
-  if (!graph.isRecursive(sys)) return true;
+  return checkRecursiveNesting(comp, SystemGraph(comp.getSystem()));
+}
+
+bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaration& comp,
+                                                  const SystemGraph& graph) {
+  if (!graph.isRecursive(comp.getSystem())) return true;
   error(getLocation(comp), Prefix + "System composition is recursive: " + q(comp.getName()));
   return FALSE();
 }

@@ -127,16 +127,19 @@ bool WellformednessChecker::checkValued(const ozm::BehaviourStatement& st) {
     for (const ozm::Expression* argument : call.getArguments()) ok = checkValuedExpr(*argument) && ok;
     return ok;
   }
+  if (st.asGuardedStatement()) return checkGuards(st);
   const ozm::Expression* value = nullptr;
   if (const ozm::ReplyStatement* reply = st.asReplyStatement()) value = reply->tryGetExpression();
   if (const ozm::ReturnStatement* ret = st.asReturnStatement()) value = ret->tryGetExpression();
   return value == nullptr || checkValuedExpr(*value);
 }
 
-// A guard holds its condition inside an ozm::ExpressionGuard and is never an expression itself,
-// so guard conditions are not held to the value rules.
-bool WellformednessChecker::checkGuards(const ozm::BehaviourStatement&) {
-  return true;
+// The interpreter evaluates a guard in place, where an action or a call cannot run.
+bool WellformednessChecker::checkGuards(const ozm::BehaviourStatement& st) {
+  const ozm::GuardedStatement* guarded = st.asGuardedStatement();
+  const ozm::Guard* guard = guarded ? guarded->tryGetGuard() : nullptr;
+  const ozm::ExpressionGuard* condition = guard ? guard->asExpressionGuard() : nullptr;
+  return condition == nullptr || checkValuedExpr(condition->getExpression());
 }
 
 }  // namespace language
