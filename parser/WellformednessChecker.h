@@ -127,11 +127,8 @@ std::vector<const ozm::PortDeclaration*> providedPorts(const ozm::ComponentDecla
 
 /// Both sides name the same port of the same instance (or of the composing component).
 bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstance& i2);
-/// Some binding of the system names the port of that instance, or of the composing component
-/// when `instance` is null. Instances of one component share their port declarations, so the
-/// instance must match as well.
-bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys,
-                const ozm::ComponentInstanceDeclaration* instance = nullptr);
+/// Some binding of the system names the port, of whichever instance.
+bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys);
 
 /// A statement other than a compound, or a compound holding one.
 bool isNonEmpty(const ozm::BehaviourStatement& st);

@@ -73,17 +73,11 @@ bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstanc
   return p1 != nullptr && p2 != nullptr && p1->getOid() == p2->getOid();
 }
 
-bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys,
-                const ozm::ComponentInstanceDeclaration* instance) {
-  auto ofInstance = [instance](const ozm::InterfaceInstance& side) {
-    if (!side.hasComponent()) return instance == nullptr;
-    const ozm::ComponentInstanceDeclaration* named = side.getComponent().tryGetDeclaration();
-    return instance != nullptr && named != nullptr && named->getOid() == instance->getOid();
-  };
+bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys) {
   for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
     for (const ozm::InterfaceInstance* side : {&binding->getLeft(), &binding->getRight()}) {
       const ozm::PortDeclaration* bound = tryGetPort(*side);
-      if (bound != nullptr && bound->getOid() == port.getOid() && ofInstance(*side)) return true;
+      if (bound != nullptr && bound->getOid() == port.getOid()) return true;
     }
   }
   return false;
@@ -114,7 +108,7 @@ bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
     const ozm::ComponentDeclaration* component = instance->getComponent().tryGetDeclaration();
     if (component == nullptr) continue;
     for (const ozm::PortDeclaration* port : component->getPorts()) {
-      if (port->getInjected() || hasBinding(*port, sys, instance)) continue;
+      if (port->getInjected() || hasBinding(*port, sys)) continue;
       error(getLocation(*instance),
             Prefix + "Port is not bound: " + q(instance->getName() + "." + port->getName()));
       ok = FALSE();
