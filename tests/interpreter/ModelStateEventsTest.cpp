@@ -236,6 +236,52 @@ TEST_F(EventsTest, BlockedCallIsRepliedLaterAndReturnedWhenTheTraceShowsIt) {
   EXPECT_TRUE(state->blockedEvents.empty());
 }
 
+// Only a thread that came in through a required port may hand back a blocked call.
+const char* const Unblocking = R"(
+interface I {
+  in void a();
+  in void b();
+  behaviour { on a: {} on b: {} }
+}
+interface R {
+  in void go();
+  out void done();
+  behaviour { on go: {} on optional: done; }
+}
+component C {
+  provides I p;
+  requires R r;
+  behaviour {
+    on p.a(): blocking r.go();
+    on p.b(): p.reply();
+    on r.done(): p.reply();
+  }
+}
+)";
+
+class UnblockTest : public StateFixture {
+ protected:
+  void SetUp() override { loadResolved(Unblocking); }
+};
+
+TEST_F(UnblockTest, ProvidedPortThreadMayNotReturnABlockedCall) {
+  ModelStates states =
+      MatchingStates(instanceOf("C"), {"p.a", "r.go", "r.return", "p.b", "p.return", "p.return"});
+  const ModelState& state = *states.front();
+  ASSERT_TRUE(state.IsProgramError());
+  EXPECT_EQ(state.GetMessage(), "Provides port p is not allowed to unblock port p");
+  // The release and the return are on record, and the return was consumed, before the error.
+  const Kinds all = kinds(state);
+  const Kinds tail(all.end() - 3, all.end());
+  EXPECT_EQ(tail, (Kinds{PSK_Release, PSK_OnEventReturn, PSK_Error}));
+  EXPECT_EQ(state.namedEventTraceIndex, 5u);
+  EXPECT_TRUE(state.pendingReturns.empty());
+
+  ModelStates released =
+      MatchingStates(instanceOf("C"), {"p.a", "r.go", "r.return", "r.done", "p.return"});
+  EXPECT_TRUE(released.front()->IsSolution()) << released.front()->GetMessage();
+}
+
 class BlockingTest : public EventsTest {
  protected:
   const ozm::EventInstance& trigger(std::size_t handler) const {
