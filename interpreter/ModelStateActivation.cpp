@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "interpreter/ModelState.h"
+#include "interpreter/TraceAnnotator.h"
 #include "ozm/Classification.h"
 #include "ozm/EventSets.h"
 
@@ -106,8 +107,12 @@ void ModelState::activateQueuedComponent() {
     return;
   }
   singleStepActivate(ozm::PortEvent(queuePort));
-  // A trace entry that names only the queue's port (a queue-flush marker) is taken by it.
-  if (!isEventTraceEmpty() && pe.port == queuePort && !hasVisibleEvent(pe)) namedEventConsumed();
+  // The queue's flush marker is taken by it. An event that the port lacks is not a marker: it
+  // stays unread, so that the trace is refused there instead of passing silently.
+  if (!isEventTraceEmpty() && pe.port == queuePort && !hasVisibleEvent(pe) &&
+      TraceAnnotator::is_queue_flush(next)) {
+    namedEventConsumed();
+  }
 }
 
 void ModelState::activatePlainComponent() {

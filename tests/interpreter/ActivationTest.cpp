@@ -126,6 +126,7 @@ TEST_F(ActivationTest, QueuedComponentQueuesTheSamePortAndOtherwiseRunsItsQueue)
       {"r.more", 2, false, 1},            // behind the entry of the same port
       {"p.call", 1, true, 0},             // another port: the queue is handled first
       {"r.<<flush_queue>>", 1, true, 1},  // the flush marker is taken by the activation
+      {"r.bogus", 1, true, 0},            // an event the port lacks is no marker: left unread
   };
   for (const Case& c : cases) {
     auto state = rootOf("Relay", {c.next});
