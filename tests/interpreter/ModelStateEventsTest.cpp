@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 
@@ -280,6 +281,47 @@ TEST_F(UnblockTest, ProvidedPortThreadMayNotReturnABlockedCall) {
   ModelStates released =
       MatchingStates(instanceOf("C"), {"p.a", "r.go", "r.return", "r.done", "p.return"});
   EXPECT_TRUE(released.front()->IsSolution()) << released.front()->GetMessage();
+}
+
+// Requests and clears on an asynchronous port only arm and disarm it; the trace is not read.
+const char* const Arming = R"(
+interface I {
+  in void a();
+  behaviour { on a: {} }
+}
+component C {
+  provides I p;
+  behaviour {
+    requires ozm.async t;
+    requires ozm.async u;
+    on p.a(): { t.req(); u.req(); t.req(); t.clr(); t.clr(); t.clr(); }
+  }
+}
+)";
+
+class ArmingTest : public StateFixture {
+ protected:
+  void SetUp() override { loadResolved(Arming); }
+};
+
+TEST_F(ArmingTest, RequestArmsAndClearRemovesTheFirstOccurrence) {
+  ModelState state(*rootOf("C", {"p.a"}), ozm::PortEvent(&port("p"), &named<ozm::EventDeclaration>("a")));
+  steps(state, 3);  // the behaviour's choice, the on-event statement, into its compound
+  ASSERT_EQ(state.namedEventTraceIndex, 1u) << state.GetMessage();
+  const ozm::PortDeclaration* t = &named<ozm::PortDeclaration>("t");
+  const ozm::PortDeclaration* u = &named<ozm::PortDeclaration>("u");
+  using Armed = std::deque<const ozm::PortDeclaration*>;
+  const Armed expected[] = {{t}, {t, u}, {t, u, t}, {u, t}, {u}, {u}};
+  for (const Armed& armed : expected) {
+    while (state.programCounter.TopStatement() != nullptr &&
+           state.programCounter.TopStatement()->asActionStatement() == nullptr)
+      state.singleStep();
+    state.singleStep();
+    EXPECT_EQ(state.armedInternalPorts, armed);
+    EXPECT_EQ(kinds(state).back(), PSK_Statement);
+  }
+  EXPECT_FALSE(state.isDeadEnd) << state.GetMessage();
+  EXPECT_EQ(state.namedEventTraceIndex, 1u);
 }
 
 class BlockingTest : public EventsTest {
