@@ -1,8 +1,10 @@
 // How an idle state starts its next thread: an interface by a call, silently or by delivering a
 // delayed out-event; a component by a call, by its receive queue, or by an armed internal port.
+#include <cassert>
 #include <stdexcept>
 
 #include "interpreter/ModelState.h"
+#include "interpreter/TraceAnnotator.h"
 #include "ozm/Classification.h"
 #include "ozm/EventSets.h"
 
@@ -105,8 +107,12 @@ void ModelState::activateQueuedComponent() {
     return;
   }
   singleStepActivate(ozm::PortEvent(queuePort));
-  // A trace entry that names only the queue's port (a queue-flush marker) is taken by it.
-  if (!isEventTraceEmpty() && pe.port == queuePort && !hasVisibleEvent(pe)) namedEventConsumed();
+  // The queue's flush marker is taken by it. An event that the port lacks is not a marker: it
+  // stays unread, so that the trace is refused there instead of passing silently.
+  if (!isEventTraceEmpty() && pe.port == queuePort && !hasVisibleEvent(pe) &&
+      TraceAnnotator::is_queue_flush(next)) {
+    namedEventConsumed();
+  }
 }
 
 void ModelState::activatePlainComponent() {
@@ -126,6 +132,13 @@ void ModelState::activatePlainComponent() {
 }
 
 void ModelState::activateArmedComponent() {
+  const ozm::PortDeclaration& armed = *armedInternalPorts.front();
+  if (ozm::InputEvents(armed).empty()) {
+    // Only generated asynchronous interfaces are armed, and those always have one. Found out
+    // before any choice, so that no child of a dead end reaches the search.
+    deadend("Internal port " + armed.getName() + " has no acknowledgement event.");
+    return;
+  }
   const std::string next = traceHead();
   const ozm::PortEvent pe = instance->getPortEvent(next);
   if (pe.IsInput() && pe.IsCall() && !isAutoActive) {
@@ -141,11 +154,7 @@ void ModelState::activateArmedComponent() {
 void ModelState::acknowledgeArmedPort() {
   const ozm::PortDeclaration& port = *armedInternalPorts.front();
   const std::vector<ozm::PortEvent> inputs = ozm::InputEvents(port);
-  if (inputs.empty()) {
-    // Only generated asynchronous interfaces are armed, and those always have one.
-    deadend("Internal port " + port.getName() + " has no acknowledgement event.");
-    return;
-  }
+  assert(!inputs.empty() && "an armed port without acknowledgement is a dead end before this");
   const ozm::PortEvent& ack = inputs.front();
   variables.enqueue(ack.str());
   trace(ProgramStep::Enqueue(ack, variables, activationEvent));

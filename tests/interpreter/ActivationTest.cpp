@@ -126,6 +126,7 @@ TEST_F(ActivationTest, QueuedComponentQueuesTheSamePortAndOtherwiseRunsItsQueue)
       {"r.more", 2, false, 1},            // behind the entry of the same port
       {"p.call", 1, true, 0},             // another port: the queue is handled first
       {"r.<<flush_queue>>", 1, true, 1},  // the flush marker is taken by the activation
+      {"r.bogus", 1, true, 0},            // an event the port lacks is no marker: left unread
   };
   for (const Case& c : cases) {
     auto state = rootOf("Relay", {c.next});
@@ -190,6 +191,44 @@ TEST_F(ActivationTest, BrokenPreconditionsAreLogicErrors) {
   EXPECT_THROW(component->singleStepInterfaceProgramActivation(), std::logic_error);
   auto interface = rootOf("IServer", {"work"});
   EXPECT_THROW(interface->singleStepComponentProgramActivation(), std::logic_error);
+}
+
+// A port whose interface sends nothing cannot acknowledge; the parser arms only generated
+// asynchronous ports, so such a port is armed by hand here.
+const char* const MuteModel = R"(
+interface IMute {
+  in void poke();
+  behaviour { on poke: { } }
+}
+interface IClient {
+  in void call();
+  behaviour { on call: { } }
+}
+component Host {
+  provides IClient p;
+  requires IMute m;
+  behaviour { on p.call: { } }
+}
+)";
+
+class MuteActivationTest : public searchtest::SearchFixture {
+ protected:
+  MuteActivationTest() { loadModel(MuteModel); }
+};
+
+TEST_F(MuteActivationTest, ArmedPortWithoutAcknowledgementIsADeadEndWithoutChildren) {
+  // With a client call next the state would otherwise branch before it finds out.
+  for (const Trace& trace : {Trace{"p.call"}, Trace{"m.poke"}}) {
+    auto state = rootOf("Host", trace);
+    state->armedInternalPorts.push_back(&port("m"));
+    state->singleStep();
+    EXPECT_TRUE(state->isDeadEnd) << trace.front();
+    EXPECT_FALSE(state->isProgramError);
+    EXPECT_EQ(state->GetMessage(), "Internal port m has no acknowledgement event.");
+    EXPECT_TRUE(state->continuations.empty()) << trace.front();
+    EXPECT_EQ(state->namedEventTraceIndex, 0u);
+    EXPECT_FALSE(state->variables.isQueued());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 
@@ -234,6 +235,93 @@ TEST_F(EventsTest, BlockedCallIsRepliedLaterAndReturnedWhenTheTraceShowsIt) {
   EXPECT_TRUE(hasRun(*state, {PSK_Release, PSK_OnEventReturn}));
   EXPECT_TRUE(state->pendingReturns.empty());
   EXPECT_TRUE(state->blockedEvents.empty());
+}
+
+// Only a thread that came in through a required port may hand back a blocked call.
+const char* const Unblocking = R"(
+interface I {
+  in void a();
+  in void b();
+  behaviour { on a: {} on b: {} }
+}
+interface R {
+  in void go();
+  out void done();
+  behaviour { on go: {} on optional: done; }
+}
+component C {
+  provides I p;
+  requires R r;
+  behaviour {
+    on p.a(): blocking r.go();
+    on p.b(): p.reply();
+    on r.done(): p.reply();
+  }
+}
+)";
+
+class UnblockTest : public StateFixture {
+ protected:
+  void SetUp() override { loadResolved(Unblocking); }
+};
+
+TEST_F(UnblockTest, ProvidedPortThreadMayNotReturnABlockedCall) {
+  ModelStates states =
+      MatchingStates(instanceOf("C"), {"p.a", "r.go", "r.return", "p.b", "p.return", "p.return"});
+  const ModelState& state = *states.front();
+  ASSERT_TRUE(state.IsProgramError());
+  EXPECT_EQ(state.GetMessage(), "Provides port p is not allowed to unblock port p");
+  // The release and the return are on record, and the return was consumed, before the error.
+  const Kinds all = kinds(state);
+  const Kinds tail(all.end() - 3, all.end());
+  EXPECT_EQ(tail, (Kinds{PSK_Release, PSK_OnEventReturn, PSK_Error}));
+  EXPECT_EQ(state.namedEventTraceIndex, 5u);
+  EXPECT_TRUE(state.pendingReturns.empty());
+
+  ModelStates released =
+      MatchingStates(instanceOf("C"), {"p.a", "r.go", "r.return", "r.done", "p.return"});
+  EXPECT_TRUE(released.front()->IsSolution()) << released.front()->GetMessage();
+}
+
+// Requests and clears on an asynchronous port only arm and disarm it; the trace is not read.
+const char* const Arming = R"(
+interface I {
+  in void a();
+  behaviour { on a: {} }
+}
+component C {
+  provides I p;
+  behaviour {
+    requires ozm.async t;
+    requires ozm.async u;
+    on p.a(): { t.req(); u.req(); t.req(); t.clr(); t.clr(); t.clr(); }
+  }
+}
+)";
+
+class ArmingTest : public StateFixture {
+ protected:
+  void SetUp() override { loadResolved(Arming); }
+};
+
+TEST_F(ArmingTest, RequestArmsAndClearRemovesTheFirstOccurrence) {
+  ModelState state(*rootOf("C", {"p.a"}), ozm::PortEvent(&port("p"), &named<ozm::EventDeclaration>("a")));
+  steps(state, 3);  // the behaviour's choice, the on-event statement, into its compound
+  ASSERT_EQ(state.namedEventTraceIndex, 1u) << state.GetMessage();
+  const ozm::PortDeclaration* t = &named<ozm::PortDeclaration>("t");
+  const ozm::PortDeclaration* u = &named<ozm::PortDeclaration>("u");
+  using Armed = std::deque<const ozm::PortDeclaration*>;
+  const Armed expected[] = {{t}, {t, u}, {t, u, t}, {u, t}, {u}, {u}};
+  for (const Armed& armed : expected) {
+    while (state.programCounter.TopStatement() != nullptr &&
+           state.programCounter.TopStatement()->asActionStatement() == nullptr)
+      state.singleStep();
+    state.singleStep();
+    EXPECT_EQ(state.armedInternalPorts, armed);
+    EXPECT_EQ(kinds(state).back(), PSK_Statement);
+  }
+  EXPECT_FALSE(state.isDeadEnd) << state.GetMessage();
+  EXPECT_EQ(state.namedEventTraceIndex, 1u);
 }
 
 class BlockingTest : public EventsTest {
