@@ -203,6 +203,11 @@ MicroTrace::Steps Zipper::run() {
       if (active == comp_trace_handle) {
         active = next_thread_origin();
       }
+      // A port whose own run ended earlier cannot start the thread: the component goes on
+      // alone, so that its further steps are shown and checked rather than dropped.
+      if (atEnd(active)) {
+        active = comp_trace_handle;
+      }
     }
     if (atEnd(active)) {
       break;

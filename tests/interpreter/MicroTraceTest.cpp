@@ -65,6 +65,17 @@ TEST_F(MicroTraceTest, ReturnTheComponentNeverGivesIsReportedAsNotPerformed) {
   EXPECT_EQ(utrace.getErrorMsg(), "p.e not performed by component");
 }
 
+TEST_F(MicroTraceTest, CallThePortsInterfaceNeverTookIsBlamedOnTheComponent) {
+  // p's interface ran out of trace before the call (a shorter specification trace); the
+  // component's handling must still show, and be blamed, instead of silently ending the merge.
+  StepList pIdle = {ProgramStep::Initialize(pState(), PE())};
+  MicroTrace utrace(componentCall(), model(), "", {{p, pIdle}, {r, rCall()}});
+  ASSERT_TRUE(utrace.isError());
+  EXPECT_EQ(utrace.getErrorMsg(), "p.e not allowed by port p");
+  EXPECT_THAT(outline(utrace), ElementsAre("C:Initialize", "p:Initialize", "C:ThreadEnter", "C:OnEventStatement",
+                                           "C:OnEvent"));
+}
+
 TEST_F(MicroTraceTest, ProvidedPortErrorIsDroppedAndOtherErrorsCutTheTrace) {
   StepList pWithError = pCall();
   pWithError.insert(pWithError.begin() + 1, ProgramStep::Error("port broke", pState(), PE()));
