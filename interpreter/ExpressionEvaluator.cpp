@@ -42,7 +42,7 @@ struct Pending {
 
 template <class T>
 const T* as(const ozm::Expression& e) {
-  return dynamic_cast<const T*>(&e);
+  return om::TryCast<T>(&e);
 }
 
 template <class T>

@@ -8,7 +8,7 @@ namespace OzmSemantics {
 namespace {
 
 const ozm::ActionExpression* asAction(const ozm::Expression* expr) {
-  return dynamic_cast<const ozm::ActionExpression*>(expr);
+  return om::TryCast<ozm::ActionExpression>(expr);
 }
 
 const ozm::EventInstance* actionStatementEvent(const ozm::BehaviourStatement& st) {

@@ -6,14 +6,14 @@
 namespace {
 
 bool isFunctionCall(const ozm::Expression* expr) {
-  return dynamic_cast<const ozm::FunctionCallExpression*>(expr) != nullptr;
+  return om::TryCast<ozm::FunctionCallExpression>(expr) != nullptr;
 }
 
 }  // namespace
 
 bool ProgramScope::IsMainProgram() const {
   const om::Object* parent = owner->tryGetParent();
-  return parent != nullptr && dynamic_cast<const ozm::Behaviour*>(parent) != nullptr;
+  return parent != nullptr && om::TryCast<ozm::Behaviour>(parent) != nullptr;
 }
 
 bool ProgramScope::IsFunction() const {

@@ -58,7 +58,7 @@ std::string IntStateVariableValue::netName() const {
 
 bool IntStateVariableValue::isTypeMatch(const ozm::TypeDeclaration* type) const {
   if (type == nullptr) return false;
-  const auto* intType = dynamic_cast<const ozm::IntTypeDeclaration*>(type);
+  const auto* intType = om::TryCast<ozm::IntTypeDeclaration>(type);
   if (intType == nullptr) return false;
   try {
     return intType->getMinValue() <= iv && iv <= intType->getMaxValue();
@@ -172,11 +172,11 @@ bool EnumStateVariableValue::typeMatch(const EnumStateVariableValue& other) cons
 
 std::unique_ptr<StateVariableValue> CreateStateVariableValue(const ozm::PortReturn& reply) {
   if (reply.type == nullptr) return nullptr;
-  if (dynamic_cast<const ozm::EnumTypeDeclaration*>(reply.type) != nullptr) {
+  if (om::TryCast<ozm::EnumTypeDeclaration>(reply.type) != nullptr) {
     if (reply.eval == nullptr) return nullptr;
     return std::make_unique<EnumStateVariableValue>(*reply.eval);
   }
-  if (dynamic_cast<const ozm::IntTypeDeclaration*>(reply.type) != nullptr) {
+  if (om::TryCast<ozm::IntTypeDeclaration>(reply.type) != nullptr) {
     return std::make_unique<IntStateVariableValue>(reply.ival);
   }
   if (ozm::IsBool(*reply.type)) return std::make_unique<BoolStateVariableValue>(reply.bval);

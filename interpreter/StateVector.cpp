@@ -129,12 +129,12 @@ ozm::ConstGuardedStatementVec StateVector::passableGuardedStatements(
   ozm::ConstGuardedStatementVec guarded = statements.asGuardedStatement();
   ozm::ConstGuardedStatementVec passable;
   for (const ozm::GuardedStatement* gs : guarded) {
-    const auto* guard = dynamic_cast<const ozm::ExpressionGuard*>(gs->tryGetGuard());
+    const auto* guard = om::TryCast<ozm::ExpressionGuard>(gs->tryGetGuard());
     if (guard != nullptr && BoolExpressionValue(guard->getExpression())) passable.push_back(gs);
   }
   if (!passable.empty()) return passable;
   for (const ozm::GuardedStatement* gs : guarded) {
-    if (dynamic_cast<const ozm::OtherwiseGuard*>(gs->tryGetGuard()) != nullptr) {
+    if (om::TryCast<ozm::OtherwiseGuard>(gs->tryGetGuard()) != nullptr) {
       passable.push_back(gs);
     }
   }
@@ -159,10 +159,10 @@ std::vector<GuardWork> expandForGuards(const StateVector& sv, const ozm::Behavio
   }
   if (const ozm::GuardedStatement* guarded = st.asGuardedStatement()) {
     const ozm::Guard* guard = guarded->tryGetGuard();
-    if (dynamic_cast<const ozm::OtherwiseGuard*>(guard) != nullptr) {
+    if (om::TryCast<ozm::OtherwiseGuard>(guard) != nullptr) {
       return {{&guarded->getStatement(), nullptr}};
     }
-    const auto* expressionGuard = dynamic_cast<const ozm::ExpressionGuard*>(guard);
+    const auto* expressionGuard = om::TryCast<ozm::ExpressionGuard>(guard);
     if (expressionGuard != nullptr && sv.BoolExpressionValue(expressionGuard->getExpression())) {
       return {{&guarded->getStatement(), nullptr}, {nullptr, guard}};
     }

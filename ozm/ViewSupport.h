@@ -65,7 +65,7 @@ View childrenOfClass(const om::Object& self) {
   for (const auto& [name, children] : self.getCompositions()) {
     for (std::size_t i = 0; i < children.size(); ++i) {
       const om::Object& child = self.getOwner().find(children.at(i));
-      if (dynamic_cast<const ElementOf<View>*>(&child) != nullptr) {
+      if (om::TryCast<ElementOf<View>>(&child) != nullptr) {
         view.push_back(&om::AsType<ElementOf<View>>(child));
       }
     }
@@ -84,7 +84,7 @@ template <class View, class Source>
 View narrow(const Source& source) {
   View view;
   for (const auto* element : source) {
-    if (dynamic_cast<const ElementOf<View>*>(element) != nullptr) {
+    if (om::TryCast<ElementOf<View>>(element) != nullptr) {
       view.push_back(&om::AsType<ElementOf<View>>(*element));
     }
   }

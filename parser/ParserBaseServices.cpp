@@ -45,7 +45,7 @@ const ozm::TypeDeclaration* typeOfEnumConstant(const ozm::EnumConstantExpression
   const ozm::EnumValueDeclaration* value = expr.getValue().tryGetDeclaration();
   if (value == nullptr) return nullptr;
   const om::Object* parent = value->tryGetParent();
-  return parent ? dynamic_cast<const ozm::EnumTypeDeclaration*>(parent) : nullptr;
+  return parent ? om::TryCast<ozm::EnumTypeDeclaration>(parent) : nullptr;
 }
 
 bool isBooleanExpression(const ozm::Expression& expr) {

@@ -17,7 +17,7 @@ using Nodes = std::vector<const ozm::Location*>;
 /// The first and second operand of a binary operator, or false for another class.
 template <class T>
 bool addOperands(const ozm::Expression& expr, Nodes& children) {
-  const T* op = dynamic_cast<const T*>(&expr);
+  const T* op = om::TryCast<T>(&expr);
   if (op == nullptr) return false;
   children.push_back(&op->getExpr1());
   children.push_back(&op->getExpr2());

@@ -46,31 +46,31 @@ bool Resolver::resolveExpressionNode(const ozm::Expression& expression, const Sc
   auto queue = [&pending, &scope](const ozm::Expression& operand) {
     pending.push_back({operand.getOid(), &scope});
   };
-  if (const auto* variable = dynamic_cast<const ozm::VariableExpression*>(&expression)) {
+  if (const auto* variable = om::TryCast<ozm::VariableExpression>(&expression)) {
     return resolve(variable->getVariable(), scope);
   }
-  if (const auto* name = dynamic_cast<const ozm::NameExpression*>(&expression)) {
+  if (const auto* name = om::TryCast<ozm::NameExpression>(&expression)) {
     return resolveNameForm(*name, name->getName(), scope, pending);
   }
-  if (const auto* action = dynamic_cast<const ozm::ActionExpression*>(&expression)) {
+  if (const auto* action = om::TryCast<ozm::ActionExpression>(&expression)) {
     return resolveActionExpression(*action, scope, pending);
   }
-  if (const auto* call = dynamic_cast<const ozm::FunctionCallExpression*>(&expression)) {
+  if (const auto* call = om::TryCast<ozm::FunctionCallExpression>(&expression)) {
     const ozm::ConstExpressionVec args = call->getArguments();
     for (auto it = args.rbegin(); it != args.rend(); ++it) queue(**it);
     return resolve(call->getFunction(), scope);
   }
-  if (const auto* constant = dynamic_cast<const ozm::EnumConstantExpression*>(&expression)) {
+  if (const auto* constant = om::TryCast<ozm::EnumConstantExpression>(&expression)) {
     const ozm::EnumValueReference& value = constant->getValue();
     if (value.hasDeclaration()) return true;
     error(locOf(value),
           "Unexpected error.... unresolved EnumConstantExpression found: " + q(value.getName()));
     return FALSE();
   }
-  if (const auto* value = dynamic_cast<const ozm::EnumVariableValueExpression*>(&expression)) {
+  if (const auto* value = om::TryCast<ozm::EnumVariableValueExpression>(&expression)) {
     return resolveEnumVariableValue(*value, scope);
   }
-  if (const auto* negation = dynamic_cast<const ozm::BooleanNotExpression*>(&expression)) {
+  if (const auto* negation = om::TryCast<ozm::BooleanNotExpression>(&expression)) {
     queue(negation->getExpr());
     return true;
   }
@@ -137,8 +137,8 @@ bool Resolver::resolveNameForm(const ozm::NameExpression& expression, const std:
     }
     const om::Object& object = m_OM.find(found);
     const Scope* inner = nullptr;
-    if (dynamic_cast<const ozm::Namespace*>(&object)) inner = getNamespaceScope(found);
-    if (dynamic_cast<const ozm::InterfaceDeclaration*>(&object)) inner = getInterfaceScope(found);
+    if (om::TryCast<ozm::Namespace>(&object)) inner = getNamespaceScope(found);
+    if (om::TryCast<ozm::InterfaceDeclaration>(&object)) inner = getInterfaceScope(found);
     if (inner == nullptr) return resolveDottedHead(expression, object, head, *current, pending);
     rest = rest.substr(dot + 1);
     current = inner;
@@ -157,7 +157,7 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const 
       return true;
     }
     complaint = "Undefined identifier: ";
-  } else if (dynamic_cast<const ozm::VariableDeclaration*>(object)) {
+  } else if (om::TryCast<ozm::VariableDeclaration>(object)) {
     if (!parentheses) {
       // The declaration is known already; the queued node need not look its name up again.
       const ozm::VariableExpression& variable = replaceByVariableExpression(expression);
@@ -166,10 +166,10 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const 
       return true;
     }
     complaint = "Parentheses not allowed for variable: ";
-  } else if (dynamic_cast<const ozm::EventDeclaration*>(object)) {
+  } else if (om::TryCast<ozm::EventDeclaration>(object)) {
     pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
     return true;
-  } else if (dynamic_cast<const ozm::FunctionDeclaration*>(object)) {
+  } else if (om::TryCast<ozm::FunctionDeclaration>(object)) {
     if (parentheses) {
       const ozm::FunctionCallExpression& call = replaceByFunctionCallExpression(expression);
       setDeclaration(call.getFunction(), found);
@@ -190,7 +190,7 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
   // A copy: the rewrites below remove the name expression.
   const std::string fullName = expression.getName();
   const bool parentheses = expression.getParentheses();
-  if (const auto* enumeration = dynamic_cast<const ozm::EnumTypeDeclaration*>(&head)) {
+  if (const auto* enumeration = om::TryCast<ozm::EnumTypeDeclaration>(&head)) {
     if (parentheses) {
       error(locOf(expression), "Parentheses not allowed in Enum constant: " + q(fullName));
       return FALSE();
@@ -206,7 +206,7 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
     }
     return resolve(constant.getValue(), *enumScope);
   }
-  if (const auto* variable = dynamic_cast<const ozm::VariableDeclaration*>(&head)) {
+  if (const auto* variable = om::TryCast<ozm::VariableDeclaration>(&head)) {
     if (parentheses) {
       error(locOf(expression), "Parentheses not allowed in variable expression: " + q(fullName));
       return FALSE();
@@ -219,7 +219,7 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
     error(locOf(expression), "Variable is not an Enum variable: " + q(headName));
     return FALSE();
   }
-  if (dynamic_cast<const ozm::PortDeclaration*>(&head)) {
+  if (om::TryCast<ozm::PortDeclaration>(&head)) {
     pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
     return true;
   }

@@ -204,7 +204,7 @@ bool Resolver::checkEventForm(const ozm::EventInstance& instance,
     error(locOf(instance), "Event must be used without parentheses: " + q(eventName));
     return FALSE();
   }
-  const auto* onEvent = dynamic_cast<const ozm::OnEventStatement*>(instance.tryGetParent());
+  const auto* onEvent = om::TryCast<ozm::OnEventStatement>(instance.tryGetParent());
   const bool illegalTrigger = onEvent != nullptr && isIllegalAction(onEvent->getStatement());
   if (!instance.getParentheses()) {
     if (illegalTrigger) return true;

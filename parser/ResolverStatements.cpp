@@ -51,7 +51,7 @@ bool Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
   }
   if (const auto* guarded = statement.asGuardedStatement()) {
     queue(guarded->getStatement(), scope);
-    const auto* guard = dynamic_cast<const ozm::ExpressionGuard*>(guarded->tryGetGuard());
+    const auto* guard = om::TryCast<ozm::ExpressionGuard>(guarded->tryGetGuard());
     return guard == nullptr || resolveExpressionTree(guard->getExpressionOid(), scope);
   }
   if (const auto* branch = statement.asIfStatement()) {
@@ -113,10 +113,10 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement,
   const om::Object* object = found == NULL_OID ? nullptr : &m_OM.find(found);
   const ozm::BehaviourStatement* replacement = nullptr;
   if (object != nullptr) {
-    if (dotted ? dynamic_cast<const ozm::PortDeclaration*>(object) != nullptr
-               : dynamic_cast<const ozm::EventDeclaration*>(object) != nullptr) {
+    if (dotted ? om::TryCast<ozm::PortDeclaration>(object) != nullptr
+               : om::TryCast<ozm::EventDeclaration>(object) != nullptr) {
       replacement = &replaceByActionStatement(statement);
-    } else if (!dotted && dynamic_cast<const ozm::FunctionDeclaration*>(object) != nullptr) {
+    } else if (!dotted && om::TryCast<ozm::FunctionDeclaration>(object) != nullptr) {
       const ozm::FunctionCallStatement& call = replaceByFunctionCallStatement(statement);
       // The declaration is known already; the queued call need not look its name up again.
       setDeclaration(call.getExpression().getFunction(), found);
@@ -186,7 +186,7 @@ bool Resolver::bindTriggerArguments(const ozm::EventInstance& trigger,
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const auto& argument = deref<ozm::Expression>(arguments[i]);
     const ozm::VariableReference* ref = nullptr;
-    if (const auto* name = dynamic_cast<const ozm::NameExpression*>(&argument)) {
+    if (const auto* name = om::TryCast<ozm::NameExpression>(&argument)) {
       if (name->getName().find('.') != std::string::npos || name->hasArguments()) {
         error(locOf(*name), "Variable expected");
         ok = FALSE();
@@ -197,7 +197,7 @@ bool Resolver::bindTriggerArguments(const ozm::EventInstance& trigger,
         ok = false;
         continue;
       }
-    } else if (const auto* assigned = dynamic_cast<const ozm::AssignmentExpression*>(&argument)) {
+    } else if (const auto* assigned = om::TryCast<ozm::AssignmentExpression>(&argument)) {
       ok = resolveExpressionTree(assigned->getValueOid(), scope) && ok;
       ref = &assigned->getVariable();
       triggerScope.variables[ref->getName()] = ref->getOid();

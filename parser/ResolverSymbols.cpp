@@ -14,7 +14,7 @@ location Resolver::locOf(const ozm::Location& object) const {
 
 location Resolver::locationOf(OID oid) const {
   const om::Object* object = m_OM.tryFind(oid);
-  const auto* located = dynamic_cast<const ozm::Location*>(object);
+  const auto* located = om::TryCast<ozm::Location>(object);
   return located == nullptr ? location() : locOf(*located);
 }
 
@@ -84,7 +84,7 @@ bool Resolver::checkConflictingType(const ozm::TypeDeclaration& type, const Name
   const auto held = scope.types.find(name);
   const om::Object* earlierObject =
       held == scope.types.end() ? nullptr : m_OM.tryFind(held->second);
-  const auto* earlier = dynamic_cast<const ozm::TypeDeclaration*>(earlierObject);
+  const auto* earlier = om::TryCast<ozm::TypeDeclaration>(earlierObject);
   const location earlierAt = earlier == nullptr ? location() : locOf(*earlier);
   std::string kind;
   if (const auto* enumeration = type.asEnumTypeDeclaration()) {

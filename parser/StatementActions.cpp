@@ -110,7 +110,7 @@ void Parser::checkEventArguments(const OidVec& args) {
         om::IsType<ozm::NameExpression>(*object)) {
       continue;
     }
-    if (const auto* expression = dynamic_cast<const ozm::Expression*>(object)) {
+    if (const auto* expression = om::TryCast<ozm::Expression>(object)) {
       error(getLocation(*expression), ExpressionNotAllowed);
     }
   }

@@ -54,7 +54,7 @@ namespace {
 
 /// Data cannot be returned: the reference is reported when it names an extern data type.
 bool checkReturnType(TypeChecker& checker, const ozm::TypeReference& ref) {
-  if (dynamic_cast<const ozm::DataTypeDeclaration*>(ref.tryGetDeclaration()) == nullptr)
+  if (om::TryCast<ozm::DataTypeDeclaration>(ref.tryGetDeclaration()) == nullptr)
     return true;
   checker.error(ParserBase::getLocation(ref),
                 "Datatype is not allowed as return type: " + ParserBase::q(ref.getName()));

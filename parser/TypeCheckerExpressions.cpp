@@ -29,7 +29,7 @@ struct Binary {
 
 template <class T>
 bool matchBinary(const ozm::Expression& e, BinaryRule rule, Binary& out) {
-  const T* op = dynamic_cast<const T*>(&e);
+  const T* op = om::TryCast<T>(&e);
   if (op == nullptr) return false;
   out = Binary{&op->getExpr1(), &op->getExpr2(), rule};
   return true;
@@ -153,7 +153,7 @@ ExpressionTyper::Step ExpressionTyper::leaf(const ozm::Expression& e) {
       m_Correct = false;
       return done(nullptr);
     }
-    return done(dynamic_cast<const ozm::EnumTypeDeclaration*>(value->tryGetParent()));
+    return done(om::TryCast<ozm::EnumTypeDeclaration>(value->tryGetParent()));
   }
   if (e.asIntConstantExpression() != nullptr) return done(&m_Checker.getIntType());
   if (e.asDataExpression() != nullptr) return done(&m_Checker.getDataType());
