@@ -130,6 +130,13 @@ TEST_F(MicroTraceTest, MissingPortStateIsAnErrorAndNoProvidedPortLeavesNothingTo
   EXPECT_FALSE(alone.isError());
 }
 
+TEST_F(MicroTraceTest, DebugTextNamesKindInstanceTraceNameAndMessage) {
+  EXPECT_EQ(MicroStep(ProgramStep::ThreadEnter(bare("e"), pState(), PE())).to_dbg_string(),
+            "kind: ThreadEnter\ninstance: p\nevent: p.e\nmsg: \n");
+  EXPECT_EQ(MicroStep(ProgramStep::Error("boom", compState(), PE())).to_dbg_string(),
+            "kind: Error\ninstance: C\nevent: PSK_Error\nmsg: boom\n");
+}
+
 TEST_F(MicroTraceTest, StepsThatNeedACounterpart) {
   const StateVector s = compState();
   struct Case {
