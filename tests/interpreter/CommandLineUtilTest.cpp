@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,11 +85,70 @@ TEST(OptionQueriesTest, EmptyValueCountsAsAbsent) {
   EXPECT_EQ(getOptionList(options, "includepath"), (std::vector<std::string>{"", "x"}));
 }
 
-TEST(TraceInputTest, ReadsOneEventPerLineKeepingBlanksAndCarriageReturns) {
-  std::istringstream in("a.b\n\nc.d\r\n  \nlast");
-  EXPECT_EQ(readInputTrace(in), (std::vector<std::string>{"a.b", "c.d\r", "  ", "last"}));
+TEST(TraceInputTest, ReadsOneEventPerLineKeepingBlanks) {
+  std::istringstream in("a.b\n\nc.d\n  \nlast");
+  EXPECT_EQ(readInputTrace(in), (std::vector<std::string>{"a.b", "c.d", "  ", "last"}));
+  EXPECT_FALSE(in.bad());
   std::istringstream empty("");
   EXPECT_TRUE(readInputTrace(empty).empty());
+}
+
+// Only one carriage return at the very end of a line goes, before the empty-line test.
+TEST(TraceInputTest, DropsOneCarriageReturnPerLine) {
+  std::istringstream in("M.a\r\n\r\nM.return\r\n\rx\r\ny\r\r\nz \r\nlast\r");
+  EXPECT_EQ(readInputTrace(in),
+            (std::vector<std::string>{"M.a", "M.return", "\rx", "y\r", "z ", "last"}));
+}
+
+/// Hands out `text`, then fails as a device or an exhausted allocator does: by throwing.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::runtime_error("device failure"); }
+
+ private:
+  std::string text_;
+};
+
+TEST(TraceInputTest, AFailedReadIsNoEndOfInput) {
+  FailingBuffer buffer("a.b\nc.");
+  std::istream in(&buffer);
+  EXPECT_EQ(readInputTrace(in), std::vector<std::string>{"a.b"});
+  EXPECT_TRUE(in.bad());
+}
+
+/// Gives std::cin another buffer for the life of the object.
+class StandardInputFrom {
+ public:
+  explicit StandardInputFrom(std::streambuf* buffer) : saved_(std::cin.rdbuf(buffer)) {}
+  ~StandardInputFrom() {
+    std::cin.rdbuf(saved_);
+    std::cin.clear();
+  }
+
+ private:
+  std::streambuf* saved_;
+};
+
+TEST(NamedEventTraceTest, StandardInputThatFailsEndsTheRun) {
+  FailingBuffer buffer("M.a\n");
+  const StandardInputFrom input(&buffer);
+  try {
+    readNamedEventTrace({});
+    FAIL() << "a failed read must not pass for the end of the trace";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_STREQ(failure.what(), "cannot read the trace from standard input");
+  }
+}
+
+TEST(NamedEventTraceTest, StandardInputReadToItsEnd) {
+  std::istringstream text("M.a\r\nM.b");
+  const StandardInputFrom input(text.rdbuf());
+  EXPECT_EQ(readNamedEventTrace({}), (std::vector<std::string>{"M.a", "M.b"}));
 }
 
 TEST(TraceSplitTest, DropsEmptyPiecesAndQueueFlushMarkers) {
