@@ -182,33 +182,62 @@ std::vector<std::string> readNamedEventTrace(const OptionMap& options) {
   return readWholeTrace(std::cin, "cannot read the trace from standard input", stdin);
 }
 
-int runModelProgram(int argc, const char* const argv[], const OptionTable& ownValuedOptions,
-                    const OptionTable& ownBoolOptions, const ManualPrinter& printManual,
-                    const ModelAnswer& answer) {
+namespace {
+
+OptionMap readProgramOptions(int argc, const char* const argv[],
+                             const OptionTable& ownValuedOptions,
+                             const OptionTable& ownBoolOptions) {
   OptionTable valuedOptions{
       {'m', "modelname"}, {'t', "tracefile"}, {'T', "trace"}, {'f', "modelpath"}};
   valuedOptions.insert(ownValuedOptions.begin(), ownValuedOptions.end());
   OptionTable boolOptions{{'h', "help"}};
   boolOptions.insert(ownBoolOptions.begin(), ownBoolOptions.end());
-  const OptionMap options =
-      getOptions(argc, argv, {{'I', "includepath"}}, valuedOptions, boolOptions, 'f');
+  return getOptions(argc, argv, {{'I', "includepath"}}, valuedOptions, boolOptions, 'f');
+}
+
+int runModelProgramUnguarded(int argc, const char* const argv[],
+                             const OptionTable& ownValuedOptions, const OptionTable& ownBoolOptions,
+                             const ManualPrinter& printManual, const ModelAnswer& answer) {
+  const OptionMap options = readProgramOptions(argc, argv, ownValuedOptions, ownBoolOptions);
   if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") ||
       hasOption(options, "help")) {
     printManual(argc > 0 ? argv[0] : "");
     return 1;
   }
-  try {
-    const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
-    const std::string modelName = getOption(options, "modelname");
-    const ozm::ModelDeclaration* model = file.TryGetModel(modelName);
-    if (model == nullptr) {
-      std::cerr << "Model '" << modelName << "' not found." << std::endl;
-      return 1;
-    }
-    answer(options, *model, readNamedEventTrace(options));
-    return 0;
-  } catch (const std::exception& failure) {
-    std::cerr << failure.what() << std::endl;
+  const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
+  const std::string modelName = getOption(options, "modelname");
+  const ozm::ModelDeclaration* model = file.TryGetModel(modelName);
+  if (model == nullptr) {
+    std::cerr << "Model '" << modelName << "' not found." << std::endl;
     return 1;
   }
+  answer(options, *model, readNamedEventTrace(options));
+  return 0;
+}
+
+/// The last word of a failed run. Standard error may itself fail (it may have been closed, or
+/// set to throw); the run then ends silently with the same status.
+void reportFailure(const char* text) noexcept {
+  try {
+    std::cerr << text << std::endl;
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+int runModelProgram(int argc, const char* const argv[], const OptionTable& ownValuedOptions,
+                    const OptionTable& ownBoolOptions, const ManualPrinter& printManual,
+                    const ModelAnswer& answer) {
+  // Everything the run does, down to reading its options and printing its manual, may fail
+  // (memory runs out, a stream throws); none of it may end the program without a status.
+  try {
+    return runModelProgramUnguarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual,
+                                    answer);
+  } catch (const std::exception& failure) {
+    reportFailure(failure.what());
+  } catch (...) {
+    reportFailure("unknown exception");
+  }
+  return 1;
 }
