@@ -178,10 +178,10 @@ const std::vector<Shape>& loadShapes() {
       {"StatementList", "statement", statementList, Decades, NextDecade},
       {"FunctionChain", "function", functionChain, Decades, NextDecade},
       {"FunctionRing", "function", functionRing, Decades, NextDecade},
-      // Both grow much faster than their size today: the mesh would take hours at 10^4
-      // functions, and the lattice's cost doubles with every layer.
+      // The mesh would take hours at 10^4 functions today. The lattice has 2^(n/2) call paths:
+      // it shows whether the recursion analysis follows paths or visits functions.
       {"FunctionMesh", "function", functionMesh, {100, 300, 1000}, {3000, 10000}},
-      {"FunctionLattice", "function", functionLattice, {8, 16, 24, 32}, {40, 48}},
+      {"FunctionLattice", "function", functionLattice, {10, 100, 1000}, {10000}},
       {"EventsOfOneInterface", "event", eventsOfOneInterface, Decades, NextDecade},
       {"ProvidedPorts", "port", providedPorts, Decades, NextDecade},
       {"SystemChain", "instance", systemChain, Decades, NextDecade},
