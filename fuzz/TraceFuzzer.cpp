@@ -3,13 +3,16 @@
 // sanitizer reports it checks what a caller of each program relies on.
 //
 // Input: byte 0 chooses the model, byte 1 the options (Options below); the rest is the -T text,
-// and after a first '|' the specification trace, after a second '|' the -e text.
+// and after a first '|' the specification trace, after a second '|' the -e text, after a third
+// '|' one byte per event to append among those that the model finds eligible.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,6 +23,7 @@
 #include "interpreter/CommandLineUtil.h"
 #include "interpreter/File.h"
 #include "interpreter/LanechartProgram.h"
+#include "interpreter/Search.h"
 #include "interpreter/SteppingPrograms.h"
 
 namespace {
@@ -93,13 +97,14 @@ struct Input {
   std::string trace;
   std::string spec;
   std::string error;
+  std::string choices;
 };
 
 Input splitInput(const std::uint8_t* data, std::size_t size) {
   const auto& all = models().models;
-  Input input{&all[data[0] % all.size()], data[1], {}, {}, {}};
+  Input input{&all[data[0] % all.size()], data[1], {}, {}, {}, {}};
   std::string_view rest(reinterpret_cast<const char*>(data) + 2, size - 2);
-  std::string* pieces[] = {&input.trace, &input.spec, &input.error};
+  std::string* pieces[] = {&input.trace, &input.spec, &input.error, &input.choices};
   for (std::string* piece : pieces) {
     const std::size_t bar = std::min(rest.find('|'), rest.size());
     *piece = std::string(rest.substr(0, bar));
@@ -166,30 +171,60 @@ std::vector<std::string> diagramsOf(const std::string& out, bool dumps) {
   return diagrams;
 }
 
-void checkLanechart(const Input& input, const OptionMap& options, const Trace& trace) {
-  const ozm::ModelDeclaration& model = *input.model->declaration;
-  std::ostringstream out;
-  if (!runGuarded("lanechart", [&] { lanechart::answer(options, model, trace, out); })) return;
-  const bool plain = !fuzzcheck::needsEscaping(input.trace) &&
-                     !fuzzcheck::needsEscaping(input.spec) &&
-                     !fuzzcheck::needsEscaping(input.error);
-  if (!fuzzcheck::kDiagramTextsEscaped && !plain) return;
-  const bool dumps = (input.options & kDebug) && model.asComponentDeclaration() != nullptr;
-  for (const std::string& diagram : diagramsOf(out.str(), dumps)) {
-    fuzzcheck::requireStrictJson("lanechart's diagram", diagram);
-  }
-}
-
 /// The trace in the interpreter's naming, as both stepping programs print it.
 Trace printedNaming(const ozm::ModelDeclaration& model, const Trace& trace) {
   if (model.asInterfaceDeclaration() == nullptr) return trace;
   return stripOffCspChannelName(trace, model.getName());
 }
 
-void checkStepahead(const Input& input, const OptionMap& options, const Trace& trace) {
+/// The trace with one eligible event appended per choice byte: random text seldom gets past the
+/// first events a model accepts, the eligible events lead deep into its behaviour.
+Trace withEligibleEvents(const ozm::ModelDeclaration& model, Trace trace,
+                         const std::string& choices) {
+  const auto instance = std::make_shared<const ModelInstance>(model);
+  Trace named = printedNaming(model, trace);
+  for (const char choice : choices) {
+    EventNameSet eligible;
+    if (!runGuarded("EligibleEvents", [&] { eligible = EligibleEvents(instance, named); })) break;
+    if (eligible.empty()) break;
+    const std::string& next =
+        *std::next(eligible.begin(), static_cast<unsigned char>(choice) % eligible.size());
+    trace.push_back(next);
+    named.push_back(next);
+  }
+  return trace;
+}
+
+/// lanechart's final diagram, none when the answer failed.
+std::optional<std::string> checkLanechart(const Input& input, const OptionMap& options,
+                                          const Trace& trace) {
   const ozm::ModelDeclaration& model = *input.model->declaration;
   std::ostringstream out;
-  if (!runGuarded("stepahead", [&] { stepahead::answer(options, model, trace, out); })) return;
+  if (!runGuarded("lanechart", [&] { lanechart::answer(options, model, trace, out); })) {
+    return std::nullopt;
+  }
+  const bool dumps = (input.options & kDebug) && model.asComponentDeclaration() != nullptr;
+  const std::vector<std::string> diagrams = diagramsOf(out.str(), dumps);
+  if (diagrams.empty()) reportFinding("lanechart's debug output holds no diagram");
+  const bool plain = !fuzzcheck::needsEscaping(input.trace) &&
+                     !fuzzcheck::needsEscaping(input.spec) &&
+                     !fuzzcheck::needsEscaping(input.error);
+  if (fuzzcheck::kDiagramTextsEscaped || plain) {
+    for (const std::string& diagram : diagrams) {
+      fuzzcheck::requireStrictJson("lanechart's diagram", diagram);
+    }
+  }
+  return diagrams.back();
+}
+
+/// stepahead's printed events, none when the answer failed.
+std::optional<Trace> checkStepahead(const Input& input, const OptionMap& options,
+                                    const Trace& trace) {
+  const ozm::ModelDeclaration& model = *input.model->declaration;
+  std::ostringstream out;
+  if (!runGuarded("stepahead", [&] { stepahead::answer(options, model, trace, out); })) {
+    return std::nullopt;
+  }
   const Trace printed = linesOf(out.str());
   const Trace named = printedNaming(model, trace);
   if (printed.size() < named.size()) {
@@ -201,6 +236,7 @@ void checkStepahead(const Input& input, const OptionMap& options, const Trace& t
              printed.size() - named.size() > kMaxExtension) {
     reportFinding("stepahead's accepted trace is not the trace and at most 27 added events");
   }
+  return printed;
 }
 
 void checkStepundo(const Input& input, const OptionMap& options, const Trace& trace) {
@@ -216,16 +252,60 @@ void checkStepundo(const Input& input, const OptionMap& options, const Trace& tr
   }
 }
 
+/// The message of the diagram's closing error element; none when it closes without one. The
+/// error element is the last element, and every element starts with its kind.
+std::optional<std::string> closingError(const std::string& diagram) {
+  const std::string_view errorKind = "{\"kind\":\"Error\",";
+  const std::size_t last = diagram.rfind("{\"kind\":\"");
+  if (last == std::string::npos || diagram.compare(last, errorKind.size(), errorKind) != 0) {
+    return std::nullopt;
+  }
+  const std::string lead = "\"message\":\"";
+  const std::size_t start = diagram.find(lead, last);
+  if (start == std::string::npos) reportFinding("lanechart's error element has no message");
+  // The message is followed by the element's selection, or closes the element and the diagram.
+  std::size_t end = diagram.find("\",\n\"selection\":", start);
+  if (end == std::string::npos) end = diagram.rfind("\"}]");
+  return diagram.substr(start + lead.size(), end - start - lead.size());
+}
+
+/// Where lanechart and stepahead search the same trace (an interface, or a component without
+/// its ports), their verdicts must agree: a rejected event is an error of the diagram, and a
+/// forced extension leaves the diagram without error (an -e text aside).
+void checkAgreement(const Input& input, const std::string& diagram, const Trace& printed,
+                    std::size_t traceLength) {
+  const ozm::ModelDeclaration& model = *input.model->declaration;
+  const bool sameSearch =
+      model.asInterfaceDeclaration() != nullptr || (input.options & kUnconstrained) != 0;
+  if (!sameSearch) return;
+  const std::optional<std::string> error = closingError(diagram);
+  const std::string deadlock = "deadlock in model " + model.getName();
+  if (printed.size() < traceLength && (!error || *error == deadlock)) {
+    reportFinding("stepahead rejects an event of a trace whose diagram shows no error");
+  }
+  const bool errorText = (input.options & kErrorText) && !input.error.empty();
+  if (printed.size() > traceLength && error && !errorText) {
+    reportFinding("stepahead extends a trace whose diagram closes with an error: " + *error);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return -1;
   const Input input = splitInput(data, size);
   const OptionMap options = optionsOf(input);
-  const Trace trace = readNamedEventTrace(options);
-  if (trace.size() > kMaxEvents || splitTraceText(input.spec).size() > kMaxEvents) return -1;
-  checkLanechart(input, options, trace);
-  checkStepahead(input, options, trace);
+  const Trace read = readNamedEventTrace(options);
+  if (read.size() + input.choices.size() > kMaxEvents ||
+      splitTraceText(input.spec).size() > kMaxEvents) {
+    return -1;
+  }
+  const Trace trace = withEligibleEvents(*input.model->declaration, read, input.choices);
+  const std::optional<std::string> diagram = checkLanechart(input, options, trace);
+  const std::optional<Trace> ahead = checkStepahead(input, options, trace);
   checkStepundo(input, options, trace);
+  if (diagram && ahead) {
+    checkAgreement(input, *diagram, *ahead, printedNaming(*input.model->declaration, trace).size());
+  }
   return 0;
 }
