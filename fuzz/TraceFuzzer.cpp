@@ -195,6 +195,14 @@ Trace withEligibleEvents(const ozm::ModelDeclaration& model, Trace trace,
   return trace;
 }
 
+/// Whether the diagram's structure can be told from its texts: the writer escapes them, or the
+/// input holds nothing to escape.
+bool diagramIsReadable(const Input& input) {
+  return fuzzcheck::kDiagramTextsEscaped ||
+         (!fuzzcheck::needsEscaping(input.trace) && !fuzzcheck::needsEscaping(input.spec) &&
+          !fuzzcheck::needsEscaping(input.error));
+}
+
 /// lanechart's final diagram, none when the answer failed.
 std::optional<std::string> checkLanechart(const Input& input, const OptionMap& options,
                                           const Trace& trace) {
@@ -206,10 +214,7 @@ std::optional<std::string> checkLanechart(const Input& input, const OptionMap& o
   const bool dumps = (input.options & kDebug) && model.asComponentDeclaration() != nullptr;
   const std::vector<std::string> diagrams = diagramsOf(out.str(), dumps);
   if (diagrams.empty()) reportFinding("lanechart's debug output holds no diagram");
-  const bool plain = !fuzzcheck::needsEscaping(input.trace) &&
-                     !fuzzcheck::needsEscaping(input.spec) &&
-                     !fuzzcheck::needsEscaping(input.error);
-  if (fuzzcheck::kDiagramTextsEscaped || plain) {
+  if (diagramIsReadable(input)) {
     for (const std::string& diagram : diagrams) {
       fuzzcheck::requireStrictJson("lanechart's diagram", diagram);
     }
@@ -304,7 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> diagram = checkLanechart(input, options, trace);
   const std::optional<Trace> ahead = checkStepahead(input, options, trace);
   checkStepundo(input, options, trace);
-  if (diagram && ahead) {
+  if (diagram && ahead && diagramIsReadable(input)) {
     checkAgreement(input, *diagram, *ahead, printedNaming(*input.model->declaration, trace).size());
   }
   return 0;
