@@ -203,16 +203,22 @@ bool diagramIsReadable(const Input& input) {
           !fuzzcheck::needsEscaping(input.error));
 }
 
-/// lanechart's final diagram, none when the answer failed.
-std::optional<std::string> checkLanechart(const Input& input, const OptionMap& options,
-                                          const Trace& trace) {
-  const ozm::ModelDeclaration& model = *input.model->declaration;
+/// lanechart's whole output, none when the answer failed.
+std::optional<std::string> answerLanechart(const Input& input, const OptionMap& options,
+                                           const Trace& trace) {
   std::ostringstream out;
+  const ozm::ModelDeclaration& model = *input.model->declaration;
   if (!runGuarded("lanechart", [&] { lanechart::answer(options, model, trace, out); })) {
     return std::nullopt;
   }
-  const bool dumps = (input.options & kDebug) && model.asComponentDeclaration() != nullptr;
-  const std::vector<std::string> diagrams = diagramsOf(out.str(), dumps);
+  return out.str();
+}
+
+/// Checks every diagram of lanechart's output; returns the final one.
+std::string checkLanechart(const Input& input, const std::string& out) {
+  const bool dumps =
+      (input.options & kDebug) && input.model->declaration->asComponentDeclaration() != nullptr;
+  const std::vector<std::string> diagrams = diagramsOf(out, dumps);
   if (diagrams.empty()) reportFinding("lanechart's debug output holds no diagram");
   if (diagramIsReadable(input)) {
     for (const std::string& diagram : diagrams) {
@@ -220,6 +226,16 @@ std::optional<std::string> checkLanechart(const Input& input, const OptionMap& o
     }
   }
   return diagrams.back();
+}
+
+/// The loaded models serve every input, so no answer may depend on what ran before. Debug
+/// dumps show the states' serial numbers, which do.
+void checkRepeatable(const Input& input, const OptionMap& options, const Trace& trace,
+                     const std::string& first) {
+  if (input.options & kDebug) return;
+  if (answerLanechart(input, options, trace) != first) {
+    reportFinding("lanechart answers differently after the other programs ran");
+  }
 }
 
 /// stepahead's printed events, none when the answer failed.
@@ -306,11 +322,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return -1;
   }
   const Trace trace = withEligibleEvents(*input.model->declaration, read, input.choices);
-  const std::optional<std::string> diagram = checkLanechart(input, options, trace);
+  const std::optional<std::string> chart = answerLanechart(input, options, trace);
+  const std::optional<std::string> diagram =
+      chart ? std::optional(checkLanechart(input, *chart)) : std::nullopt;
   const std::optional<Trace> ahead = checkStepahead(input, options, trace);
   checkStepundo(input, options, trace);
   if (diagram && ahead && diagramIsReadable(input)) {
     checkAgreement(input, *diagram, *ahead, printedNaming(*input.model->declaration, trace).size());
   }
+  // A second answer costs as much as the first: one input in eight, chosen by size so that a
+  // finding replays alike.
+  if (chart && size % 8 == 0) checkRepeatable(input, options, trace, *chart);
   return 0;
 }
