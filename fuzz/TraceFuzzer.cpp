@@ -35,6 +35,8 @@ using Trace = std::vector<std::string>;
 
 /// Longer traces add search time, not new behaviour: such inputs are rejected.
 constexpr std::size_t kMaxEvents = 16;
+/// Each appended eligible event costs a search over the whole trace before it.
+constexpr std::size_t kMaxChoices = 8;
 /// stepahead's bound on the forced extension.
 constexpr std::size_t kMaxExtension = 27;
 
@@ -317,7 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Input input = splitInput(data, size);
   const OptionMap options = optionsOf(input);
   const Trace read = readNamedEventTrace(options);
-  if (read.size() + input.choices.size() > kMaxEvents ||
+  if (read.size() + input.choices.size() > kMaxEvents || input.choices.size() > kMaxChoices ||
       splitTraceText(input.spec).size() > kMaxEvents) {
     return -1;
   }
