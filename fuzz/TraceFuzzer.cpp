@@ -115,13 +115,31 @@ Input splitInput(const std::uint8_t* data, std::size_t size) {
   return input;
 }
 
-/// The specification trace file of -s, one per process.
+/// The specification trace file of -s: one per process, removed when the process ends.
+class SpecFile {
+ public:
+  SpecFile()
+      : path(fs::temp_directory_path() /
+             ("ozm-trace-fuzzer-" + std::to_string(getpid()) + ".trace")) {}
+  ~SpecFile() {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+  }
+  SpecFile(const SpecFile&) = delete;
+  SpecFile& operator=(const SpecFile&) = delete;
+
+  std::string write(const std::string& text) const {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    return path.string();
+  }
+
+ private:
+  fs::path path;
+};
+
 std::string writeSpecFile(const std::string& text) {
-  static const std::string path =
-      (fs::temp_directory_path() / ("ozm-trace-fuzzer-" + std::to_string(getpid()) + ".trace"))
-          .string();
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-  return path;
+  static const SpecFile file;
+  return file.write(text);
 }
 
 /// The option map as the programs read it from the command line.
