@@ -38,13 +38,6 @@ bool isKnownFault(std::string_view message) {
   });
 }
 
-bool needsEscaping(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\';
-  });
-}
-
 void requireStrictJson(const char* what, std::string_view json) {
   const auto problem = strictJsonProblem(json);
   if (!problem) return;

@@ -1,5 +1,5 @@
 // What the fuzz targets over the programs' answers share: reporting a finding, faults already
-// handed on, guarded calls, and the texts whose diagram can be checked as strict JSON.
+// handed on, guarded calls, and the strict JSON check of diagrams.
 #pragma once
 
 #include <exception>
@@ -7,11 +7,6 @@
 #include <string_view>
 
 namespace fuzzcheck {
-
-/// Whether the diagram writer escapes its texts. Until it does, a diagram that holds a quote,
-/// a backslash, a control byte or a non-ASCII byte from the input cannot be strict JSON, and
-/// the JSON check skips inputs that hold one.
-inline constexpr bool kDiagramTextsEscaped = false;
 
 /// Writes the finding to standard error and aborts, so that libFuzzer keeps the input.
 [[noreturn]] void reportFinding(const std::string& what);
@@ -37,9 +32,6 @@ bool runGuarded(const char* what, Work&& work) {
   }
   return false;
 }
-
-/// True when the text holds a byte that a JSON string must escape or that may not be UTF-8.
-bool needsEscaping(std::string_view text);
 
 /// Checks `json` with the strict checker; a problem is a finding, shown with the text near it.
 void requireStrictJson(const char* what, std::string_view json);

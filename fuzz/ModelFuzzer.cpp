@@ -82,7 +82,7 @@ Trace eligibleTrace(const std::shared_ptr<const ModelInstance>& instance, Choice
   return trace;
 }
 
-void exploreModel(const ozm::ModelDeclaration& model, Choices& choices, bool checkJson) {
+void exploreModel(const ozm::ModelDeclaration& model, Choices& choices) {
   const auto instance = std::make_shared<const ModelInstance>(model);
   Trace trace;
   if (!runGuarded("EligibleEvents", [&] { trace = eligibleTrace(instance, choices); })) return;
@@ -92,15 +92,7 @@ void exploreModel(const ozm::ModelDeclaration& model, Choices& choices, bool che
   if (choices.next(2) == 1) options["unconstrained"] = "true";
   std::ostringstream out;
   if (!runGuarded("lanechart", [&] { lanechart::answer(options, model, trace, out); })) return;
-  if (checkJson) fuzzcheck::requireStrictJson("lanechart's diagram", out.str());
-}
-
-/// Whether every text that the model can put into a diagram is plain: names cannot hold a byte
-/// to escape, but data texts ($...$) can hold any, and white space outside them never shows.
-bool diagramTextsArePlain(const std::string& text) {
-  std::string visible = text;
-  std::erase_if(visible, [](char c) { return c == '\n' || c == '\r' || c == '\t'; });
-  return visible.find('$') == std::string::npos && !fuzzcheck::needsEscaping(visible);
+  fuzzcheck::requireStrictJson("lanechart's diagram", out.str());
 }
 
 }  // namespace
@@ -111,14 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::unique_ptr<File> file = load(text);
   if (file == nullptr) return 0;
-  const bool checkJson = fuzzcheck::kDiagramTextsEscaped || diagramTextsArePlain(text);
   Choices choices(data, size);
   std::size_t explored = 0;
   for (const std::string& name : file->ModelNames()) {
     if (explored++ == kMaxModels) break;
     const ozm::ModelDeclaration* model = file->TryGetModel(name);
     if (model == nullptr) reportFinding("the model " + name + " is not found by its name");
-    exploreModel(*model, choices, checkJson);
+    exploreModel(*model, choices);
   }
   return 0;
 }

@@ -215,14 +215,6 @@ Trace withEligibleEvents(const ozm::ModelDeclaration& model, Trace trace,
   return trace;
 }
 
-/// Whether the diagram's structure can be told from its texts: the writer escapes them, or the
-/// input holds nothing to escape.
-bool diagramIsReadable(const Input& input) {
-  return fuzzcheck::kDiagramTextsEscaped ||
-         (!fuzzcheck::needsEscaping(input.trace) && !fuzzcheck::needsEscaping(input.spec) &&
-          !fuzzcheck::needsEscaping(input.error));
-}
-
 /// lanechart's whole output, none when the answer failed.
 std::optional<std::string> answerLanechart(const Input& input, const OptionMap& options,
                                            const Trace& trace) {
@@ -240,10 +232,8 @@ std::string checkLanechart(const Input& input, const std::string& out) {
       (input.options & kDebug) && input.model->declaration->asComponentDeclaration() != nullptr;
   const std::vector<std::string> diagrams = diagramsOf(out, dumps);
   if (diagrams.empty()) reportFinding("lanechart's debug output holds no diagram");
-  if (diagramIsReadable(input)) {
-    for (const std::string& diagram : diagrams) {
-      fuzzcheck::requireStrictJson("lanechart's diagram", diagram);
-    }
+  for (const std::string& diagram : diagrams) {
+    fuzzcheck::requireStrictJson("lanechart's diagram", diagram);
   }
   return diagrams.back();
 }
@@ -347,7 +337,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       chart ? std::optional(checkLanechart(input, *chart)) : std::nullopt;
   const std::optional<Trace> ahead = checkStepahead(input, options, trace);
   checkStepundo(input, options, trace);
-  if (diagram && ahead && diagramIsReadable(input)) {
+  if (diagram && ahead) {
     checkAgreement(input, *diagram, *ahead, printedNaming(*input.model->declaration, trace).size());
   }
   // A second answer costs as much as the first: one input in eight, chosen by size so that a
