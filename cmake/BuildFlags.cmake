@@ -14,9 +14,11 @@ if(OZM_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# Warnings for our own code; generated scanners and parsers get relaxed flags.
+# Warnings for our own code; generated scanners and parsers get relaxed flags. A switch over a
+# kind that misses a class is an error, so that a class added to the metamodel cannot be
+# forgotten by a pass.
 function(ozm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=switch)
 endfunction()
 
 # Source properties are per folder, so they are set where the core library is defined.
