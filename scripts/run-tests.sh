@@ -23,7 +23,7 @@ run_ctest() {
   # ctest closes with "N% tests passed, F tests failed out of T".
   local line total bad
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"${line:-out of 0}")
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"${line:- out of 0}")
   bad=$(sed -E 's/.*, ([0-9]+) tests? failed.*/\1/' <<<"${line:-, 0 tests failed}")
   ((ok && bad == 0)) && bad=1
   passed=$((passed + total - bad))
