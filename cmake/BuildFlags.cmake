@@ -21,7 +21,7 @@ function(ozm_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=switch)
 endfunction()
 
-# Source properties are per folder, so they are set where the core library is defined.
+# Source properties are per folder: call this in the folder that defines the target.
 function(ozm_relax_generated)
-  set_source_files_properties(${ARGN} TARGET_DIRECTORY ozmcore PROPERTIES COMPILE_OPTIONS "-w")
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-w")
 endfunction()

@@ -1,6 +1,7 @@
 // Names, roles, ports and the lookup of trace names of an interpreted instance.
 #include "interpreter/ModelInstance.h"
 
+#include "interpreter/TraceChannel.h"
 #include "ozm/EventSets.h"
 
 ModelInstance::ModelInstance(const ozm::ModelDeclaration& model)
@@ -68,7 +69,7 @@ ozm::PortEvent ModelInstance::getPortEvent(const std::string& portEventName) con
   }
   if (isComponent()) {
     // Queue-flush markers and unknown events of a known port stand for that port alone.
-    const std::string portName = portEventName.substr(0, portEventName.find('.'));
+    const std::string portName = channel::portOf(portEventName);
     for (const ozm::PortDeclaration* port : getPorts()) {
       if (port->getName() == portName) return ozm::PortEvent(port);
     }
