@@ -162,13 +162,14 @@ OID constructPortDeclaration(om::ObjectModel& OM, const std::string& names, cons
 
 OID constructSystem(om::ObjectModel& OM, const OidVec& statements) {
   System copy(create<System>(OM));
+  OidVec instances, others;
   for (OID oid : statements) {
-    if (om::IsType<ComponentInstanceDeclaration>(OM.find(oid))) {
-      copy.addToInstances(oid);
-    } else {
-      copy.addToStatements(oid);
-    }
+    const bool instance = om::IsType<ComponentInstanceDeclaration>(OM.find(oid));
+    (instance ? instances : others).push_back(oid);
   }
+  // Each list in one step: one at a time would cost the list's length each time.
+  copy.addToInstances(instances);
+  copy.addToStatements(others);
   OM.update(copy);
   return copy.getOid();
 }

@@ -75,6 +75,15 @@ bool IsEqual(const EventInstance& i1, const EventInstance& i2) {
   return p1.getDeclaration().getOid() == p2.getDeclaration().getOid();
 }
 
+std::optional<EventInstanceKey> TryGetEventInstanceKey(const EventInstance& instance) {
+  const EventReference& event = instance.getEvent();
+  if (!event.hasDeclaration()) return std::nullopt;
+  if (!instance.hasPort()) return EventInstanceKey{event.getDeclarationOid(), false, NULL_OID};
+  const PortReference& port = instance.getPort();
+  if (!port.hasDeclaration()) return std::nullopt;
+  return EventInstanceKey{event.getDeclarationOid(), true, port.getDeclarationOid()};
+}
+
 bool IsBool(const TypeDeclaration& type) { return type.getName() == "bool"; }
 
 bool IsDataVariable(const VariableDeclaration& vd) {

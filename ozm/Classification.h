@@ -2,7 +2,9 @@
 // passes branch on: built-in events, imperative or declarative statements, data variables.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "ozm/AllClasses.g.h"
 
@@ -43,6 +45,12 @@ ConstOnEventStatementVec FindOnEventStatementsByName(ConstOnEventStatementVec st
 
 /// Same event declaration on the same port (or both without port); false when unresolved.
 bool IsEqual(const EventInstance& i1, const EventInstance& i2);
+/// What IsEqual compares: the event's declaration, whether there is a port, and the port's
+/// declaration (NULL_OID without port).
+using EventInstanceKey = std::tuple<OID, bool, OID>;
+/// Two instances are IsEqual exactly when both have a key and the keys are equal; an instance
+/// with an unresolved reference has none.
+std::optional<EventInstanceKey> TryGetEventInstanceKey(const EventInstance& instance);
 
 bool IsBool(const TypeDeclaration& type);
 /// A variable of an extern data type; its values are not part of the state.

@@ -37,22 +37,29 @@ OID Parser::constructBehaviour(const location& beginloc, const location& endloc,
   ozm::Behaviour behaviour(deref<ozm::Behaviour>(ozm::constructBehaviour(m_OM, nm.id)));
   ozm::CompoundStatement body(behaviour.getStatement());
   setLocation(body, beginloc, endloc, loc);
+  // Each list is appended in one step: one at a time would cost the list's length each time.
+  OidVec types, variables, internals, functions, statements;
   for (OID entry : declstats) {
     if (isref<ozm::Namespace>(entry)) {
       error(getLocation(deref<ozm::Namespace>(entry)), CompoundNotAllowed);
     } else if (isref<ozm::TypeDeclaration>(entry)) {
-      behaviour.addToTypes(entry);
+      types.push_back(entry);
     } else if (isref<ozm::VariableDeclaration>(entry)) {
-      behaviour.addToVariables(entry);
+      variables.push_back(entry);
     } else if (isref<ozm::InternalDeclaration>(entry)) {
       bindInternalPort(entry);
-      behaviour.addToInternals(entry);
+      internals.push_back(entry);
     } else if (isref<ozm::FunctionDeclaration>(entry)) {
-      behaviour.addToFunctions(entry);
+      functions.push_back(entry);
     } else if (isref<ozm::BehaviourStatement>(entry)) {
-      body.addToStatements(entry);
+      statements.push_back(entry);
     }
   }
+  behaviour.addToTypes(types);
+  behaviour.addToVariables(variables);
+  behaviour.addToInternals(internals);
+  behaviour.addToFunctions(functions);
+  body.addToStatements(statements);
   m_OM.update(body);
   m_OM.update(behaviour);
   return updateLocation(behaviour.getOid(), beginloc, endloc, loc);
@@ -78,18 +85,20 @@ OID Parser::constructInternalDeclaration(const location& beginloc, const locatio
 }
 
 void Parser::fileFunctionEntries(ozm::CompoundStatement& body, const OidVec& declstats) {
+  OidVec statements;
   for (OID entry : declstats) {
     if (isref<ozm::TypeDeclaration>(entry)) {
       error(getLocation(deref<ozm::Location>(entry)), UnexpectedType);
     } else if (isref<ozm::VariableDeclaration>(entry)) {
       const OID statement = ozm::constructVariableDeclarationStatement(m_OM, entry);
-      body.addToStatements(updateLocation(statement, entry));
+      statements.push_back(updateLocation(statement, entry));
     } else if (isref<ozm::FunctionDeclaration>(entry)) {
       error(getLocation(deref<ozm::Location>(entry)), UnexpectedFunction);
     } else if (isref<ozm::BehaviourStatement>(entry)) {
-      body.addToStatements(entry);
+      statements.push_back(entry);
     }
   }
+  body.addToStatements(statements);
 }
 
 OID Parser::constructFunctionDeclaration(const location& beginloc, const location& endloc,

@@ -146,15 +146,19 @@ OID Parser::constructInterfaceDeclaration(const location& beginloc, const locati
   return declareDotted(*this, nm, loc, true, [&](const std::string& id) {
     ozm::InterfaceDeclaration intf(
         deref<ozm::InterfaceDeclaration>(ozm::constructInterfaceDeclaration(m_OM, id, behaviour)));
+    OidVec types, events;
     for (OID entry : entries) {
       if (isref<ozm::Namespace>(entry)) {
         error(getLocation(deref<ozm::Namespace>(entry)), CompoundNotAllowed);
       } else if (isref<ozm::TypeDeclaration>(entry)) {
-        intf.addToTypes(entry);
+        types.push_back(entry);
       } else if (isref<ozm::EventDeclaration>(entry)) {
-        intf.addToEvents(entry);
+        events.push_back(entry);
       }
     }
+    // Each list in one step: one at a time would cost the list's length each time.
+    intf.addToTypes(types);
+    intf.addToEvents(events);
     if (markedImported()) intf.setImported(true);
     m_isForeign = true;
     m_OM.update(intf);

@@ -2,7 +2,10 @@
 // because nesting depth and call chains come from the model text.
 #include "parser/Recurser.h"
 
+#include <algorithm>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "objectmodel/OMException.h"
@@ -86,23 +89,17 @@ void addCalls(const ozm::Location& root, OidVec& calls) {
 
 }  // namespace
 
-Recurser::Recurser(const ozm::Behaviour&) {}
+Recurser::Recurser(const ozm::Behaviour& behaviour) : m_Model(behaviour.getOwner()) {}
 
 bool Recurser::isRecursiveFunction(const ozm::FunctionDeclaration& f) const {
-  return containsRecursiveCallTo(f, f.getStatement());
-}
-
-bool Recurser::callReaches(const ozm::FunctionDeclaration& f,
-                           const ozm::FunctionCallExpression& call) const {
-  const ozm::FunctionDeclaration* callee = call.getFunction().tryGetDeclaration();
-  if (callee == nullptr) return false;
-  if (callee->getOid() == f.getOid()) return true;
-  return containsRecursiveCallToFunction(f, *callee, OidVec{callee->getOid()});
+  return m_Cyclic[componentOf(f.getOid())];
 }
 
 bool Recurser::nodeReaches(const ozm::FunctionDeclaration& f, const ozm::Location& node) const {
-  return forEachCall(node,
-                     [&](const ozm::FunctionCallExpression& call) { return callReaches(f, call); });
+  return forEachCall(node, [&](const ozm::FunctionCallExpression& call) {
+    const ozm::FunctionDeclaration* callee = call.getFunction().tryGetDeclaration();
+    return callee != nullptr && reaches(callee->getOid(), f.getOid());
+  });
 }
 
 bool Recurser::containsRecursiveCallTo(const ozm::FunctionDeclaration& f,
@@ -115,6 +112,35 @@ bool Recurser::exprContainsRecursiveCallTo(const ozm::FunctionDeclaration& f,
   return nodeReaches(f, expr);
 }
 
+// Within one component every function reaches every other. A component reaches only
+// components finished before it, so a callee whose component was finished earlier than the
+// target's cannot reach the target: the case of every call inside the target's own body.
+bool Recurser::reaches(OID from, OID target) const {
+  if (from == target) return true;
+  const std::size_t fromComponent = componentOf(from);
+  const std::size_t targetComponent = componentOf(target);
+  if (fromComponent == targetComponent) return true;
+  if (fromComponent < targetComponent) return false;
+  return searchReaches(from, target);
+}
+
+bool Recurser::searchReaches(OID from, OID target) const {
+  const std::size_t targetComponent = componentOf(target);
+  std::unordered_set<OID> entered{from};
+  std::vector<OID> todo{from};
+  while (!todo.empty()) {
+    const OID function = todo.back();
+    todo.pop_back();
+    for (OID callee : callsOf(function)) {
+      const std::size_t component = componentOf(callee);
+      if (component == targetComponent) return true;
+      if (component < targetComponent || !entered.insert(callee).second) continue;
+      todo.push_back(callee);
+    }
+  }
+  return false;
+}
+
 // A function that was searched once without reaching f cannot reach it on another path either:
 // whatever it reaches is searched from the first visit. So each function is entered once,
 // which keeps the search linear where the paths through a call graph can be exponentially many.
@@ -122,42 +148,95 @@ bool Recurser::containsRecursiveCallToFunction(const ozm::FunctionDeclaration& f
                                                const ozm::FunctionDeclaration& local,
                                                const OidVec& stack) const {
   struct Frame {
-    OidVec calls;
+    const OidVec* calls;
     std::size_t next = 0;
   };
-  const om::ObjectModel& model = f.getOwner();
   std::set<OID> entered(stack.begin(), stack.end());
   std::vector<Frame> path;
-  path.push_back(Frame{containingCalls(local)});
+  path.push_back(Frame{&callsOf(local.getOid())});
   while (!path.empty()) {
     Frame& top = path.back();
-    if (top.next == top.calls.size()) {
+    if (top.next == top.calls->size()) {
       path.pop_back();
       continue;
     }
-    OID callee = top.calls[top.next++];
+    OID callee = (*top.calls)[top.next++];
     if (callee == f.getOid()) return true;
     if (!entered.insert(callee).second) continue;
-    const auto& function = om::AsType<ozm::FunctionDeclaration>(model.find(callee));
-    path.push_back(Frame{containingCalls(function)});
+    path.push_back(Frame{&callsOf(callee)});
   }
   return false;
 }
 
-OidVec Recurser::containingCalls(const ozm::FunctionDeclaration& function) const {
+const OidVec& Recurser::containingCalls(const ozm::FunctionDeclaration& function) const {
+  return callsOf(function.getOid());
+}
+
+const OidVec& Recurser::callsOf(OID function) const {
+  auto known = m_Calls.find(function);
+  if (known != m_Calls.end()) return known->second;
   OidVec calls;
-  addContainingCalls(function, function.getStatement(), calls);
-  return calls;
+  addCalls(om::AsType<ozm::FunctionDeclaration>(m_Model.find(function)).getStatement(), calls);
+  // Elements of an unordered map keep their place, so the reference outlives later entries.
+  return m_Calls.emplace(function, std::move(calls)).first->second;
 }
 
-void Recurser::addContainingCalls(const ozm::FunctionDeclaration&,
-                                  const ozm::BehaviourStatement& statement, OidVec& calls) const {
-  addCalls(statement, calls);
+std::size_t Recurser::componentOf(OID function) const {
+  auto known = m_Component.find(function);
+  if (known == m_Component.end()) {
+    settleComponents(function);
+    known = m_Component.find(function);
+  }
+  return known->second;
 }
 
-void Recurser::addContainingCallsInExpr(const ozm::FunctionDeclaration&,
-                                        const ozm::Expression& expr, OidVec& calls) const {
-  addCalls(expr, calls);
+void Recurser::settleComponents(OID root) const {
+  struct Frame {
+    OID function;
+    std::size_t next = 0;
+  };
+  std::unordered_map<OID, std::size_t> order;  // of entering, for the functions under way
+  std::unordered_map<OID, std::size_t> low;
+  std::vector<OID> open;
+  std::vector<Frame> path;
+  auto enter = [&](OID function) {
+    const std::size_t number = order.size();
+    order.emplace(function, number);
+    low.emplace(function, number);
+    open.push_back(function);
+    path.push_back(Frame{function});
+  };
+  enter(root);
+  while (!path.empty()) {
+    const OID function = path.back().function;
+    const OidVec& calls = callsOf(function);
+    if (path.back().next < calls.size()) {
+      const OID callee = calls[path.back().next++];
+      if (m_Component.count(callee) != 0) continue;
+      const auto entered = order.find(callee);
+      if (entered == order.end()) {
+        enter(callee);
+      } else {
+        low[function] = std::min(low[function], entered->second);
+      }
+      continue;
+    }
+    path.pop_back();
+    if (!path.empty()) {
+      std::size_t& callerLow = low[path.back().function];
+      callerLow = std::min(callerLow, low[function]);
+    }
+    if (low[function] != order[function]) continue;
+    const std::size_t component = m_Cyclic.size();
+    bool cyclic = open.back() != function;
+    for (OID callee : calls) cyclic = cyclic || callee == function;
+    for (OID member = NULL_OID; member != function;) {
+      member = open.back();
+      open.pop_back();
+      m_Component.emplace(member, component);
+    }
+    m_Cyclic.push_back(cyclic);
+  }
 }
 
 bool isRecursive(const ozm::FunctionDeclaration& function) {

@@ -2,10 +2,31 @@
 #include "parser/Resolver.h"
 
 #include <map>
+#include <vector>
 
 #include "ozm/BuiltinContent.h"
 
 namespace language {
+
+namespace {
+
+template <class View>
+OidVec oidsOf(const View& view) {
+  OidVec oids;
+  oids.reserve(view.size());
+  for (const auto* element : view) oids.push_back(element->getOid());
+  return oids;
+}
+
+/// Appends the sub-namespaces, models and types of `from` to the copy `into`, each list in one
+/// step: appending one at a time costs the length of the list every time.
+void moveContents(const ozm::Namespace& from, ozm::Namespace& into) {
+  into.addToNamespaces(oidsOf(from.getNamespaces()));
+  into.addToModels(oidsOf(from.getModels()));
+  into.addToTypes(oidsOf(from.getTypes()));
+}
+
+}  // namespace
 
 Resolver::Resolver(om::ObjectModel& om, Files* files) : ParserBase(om, files) {}
 
@@ -98,11 +119,7 @@ void Resolver::mergeNamespacesWith(ozm::Namespace& ns, ozm::ConstNamespaceVec na
   for (const ozm::Namespace* parent : namespaces) {
     for (const ozm::Namespace* other : parent->getNamespaces()) {
       if (other->getOid() == ns.getOid() || other->getName() != ns.getName()) continue;
-      for (const ozm::Namespace* sub : other->getNamespaces()) ns.addToNamespaces(sub->getOid());
-      for (const ozm::ModelDeclaration* model : other->getModels()) {
-        ns.addToModels(model->getOid());
-      }
-      for (const ozm::TypeDeclaration* type : other->getTypes()) ns.addToTypes(type->getOid());
+      moveContents(*other, ns);
       emptied.push_back(other->getOid());
     }
   }
@@ -113,20 +130,17 @@ void Resolver::mergeNamespacesWith(ozm::Namespace& ns, ozm::ConstNamespaceVec na
 
 /// Merges one list of siblings; `merged` receives the surviving namespaces in name order.
 void Resolver::mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces, OidVec& merged) {
-  std::map<std::string, const ozm::Namespace*> first;
-  for (const ozm::Namespace* ns : namespaces) first.emplace(ns->getName(), ns);
-  for (const auto& [name, target] : first) {
-    ozm::Namespace copy(*target);
-    for (const ozm::Namespace* other : namespaces) {
-      if (other->getOid() == target->getOid() || other->getName() != name) continue;
-      for (const ozm::Namespace* sub : other->getNamespaces()) copy.addToNamespaces(sub->getOid());
-      for (const ozm::ModelDeclaration* model : other->getModels()) {
-        copy.addToModels(model->getOid());
-      }
-      for (const ozm::TypeDeclaration* type : other->getTypes()) copy.addToTypes(type->getOid());
+  // Same-named siblings in list order; the first of each name is the one that stays.
+  std::map<std::string, std::vector<const ozm::Namespace*>> byName;
+  for (const ozm::Namespace* ns : namespaces) byName[ns->getName()].push_back(ns);
+  for (const auto& [name, group] : byName) {
+    const ozm::Namespace& target = *group.front();
+    ozm::Namespace copy(target);
+    for (const ozm::Namespace* other : group) {
+      if (other->getOid() != target.getOid()) moveContents(*other, copy);
     }
     m_OM.update(copy);
-    merged.push_back(target->getOid());
+    merged.push_back(target.getOid());
   }
 }
 

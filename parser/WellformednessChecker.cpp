@@ -84,9 +84,18 @@ bool WellformednessChecker::checkWithTriggers(const ozm::ModelDeclaration& model
     ~Clear() {
       checker.ClearAllTriggers(checker.m_AllTriggers);
       checker.m_AllTriggers.clear();
+      checker.m_TriggerKeys.clear();
     }
   } clear{*this};
+  for (const ozm::EventInstance* trigger : m_AllTriggers) {
+    if (const auto key = ozm::TryGetEventInstanceKey(*trigger)) m_TriggerKeys.insert(*key);
+  }
   return check();
+}
+
+bool WellformednessChecker::isTrigger(const ozm::EventInstance& instance) const {
+  const auto key = ozm::TryGetEventInstanceKey(instance);
+  return key && m_TriggerKeys.count(*key) != 0;
 }
 
 bool WellformednessChecker::checkWellformednessInterface(const ozm::InterfaceDeclaration& intf) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ozm/AllClasses.g.h"
+#include "ozm/Classification.h"
 #include "parser/ParserBase.h"
 
 namespace language {
@@ -113,8 +115,13 @@ class WellformednessChecker : public ParserBase {
   /// One of the two expression checks, walked with an explicit stack.
   bool walkExpression(const ozm::Expression& expr, bool constant);
 
+  /// Whether the instance is one of the triggers of the model under check.
+  bool isTrigger(const ozm::EventInstance& instance) const;
+
   /// The triggers of the model under check; filled only while that model is checked.
   ozm::ConstEventInstanceVec m_AllTriggers;
+  /// Their keys, so that asking for a trigger does not scan them all.
+  std::set<ozm::EventInstanceKey> m_TriggerKeys;
 };
 
 /// The kind of a named element as messages show it; other kinds throw om::OMException.

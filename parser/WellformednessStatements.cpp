@@ -19,9 +19,9 @@ namespace {
 
 const std::string Prefix = "Well-formedness error: ";
 
-bool hasMultipleProvidedPorts(const ozm::BehaviourStatement& st) {
-  const om::Object* owner = st.tryGetParentOfType(ozm::ComponentDeclaration::ClassName);
-  return owner != nullptr && providedPorts(om::AsType<ozm::ComponentDeclaration>(*owner)).size() > 1;
+bool hasMultipleProvidedPorts(const om::Object* component) {
+  return component != nullptr &&
+         providedPorts(om::AsType<ozm::ComponentDeclaration>(*component)).size() > 1;
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ bool WellformednessChecker::checkRecursive(const ozm::BehaviourStatement& st,
 
 bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
   auto notAction = [&](const ozm::EventInstance& instance) {
-    if (!vecIsMember(instance, m_AllTriggers)) return true;
+    if (!isTrigger(instance)) return true;
     errorNaming(copyName(instance), Prefix + "Event is not an action: ");
     return FALSE();
   };
@@ -105,7 +105,7 @@ bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
   if (onEvent == nullptr) return true;
   bool ok = true;
   for (const ozm::EventInstance* trigger : onEvent->getEvents()) {
-    if (vecIsMember(*trigger, m_AllTriggers)) continue;
+    if (isTrigger(*trigger)) continue;
     errorNaming(copyName(*trigger), Prefix + "Event is not a valid trigger: ");
     ok = FALSE();
   }
@@ -155,16 +155,21 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
 
 bool WellformednessChecker::checkBlocking(const ozm::BehaviourStatement& top) {
   bool ok = true;
+  // Only statements lie between top and the statements below it, so they all share top's
+  // enclosing interface or component: asked once instead of at every depth.
+  const bool inInterface = top.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName) != nullptr;
+  const bool multipleProvided =
+      hasMultipleProvidedPorts(top.tryGetParentOfType(ozm::ComponentDeclaration::ClassName));
   std::vector<const ozm::BehaviourStatement*> stack{&top};
   while (!stack.empty()) {
     const ozm::BehaviourStatement* st = stack.back();
     stack.pop_back();
     if (ozm::IsImperative(*st)) continue;
     if (st->asBlockingStatement()) {
-      if (st->tryGetParentOfType(ozm::InterfaceDeclaration::ClassName)) {
+      if (inInterface) {
         error(getLocation(*st), Prefix + "BlockingStatement not allowed in interface behaviour");
         ok = FALSE();
-      } else if (hasMultipleProvidedPorts(*st)) {
+      } else if (multipleProvided) {
         error(getLocation(*st), Prefix + "BlockingStatement not allowed with multiple provides ports");
         ok = FALSE();
       }

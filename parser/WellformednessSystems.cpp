@@ -1,6 +1,14 @@
 // Well-formedness of systems: every port that must be bound is bound once, bindings join
 // compatible directions, external ports stay external, and there are no cyclic bindings or
 // self-containing systems.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 #include "parser/WellformednessChecker.h"
 
 #include "parser/SystemGraph.h"
@@ -30,10 +38,6 @@ bool hasWildcard(const ozm::BindingStatement& binding) {
   return binding.getLeft().getWildcard() || binding.getRight().getWildcard();
 }
 
-bool namesSamePort(const ozm::InterfaceInstance& side, const ozm::BindingStatement& other) {
-  return equalPortDecl(side, other.getLeft()) || equalPortDecl(side, other.getRight());
-}
-
 /// A binding joins the same direction only between the composing component and an instance.
 bool directionsMatch(const ozm::InterfaceInstance& left, const ozm::InterfaceInstance& right) {
   const ozm::PortDeclaration* leftPort = tryGetPort(left);
@@ -48,6 +52,58 @@ bool isProvided(const ozm::InterfaceInstance& side) {
   const ozm::PortDeclaration* port = tryGetPort(side);
   return port != nullptr && port->getDirection() == ozm::idirProvided;
 }
+
+/// The port declarations that some side of some binding names.
+std::unordered_set<OID> boundPorts(const ozm::System& sys) {
+  std::unordered_set<OID> bound;
+  for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
+    for (const ozm::InterfaceInstance* side : {&binding->getLeft(), &binding->getRight()}) {
+      if (const ozm::PortDeclaration* port = tryGetPort(*side)) bound.insert(port->getOid());
+    }
+  }
+  return bound;
+}
+
+/// What equalPortDecl compares: the instance's declaration (NULL_OID for the composing
+/// component) and the port's. Two sides are equalPortDecl exactly when both have a key and the
+/// keys are equal; a wildcard or an unresolved side has none.
+using PortKey = std::pair<OID, OID>;
+
+std::optional<PortKey> tryGetPortKey(const ozm::InterfaceInstance& side) {
+  if (side.getWildcard()) return std::nullopt;
+  const ozm::PortDeclaration* port = tryGetPort(side);
+  if (port == nullptr) return std::nullopt;
+  if (!side.hasComponent()) return PortKey{NULL_OID, port->getOid()};
+  const ozm::ComponentInstanceDeclaration* instance = side.getComponent().tryGetDeclaration();
+  if (instance == nullptr) return std::nullopt;
+  return PortKey{instance->getOid(), port->getOid()};
+}
+
+/// For each port key, the ascending positions of the wildcard-free bindings that name it on
+/// either side, each binding once.
+class BindingIndex {
+ public:
+  void add(const ozm::BindingStatement& binding, std::size_t position) {
+    for (const ozm::InterfaceInstance* side : {&binding.getLeft(), &binding.getRight()}) {
+      const std::optional<PortKey> key = tryGetPortKey(*side);
+      if (!key) continue;
+      std::vector<std::size_t>& positions = m_Positions[*key];
+      if (positions.empty() || positions.back() != position) positions.push_back(position);
+    }
+  }
+  /// The positions of the earlier bindings that name the side's port; all positions so far
+  /// are earlier, since bindings are added in order.
+  const std::vector<std::size_t>& earlier(const ozm::InterfaceInstance& side) const {
+    static const std::vector<std::size_t> none;
+    const std::optional<PortKey> key = tryGetPortKey(side);
+    if (!key) return none;
+    const auto found = m_Positions.find(*key);
+    return found == m_Positions.end() ? none : found->second;
+  }
+
+ private:
+  std::map<PortKey, std::vector<std::size_t>> m_Positions;
+};
 
 /// The composing component's external required port on `inner`, bound to a non-external one.
 bool breaksExternal(const ozm::InterfaceInstance& inner, const ozm::InterfaceInstance& outer) {
@@ -74,13 +130,7 @@ bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstanc
 }
 
 bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys) {
-  for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
-    for (const ozm::InterfaceInstance* side : {&binding->getLeft(), &binding->getRight()}) {
-      const ozm::PortDeclaration* bound = tryGetPort(*side);
-      if (bound != nullptr && bound->getOid() == port.getOid()) return true;
-    }
-  }
-  return false;
+  return boundPorts(sys).count(port.getOid()) != 0;
 }
 
 bool WellformednessChecker::checkWellformednessSystem(const ozm::ComponentDeclaration& comp) {
@@ -99,8 +149,9 @@ bool WellformednessChecker::checkWellformednessSystem(const ozm::ComponentDeclar
 bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
   bool ok = true;
   const auto& comp = om::AsType<ozm::ComponentDeclaration>(sys.getParent());
+  const std::unordered_set<OID> bound = boundPorts(sys);
   for (const ozm::PortDeclaration* port : comp.getPorts()) {
-    if (hasBinding(*port, sys)) continue;
+    if (bound.count(port->getOid()) != 0) continue;
     errorNaming(copyName(*port), Prefix + "Port is not bound: ");
     ok = FALSE();
   }
@@ -108,7 +159,7 @@ bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
     const ozm::ComponentDeclaration* component = instance->getComponent().tryGetDeclaration();
     if (component == nullptr) continue;
     for (const ozm::PortDeclaration* port : component->getPorts()) {
-      if (port->getInjected() || hasBinding(*port, sys)) continue;
+      if (port->getInjected() || bound.count(port->getOid()) != 0) continue;
       error(getLocation(*instance),
             Prefix + "Port is not bound: " + q(instance->getName() + "." + port->getName()));
       ok = FALSE();
@@ -124,17 +175,32 @@ bool WellformednessChecker::checkDoubleBindings(const ozm::System& sys) {
     error(getLocation(side), Prefix + "Port is bound twice: " + q(displayName(side)));
     ok = FALSE();
   };
-  for (const ozm::BindingStatement* binding : bindings) {
-    if (hasWildcard(*binding)) continue;
-    const ozm::InterfaceInstance& left = binding->getLeft();
-    const ozm::InterfaceInstance& right = binding->getRight();
+  // Each binding is compared with the earlier ones that name one of its ports, in their order,
+  // left side before right: the order of a comparison with every earlier binding.
+  BindingIndex index;
+  for (std::size_t position = 0; position < bindings.size(); ++position) {
+    const ozm::BindingStatement& binding = *bindings[position];
+    if (hasWildcard(binding)) continue;
+    const ozm::InterfaceInstance& left = binding.getLeft();
+    const ozm::InterfaceInstance& right = binding.getRight();
     if (equalPortDecl(left, right)) twice(left);
-    for (const ozm::BindingStatement* earlier : bindings) {
-      if (earlier->getOid() == binding->getOid()) break;
-      if (hasWildcard(*earlier)) continue;
-      if (namesSamePort(left, *earlier)) twice(left);
-      if (namesSamePort(right, *earlier)) twice(right);
+    const std::vector<std::size_t>& leftMatches = index.earlier(left);
+    const std::vector<std::size_t>& rightMatches = index.earlier(right);
+    std::size_t l = 0;
+    std::size_t r = 0;
+    while (l < leftMatches.size() || r < rightMatches.size()) {
+      const std::size_t next = std::min(l < leftMatches.size() ? leftMatches[l] : SIZE_MAX,
+                                        r < rightMatches.size() ? rightMatches[r] : SIZE_MAX);
+      if (l < leftMatches.size() && leftMatches[l] == next) {
+        twice(left);
+        ++l;
+      }
+      if (r < rightMatches.size() && rightMatches[r] == next) {
+        twice(right);
+        ++r;
+      }
     }
+    index.add(binding, position);
   }
   return ok;
 }

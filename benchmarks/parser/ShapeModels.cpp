@@ -103,6 +103,18 @@ std::string functionMesh(int count) {
   return interfaceWith(text + "on e: { f0(); }\n");
 }
 
+// Every function calls itself in one branch and the next in the other: a chain of recursive
+// functions, each its own cycle, so that the tail-recursion rule asks about calls that leave it.
+std::string functionSelfChain(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    const std::string self = functionName(i, count);
+    const std::string next = i + 1 < count ? functionName(i + 1, count) + "(); " : "";
+    text += "void " + self + "() { if (b) { " + self + "(); } else { " + next + "} }\n";
+  }
+  return interfaceWith(text + "on e: { f0(); }\n");
+}
+
 // Pairs of functions in layers, each calling both functions of the next layer: no function is
 // recursive, and the number of call paths doubles with every layer.
 std::string functionLattice(int count) {
@@ -178,10 +190,13 @@ const std::vector<Shape>& loadShapes() {
       {"StatementList", "statement", statementList, Decades, NextDecade},
       {"FunctionChain", "function", functionChain, Decades, NextDecade},
       {"FunctionRing", "function", functionRing, Decades, NextDecade},
-      // The mesh would take hours at 10^4 functions today. The lattice has 2^(n/2) call paths:
-      // it shows whether the recursion analysis follows paths or visits functions.
-      {"FunctionMesh", "function", functionMesh, {100, 300, 1000}, {3000, 10000}},
-      {"FunctionLattice", "function", functionLattice, {10, 100, 1000}, {10000}},
+      // The silentness fixed point takes one round per function here, each judging every
+      // function: 10^4 would take many minutes today.
+      {"FunctionSelfChain", "function", functionSelfChain, {100, 1000}, {10000}},
+      // The lattice has 2^(n/2) call paths: it shows whether the recursion analysis follows
+      // paths or visits functions.
+      {"FunctionMesh", "function", functionMesh, Decades, NextDecade},
+      {"FunctionLattice", "function", functionLattice, Decades, NextDecade},
       {"EventsOfOneInterface", "event", eventsOfOneInterface, Decades, NextDecade},
       {"ProvidedPorts", "port", providedPorts, Decades, NextDecade},
       {"SystemChain", "instance", systemChain, Decades, NextDecade},

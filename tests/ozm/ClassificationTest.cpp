@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "tests/ozm/QueryTestModel.h"
 
@@ -129,6 +130,16 @@ TEST_F(ClassificationTest, EqualEventInstancesByDeclarations) {
   EXPECT_FALSE(IsEqual(unresolvedPort, unresolvedPort));
   EXPECT_FALSE(IsEqual(unresolvedEvent, unresolvedEvent));
   EXPECT_FALSE(IsEqual(bare1, other));
+  // The keys that stand in for the comparison in sets agree with it on every pair.
+  const std::vector<const EventInstance*> all = {&bare1, &bare2,          &onP1,           &onP2,
+                                                 &onR,   &unresolvedPort, &unresolvedEvent, &other};
+  for (const EventInstance* i1 : all) {
+    for (const EventInstance* i2 : all) {
+      const auto k1 = TryGetEventInstanceKey(*i1);
+      const auto k2 = TryGetEventInstanceKey(*i2);
+      EXPECT_EQ(IsEqual(*i1, *i2), k1 && k2 && *k1 == *k2) << i1->getName() << " " << i2->getName();
+    }
+  }
 }
 
 TEST_F(ClassificationTest, StateAndDataVariables) {

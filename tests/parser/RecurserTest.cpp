@@ -114,6 +114,41 @@ TEST_F(Recursion, PathSearchSkipsFunctionsOnTheGivenPath) {
   EXPECT_FALSE(recurser.containsRecursiveCallToFunction(fn(f), fn(g), {g, h}));
 }
 
+// A statement outside the function asks about calls that may only reach it through others: the
+// callee's component can be settled after the function's, so the answer needs a search.
+TEST_F(Recursion, StatementOutsideTheFunctionReachesItThroughCalls) {
+  OID f = function("f"), g = function("g"), h = function("h"), k = function("k");
+  body(f, {callSt(k)});
+  body(g, {callSt(h)});
+  body(h, {callSt(k), callSt(f)});
+  language::Recurser recurser(behaviour());
+  EXPECT_FALSE(recurser.isRecursiveFunction(fn(f)));
+  EXPECT_TRUE(recurser.containsRecursiveCallTo(fn(f), st(callSt(g))));
+  EXPECT_TRUE(recurser.containsRecursiveCallTo(fn(k), st(callSt(g))));
+  EXPECT_FALSE(recurser.containsRecursiveCallTo(fn(g), st(callSt(h))));
+  EXPECT_FALSE(recurser.containsRecursiveCallTo(fn(h), st(callSt(k))));
+}
+
+// Self calls make a chain of recursive functions, each a cycle of its own: calls to the next
+// function are not recursive calls of the caller.
+TEST_F(Recursion, ChainOfSelfCallsKeepsEachCycleApart) {
+  std::vector<OID> fs = functions(4);
+  for (std::size_t i = 0; i < fs.size(); ++i) {
+    OidVec calls{callSt(fs[i])};
+    if (i + 1 < fs.size()) calls.push_back(callSt(fs[i + 1]));
+    body(fs[i], calls);
+  }
+  language::Recurser recurser(behaviour());
+  for (std::size_t i = 0; i < fs.size(); ++i) {
+    EXPECT_TRUE(recurser.isRecursiveFunction(fn(fs[i])));
+    const ozm::ConstBehaviourStatementVec statements = fn(fs[i]).getStatement().getStatements();
+    EXPECT_TRUE(recurser.containsRecursiveCallTo(fn(fs[i]), *statements[0]));
+    if (i + 1 < fs.size()) {
+      EXPECT_FALSE(recurser.containsRecursiveCallTo(fn(fs[i]), *statements[1]));
+    }
+  }
+}
+
 // Every function calls both of the next two: the number of call paths doubles per level.
 TEST_F(Recursion, LadderOfManyPathsIsSearchedQuickly) {
   const int count = 60;
