@@ -1,14 +1,19 @@
 // libFuzzer target: arbitrary bytes as a model text read from standard input, through the whole
-// front end (scanner, grammar, model-building actions and the semantic passes).
+// front end (scanner, grammar, model-building actions and the semantic passes). Problems of the
+// text belong in the error list, so an exception that escapes the parse is a finding, but for
+// the pre-parser's verdict on an imported file and running out of memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
 #include "ozm/Factory.g.h"
 #include "parser/Parser.h"
@@ -19,6 +24,17 @@ void require(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "front-end property violated: %s\n", what);
   std::abort();
+}
+
+[[noreturn]] void escaped(const char* kind, const char* what) {
+  std::fprintf(stderr, "front-end property violated: %s escaped the parse: %s\n", kind, what);
+  std::abort();
+}
+
+/// The one model-text problem that the front end throws instead of listing: a syntax error that
+/// the pre-parser finds in an imported file.
+bool isDesignedFailure(const om::OMException& e) {
+  return std::string_view(e.what()).starts_with("unexpected pre-parser error: ");
 }
 
 }  // namespace
@@ -38,8 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!ok || !parser.hasErrors(), "a parse that recorded a problem does not succeed");
     std::ostringstream printed;
     parser.printErrors(printed);
-  } catch (const std::exception&) {
-    // Every program ends an exception of the library with its message and exit status 1.
+  } catch (const om::OMException& e) {
+    if (!isDesignedFailure(e)) escaped("an object-model exception", e.what());
+  } catch (const std::bad_alloc&) {
+    // The input asked for more than the fuzzer's memory limit grants.
+  } catch (const std::exception& e) {
+    escaped("an exception", e.what());
   }
   return 0;
 }

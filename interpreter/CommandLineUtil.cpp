@@ -3,6 +3,7 @@
 #include "interpreter/CommandLineUtil.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,19 @@ void appendListValue(OptionMap& options, const std::string& name, const std::str
     found->second += '\n';
     found->second += value;
   }
+}
+
+/// The trace of `in`, read to the end of its input. A read that failed on the way throws
+/// `failure`: the events before it are no answer to the question asked. `cFile` is the C stream
+/// beneath `in` when `in` reads through C's buffer, where a failed read leaves only C's error
+/// flag and looks to `in` like the end of the input.
+std::vector<std::string> readWholeTrace(std::istream& in, const std::string& failure,
+                                        std::FILE* cFile = nullptr) {
+  std::vector<std::string> trace = readInputTrace(in);
+  if (in.bad() || (cFile != nullptr && std::ferror(cFile) != 0)) {
+    throw std::runtime_error(failure);
+  }
+  return trace;
 }
 
 }  // namespace
@@ -96,6 +110,8 @@ std::vector<std::string> getOptionList(const OptionMap& om, const std::string& n
 std::vector<std::string> readInputTrace(std::istream& inputTraceStream) {
   std::vector<std::string> trace;
   for (std::string line; std::getline(inputTraceStream, line);) {
+    // A trace file written where lines end in CR LF reads as the same trace.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) trace.push_back(line);
   }
   return trace;
@@ -151,7 +167,7 @@ std::vector<std::string> readTraceFile(const std::string& path) {
   if (!traceFile || std::filesystem::is_directory(path, ignored)) {
     throw std::runtime_error("cannot open trace file '" + path + "'");
   }
-  return readInputTrace(traceFile);
+  return readWholeTrace(traceFile, "cannot read trace file '" + path + "'");
 }
 
 std::vector<std::string> splitTraceText(std::string text) {
@@ -163,36 +179,65 @@ std::vector<std::string> splitTraceText(std::string text) {
 std::vector<std::string> readNamedEventTrace(const OptionMap& options) {
   if (options.count("tracefile") != 0) return readTraceFile(options.at("tracefile"));
   if (options.count("trace") != 0) return splitTraceText(options.at("trace"));
-  return readInputTrace(std::cin);
+  return readWholeTrace(std::cin, "cannot read the trace from standard input", stdin);
 }
 
-int runModelProgram(int argc, const char* const argv[], const OptionTable& ownValuedOptions,
-                    const OptionTable& ownBoolOptions, const ManualPrinter& printManual,
-                    const ModelAnswer& answer) {
+namespace {
+
+OptionMap readProgramOptions(int argc, const char* const argv[],
+                             const OptionTable& ownValuedOptions,
+                             const OptionTable& ownBoolOptions) {
   OptionTable valuedOptions{
       {'m', "modelname"}, {'t', "tracefile"}, {'T', "trace"}, {'f', "modelpath"}};
   valuedOptions.insert(ownValuedOptions.begin(), ownValuedOptions.end());
   OptionTable boolOptions{{'h', "help"}};
   boolOptions.insert(ownBoolOptions.begin(), ownBoolOptions.end());
-  const OptionMap options =
-      getOptions(argc, argv, {{'I', "includepath"}}, valuedOptions, boolOptions, 'f');
+  return getOptions(argc, argv, {{'I', "includepath"}}, valuedOptions, boolOptions, 'f');
+}
+
+int runModelProgramUnguarded(int argc, const char* const argv[],
+                             const OptionTable& ownValuedOptions, const OptionTable& ownBoolOptions,
+                             const ManualPrinter& printManual, const ModelAnswer& answer) {
+  const OptionMap options = readProgramOptions(argc, argv, ownValuedOptions, ownBoolOptions);
   if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") ||
       hasOption(options, "help")) {
     printManual(argc > 0 ? argv[0] : "");
     return 1;
   }
-  try {
-    const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
-    const std::string modelName = getOption(options, "modelname");
-    const ozm::ModelDeclaration* model = file.TryGetModel(modelName);
-    if (model == nullptr) {
-      std::cerr << "Model '" << modelName << "' not found." << std::endl;
-      return 1;
-    }
-    answer(options, *model, readNamedEventTrace(options));
-    return 0;
-  } catch (const std::exception& failure) {
-    std::cerr << failure.what() << std::endl;
+  const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
+  const std::string modelName = getOption(options, "modelname");
+  const ozm::ModelDeclaration* model = file.TryGetModel(modelName);
+  if (model == nullptr) {
+    std::cerr << "Model '" << modelName << "' not found." << std::endl;
     return 1;
   }
+  answer(options, *model, readNamedEventTrace(options));
+  return 0;
+}
+
+/// The last word of a failed run. Standard error may itself fail (it may have been closed, or
+/// set to throw); the run then ends silently with the same status.
+void reportFailure(const char* text) noexcept {
+  try {
+    std::cerr << text << std::endl;
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+int runModelProgram(int argc, const char* const argv[], const OptionTable& ownValuedOptions,
+                    const OptionTable& ownBoolOptions, const ManualPrinter& printManual,
+                    const ModelAnswer& answer) {
+  // Everything the run does, down to reading its options and printing its manual, may fail
+  // (memory runs out, a stream throws); none of it may end the program without a status.
+  try {
+    return runModelProgramUnguarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual,
+                                    answer);
+  } catch (const std::exception& failure) {
+    reportFailure(failure.what());
+  } catch (...) {
+    reportFailure("unknown exception");
+  }
+  return 1;
 }

@@ -28,7 +28,9 @@ bool hasOption(const OptionMap& om, const std::string& name);
 std::string getOption(const OptionMap& om, const std::string& name);
 std::vector<std::string> getOptionList(const OptionMap& om, const std::string& name);
 
-/// One event per line; empty lines are skipped, everything else is kept as it stands.
+/// One event per line, without one carriage return at its end; lines left empty are skipped,
+/// everything else is kept as it stands. Stops at the end of the input or at a failed read,
+/// which the stream's badbit tells apart.
 std::vector<std::string> readInputTrace(std::istream& inputTraceStream);
 
 /// Appends the pieces of `str` between separators of `any` to `out`, then drops from `out`
@@ -43,16 +45,16 @@ std::vector<std::string> filterCspChannelEvents(const std::vector<std::string>& 
 std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& namedEventTrace,
                                                 const std::string& channelName);
 
-/// The trace in the file at `path`, one event per line; a file that cannot be opened throws
-/// std::runtime_error.
+/// The trace in the file at `path`, one event per line; a file that cannot be opened, or not be
+/// read to its end, throws std::runtime_error.
 std::vector<std::string> readTraceFile(const std::string& path);
 
 /// The events of a trace given as text: separated by commas, blanks or newlines.
 std::vector<std::string> splitTraceText(std::string text);
 
 /// The trace of a run: from the "tracefile" option's file, else split from the "trace"
-/// option's text, else read from standard input. A trace file that cannot be opened throws
-/// std::runtime_error.
+/// option's text, else read from standard input. A trace file that cannot be opened, or a trace
+/// file or standard input that cannot be read to its end, throws std::runtime_error.
 std::vector<std::string> readNamedEventTrace(const OptionMap& options);
 
 using ManualPrinter = std::function<void(const std::string& programName)>;
@@ -63,7 +65,8 @@ using ModelAnswer = std::function<void(const OptionMap& options, const ozm::Mode
 /// argument), -t, -T, -I and -h plus the program's own, prints the manual without a model name
 /// or model file or on -h, loads the file, finds the model, reads the named event trace and
 /// lets `answer` write the result. Exit status 1 after the manual, for a model not found and
-/// for any failure, which is reported on standard error; else 0.
+/// for anything thrown on the way, which is reported on standard error (its message, or
+/// "unknown exception" for what is no std::exception); else 0.
 int runModelProgram(int argc, const char* const argv[], const OptionTable& ownValuedOptions,
                     const OptionTable& ownBoolOptions, const ManualPrinter& printManual,
                     const ModelAnswer& answer);

@@ -106,3 +106,15 @@ std::vector<std::string> File::ModelNames() const {
   }
   return names;
 }
+
+void print_ns(const ozm::Namespace& ns) {
+  // An explicit stack in place of recursion, visiting in the same pre-order.
+  std::vector<const ozm::Namespace*> stack{&ns};
+  while (!stack.empty()) {
+    const ozm::Namespace* top = stack.back();
+    stack.pop_back();
+    std::cout << top->getName() << std::endl;
+    const ozm::ConstNamespaceVec subs = top->getNamespaces();
+    stack.insert(stack.end(), subs.rbegin(), subs.rend());
+  }
+}

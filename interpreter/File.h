@@ -33,3 +33,7 @@ class File {
   ozm::Factory omFactory;
   om::ObjectModel objectModel;
 };
+
+/// Writes the name of `ns` and of every namespace inside it to standard output, one per line,
+/// each namespace before its sub-namespaces (an inspection aid; the programs do not call it).
+void print_ns(const ozm::Namespace& ns);

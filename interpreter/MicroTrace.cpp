@@ -48,6 +48,11 @@ MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepList& reco
   return steps;
 }
 
+std::string MicroStep::to_dbg_string() const {
+  return "kind: " + getStepKindName() + "\ninstance: " + instanceName() + "\nevent: " + to_net_string() +
+         "\nmsg: " + getErrorMsg() + "\n";
+}
+
 bool MicroTrace::isError() const {
   return isInterfaceComplianceError || !errorMessage.empty() || (!trace.empty() && trace.back().isError());
 }

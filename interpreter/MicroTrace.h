@@ -47,6 +47,8 @@ public:
   bool hasPortReturn() const { return step->hasPortReturn(); }
   ozm::PortReturn getPortReturn() const { return step->getPortReturn(); }
   std::string to_net_string() const { return step->to_net_string(); }
+  /// Kind, instance, trace name and message, one line each; a debugging aid.
+  std::string to_dbg_string() const;
 
   std::shared_ptr<const ProgramStep> step;
 };

@@ -214,6 +214,11 @@ MicroTrace::Steps Zipper::run() {
     }
     if (active != comp_trace_handle && next(active).isThreadEnter() && silentTransitionAt(active)) {
       consume_silent_transition(active);
+      // A port whose silent tail ended its list hands over, as a list that ended before it was
+      // chosen does; leaving the loop here would drop the component's later steps.
+      if (atEnd(active)) {
+        active = comp_trace_handle;
+      }
       continue;
     }
     appendNext(active);
@@ -228,6 +233,7 @@ MicroTrace::Steps Zipper::run() {
 }
 
 // The client of the first provided port may still await a return the component never gave.
+// Without a provided port no client awaits anything.
 void Zipper::appendProvidedPortRest() {
   TraceHandle provided = nullptr;
   for (const auto& [handle, steps] : traces) {
@@ -237,7 +243,7 @@ void Zipper::appendProvidedPortRest() {
     }
   }
   if (provided == nullptr) {
-    throw std::runtime_error("provided_port_handle precondition not met");
+    return;
   }
   while (!atEnd(provided)) {
     appendNext(provided);

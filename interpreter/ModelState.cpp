@@ -10,9 +10,21 @@
 
 std::int32_t ModelState::next_oid = 0;
 
+namespace {
+
+// Counts in unsigned arithmetic, so that passing the largest identity wraps instead of
+// overflowing; the identities read back as the same signed numbers.
+std::int32_t takeNextOid() {
+  const std::int32_t taken = ModelState::next_oid;
+  ModelState::next_oid = static_cast<std::int32_t>(static_cast<std::uint32_t>(taken) + 1u);
+  return taken;
+}
+
+}  // namespace
+
 ModelState::ModelState(std::shared_ptr<const ModelInstance> instance_,
                        const std::vector<std::string>& trace_)
-    : oid(next_oid++),
+    : oid(takeNextOid()),
       parent_oid(oid),
       instance(std::move(instance_)),
       programTrace(std::make_shared<ProgramTrace>()),
@@ -27,7 +39,7 @@ ModelState::ModelState(std::shared_ptr<const ModelInstance> instance_,
 }
 
 ModelState::ModelState(const ModelState& other)
-    : oid(next_oid++),
+    : oid(takeNextOid()),
       parent_oid(other.oid),
       instance(other.instance),
       programTrace(other.programTrace),

@@ -72,7 +72,8 @@ class ModelState {
 
   // ---- Data (ModelState.cpp) ----
 
-  /// Process-wide identity counter; never reset, not between searches either.
+  /// Process-wide identity counter; never reset, not between searches either. Wraps around
+  /// past its largest value.
   static std::int32_t next_oid;
   std::int32_t oid;
   /// The state this one was copied from; a root state carries its own identity.

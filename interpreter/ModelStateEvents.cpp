@@ -31,15 +31,27 @@ bool isMatchingEventStatement(const ozm::BehaviourStatement& statement, const st
   return false;
 }
 
+/// The trace text of the reply of pe that carries value. Taken from the event's own replies, so
+/// that a value of an enumeration declared in another interface is named through it, as the
+/// eligible names and the action returns name it.
+std::string replyText(const ozm::PortEvent& pe, const StateVariableValue& value) {
+  const std::string valueName = value.netName();
+  for (const ozm::PortReturn& reply : pe.PortReturns()) {
+    const UniqueValue candidate = CreateStateVariableValue(reply);
+    if (candidate && candidate->netName() == valueName) return reply.str();
+  }
+  // A value outside the event's return type names no reply of it; the bare text matches none
+  // of the trace entries that the event can return.
+  return (pe.port != nullptr ? pe.port->getName() + "." : "") + valueName;
+}
+
 /// The trace text of the return of a call: p.return for a void call, p.<value> for a valued one.
 bool isMatchingEventReturn(const ozm::PortEvent& pe, const StateVariableValue* value,
                            const std::string& name) {
   const bool valued = !isBuiltinEvent(pe) && pe.event->hasReturnType();
   if (valued && value == nullptr) return false;
-  std::string expected = pe.port != nullptr ? pe.port->getName() : "";
-  if (!expected.empty()) expected += ".";
-  expected += valued ? value->netName() : "return";
-  return name == expected;
+  if (valued) return name == replyText(pe, *value);
+  return name == (pe.port != nullptr ? pe.port->getName() + ".return" : "return");
 }
 
 std::string lineOf(const ozm::BehaviourStatement& st) { return std::to_string(st.getBeginLine()); }

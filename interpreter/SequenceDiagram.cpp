@@ -173,7 +173,10 @@ JsonValue state_error(const std::string& message, std::vector<const ozm::Locatio
   return element;
 }
 
-void amend_selections(JsonValue& diagram) {
+namespace {
+
+// Walks back from the end, so that each thread entry and dequeue meets the nearest handler after it.
+void copyHandlerMember(JsonValue& diagram, const char* member) {
   // Kinds compare in their written form, quotes included.
   const std::string kindOnEvent = JsonValue("OnEvent").str();
   const std::string kindThreadEnter = JsonValue("ThreadEnter").str();
@@ -183,12 +186,18 @@ void amend_selections(JsonValue& diagram) {
     JsonValue& element = *it;
     const std::string kind = element["kind"].str();
     if (kind == kindOnEvent) {
-      saved = element["selection"];
+      saved = element[member];
     } else if (kind == kindThreadEnter || kind == kindDequeue) {
-      element["selection"] = saved;
+      element[member] = saved;
     }
   }
 }
+
+} // namespace
+
+void amend_selections(JsonValue& diagram) { copyHandlerMember(diagram, "selection"); }
+
+void amend_locations(JsonValue& diagram) { copyHandlerMember(diagram, "location"); }
 
 void amend_selection_index(JsonValue& diagram) {
   long index = 0;

@@ -27,5 +27,7 @@ JsonValue selections(std::vector<const ozm::Location*> locations);
 JsonValue state_error(const std::string& message, std::vector<const ozm::Location*> locations);
 /// Gives thread entries and dequeues the selection of the event handler that follows them.
 void amend_selections(JsonValue& diagram);
+/// The same for a "location" member; the writer itself does not use it.
+void amend_locations(JsonValue& diagram);
 /// Numbers every selection entry with the position of its element.
 void amend_selection_index(JsonValue& diagram);

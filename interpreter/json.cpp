@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "interpreter/JsonEscape.h"
+
 namespace {
 
 const char* const kSeparator = ",\n";
@@ -11,8 +13,14 @@ const char* const kFileLocationMember = "filelocation";
 
 } // namespace
 
-std::string JsonValueString::str() const { return "\"" + value + "\""; }
-std::ostream& JsonValueString::put(std::ostream& os) const { return os << '"' << value << '"'; }
+std::string JsonValueString::str() const {
+  std::string text;
+  appendJsonString(text, value);
+  return text;
+}
+std::ostream& JsonValueString::put(std::ostream& os) const {
+  return writeJsonString(os, value);
+}
 std::unique_ptr<JsonValueImpl> JsonValueString::clone() const {
   return std::make_unique<JsonValueString>(value);
 }
@@ -187,7 +195,9 @@ std::string JsonValue::obj_str() const {
       text += kSeparator;
     }
     first = false;
-    text += "\"" + key.second + "\":" + member.str();
+    appendJsonString(text, key.second);
+    text += ':';
+    text += member.str();
   }
   return text + "}";
 }
@@ -233,7 +243,7 @@ std::ostream& JsonValue::obj_put(std::ostream& os) const {
       os << kSeparator;
     }
     first = false;
-    os << '"' << key.second << "\":" << member;
+    writeJsonString(os, key.second) << ':' << member;
   }
   return os << '}';
 }

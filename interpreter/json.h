@@ -1,5 +1,5 @@
 // In-memory JSON tree for the sequence diagram: scalar leaves, arrays and objects whose members
-// keep their order of first insertion, written with a fixed layout and without escaping.
+// keep their order of first insertion, written with a fixed layout as strict JSON.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,8 @@ public:
   virtual std::unique_ptr<JsonValueImpl> clone() const = 0;
 };
 
-/// Written byte for byte between double quotes: the diagram's texts are never escaped.
+/// Written as a JSON string (JsonEscape.h): the diagram's texts come from model files, traces and
+/// the command line, and must neither break the output nor forge elements of it.
 class JsonValueString : public JsonValueImpl {
 public:
   explicit JsonValueString(std::string v) : value(std::move(v)) {}

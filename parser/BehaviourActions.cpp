@@ -20,7 +20,7 @@ void Parser::bindInternalPort(OID port) {
   ozm::InternalDeclaration internal(deref<ozm::InternalDeclaration>(port));
   const ozm::InterfaceReference& reference = internal.getInterface();
   if (reference.getName() != AsyncInterfaceName) {
-    error(getLocation(reference), "Only 'ozm.async' allowed: " + q(reference.getName()));
+    errorNaming(copyName(reference), "Only 'ozm.async' allowed: ");
     return;
   }
   const ozm::InterfaceDeclaration& generated =

@@ -63,6 +63,8 @@ class ParserBase : public ErrorList, public LocationOverride {
   Files* getFiles() { return m_Files; }
 
   static Name createName(const std::string& id, const location& loc) { return Name(id, loc); }
+  /// The element's name with its source range, as if the grammar had read it there.
+  static Name copyName(const ozm::Named& named);
   /// "a.b", spanning from the begin of a to the end of b.
   static Name concatNames(const Name& a, const Name& b);
   /// All parts joined by "."; an empty list gives the default Name.
@@ -92,6 +94,9 @@ class ParserBase : public ErrorList, public LocationOverride {
   void setNameAndLocation(ozm::Named& named, const std::string& name, const location& beginLoc,
                           const location& endLoc, const location& loc) const;
   void setNameAndLocation(ozm::Named& named, const Name& name) const;
+  /// Records msg followed by the quoted name, at the name: the form of a message about one
+  /// named element, made from copyName of it.
+  void errorNaming(const Name& name, const std::string& msg) { error(name.loc, msg + q(name.id)); }
   OID updateLocation(const ozm::Location& locd, const location& beginLoc, const location& endLoc,
                      const location& loc);
   OID updateLocation(const ozm::Location& locd, const location& loc);

@@ -62,6 +62,10 @@ location ParserBase::getLocation(const ozm::Location& locd) {
                   position(name, locd.getEndLine(), locd.getEndColumn()));
 }
 
+Name ParserBase::copyName(const ozm::Named& named) {
+  return Name(named.getName(), getLocation(named));
+}
+
 void ParserBase::setLocation(ozm::Location& locd, const location& beginLoc,
                              const location& endLoc, const location& loc) const {
   assert(loc.begin.filename && "parser locations always name their text");

@@ -94,6 +94,8 @@ void addComponentTriggers(om::ObjectModel& om, const ozm::ComponentDeclaration& 
   // An internal port answers the behaviour through its out-events (the "ack" of an
   // asynchronous port), whatever direction it is declared with.
   for (const ozm::InternalDeclaration* internal : component.getBehaviour().getInternals()) {
+    // A port of any interface but "ozm.async" is refused by the parser and left unbound.
+    if (!internal->getInterface().hasDeclaration()) continue;
     addPortTriggers(om, *internal, ozm::idirRequired, triggers);
   }
 }

@@ -231,8 +231,14 @@ class Resolver : public ParserBase {
   /// statements nest as deep as the input does and the ancestors of a node stay put.
   const om::Object* enclosing(const om::Object& object, const std::string& className);
 
+  /// The generated interface of an asynchronous port copies the port's parameters, so their
+  /// types are named where the port stands, not in the built-in namespace that holds it.
+  const Scope& signatureScope(const ozm::InterfaceDeclaration& intf, const Scope& own) const;
+
   ScopeMap m_Scopes;
   std::map<std::pair<const std::string*, OID>, const om::Object*> m_Enclosing;
+  /// Generated interface -> the scope in which its port's parameter types are looked up.
+  std::map<OID, const Scope*> m_PortSignatureScopes;
 };
 
 // Edits shared by the Resolver's files: each commits a changed copy.

@@ -190,6 +190,10 @@ bool Resolver::buildBehaviourSymbolTable(const ozm::Behaviour& behaviour, ModelS
   for (const ozm::InternalDeclaration* internal : behaviour.getInternals()) {
     ok = enterNew(scope->internals, *scope, *internal) && ok;
     ok = checkParameters(internal->getParameters()) && ok;
+    const ozm::InterfaceReference& generated = internal->getInterface();
+    if (generated.hasDeclaration()) {
+      m_PortSignatureScopes[generated.getDeclarationOid()] = &modelScope;
+    }
   }
   for (const ozm::VariableDeclaration* variable : behaviour.getVariables()) {
     ok = enterNew(scope->variables, *scope, *variable) && ok;

@@ -78,11 +78,17 @@ bool Resolver::resolveReferencesInterface(const ozm::InterfaceDeclaration& intf,
                                           NamespaceScope& namespaceScope) {
   InterfaceScope* scope = getInterfaceScope(intf.getOid(), namespaceScope);
   if (scope == nullptr) return true;
-  bool ok = resolveEventSignatures(intf, *scope);
+  bool ok = resolveEventSignatures(intf, signatureScope(intf, *scope));
   if (const ozm::Behaviour* behaviour = intf.tryGetBehaviour()) {
     ok = resolveReferencesBehaviour(*behaviour, *scope) && ok;
   }
   return ok;
+}
+
+const Scope& Resolver::signatureScope(const ozm::InterfaceDeclaration& intf,
+                                      const Scope& own) const {
+  const auto found = m_PortSignatureScopes.find(intf.getOid());
+  return found == m_PortSignatureScopes.end() ? own : *found->second;
 }
 
 bool Resolver::resolveEventSignatures(const ozm::InterfaceDeclaration& intf, const Scope& scope) {

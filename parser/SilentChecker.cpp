@@ -90,8 +90,12 @@ Silentness SilentChecker::isSilent(const ozm::Expression& expr) {
 
 Silentness SilentChecker::isSilentSimple(const ozm::BehaviourStatement& st) {
   if (st.asActionStatement() != nullptr) return sNoisy;
-  // A missing value is read all the same: the read throws, as for any missing child.
-  if (const auto* assign = st.asAssignmentStatement()) return isSilent(assign->getValue());
+  // Error recovery after a syntax error leaves assignments without a value; such an
+  // assignment does nothing observable.
+  if (const auto* assign = st.asAssignmentStatement()) {
+    const ozm::Expression* value = assign->tryGetValue();
+    return value == nullptr ? sSilent : isSilent(*value);
+  }
   if (const auto* call = st.asFunctionCallStatement())
     return isSilentCall(call->getExpression().getFunction());
   if (st.asVariableDeclarationStatement() != nullptr || st.asReplyStatement() != nullptr ||

@@ -56,8 +56,7 @@ namespace {
 bool checkReturnType(TypeChecker& checker, const ozm::TypeReference& ref) {
   if (om::TryCast<ozm::DataTypeDeclaration>(ref.tryGetDeclaration()) == nullptr)
     return true;
-  checker.error(ParserBase::getLocation(ref),
-                "Datatype is not allowed as return type: " + ParserBase::q(ref.getName()));
+  checker.errorNaming(ParserBase::copyName(ref), "Datatype is not allowed as return type: ");
   return ParserBase::FALSE();
 }
 

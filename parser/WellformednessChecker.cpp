@@ -101,13 +101,13 @@ bool WellformednessChecker::checkWellformednessInterface(const ozm::InterfaceDec
     }
   }
   if (!intf.hasEvents()) {
-    error(getLocation(intf), Prefix + "Interface must define at least one event: " + q(intf.getName()));
+    errorNaming(copyName(intf), Prefix + "Interface must define at least one event: ");
     ok = FALSE();
   }
   if (const ozm::Behaviour* behaviour = intf.tryGetBehaviour()) {
     ok = checkWellformednessBehaviour(*behaviour) && ok;
   } else {
-    error(getLocation(intf), Prefix + "Interface must define behaviour: " + q(intf.getName()));
+    errorNaming(copyName(intf), Prefix + "Interface must define behaviour: ");
     ok = FALSE();
   }
   for (const ozm::EventDeclaration* event : intf.getEvents()) {
@@ -123,25 +123,22 @@ bool WellformednessChecker::checkEventDeclaration(const ozm::EventDeclaration& e
     const ozm::TypeReference& typeRef = parameter->getType();
     const ozm::TypeDeclaration* typ = typeRef.tryGetDeclaration();
     if (typ != nullptr && typ->asDataTypeDeclaration() == nullptr) {
-      error(getLocation(typeRef), Prefix + "Parameter type must be a data type.: " + q(typeRef.getName()));
+      errorNaming(copyName(typeRef), Prefix + "Parameter type must be a data type.: ");
       ok = FALSE();
     }
   }
   if (event.getDirection() != ozm::edirOut) return ok;
   if (event.hasReturnType()) {
-    error(getLocation(event),
-          Prefix + "Out Event with non void return type is not allowed: " + q(event.getName()));
+    errorNaming(copyName(event), Prefix + "Out Event with non void return type is not allowed: ");
     ok = FALSE();
   }
   for (const ozm::ParameterDeclaration* parameter : parameters) {
     if (parameter->getDirection() == ozm::pdirOut) {
-      error(getLocation(*parameter),
-            Prefix + "Out Parameter is not allowed for out Event: " + q(parameter->getName()));
+      errorNaming(copyName(*parameter), Prefix + "Out Parameter is not allowed for out Event: ");
       ok = FALSE();
     }
     if (parameter->getDirection() == ozm::pdirInOut) {
-      error(getLocation(*parameter),
-            Prefix + "Inout Parameter is not allowed for out Event: " + q(parameter->getName()));
+      errorNaming(copyName(*parameter), Prefix + "Inout Parameter is not allowed for out Event: ");
       ok = FALSE();
     }
   }
@@ -153,13 +150,13 @@ bool WellformednessChecker::checkWellformednessComponent(const ozm::ComponentDec
   if (behaviour == nullptr) return true;
   bool ok = true;
   if (m_AllTriggers.empty()) {
-    error(getLocation(comp), Prefix + "Component with behaviour needs at least one trigger event: " +
-                                 q(comp.getName()));
+    errorNaming(copyName(comp),
+                Prefix + "Component with behaviour needs at least one trigger event: ");
     ok = FALSE();
   }
   if (providedPorts(comp).empty()) {
-    error(getLocation(comp), Prefix + "Component with behaviour must have at least one provides port: " +
-                                 q(comp.getName()));
+    errorNaming(copyName(comp),
+                Prefix + "Component with behaviour must have at least one provides port: ");
     ok = FALSE();
   }
   return checkWellformednessBehaviour(*behaviour) && ok;
@@ -175,8 +172,8 @@ bool WellformednessChecker::checkModelNameclash(const ozm::Named& named) {
   const om::Object* model = named.tryGetParentOfType(ozm::ModelDeclaration::ClassName);
   if (model == nullptr) return true;
   if (named.getName() != om::AsType<ozm::ModelDeclaration>(*model).getName()) return true;
-  error(getLocation(named), Prefix + showClassName(named) +
-                                " name must not be equal to model name: " + q(named.getName()));
+  errorNaming(copyName(named),
+              Prefix + showClassName(named) + " name must not be equal to model name: ");
   return FALSE();
 }
 
@@ -191,7 +188,7 @@ bool WellformednessChecker::checkInjectedPorts(const ozm::ComponentDeclaration& 
       hasOut = hasOut || event->getDirection() == ozm::edirOut;
     }
     if (hasOut) {
-      error(getLocation(*port), Prefix + "Injected Port has out event: " + q(port->getName()));
+      errorNaming(copyName(*port), Prefix + "Injected Port has out event: ");
       ok = FALSE();
     }
   }
@@ -202,8 +199,7 @@ bool WellformednessChecker::checkWellformednessInternal(const ozm::InternalDecla
   bool ok = true;
   for (const ozm::ParameterDeclaration* parameter : internal.getParameters()) {
     if (parameter->getDirection() == ozm::pdirIn) continue;
-    error(getLocation(*parameter),
-          Prefix + "Only 'in' parameters are allowed here: " + q(parameter->getName()));
+    errorNaming(copyName(*parameter), Prefix + "Only 'in' parameters are allowed here: ");
     ok = FALSE();
   }
   return ok;

@@ -68,7 +68,7 @@ bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDecla
   ok = checkRecursive(body, &WellformednessChecker::checkReply) && ok;
   if (hasReturn(body)) return ok;
   if (f.hasReturnType()) {
-    error(getLocation(f), Prefix + "Function does not return a value in all cases: " + q(f.getName()));
+    errorNaming(copyName(f), Prefix + "Function does not return a value in all cases: ");
     return FALSE();
   }
   addMissingReturn(body);
@@ -85,7 +85,7 @@ bool WellformednessChecker::checkRecursive(const ozm::BehaviourStatement& st,
 bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
   auto notAction = [&](const ozm::EventInstance& instance) {
     if (!vecIsMember(instance, m_AllTriggers)) return true;
-    error(getLocation(instance), Prefix + "Event is not an action: " + q(instance.getName()));
+    errorNaming(copyName(instance), Prefix + "Event is not an action: ");
     return FALSE();
   };
   if (const ozm::ActionStatement* action = st.asActionStatement()) {
@@ -106,7 +106,7 @@ bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
   bool ok = true;
   for (const ozm::EventInstance* trigger : onEvent->getEvents()) {
     if (vecIsMember(*trigger, m_AllTriggers)) continue;
-    error(getLocation(*trigger), Prefix + "Event is not a valid trigger: " + q(trigger->getName()));
+    errorNaming(copyName(*trigger), Prefix + "Event is not a valid trigger: ");
     ok = FALSE();
   }
   return ok;

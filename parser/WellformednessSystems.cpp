@@ -101,7 +101,7 @@ bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
   const auto& comp = om::AsType<ozm::ComponentDeclaration>(sys.getParent());
   for (const ozm::PortDeclaration* port : comp.getPorts()) {
     if (hasBinding(*port, sys)) continue;
-    error(getLocation(*port), Prefix + "Port is not bound: " + q(port->getName()));
+    errorNaming(copyName(*port), Prefix + "Port is not bound: ");
     ok = FALSE();
   }
   for (const ozm::ComponentInstanceDeclaration* instance : sys.getInstances()) {
@@ -166,7 +166,7 @@ bool WellformednessChecker::checkBindingExternals(const ozm::System& sys) {
   auto check = [&](const ozm::InterfaceInstance& inner, const ozm::InterfaceInstance& outer) {
     if (!breaksExternal(inner, outer)) return;
     const ozm::PortReference& port = inner.getPort();
-    error(getLocation(port), Prefix + "External port must be bound to external port: " + q(port.getName()));
+    errorNaming(copyName(port), Prefix + "External port must be bound to external port: ");
     ok = FALSE();
   };
   for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
@@ -184,8 +184,7 @@ bool WellformednessChecker::checkCycles(const ozm::System& sys, const SystemGrap
   bool ok = true;
   for (const ozm::ComponentInstanceDeclaration* instance : sys.getInstances()) {
     if (!graph.isCyclic(*instance)) continue;
-    error(getLocation(*instance),
-          Prefix + "Component is part of a cyclic binding: " + q(instance->getName()));
+    errorNaming(copyName(*instance), Prefix + "Component is part of a cyclic binding: ");
     ok = FALSE();
   }
   return ok;
@@ -198,7 +197,7 @@ bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaratio
 bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaration& comp,
                                                   const SystemGraph& graph) {
   if (!graph.isRecursive(comp.getSystem())) return true;
-  error(getLocation(comp), Prefix + "System composition is recursive: " + q(comp.getName()));
+  errorNaming(copyName(comp), Prefix + "System composition is recursive: ");
   return FALSE();
 }
 

@@ -11,18 +11,26 @@ jobs=$(nproc)
 ((jobs > 4)) && jobs=4
 
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-targets=$(cat "$build/fuzzers.txt")
-# shellcheck disable=SC2086
-cmake --build "$build" --parallel "$jobs" --target $targets
+# One target a line: its name, its dictionary and its seed folders, relative to fuzz/.
+mapfile -t lines <"$build/fuzzers.txt"
+targets=()
+for line in "${lines[@]}"; do
+  [ -n "$line" ] && targets+=("${line%% *}")
+done
+cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
 # A small quarantine recycles memory instead of faulting in fresh pages on every input.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-seeds=("$root"/fuzz/corpus/*/)
-[ -d "$root/tests/preparser/regressions" ] && seeds+=("$root/tests/preparser/regressions")
 
 status=0
-for target in $targets; do
+for line in "${lines[@]}"; do
+  [ -z "$line" ] && continue
+  read -r target dict seedFolders <<<"$line"
+  seeds=()
+  for folder in $seedFolders; do
+    [ -d "$root/fuzz/$folder" ] && seeds+=("$root/fuzz/$folder")
+  done
   corpus="$build/corpus/$target"
   findings="$build/findings/$target"
   # Imports of the input are looked up in the working directory: give each run an empty one.
@@ -33,7 +41,7 @@ for target in $targets; do
   ((processes > 1)) && parallel=(-fork="$processes")
   echo "fuzzing $target for ${seconds}s"
   (cd "$workdir" && "$build/$target" "${parallel[@]}" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb=2048 -dict="$root/fuzz/ozm.dict" -artifact_prefix="$findings/" \
+    -rss_limit_mb=2048 -dict="$root/fuzz/$dict" -artifact_prefix="$findings/" \
     -print_final_stats=1 "$corpus" "${seeds[@]}" </dev/null) || status=1
   if compgen -G "$findings/*" >/dev/null; then
     echo "$target found inputs that fail, kept in $findings:" >&2

@@ -1,121 +1,15 @@
 // lanechart: the first way in which a model can produce a named event trace, written as a JSON
 // sequence diagram; a component is checked against its ports' interfaces unless "-u" is given.
 #include <iostream>
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
-#include "interpreter/CommandLineUtil.h"
-#include "interpreter/MicroTrace.h"
-#include "interpreter/ModelInstance.h"
-#include "interpreter/PortStates.h"
-#include "interpreter/Search.h"
-#include "interpreter/SequenceDiagram.h"
-#include "interpreter/TraceAnnotator.h"
-
-namespace {
-
-using Trace = std::vector<std::string>;
-const char* const kRule = "========================================";
-
-void printManual(const std::string& programName) {
-  std::cout << "Synopsis: " << programName
-            << " -m <modelname> [-u] [-f <modelpath>] [-s <spectracefile> | -S <spectrace>] [-t <tracefile> | "
-               "-T <trace>] [-e <error>] OZMFILE"
-            << std::endl;
-  std::cout << "Read named event trace from <tracefile>, <trace> or STDIN and write" << std::endl;
-  std::cout << "first matching sequence diagram for <modelname> to STDOUT." << std::endl;
-}
-
-bool isComponentConstrainedByPorts(const OptionMap& options) { return options.count("unconstrained") == 0; }
-
-Trace providedPortSpecTrace(const OptionMap& options, const Trace& namedEventTrace) {
-  if (hasOption(options, "spectracefile")) {
-    return readTraceFile(getOption(options, "spectracefile"));
-  }
-  if (options.count("spectrace") != 0) {
-    return splitTraceText(options.at("spectrace"));
-  }
-  return namedEventTrace;
-}
-
-void printPortDump(const ozm::PortDeclaration& port, const ModelStates& states, TraceType tt) {
-  std::cout << "===== PortStates - " << port.getName() << std::endl;
-  for (const auto& state : states) {
-    std::cout << "===== " << (state->IsProgramError() ? "Error:" : "Valid") << state->GetMessage() << std::endl;
-    std::cout << kRule << std::endl;
-    printTrace(MicroTrace(*state), tt);
-  }
-}
-
-void printComponentDump(const std::string& modelName, const ModelStates& states, TraceType tt) {
-  std::cout << "=====Component States - " << modelName << std::endl;
-  for (const auto& state : states) {
-    std::cout << "===== " << state->GetIdStr() << " " << (state->IsProgramError() ? "Error: " : "Valid")
-              << state->GetMessage() << std::endl;
-    std::cout << state->Print() << std::endl;
-    std::cout << kRule << std::endl;
-    printTrace(MicroTrace(*state), tt);
-  }
-}
-
-/// Each port's interface run against that port's part of the trace: its first matching state.
-PortStatesMap interpretPorts(const ozm::ComponentDeclaration& component, const Trace& namedEventTrace,
-                             const Trace& specTrace, bool debug, TraceType tt) {
-  PortStatesMap portStates;
-  for (const auto* port : component.getPorts()) {
-    const Trace& source = port->getDirection() == ozm::idirProvided ? specTrace : namedEventTrace;
-    const Trace portTrace = stripOffCspChannelName(filterCspChannelEvents(source, port->getName()), port->getName());
-    const auto instance = std::make_shared<const ModelInstance>(*port);
-    ModelStates states = MatchingStates(instance, portTrace);
-    if (debug) {
-      printPortDump(*port, states, tt);
-    }
-    if (!states.empty()) {
-      portStates[port] = std::move(states.front());
-    }
-  }
-  return portStates;
-}
-
-void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace namedEventTrace) {
-  const Trace specTrace = providedPortSpecTrace(options, namedEventTrace);
-  const std::string errorMessage = getOption(options, "errormessage");
-  const bool debug = options.count("debug") != 0;
-  const auto* component = model.asComponentDeclaration();
-  const bool withPorts = component != nullptr && isComponentConstrainedByPorts(options);
-  const TraceType tt = component == nullptr ? TtInterface : withPorts ? TtConstrained : TtUnconstrained;
-
-  PortStatesMap portStates;
-  if (withPorts) {
-    portStates = interpretPorts(*component, namedEventTrace, specTrace, debug, tt);
-    namedEventTrace = TraceAnnotator::add_queue_flushes(namedEventTrace, portStates);
-  } else if (component == nullptr) {
-    namedEventTrace = stripOffCspChannelName(namedEventTrace, model.getName());
-  }
-  const auto instance = std::make_shared<const ModelInstance>(model);
-  const ModelStates states = MatchingStates(instance, namedEventTrace);
-  if (states.empty()) {
-    throw std::runtime_error("MatchingStates shall never return empty list");
-  }
-  if (debug && component != nullptr) {
-    printComponentDump(model.getName(), states, tt);
-    std::cout << "=====Zipped Trace=====" << std::endl;
-  }
-  MicroTrace utrace = withPorts ? MicroTrace(*states.front(), portStates) : MicroTrace(*states.front());
-  if (!errorMessage.empty() && !utrace.isError()) {
-    utrace.error(errorMessage);
-  }
-  if (!utrace.isError() && EligibleEvents(instance, TraceAnnotator::rm_queue_flushes(namedEventTrace)).empty()) {
-    utrace.error("deadlock in model " + instance->getName());
-  }
-  printTrace(utrace, tt);
-}
-
-} // namespace
+#include "interpreter/LanechartProgram.h"
 
 int main(int argc, char* argv[]) {
-  return runModelProgram(argc, argv, {{'s', "spectracefile"}, {'S', "spectrace"}, {'e', "errormessage"}},
-                         {{'d', "debug"}, {'u', "unconstrained"}}, printManual, answer);
+  return runModelProgram(
+      argc, argv, lanechart::ownValuedOptions(), lanechart::ownBoolOptions(),
+      [](const std::string& programName) { lanechart::printManual(programName, std::cout); },
+      [](const OptionMap& options, const ozm::ModelDeclaration& model,
+         std::vector<std::string> trace) {
+        lanechart::answer(options, model, std::move(trace), std::cout);
+      });
 }

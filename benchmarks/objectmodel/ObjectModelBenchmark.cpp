@@ -4,6 +4,7 @@
 // size points at a whole-model scan.
 #include <benchmark/benchmark.h>
 
+#include "Spread.h"
 #include "tests/objectmodel/Fixture.h"
 
 namespace {
@@ -39,16 +40,7 @@ struct BucketModel {
   }
 };
 
-// A deterministic spread of indexes, so that lookups do not favour recent objects.
-struct Spread {
-  uint64_t state = 88172645463325252ull;
-  size_t next(size_t bound) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<size_t>(state % bound);
-  }
-};
+using bench::Spread;
 
 void BM_Build(benchmark::State& state) {
   for (auto _ : state) {

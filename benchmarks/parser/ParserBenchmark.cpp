@@ -3,17 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include "EngineDriver.h"
-#include "objectmodel/ObjectModel.h"
-#include "ozm/AllClasses.g.h"
-#include "ozm/Factory.g.h"
+#include "ModelLoad.h"
+#include "ShapeModels.h"
+#include "benchmarks/objectmodel/AllocationCounter.h"
 #include "parser/ErrorList.h"
-#include "parser/Parser.h"
 #include "parser/Scanner.h"
 
 namespace {
@@ -88,29 +87,10 @@ void BM_ParseDeepNesting(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseDeepNesting)->RangeMultiplier(10)->Range(1000, 1000000);
 
-/// A model of at least `lines` lines: pairs of an interface and a component using it, with
-/// guards, handlers, replies and expressions in their behaviours.
-std::string modelOfLines(int lines) {
-  std::string text;
-  for (int i = 0, written = 0; written < lines; ++i, written += 19) {
-    const std::string n = std::to_string(i);
-    text += "interface I" + n + " {\n  in bool e(D x);\n" +
-            "  out void o(); extern D $int$;\n  behaviour {\n" +
-            "    bool s = false;\n    [!s && 1 < 2] {\n" +
-            "      on e: { s = true; reply(true); }\n    }\n" +
-            "    [otherwise] on optional: o;\n  }\n}\n" +
-            "component C" + n + " {\n  provides I" + n + " p;\n  requires I" + n + " r;\n" +
-            "  behaviour {\n    bool b = false;\n" +
-            "    [true] on p.e(x): { b = r.e(x); p.reply(b == true || false); }\n" +
-            "  }\n}\n";
-  }
-  return text;
-}
-
 const std::string& linesModel(int lines) {
   static std::map<int, std::string> made;
   auto found = made.find(lines);
-  if (found == made.end()) found = made.emplace(lines, modelOfLines(lines)).first;
+  if (found == made.end()) found = made.emplace(lines, bench::mixedLines(lines)).first;
   return found->second;
 }
 
@@ -138,36 +118,45 @@ void BM_LinesNewlineCount(benchmark::State& state) {
 BENCHMARK(BM_LinesNewlineCount)->RangeMultiplier(10)->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond);
 
+// The floor the scanner is held to: counting the newlines of the bytes with memchr.
+void BM_LinesMemchrCount(benchmark::State& state) {
+  const std::string& text = linesModel(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    long count = 0;
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at) {
+      ++count;
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  reportLines(state, text);
+}
+BENCHMARK(BM_LinesMemchrCount)->RangeMultiplier(10)->Range(10000, 1000000)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_LinesScanOnly(benchmark::State& state) {
   const std::string& text = linesModel(static_cast<int>(state.range(0)));
   language::ErrorList errors;
-  for (auto _ : state) benchmark::DoNotOptimize(scanTokens(text, errors));
+  bench::AllocationTally allocations;
+  for (auto _ : state) {
+    allocations.start();
+    benchmark::DoNotOptimize(scanTokens(text, errors));
+    allocations.stop();
+  }
+  allocations.report(state, "line",
+                     static_cast<double>(state.iterations()) *
+                         static_cast<double>(std::count(text.begin(), text.end(), '\n')));
   reportLines(state, text);
 }
 BENCHMARK(BM_LinesScanOnly)->RangeMultiplier(10)->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond);
 
-// Scanning, parsing, building the model objects and the semantic passes.
+// Scanning, parsing, building the model objects and the semantic passes, with allocations.
 void BM_LinesWholeParse(benchmark::State& state) {
   const std::string& text = linesModel(static_cast<int>(state.range(0)));
-  ozm::Factory factory;
-  for (auto _ : state) {
-    auto model = std::make_unique<om::ObjectModel>(factory);
-    model->createRecursive(ozm::Root::ClassName);
-    bool ok = false;
-    {
-      language::Parser parser(*model);
-      std::istringstream in(text);
-      ok = parser.parseStream(in, "bench.ozm", {}, false, true, true);
-    }
-    if (!ok) {
-      state.SkipWithError("the benchmark model does not parse");
-      break;
-    }
-    state.PauseTiming();
-    model.reset();
-    state.ResumeTiming();
-  }
+  const auto lines = std::count(text.begin(), text.end(), '\n');
+  bench::measureLoads(state, text, static_cast<double>(lines));
   reportLines(state, text);
 }
 BENCHMARK(BM_LinesWholeParse)->RangeMultiplier(10)->Range(10000, 1000000)

@@ -1,9 +1,18 @@
-// The option scheme of the programs and the reading, splitting and channel selection of traces.
+// The option scheme of the programs, the reading, splitting and channel selection of traces, and
+// the run every program goes through.
 #include "interpreter/CommandLineUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ozm/AllClasses.g.h"
 
 namespace {
 
@@ -79,11 +88,70 @@ TEST(OptionQueriesTest, EmptyValueCountsAsAbsent) {
   EXPECT_EQ(getOptionList(options, "includepath"), (std::vector<std::string>{"", "x"}));
 }
 
-TEST(TraceInputTest, ReadsOneEventPerLineKeepingBlanksAndCarriageReturns) {
-  std::istringstream in("a.b\n\nc.d\r\n  \nlast");
-  EXPECT_EQ(readInputTrace(in), (std::vector<std::string>{"a.b", "c.d\r", "  ", "last"}));
+TEST(TraceInputTest, ReadsOneEventPerLineKeepingBlanks) {
+  std::istringstream in("a.b\n\nc.d\n  \nlast");
+  EXPECT_EQ(readInputTrace(in), (std::vector<std::string>{"a.b", "c.d", "  ", "last"}));
+  EXPECT_FALSE(in.bad());
   std::istringstream empty("");
   EXPECT_TRUE(readInputTrace(empty).empty());
+}
+
+// Only one carriage return at the very end of a line goes, before the empty-line test.
+TEST(TraceInputTest, DropsOneCarriageReturnPerLine) {
+  std::istringstream in("M.a\r\n\r\nM.return\r\n\rx\r\ny\r\r\nz \r\nlast\r");
+  EXPECT_EQ(readInputTrace(in),
+            (std::vector<std::string>{"M.a", "M.return", "\rx", "y\r", "z ", "last"}));
+}
+
+/// Hands out `text`, then fails as a device or an exhausted allocator does: by throwing.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::runtime_error("device failure"); }
+
+ private:
+  std::string text_;
+};
+
+TEST(TraceInputTest, AFailedReadIsNoEndOfInput) {
+  FailingBuffer buffer("a.b\nc.");
+  std::istream in(&buffer);
+  EXPECT_EQ(readInputTrace(in), std::vector<std::string>{"a.b"});
+  EXPECT_TRUE(in.bad());
+}
+
+/// Gives std::cin another buffer for the life of the object.
+class StandardInputFrom {
+ public:
+  explicit StandardInputFrom(std::streambuf* buffer) : saved_(std::cin.rdbuf(buffer)) {}
+  ~StandardInputFrom() {
+    std::cin.rdbuf(saved_);
+    std::cin.clear();
+  }
+
+ private:
+  std::streambuf* saved_;
+};
+
+TEST(NamedEventTraceTest, StandardInputThatFailsEndsTheRun) {
+  FailingBuffer buffer("M.a\n");
+  const StandardInputFrom input(&buffer);
+  try {
+    readNamedEventTrace({});
+    FAIL() << "a failed read must not pass for the end of the trace";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_STREQ(failure.what(), "cannot read the trace from standard input");
+  }
+}
+
+TEST(NamedEventTraceTest, StandardInputReadToItsEnd) {
+  std::istringstream text("M.a\r\nM.b");
+  const StandardInputFrom input(text.rdbuf());
+  EXPECT_EQ(readNamedEventTrace({}), (std::vector<std::string>{"M.a", "M.b"}));
 }
 
 TEST(TraceSplitTest, DropsEmptyPiecesAndQueueFlushMarkers) {
@@ -113,6 +181,94 @@ TEST(TraceChannelTest, StripRemovesUpToTheFirstChannelPrefix) {
   const std::vector<std::string> trace{"I.a", "J.a", "x.I.a", "I.I.a"};
   EXPECT_EQ(stripOffCspChannelName(trace, "I"),
             (std::vector<std::string>{"a", "J.a", "a", "I.a"}));
+}
+
+const char* const kModel = "interface M { in void a(); behaviour { on a: {} } }\n";
+
+/// Runs the shared runner on the model above, read from standard input, with `args` after the
+/// program name; `answer` is the program's part. Captures both standard streams.
+struct RunOutcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+RunOutcome runOnModel(
+    std::vector<const char*> args, const ModelAnswer& answer,
+    const ManualPrinter& printManual = [](const std::string&) {}) {
+  args.insert(args.begin(), "prog");
+  std::istringstream model(kModel);
+  const StandardInputFrom input(model.rdbuf());
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int status =
+      runModelProgram(static_cast<int>(args.size()), args.data(), {}, {}, printManual, answer);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  return {status, out, ::testing::internal::GetCapturedStderr()};
+}
+
+TEST(RunModelProgramTest, AnswersAndReportsFailures) {
+  const auto printEvents = [](const OptionMap&, const ozm::ModelDeclaration& model,
+                              const std::vector<std::string>& trace) {
+    std::cout << model.getName() << ":" << trace.size() << std::endl;
+  };
+  const RunOutcome answered = runOnModel({"-m", "M", "-", "-T", "M.a,M.a"}, printEvents);
+  EXPECT_EQ(answered.status, 0);
+  EXPECT_EQ(answered.out, "M:2\n");
+  EXPECT_EQ(answered.err, "");
+
+  const RunOutcome notFound = runOnModel({"-m", "X", "-", "-T", ""}, printEvents);
+  EXPECT_EQ(notFound.status, 1);
+  EXPECT_EQ(notFound.err, "Model 'X' not found.\n");
+
+  const auto failing = [](const OptionMap&, const ozm::ModelDeclaration&,
+                          const std::vector<std::string>&) { throw std::logic_error("broken"); };
+  const RunOutcome failed = runOnModel({"-m", "M", "-", "-T", ""}, failing);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.err, "broken\n");
+}
+
+TEST(RunModelProgramTest, WhatIsNoStandardExceptionIsCaughtToo) {
+  const auto throwing = [](const OptionMap&, const ozm::ModelDeclaration&,
+                           const std::vector<std::string>&) { throw 42; };
+  const RunOutcome outcome = runOnModel({"-m", "M", "-", "-T", ""}, throwing);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "unknown exception\n");
+}
+
+TEST(RunModelProgramTest, TheManualIsPrintedUnderTheHandler) {
+  const auto unused = [](const OptionMap&, const ozm::ModelDeclaration&,
+                         const std::vector<std::string>&) { FAIL() << "no answer without -m"; };
+  const auto failingManual = [](const std::string& program) {
+    throw std::runtime_error("no manual for " + program);
+  };
+  const RunOutcome outcome = runOnModel({"-"}, unused, failingManual);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "no manual for prog\n");
+}
+
+/// A buffer that accepts nothing, so that a stream set to throw on badbit throws at each write.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+// Reading the options warns of "-q" on standard error; when that write throws, and the report
+// of the failure throws again, the run still ends with status 1 instead of terminating.
+TEST(RunModelProgramTest, AThrowingStandardErrorEndsTheRunWithStatusOne) {
+  RefusingBuffer refusing;
+  std::streambuf* saved = std::cerr.rdbuf(&refusing);
+  const std::ios::iostate savedMask = std::cerr.exceptions();
+  std::cerr.exceptions(std::ios::badbit);
+  const char* argv[] = {"prog", "-q", "-m", "M", "-"};
+  const int status = runModelProgram(
+      5, argv, {}, {}, [](const std::string&) {},
+      [](const OptionMap&, const ozm::ModelDeclaration&, const std::vector<std::string>&) {});
+  std::cerr.exceptions(savedMask);
+  std::cerr.clear();
+  std::cerr.rdbuf(saved);
+  EXPECT_EQ(status, 1);
 }
 
 }  // namespace

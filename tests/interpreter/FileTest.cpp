@@ -1,5 +1,5 @@
 // Loading model files (and standard input) into a File, the failed-load message, and finding
-// models by dotted name.
+// models by dotted name; the listing of namespaces.
 #include "interpreter/File.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+
+#include "ozm/BuiltinContent.h"
 
 namespace {
 
@@ -111,6 +113,18 @@ TEST_F(FileTest, StandardInputIsNamedStdin) {
   const ozm::ModelDeclaration* model = file->TryGetModel("N.K");
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->getFile().getName(), "stdin");
+}
+
+TEST_F(FileTest, PrintNsListsNamespacesInPreOrder) {
+  const File file(
+      write("namespace A { namespace B { interface M { in void a(); behaviour { on a: {} } } } }\n"
+            "namespace C { interface K { in void b(); behaviour { on b: {} } } }\n"),
+      {});
+  const ozm::Namespace& global = *ozm::GetRoot(file.ObjectModel()).getNamespaces().front();
+  ::testing::internal::CaptureStdout();
+  print_ns(global);
+  // The global namespace has the empty name; B comes before A's sibling C.
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nA\nB\nC\n");
 }
 
 }  // namespace

@@ -26,16 +26,20 @@ TEST(JsonValueTest, EmptyNodesOfEachKind) {
   expectText(JsonValue(JVT_Object), "{}");
 }
 
-TEST(JsonValueTest, ScalarsAreWrittenWithoutEscaping) {
+TEST(JsonValueTest, ScalarsAndMemberNamesAreStrictJson) {
   JsonValue v;
   v = 0;
   expectText(v, "0");
   v = -42;
   expectText(v, "-42");
   v = "say \"hi\" \\ now\n";
-  expectText(v, "\"say \"hi\" \\ now\n\"");
+  expectText(v, "\"say \\\"hi\\\" \\\\ now\\n\"");
   v = std::string();
   expectText(v, "\"\"");
+  // A name that would close the member early cannot forge a second one.
+  JsonValue named;
+  named["a\":\"forged"] = 1;
+  expectText(named, "{\"a\\\":\\\"forged\":1}");
 }
 
 TEST(JsonValueTest, MembersKeepOrderOfFirstInsertion) {

@@ -90,7 +90,29 @@ TEST_F(MicroTraceTest, ProvidedPortErrorIsDroppedAndOtherErrorsCutTheTrace) {
   EXPECT_EQ(utrace.getErrorMsg(), "comp broke");
 }
 
-TEST_F(MicroTraceTest, MissingPortStateAndMissingProvidedPortAreErrors) {
+TEST_F(MicroTraceTest, PortWhoseSilentTailEndsItsListHandsOverToTheComponent) {
+  const StateVector s = compState();
+  const StepList handling = {ProgramStep::ThreadEnter(onPort(p, "e"), s, PE()),
+                             ProgramStep::Statement(onEvent(3), s, PE()), ProgramStep::OnEvent(trigger(3), s, PE()),
+                             ProgramStep::OnEventVoidReturn(trigger(3), s, PE()),
+                             ProgramStep::ThreadExit(onPort(p, "e"), s, PE())};
+  StepList twice = {ProgramStep::Initialize(s, PE())};
+  twice.insert(twice.end(), handling.begin(), handling.end());
+  twice.insert(twice.end(), handling.begin(), handling.end());
+  // p's interface took the first call only; its run ends in a silent activation.
+  StepList pOnce = pCall();
+  pOnce.push_back(ProgramStep::ThreadEnter(PE(), pState(), PE()));
+  MicroTrace utrace(twice, model(), "", {{p, pOnce}, {r, {ProgramStep::Initialize(rState(), PE())}}});
+  ASSERT_TRUE(utrace.isError());
+  EXPECT_EQ(utrace.getErrorMsg(), "p.e not allowed by port p");
+  EXPECT_THAT(outline(utrace),
+              ElementsAre("r:Initialize", "C:Initialize", "p:Initialize", "p:ThreadEnter", "p:OnEventStatement",
+                          "p:OnEvent", "C:ThreadEnter", "C:OnEventStatement", "C:OnEvent", "C:OnEventReturn",
+                          "C:ThreadExit", "p:OnEventReturn", "p:ThreadExit", "p:ThreadEnter", "C:ThreadEnter",
+                          "C:OnEventStatement", "C:OnEvent"));
+}
+
+TEST_F(MicroTraceTest, MissingPortStateIsAnErrorAndNoProvidedPortLeavesNothingToFinish) {
   EXPECT_THROW(
       {
         try {
@@ -101,11 +123,18 @@ TEST_F(MicroTraceTest, MissingPortStateAndMissingProvidedPortAreErrors) {
         }
       },
       std::runtime_error);
-  // An interface model merged with nothing has no provided port to finish with.
+  // A model merged with no provided port has no client that could await a return.
   const auto& ip = named<ozm::ModelDeclaration>("IP");
-  EXPECT_THROW(MicroTrace(StepList{ProgramStep::Initialize(StateVector(instanceOf("IP")), PE())}, ip, "",
-                          PortStepsMap{}),
-               std::runtime_error);
+  MicroTrace alone(StepList{ProgramStep::Initialize(StateVector(instanceOf("IP")), PE())}, ip, "", PortStepsMap{});
+  EXPECT_THAT(outline(alone), ElementsAre("IP:Initialize"));
+  EXPECT_FALSE(alone.isError());
+}
+
+TEST_F(MicroTraceTest, DebugTextNamesKindInstanceTraceNameAndMessage) {
+  EXPECT_EQ(MicroStep(ProgramStep::ThreadEnter(bare("e"), pState(), PE())).to_dbg_string(),
+            "kind: ThreadEnter\ninstance: p\nevent: p.e\nmsg: \n");
+  EXPECT_EQ(MicroStep(ProgramStep::Error("boom", compState(), PE())).to_dbg_string(),
+            "kind: Error\ninstance: C\nevent: PSK_Error\nmsg: boom\n");
 }
 
 TEST_F(MicroTraceTest, StepsThatNeedACounterpart) {

@@ -283,6 +283,51 @@ TEST_F(UnblockTest, ProvidedPortThreadMayNotReturnABlockedCall) {
   EXPECT_TRUE(released.front()->IsSolution()) << released.front()->GetMessage();
 }
 
+// Replies of an enumeration declared in another interface are named through that interface.
+const char* const ForeignEnum = R"(
+interface J {
+  enum Color { Red, Green };
+  in void x();
+  out void done();
+  behaviour { on x: {} on optional: done; }
+}
+interface I {
+  in J.Color get();
+  behaviour { on get: reply(J.Color.Green); }
+}
+component C {
+  provides I p;
+  requires J r;
+  behaviour {
+    on p.get(): blocking r.x();
+    on r.done(): p.reply(J.Color.Green);
+  }
+}
+)";
+
+class ForeignEnumTest : public StateFixture {
+ protected:
+  void SetUp() override { loadResolved(ForeignEnum); }
+};
+
+TEST_F(ForeignEnumTest, CallReturnsUnderTheNameOfItsReply) {
+  const struct {
+    const char* label;
+    std::shared_ptr<const ModelInstance> instance;
+    Trace trace;
+  } cases[] = {
+      {"interface", instanceOf("I"), {"get", "J.Color_Green"}},
+      {"blocked call", instanceOf("C"), {"p.get", "r.x", "r.return", "r.done", "p.J.Color_Green"}},
+  };
+  for (const auto& c : cases) {
+    ModelStates states = MatchingStates(c.instance, c.trace);
+    EXPECT_TRUE(states.front()->IsSolution()) << c.label << ": " << states.front()->GetMessage();
+    Trace bare = c.trace;
+    bare.back().replace(bare.back().find("J."), 2, "");
+    EXPECT_FALSE(MatchingStates(c.instance, bare).front()->IsSolution()) << c.label;
+  }
+}
+
 // Requests and clears on an asynchronous port only arm and disarm it; the trace is not read.
 const char* const Arming = R"(
 interface I {

@@ -2,6 +2,7 @@
 // the recording of error steps, the provided-port claim and the trace position.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "StateFixture.h"
@@ -48,6 +49,18 @@ TEST_F(ModelStateTest, CopiesTakeTheNextIdentityAndNameTheirOrigin) {
   EXPECT_EQ(second->oid, copy.oid + 1);
   EXPECT_EQ(second->GetIdStr(), "(ILamp:" + std::to_string(second->oid) + "-" +
                                     std::to_string(second->oid) + ")");
+}
+
+TEST_F(ModelStateTest, IdentityCounterWrapsPastItsLargestValue) {
+  const std::int32_t saved = ModelState::next_oid;
+  ModelState::next_oid = INT32_MAX;
+  auto root = rootOf("ILamp");
+  ModelState copy(*root);
+  EXPECT_EQ(root->oid, INT32_MAX);
+  EXPECT_EQ(copy.oid, INT32_MIN);
+  EXPECT_EQ(copy.GetIdStr(), "(ILamp:2147483647--2147483648)");
+  EXPECT_EQ(ModelState::next_oid, INT32_MIN + 1);
+  ModelState::next_oid = saved;
 }
 
 TEST_F(ModelStateTest, RootStateRecordsTheInitialisationOnly) {

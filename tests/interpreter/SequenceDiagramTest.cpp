@@ -129,15 +129,18 @@ TEST_F(SequenceDiagramTest, ErrorWithoutAMainModelStepIsPlain) {
               ElementsAre("null:TraceType", "p:Initialize", "C:Initialize", "r:Initialize", "null:Error"));
 }
 
+/// A diagram element of the given kind whose member, when a file is given, names that file.
+JsonValue handlerElement(const char* kind, const char* member, const char* file) {
+  JsonValue e;
+  e["kind"] = kind;
+  if (file != nullptr) {
+    e[member][0]["file"] = file;
+  }
+  return e;
+}
+
 TEST(AmendSelectionsTest, ThreadEntriesAndDequeuesTakeTheNextHandlersSelection) {
-  auto element = [](const char* kind, const char* selection) {
-    JsonValue e;
-    e["kind"] = kind;
-    if (selection != nullptr) {
-      e["selection"][0]["file"] = selection;
-    }
-    return e;
-  };
+  auto element = [](const char* kind, const char* selection) { return handlerElement(kind, "selection", selection); };
   JsonValue diagram(JVT_Array);
   diagram.append(element("ThreadEnter", "own"));
   diagram.append(element("Dequeue", nullptr));
@@ -153,6 +156,20 @@ TEST(AmendSelectionsTest, ThreadEntriesAndDequeuesTakeTheNextHandlersSelection) 
                            "{\"kind\":\"Dequeue\",\n\"selection\":[{\"index\":3}]},\n"
                            "{\"kind\":\"OnEvent\",\n\"selection\":[{\"index\":4}]},\n"
                            "{\"kind\":\"ThreadEnter\",\n\"selection\":[{\"index\":5}]}]");
+}
+
+TEST(AmendSelectionsTest, LocationsTakeTheNextHandlersLocationAndLeaveSelectionsAlone) {
+  JsonValue diagram(JVT_Array);
+  JsonValue enter = handlerElement("ThreadEnter", "location", "own");
+  enter["selection"][0]["file"] = "kept";
+  diagram.append(enter);
+  diagram.append(handlerElement("OnEvent", "location", "handler"));
+  diagram.append(handlerElement("Dequeue", "location", nullptr));
+  amend_locations(diagram);
+  EXPECT_EQ(diagram.str(), "[{\"kind\":\"ThreadEnter\",\n\"location\":[{\"file\":\"handler\"}],\n"
+                           "\"selection\":[{\"file\":\"kept\"}]},\n"
+                           "{\"kind\":\"OnEvent\",\n\"location\":[{\"file\":\"handler\"}]},\n"
+                           "{\"kind\":\"Dequeue\",\n\"location\":null}]");
 }
 
 } // namespace

@@ -83,6 +83,17 @@ TEST_F(LocationServices, ModelLocationTurnsBackIntoTheMainPosition) {
   EXPECT_EQ(printedErrors(), "a.ozm:5:9: m\n");
 }
 
+TEST_F(LocationServices, CopiedNameRunsFromTheMainPositionAndNamesTheObjectsFile) {
+  const auto& named = dynamic_cast<const ozm::Named&>(locatedAt(4));
+  const language::Name name = language::ParserBase::copyName(named);
+  EXPECT_EQ(name.id, "v");
+  EXPECT_EQ(name.loc.begin, position(&parser.GetFile("a.ozm").getName(), 4, 11));
+  EXPECT_EQ(name.loc.end, position(&parser.GetFile("a.ozm").getName(), 6, 2));
+  EXPECT_EQ(name.loc.begin.filename, &named.getFile().getName());
+  parser.errorNaming(name, "about ");
+  EXPECT_EQ(printedErrors(), "a.ozm:4:11: about 'v'\n");
+}
+
 TEST_F(LocationServices, FilesOfOneNameAreAllRegisteredAndTheFirstIsFound) {
   parser.addFile("a.ozm");
   EXPECT_EQ(ozm::GetRoot(model).getFiles().size(), 2u);

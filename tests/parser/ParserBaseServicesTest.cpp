@@ -395,6 +395,14 @@ TEST_F(TriggersTest, ComponentWithoutBehaviourHasOnlyPortTriggers) {
   EXPECT_THAT(names(base.GetAllTriggers(m.stored(c))), ElementsAre("p.x"));
 }
 
+TEST_F(TriggersTest, UnboundInternalPortIsSkipped) {
+  event(i, "x", edirIn);
+  const ComponentDeclaration& c = m.addComponent(global, "C");
+  inFile(m.addPort(c, "p", idirProvided, &i));
+  inFile(m.addInternal(m.addBehaviour(c), "q", nullptr));
+  EXPECT_THAT(names(base.GetAllTriggers(m.stored(c))), ElementsAre("p.x"));
+}
+
 TEST_F(TriggersTest, UnresolvedPortInterfaceIsRefused) {
   const ComponentDeclaration& c = m.addComponent(global, "C");
   m.addPort(c, "p", idirProvided, nullptr);

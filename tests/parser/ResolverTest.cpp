@@ -330,6 +330,22 @@ TEST_F(Resolve, PortQualifiedNamesBecomeActionsOnTheEventsOfThePortInterface) {
   EXPECT_EQ(all<ozm::ActionStatement>().size(), 2u);
 }
 
+TEST_F(Resolve, AsyncPortParametersAreTypedAsWrittenAtThePort) {
+  ASSERT_EQ(resolveText("namespace N { namespace M { extern E $e$; } extern D $d$;\n"
+                        "  interface I { in void a(); behaviour { on a: {} } }\n"
+                        "  component C { provides I p;\n"
+                        "    behaviour { requires ozm.async(D d, M.E e) q; } } }"),
+            "");
+  // The port's own parameters and their copies in "req" and "ack".
+  const auto parameters = all<ozm::ParameterDeclaration>();
+  ASSERT_EQ(parameters.size(), 6u);
+  for (const ozm::ParameterDeclaration* parameter : parameters) {
+    const std::string type = parameter->getName() == "d" ? "D" : "E";
+    EXPECT_EQ(parameter->getType().getDeclarationOid(),
+              named<ozm::DataTypeDeclaration>(type).getOid());
+  }
+}
+
 TEST_F(Resolve, QualifiedEnumerationNamesBecomeConstantsAndVariableValues) {
   ASSERT_EQ(resolveText(BASE "namespace N { enum F { X, Y }; }\n"
                              "interface J { in void a(); behaviour {\n"

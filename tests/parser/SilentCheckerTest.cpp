@@ -95,6 +95,10 @@ TEST_F(Silent, StatementsHaveTheirVerdicts) {
        [&] { return assign(ozm::constructPlusExpression(model, integer(1), call(noisyFn))); },
        sSilent},
       {"assign noisy call", [&] { return assign(call(noisyFn)); }, sNoisy},
+      // What error recovery leaves of "b = ;".
+      {"assign nothing",
+       [&] { return model.createRecursiveAndCast<ozm::AssignmentStatement>().getOid(); },
+       sSilent},
       {"call noisy", [&] { return callSt(noisyFn); }, sNoisy},
       {"call unresolved", [&] { return callSt(0); }, sDynamic},
       {"local with action", [&] { return local(actionExpr()); }, sSilent},
@@ -112,12 +116,6 @@ TEST_F(Silent, StatementsHaveTheirVerdicts) {
        sNoisy},
   };
   for (const auto& [what, make, expected] : cases) EXPECT_EQ(verdict(make()), expected) << what;
-}
-
-TEST_F(Silent, AssignmentWithoutValueThrowsOnTheMissingRead) {
-  OID statement = model.createRecursiveAndCast<ozm::AssignmentStatement>().getOid();
-  SilentChecker checker(behaviour());
-  EXPECT_THROW(checker.isSilent(st(statement)), om::OMException);
 }
 
 TEST_F(Silent, RecursiveFunctionsSettle) {

@@ -1,0 +1,32 @@
+// The models and traces of the benchmark ladder: the bundled switch example, the shapes whose
+// cost grows faster than their trace, and traces of a given number of events.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ozm/AllClasses.g.h"
+
+namespace ladder {
+
+using Trace = std::vector<std::string>;
+
+/// The model of that name in the bundled example file; loaded once per run.
+const ozm::ModelDeclaration& exampleModel(const std::string& name);
+/// The model "I" of a model text; each text is loaded once per run.
+const ozm::ModelDeclaration& textModel(const std::string& text);
+
+/// `pattern` repeated until the trace holds `events` entries (whole repetitions only).
+Trace repeated(const Trace& pattern, std::size_t events);
+
+/// Two handlers for one call: every call doubles the ways to match.
+std::string nondeterministicText();
+/// A handler that calls a function that sends o and calls itself, for ever.
+std::string tailRecursiveText();
+/// A handler whose body is `depth` nested compound statements.
+std::string nestedBracesText(std::size_t depth);
+/// A handler whose body is a list of `length` assignments.
+std::string longListText(std::size_t length);
+
+}  // namespace ladder

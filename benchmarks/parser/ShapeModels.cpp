@@ -1,0 +1,194 @@
+// The model texts of the load ladder. Each text loads without errors; the benchmark checks it.
+#include "ShapeModels.h"
+
+namespace bench {
+
+std::string mixedLines(int lines) {
+  std::string text;
+  for (int i = 0, written = 0; written < lines; ++i, written += 19) {
+    const std::string n = std::to_string(i);
+    text += "interface I" + n + " {\n  in bool e(D x);\n" +
+            "  out void o(); extern D $int$;\n  behaviour {\n" +
+            "    bool s = false;\n    [!s && 1 < 2] {\n" +
+            "      on e: { s = true; reply(true); }\n    }\n" +
+            "    [otherwise] on optional: o;\n  }\n}\n" + "component C" + n + " {\n  provides I" +
+            n + " p;\n  requires I" + n + " r;\n" + "  behaviour {\n    bool b = false;\n" +
+            "    [true] on p.e(x): { b = r.e(x); p.reply(b == true || false); }\n" + "  }\n}\n";
+  }
+  return text;
+}
+
+namespace {
+
+std::string repeated(const std::string& part, int times) {
+  std::string text;
+  text.reserve(part.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+std::string numbered(const std::string& before, int i, const std::string& after) {
+  return before + std::to_string(i) + after;
+}
+
+/// An interface with the in-event `e`, a state variable `b` and the given behaviour lines.
+std::string interfaceWith(const std::string& statements) {
+  return "interface I {\n  in void e();\n  behaviour {\n    bool b = false;\n" + statements +
+         "  }\n}\n";
+}
+
+/// `I` with a trivial behaviour, for components to provide and require.
+const char* const PortInterface = "interface I {\n  in void e();\n  behaviour { on e: {} }\n}\n";
+
+/// A component providing `I` as `p`, with a state variable `b` and the given behaviour lines.
+std::string componentWith(const std::string& statements) {
+  return std::string(PortInterface) + "component C {\n  provides I p;\n  behaviour {\n" +
+         "    bool b = false;\n" + statements + "  }\n}\n";
+}
+
+std::string nestedIfs(int depth) {
+  return interfaceWith("on e: {\n" + repeated("if (b)\n", depth) + "b = true;\n}\n");
+}
+
+std::string nestedGuards(int depth) {
+  return interfaceWith(repeated("[b]\n", depth) + "on e: {}\n");
+}
+
+// Blocking statements cannot nest in one another: each level of a guard nest holds one.
+std::string blockingAtEveryDepth(int depth) {
+  return componentWith(repeated("[b] { blocking on p.e(): {}\n", depth) + repeated("}", depth) +
+                       "\n");
+}
+
+std::string nestedBraces(int depth) {
+  return interfaceWith("on e: {\n" + repeated("{\n", depth) + "b = true;\n" + repeated("}", depth) +
+                       "\n}\n");
+}
+
+std::string statementList(int length) {
+  return interfaceWith("on e: {\n" + repeated("b = !b;\n", length) + "}\n");
+}
+
+std::string functionName(int i, int count) {
+  return "f" + std::to_string(i % count);
+}
+
+/// `count` functions, function i calling function i + 1; the last calls f0 when `ring`.
+std::string functions(int count, bool ring) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    const bool calls = i + 1 < count || ring;
+    text += "void " + functionName(i, count) + "() { " +
+            (calls ? functionName(i + 1, count) + "(); " : "") + "}\n";
+  }
+  return interfaceWith(text + "on e: { f0(); }\n");
+}
+
+std::string functionChain(int count) {
+  return functions(count, false);
+}
+std::string functionRing(int count) {
+  return functions(count, true);
+}
+
+// A dense call graph: function i calls the next four around a ring, one call per branch, so
+// that every function is recursive and every recursive call is a tail call.
+std::string functionMesh(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "void " + functionName(i, count) + "() { if (b) { " + functionName(i + 1, count) +
+            "(); } else if (b) { " + functionName(i + 2, count) + "(); } else if (b) { " +
+            functionName(i + 3, count) + "(); } else { " + functionName(i + 4, count) + "(); } }\n";
+  }
+  return interfaceWith(text + "on e: { f0(); }\n");
+}
+
+// Pairs of functions in layers, each calling both functions of the next layer: no function is
+// recursive, and the number of call paths doubles with every layer.
+std::string functionLattice(int count) {
+  const int layers = count / 2;
+  std::string text;
+  for (int layer = 0; layer < layers; ++layer) {
+    const std::string next = std::to_string(layer + 1);
+    const std::string body =
+        layer + 1 < layers ? "{ a" + next + "(); b" + next + "(); }\n" : "{ }\n";
+    text += numbered("void a", layer, "() ") + body + numbered("void b", layer, "() ") + body;
+  }
+  return interfaceWith(text + "on e: { a0(); }\n");
+}
+
+std::string eventsOfOneInterface(int count) {
+  std::string events;
+  std::string handlers;
+  for (int i = 0; i < count; ++i) {
+    events += numbered("  in void e", i, "();\n");
+    handlers += numbered("    on e", i, ": {}\n");
+  }
+  return "interface I {\n" + events + "  behaviour {\n" + handlers + "  }\n}\n";
+}
+
+std::string providedPorts(int count) {
+  std::string ports;
+  std::string handlers;
+  for (int i = 0; i < count; ++i) {
+    ports += numbered("  provides I p", i, ";\n");
+    handlers += numbered("    on p", i, ".e(): {}\n");
+  }
+  return std::string(PortInterface) + "component C {\n" + ports + "  behaviour {\n" + handlers +
+         "  }\n}\n";
+}
+
+// Instances c0 to c<count-1> of one component, each requiring what the next provides.
+std::string systemChain(int count) {
+  std::string instances;
+  std::string bindings = "    p <=> c0.p;\n";
+  for (int i = 0; i < count; ++i) {
+    instances += numbered("    C c", i, ";\n");
+    const std::string next = i + 1 < count ? numbered("c", i + 1, ".p") : "r";
+    bindings += numbered("    c", i, ".r <=> " + next + ";\n");
+  }
+  return std::string(PortInterface) +
+         "component C {\n  provides I p;\n  requires I r;\n"
+         "  behaviour { on p.e(): { r.e(); } }\n}\n"
+         "component S {\n  provides I p;\n  requires I r;\n  system {\n" +
+         instances + bindings + "  }\n}\n";
+}
+
+std::string andChain(int operands) {
+  return interfaceWith("[b\n" + repeated("&& b\n", operands - 1) + "] on e: {}\n");
+}
+
+std::string elseIfChain(int branches) {
+  return interfaceWith("on e: {\nif (b) b = true;\n" +
+                       repeated("else if (b) b = true;\n", branches - 1) + "}\n");
+}
+
+const std::vector<int> Decades = {100, 1000, 10000};
+const std::vector<int> NextDecade = {100000};
+
+}  // namespace
+
+const std::vector<Shape>& loadShapes() {
+  static const std::vector<Shape> shapes = {
+      {"MixedLines", "line", mixedLines, {1000, 10000, 100000}, {1000000}},
+      {"NestedIf", "level", nestedIfs, Decades, NextDecade},
+      {"NestedGuards", "level", nestedGuards, Decades, NextDecade},
+      {"BlockingAtEveryDepth", "level", blockingAtEveryDepth, Decades, NextDecade},
+      {"NestedBraces", "level", nestedBraces, Decades, NextDecade},
+      {"StatementList", "statement", statementList, Decades, NextDecade},
+      {"FunctionChain", "function", functionChain, Decades, NextDecade},
+      {"FunctionRing", "function", functionRing, Decades, NextDecade},
+      // The mesh would take hours at 10^4 functions today. The lattice has 2^(n/2) call paths:
+      // it shows whether the recursion analysis follows paths or visits functions.
+      {"FunctionMesh", "function", functionMesh, {100, 300, 1000}, {3000, 10000}},
+      {"FunctionLattice", "function", functionLattice, {10, 100, 1000}, {10000}},
+      {"EventsOfOneInterface", "event", eventsOfOneInterface, Decades, NextDecade},
+      {"ProvidedPorts", "port", providedPorts, Decades, NextDecade},
+      {"SystemChain", "instance", systemChain, Decades, NextDecade},
+      {"AndChain", "operand", andChain, Decades, NextDecade},
+      {"ElseIfChain", "branch", elseIfChain, Decades, NextDecade},
+  };
+  return shapes;
+}
+
+}  // namespace bench

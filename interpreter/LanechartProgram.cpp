@@ -1,0 +1,139 @@
+// lanechart's answer: ports interpreted against their part of the trace, the model against the
+// annotated trace, and the first matching state written as a sequence diagram.
+#include "interpreter/LanechartProgram.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "interpreter/MicroTrace.h"
+#include "interpreter/ModelInstance.h"
+#include "interpreter/PortStates.h"
+#include "interpreter/Search.h"
+#include "interpreter/SequenceDiagram.h"
+#include "interpreter/TraceAnnotator.h"
+
+namespace lanechart {
+
+namespace {
+
+using Trace = std::vector<std::string>;
+const char* const kRule = "========================================";
+
+bool isComponentConstrainedByPorts(const OptionMap& options) {
+  return options.count("unconstrained") == 0;
+}
+
+Trace providedPortSpecTrace(const OptionMap& options, const Trace& namedEventTrace) {
+  if (hasOption(options, "spectracefile")) {
+    return readTraceFile(getOption(options, "spectracefile"));
+  }
+  if (options.count("spectrace") != 0) {
+    return splitTraceText(options.at("spectrace"));
+  }
+  return namedEventTrace;
+}
+
+void printPortDump(const ozm::PortDeclaration& port, const ModelStates& states, TraceType tt,
+                   std::ostream& out) {
+  out << "===== PortStates - " << port.getName() << std::endl;
+  for (const auto& state : states) {
+    out << "===== " << (state->IsProgramError() ? "Error:" : "Valid") << state->GetMessage()
+        << std::endl;
+    out << kRule << std::endl;
+    printTrace(MicroTrace(*state), tt, out);
+  }
+}
+
+void printComponentDump(const std::string& modelName, const ModelStates& states, TraceType tt,
+                        std::ostream& out) {
+  out << "=====Component States - " << modelName << std::endl;
+  for (const auto& state : states) {
+    out << "===== " << state->GetIdStr() << " " << (state->IsProgramError() ? "Error: " : "Valid")
+        << state->GetMessage() << std::endl;
+    out << state->Print() << std::endl;
+    out << kRule << std::endl;
+    printTrace(MicroTrace(*state), tt, out);
+  }
+}
+
+/// Each port's interface run against that port's part of the trace: its first matching state.
+PortStatesMap interpretPorts(const ozm::ComponentDeclaration& component,
+                             const Trace& namedEventTrace, const Trace& specTrace, bool debug,
+                             TraceType tt, std::ostream& out) {
+  PortStatesMap portStates;
+  for (const auto* port : component.getPorts()) {
+    const Trace& source = port->getDirection() == ozm::idirProvided ? specTrace : namedEventTrace;
+    const Trace portTrace =
+        stripOffCspChannelName(filterCspChannelEvents(source, port->getName()), port->getName());
+    const auto instance = std::make_shared<const ModelInstance>(*port);
+    ModelStates states = MatchingStates(instance, portTrace);
+    if (debug) {
+      printPortDump(*port, states, tt, out);
+    }
+    if (!states.empty()) {
+      portStates[port] = std::move(states.front());
+    }
+  }
+  return portStates;
+}
+
+}  // namespace
+
+const OptionTable& ownValuedOptions() {
+  static const OptionTable options{{'s', "spectracefile"}, {'S', "spectrace"}, {'e', "errormessage"}};
+  return options;
+}
+
+const OptionTable& ownBoolOptions() {
+  static const OptionTable options{{'d', "debug"}, {'u', "unconstrained"}};
+  return options;
+}
+
+void printManual(const std::string& programName, std::ostream& out) {
+  out << "Synopsis: " << programName
+      << " -m <modelname> [-u] [-f <modelpath>] [-s <spectracefile> | -S <spectrace>] [-t "
+         "<tracefile> | -T <trace>] [-e <error>] OZMFILE"
+      << std::endl;
+  out << "Read named event trace from <tracefile>, <trace> or STDIN and write" << std::endl;
+  out << "first matching sequence diagram for <modelname> to STDOUT." << std::endl;
+}
+
+void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace namedEventTrace,
+            std::ostream& out) {
+  const Trace specTrace = providedPortSpecTrace(options, namedEventTrace);
+  const std::string errorMessage = getOption(options, "errormessage");
+  const bool debug = options.count("debug") != 0;
+  const auto* component = model.asComponentDeclaration();
+  const bool withPorts = component != nullptr && isComponentConstrainedByPorts(options);
+  const TraceType tt =
+      component == nullptr ? TtInterface : withPorts ? TtConstrained : TtUnconstrained;
+
+  PortStatesMap portStates;
+  if (withPorts) {
+    portStates = interpretPorts(*component, namedEventTrace, specTrace, debug, tt, out);
+    namedEventTrace = TraceAnnotator::add_queue_flushes(namedEventTrace, portStates);
+  } else if (component == nullptr) {
+    namedEventTrace = stripOffCspChannelName(namedEventTrace, model.getName());
+  }
+  const auto instance = std::make_shared<const ModelInstance>(model);
+  const ModelStates states = MatchingStates(instance, namedEventTrace);
+  if (states.empty()) {
+    throw std::runtime_error("MatchingStates shall never return empty list");
+  }
+  if (debug && component != nullptr) {
+    printComponentDump(model.getName(), states, tt, out);
+    out << "=====Zipped Trace=====" << std::endl;
+  }
+  MicroTrace utrace =
+      withPorts ? MicroTrace(*states.front(), portStates) : MicroTrace(*states.front());
+  if (!errorMessage.empty() && !utrace.isError()) {
+    utrace.error(errorMessage);
+  }
+  if (!utrace.isError() &&
+      EligibleEvents(instance, TraceAnnotator::rm_queue_flushes(namedEventTrace)).empty()) {
+    utrace.error("deadlock in model " + instance->getName());
+  }
+  printTrace(utrace, tt, out);
+}
+
+}  // namespace lanechart

@@ -1,0 +1,112 @@
+// stepahead's accepted prefix and forced extension, and stepundo's logical back step.
+#include "interpreter/SteppingPrograms.h"
+
+#include <memory>
+
+#include "interpreter/ModelInstance.h"
+#include "interpreter/Search.h"
+
+namespace {
+
+using Trace = std::vector<std::string>;
+using Instance = std::shared_ptr<const ModelInstance>;
+
+void printEvents(Trace::const_iterator begin, Trace::const_iterator end, std::ostream& out) {
+  for (auto event = begin; event != end; ++event) out << *event << std::endl;
+}
+
+/// An interface's events carry its name and a dot; the interpreter names them without.
+Trace inInterpreterNaming(const ozm::ModelDeclaration& model, Trace namedEventTrace) {
+  if (model.asInterfaceDeclaration() == nullptr) return namedEventTrace;
+  return stripOffCspChannelName(namedEventTrace, model.getName());
+}
+
+}  // namespace
+
+namespace stepahead {
+
+namespace {
+
+/// The number of trace entries the first matching state consumed.
+unsigned validLengthEventTrace(const Instance& instance, const Trace& trace) {
+  const ModelStates states = MatchingStates(instance, trace);
+  return states.empty() ? 0u : static_cast<unsigned>(states.front()->namedEventTraceIndex);
+}
+
+/// The bound of the forced extension: a model busy for ever stops after 27 added events.
+bool isRepeating(const Trace& events) { return events.size() > 26; }
+
+/// The events that must follow: exactly one is eligible and the model is still busy.
+Trace ExtendTrace(const Trace& namedEventTrace, const Instance& instance) {
+  Trace automaticallyAddedEvents;
+  Trace trace(namedEventTrace);
+  EventNameSet ee = EligibleEvents(instance, trace);
+  while (ee.size() == 1 && IsModelOccupied(instance, trace) &&
+         !isRepeating(automaticallyAddedEvents)) {
+    automaticallyAddedEvents.push_back(*ee.begin());
+    trace.push_back(*ee.begin());
+    ee = EligibleEvents(instance, trace);
+  }
+  return automaticallyAddedEvents;
+}
+
+}  // namespace
+
+void printManual(const std::string& programName, std::ostream& out) {
+  out << "Synopsis: " << programName << " -m <modelname> [-t <tracefile>] [-T <trace>] OZMFILE"
+      << std::endl;
+  out << "Reads named event trace from <tracefile>, <trace> or STDIN and outputs list of "
+         "events with\n"
+      << "which event trace for <modelname> can be extended to STDOUT." << std::endl;
+}
+
+void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEventTrace,
+            std::ostream& out) {
+  namedEventTrace = inInterpreterNaming(model, std::move(namedEventTrace));
+  const auto instance = std::make_shared<const ModelInstance>(model);
+  const unsigned validLength = validLengthEventTrace(instance, namedEventTrace);
+  if (validLength < namedEventTrace.size()) {
+    // The accepted part and the first event the model could not consume.
+    printEvents(namedEventTrace.begin(), namedEventTrace.begin() + validLength + 1, out);
+  } else {
+    const Trace extension = ExtendTrace(namedEventTrace, instance);
+    printEvents(namedEventTrace.begin(), namedEventTrace.end(), out);
+    printEvents(extension.begin(), extension.end(), out);
+  }
+}
+
+}  // namespace stepahead
+
+namespace stepundo {
+
+namespace {
+
+/// Only a forced point (one eligible event while the model is busy) is no decision point.
+bool isUserDecisionPoint(const Instance& instance, const Trace& namedEventTrace) {
+  if (EligibleEvents(instance, namedEventTrace).size() != 1) return true;
+  return !IsModelOccupied(instance, namedEventTrace);
+}
+
+}  // namespace
+
+void printManual(const std::string& programName, std::ostream& out) {
+  out << "Synopsis: " << programName
+      << " -m <modelname> [-f <modelpath>] [-t <tracefile>] [-T <trace>] OZMFILE" << std::endl;
+  out << "Reads named event trace from <tracefile>, <trace> or STDIN, "
+      << "and outputs the trace resulting from a logical 'back' to STDOUT." << std::endl;
+}
+
+void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEventTrace,
+            std::ostream& out) {
+  if (namedEventTrace.size() < 2 || !model.hasBehaviour()) return;
+  namedEventTrace = inInterpreterNaming(model, std::move(namedEventTrace));
+  const auto instance = std::make_shared<const ModelInstance>(model);
+  // The full trace itself is never tested: the first removal is unconditional.
+  namedEventTrace.pop_back();
+  while (!namedEventTrace.empty() && !isUserDecisionPoint(instance, namedEventTrace)) {
+    namedEventTrace.pop_back();
+  }
+  printEvents(namedEventTrace.begin(), namedEventTrace.end(), out);
+}
+
+}  // namespace stepundo
