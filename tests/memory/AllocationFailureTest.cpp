@@ -41,7 +41,7 @@ const Program Programs[] = {
 };
 
 /// The points of each program are split over this many tests, which CTest runs side by side.
-constexpr long Shards = 4;
+constexpr long Shards = 8;
 
 /// Every DefaultStride-th point is run, a prime, so that no period of the programs' allocations is
 /// skipped whole: a fork costs some milliseconds here, and all of the three programs' 44,000
