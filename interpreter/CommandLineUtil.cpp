@@ -180,19 +180,18 @@ std::vector<std::string> readNamedEventTrace(const OptionMap& options) {
 
 namespace {
 
-OptionMap readProgramOptions(int argc, const char* const argv[],
-                             const OptionTable& ownValuedOptions,
-                             const OptionTable& ownBoolOptions) {
+OptionMap readProgramOptions(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
+                             OptionTableSource ownBoolOptions) {
   OptionTable valuedOptions{
       {'m', "modelname"}, {'t', "tracefile"}, {'T', "trace"}, {'f', "modelpath"}};
-  valuedOptions.insert(ownValuedOptions.begin(), ownValuedOptions.end());
+  valuedOptions.insert(ownValuedOptions().begin(), ownValuedOptions().end());
   OptionTable boolOptions{{'h', "help"}};
-  boolOptions.insert(ownBoolOptions.begin(), ownBoolOptions.end());
+  boolOptions.insert(ownBoolOptions().begin(), ownBoolOptions().end());
   return getOptions(argc, argv, {{'I', "includepath"}}, valuedOptions, boolOptions, 'f');
 }
 
-int runModelProgramUnguarded(int argc, const char* const argv[],
-                             const OptionTable& ownValuedOptions, const OptionTable& ownBoolOptions,
+int runModelProgramUnguarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
+                             OptionTableSource ownBoolOptions,
                              const ManualPrinter& printManual, const ModelAnswer& answer) {
   const OptionMap options = readProgramOptions(argc, argv, ownValuedOptions, ownBoolOptions);
   if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") ||
@@ -222,8 +221,13 @@ void reportFailure(const char* text) noexcept {
 
 }  // namespace
 
-int runModelProgram(int argc, const char* const argv[], const OptionTable& ownValuedOptions,
-                    const OptionTable& ownBoolOptions, const ManualPrinter& printManual,
+const OptionTable& noOwnOptions() {
+  static const OptionTable none;
+  return none;
+}
+
+int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
+                    OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
                     const ModelAnswer& answer) {
   // Everything the run does, down to reading its options and printing its manual, may fail
   // (memory runs out, a stream throws); none of it may end the program without a status.

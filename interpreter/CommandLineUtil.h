@@ -57,6 +57,12 @@ std::vector<std::string> splitTraceText(std::string text);
 /// file or standard input that cannot be read to its end, throws std::runtime_error.
 std::vector<std::string> readNamedEventTrace(const OptionMap& options);
 
+/// A program's own options, made when the run asks for them: a table built before the run's
+/// handler could run out of memory where no failure is caught.
+using OptionTableSource = const OptionTable& (*)();
+/// The table of a program without options of its own.
+const OptionTable& noOwnOptions();
+
 using ManualPrinter = std::function<void(const std::string& programName)>;
 using ModelAnswer = std::function<void(const OptionMap& options, const ozm::ModelDeclaration& model,
                                        std::vector<std::string> namedEventTrace)>;
@@ -67,6 +73,6 @@ using ModelAnswer = std::function<void(const OptionMap& options, const ozm::Mode
 /// lets `answer` write the result. Exit status 1 after the manual, for a model not found and
 /// for anything thrown on the way, which is reported on standard error (its message, or
 /// "unknown exception" for what is no std::exception); else 0.
-int runModelProgram(int argc, const char* const argv[], const OptionTable& ownValuedOptions,
-                    const OptionTable& ownBoolOptions, const ManualPrinter& printManual,
+int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
+                    OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
                     const ModelAnswer& answer);

@@ -8,6 +8,7 @@
 }
 
 %{
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <climits>
@@ -210,6 +211,13 @@ int Scanner::integerValue(const location& where) {
   assert(m_Errors && "a scanner that meets an integer literal needs an error list");
   m_Errors->error(where, "syntax error, integer out of range");
   return INT_MAX;
+}
+
+// A chain of imports keeps the scanner of each open file while the file it imports is parsed;
+// the default buffer for each would make a chain of tiny files cost 16 KB a file.
+void Scanner::fitBufferTo(std::size_t textSize) {
+  const std::size_t size = std::min<std::size_t>(textSize + 2, YY_BUF_SIZE);
+  yy_switch_to_buffer(yy_create_buffer(yyin, static_cast<int>(size)));
 }
 
 }  // namespace language

@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[]) {
   return runModelProgram(
-      argc, argv, lanechart::ownValuedOptions(), lanechart::ownBoolOptions(),
+      argc, argv, lanechart::ownValuedOptions, lanechart::ownBoolOptions,
       [](const std::string& programName) { lanechart::printManual(programName, std::cout); },
       [](const OptionMap& options, const ozm::ModelDeclaration& model,
          std::vector<std::string> trace) {

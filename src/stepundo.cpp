@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[]) {
   return runModelProgram(
-      argc, argv, {}, {},
+      argc, argv, noOwnOptions, noOwnOptions,
       [](const std::string& programName) { stepundo::printManual(programName, std::cout); },
       [](const OptionMap& options, const ozm::ModelDeclaration& model,
          std::vector<std::string> trace) {

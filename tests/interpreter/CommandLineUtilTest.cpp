@@ -201,8 +201,8 @@ RunOutcome runOnModel(
   const StandardInputFrom input(model.rdbuf());
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  const int status =
-      runModelProgram(static_cast<int>(args.size()), args.data(), {}, {}, printManual, answer);
+  const int status = runModelProgram(static_cast<int>(args.size()), args.data(), noOwnOptions,
+                                     noOwnOptions, printManual, answer);
   std::string out = ::testing::internal::GetCapturedStdout();
   return {status, out, ::testing::internal::GetCapturedStderr()};
 }
@@ -263,7 +263,7 @@ TEST(RunModelProgramTest, AThrowingStandardErrorEndsTheRunWithStatusOne) {
   std::cerr.exceptions(std::ios::badbit);
   const char* argv[] = {"prog", "-q", "-m", "M", "-"};
   const int status = runModelProgram(
-      5, argv, {}, {}, [](const std::string&) {},
+      5, argv, noOwnOptions, noOwnOptions, [](const std::string&) {},
       [](const OptionMap&, const ozm::ModelDeclaration&, const std::vector<std::string>&) {});
   std::cerr.exceptions(savedMask);
   std::cerr.clear();
