@@ -157,10 +157,7 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
   // The properties are assigned first: they are the one part that can still fail, and only
   // plain values change until they are done. Everything after allocates nothing.
   stored.conservativeAssign(objectCopy, false);
-  for (OID target : targetsDropped) {
-    auto users = m_UserMap.find(target);
-    if (users != m_UserMap.end()) users->second.erase(stored.getOid());
-  }
+  for (OID target : targetsDropped) dropUser(target, stored.getOid());
   mergeUserEntries(userEntries);
   administerChildrenAddedToObject(stored, childrenAdded, true);
   // A child given up is destroyed at once; it never needs to pass through the root set.
@@ -214,6 +211,17 @@ Oid2SetMap ObjectModel::newUserEntries(OID user, const OidSet& targetsDropped,
 void ObjectModel::mergeUserEntries(Oid2SetMap& entries) noexcept {
   m_UserMap.merge(entries);
   for (auto& [target, users] : entries) m_UserMap.find(target)->second.merge(users);
+}
+
+void ObjectModel::dropUser(OID target, OID user) noexcept {
+  auto users = m_UserMap.find(target);
+  if (users != m_UserMap.end()) users->second.erase(user);
+}
+
+void ObjectModel::forgetAsUser(const Object& object) noexcept {
+  for (const auto& [name, value] : object.getAssociations()) {
+    for (OID target : value) dropUser(target, object.getOid());
+  }
 }
 
 // --- destruction ---
@@ -284,12 +292,7 @@ void ObjectModel::forgetAndDelete(Object& object) noexcept {
     }
     m_UserMap.erase(users);
   }
-  for (const auto& [name, value] : object.m_Associations) {
-    for (OID target : value) {
-      auto targetUsers = m_UserMap.find(target);
-      if (targetUsers != m_UserMap.end()) targetUsers->second.erase(oid);
-    }
-  }
+  forgetAsUser(object);
   m_ParentMap.erase(oid);
   m_RootObjects.erase(&object);
   m_Objects.erase(oid);
