@@ -1,48 +1,15 @@
 // The value of one association: ordered references to other objects by identity.
 #pragma once
 
-#include <iterator>
-
 #include "objectmodel/OidList.h"
+#include "objectmodel/OidListIterator.h"
 
 namespace om {
 
 class AssociationValue;
 
 template <bool isconst>
-class AssociationValue_iterator {
- public:
-  using Container = typename choose<isconst, const AssociationValue, AssociationValue>::type;
-  using reference = typename choose<isconst, const OID&, OID&>::type;
-  using pointer = typename choose<isconst, const OID*, OID*>::type;
-  using value_type = OID;
-  using difference_type = std::ptrdiff_t;
-  using iterator_category = std::forward_iterator_tag;
-
-  AssociationValue_iterator(Container& container, size_t index)
-      : m_Container(container), m_Index(index) {}
-  AssociationValue_iterator(const AssociationValue_iterator<false>& other)
-    requires isconst
-      : m_Container(other.m_Container), m_Index(other.m_Index) {}
-
-  reference operator*() const;
-  pointer operator->() const { return &**this; }
-  AssociationValue_iterator& operator++() {
-    ++m_Index;
-    return *this;
-  }
-  AssociationValue_iterator operator++(int) {
-    AssociationValue_iterator before = *this;
-    ++m_Index;
-    return before;
-  }
-  bool operator==(const AssociationValue_iterator& other) const {
-    return &m_Container == &other.m_Container && m_Index == other.m_Index;
-  }
-
-  Container& m_Container;
-  size_t m_Index;
-};
+using AssociationValue_iterator = OidListIterator<AssociationValue, isconst>;
 
 /// References may repeat (only `insert` avoids duplicates); NULL_OID is never an entry.
 class AssociationValue : protected OidList {
@@ -85,14 +52,8 @@ class AssociationValue : protected OidList {
   const_iterator end() const { return const_iterator(*this, size()); }
 
  private:
-  template <bool>
-  friend class AssociationValue_iterator;
+  template <class, bool>
+  friend class OidListIterator;
 };
-
-template <bool isconst>
-typename AssociationValue_iterator<isconst>::reference AssociationValue_iterator<isconst>::operator*()
-    const {
-  return m_Container.rawAt(m_Index);
-}
 
 }  // namespace om

@@ -1,48 +1,15 @@
 // The value of one composition: ordered, unique owned children by identity.
 #pragma once
 
-#include <iterator>
-
 #include "objectmodel/OidList.h"
+#include "objectmodel/OidListIterator.h"
 
 namespace om {
 
 class CompositionValue;
 
 template <bool isconst>
-class CompositionValue_iterator {
- public:
-  using Container = typename choose<isconst, const CompositionValue, CompositionValue>::type;
-  using reference = typename choose<isconst, const OID&, OID&>::type;
-  using pointer = typename choose<isconst, const OID*, OID*>::type;
-  using value_type = OID;
-  using difference_type = std::ptrdiff_t;
-  using iterator_category = std::forward_iterator_tag;
-
-  CompositionValue_iterator(Container& container, size_t index)
-      : m_Container(container), m_Index(index) {}
-  CompositionValue_iterator(const CompositionValue_iterator<false>& other)
-    requires isconst
-      : m_Container(other.m_Container), m_Index(other.m_Index) {}
-
-  reference operator*() const;
-  pointer operator->() const { return &**this; }
-  CompositionValue_iterator& operator++() {
-    ++m_Index;
-    return *this;
-  }
-  CompositionValue_iterator operator++(int) {
-    CompositionValue_iterator before = *this;
-    ++m_Index;
-    return before;
-  }
-  bool operator==(const CompositionValue_iterator& other) const {
-    return &m_Container == &other.m_Container && m_Index == other.m_Index;
-  }
-
-  Container& m_Container;
-  size_t m_Index;
-};
+using CompositionValue_iterator = OidListIterator<CompositionValue, isconst>;
 
 /// Children are unique and never NULL_OID; the mutable `at` writes without checks.
 class CompositionValue : protected OidList {
@@ -90,14 +57,8 @@ class CompositionValue : protected OidList {
   const_iterator end() const { return const_iterator(*this, size()); }
 
  private:
-  template <bool>
-  friend class CompositionValue_iterator;
+  template <class, bool>
+  friend class OidListIterator;
 };
-
-template <bool isconst>
-typename CompositionValue_iterator<isconst>::reference CompositionValue_iterator<isconst>::operator*()
-    const {
-  return m_Container.rawAt(m_Index);
-}
 
 }  // namespace om

@@ -111,6 +111,10 @@ class ObjectModel {
   Oid2SetMap newUserEntries(OID user, const OidSet& targetsDropped,
                             const OidSet& targetsAdded) const;
   void mergeUserEntries(Oid2SetMap& entries) noexcept;
+  /// `target` no longer counts `user` among its users.
+  void dropUser(OID target, OID user) noexcept;
+  /// The targets of the object's associations no longer count it among their users.
+  void forgetAsUser(const Object& object) noexcept;
   void destroyRecursiveImpl(OID id) noexcept;
   OID popOwnChild(Object& object) noexcept;
   void forgetAndDelete(Object& object) noexcept;

@@ -47,6 +47,37 @@ bool hasAnyChild(const Object& object) {
   return false;
 }
 
+OID parentEntry(const OidMap& parents, OID id) {
+  auto entry = parents.find(id);
+  return entry == parents.end() ? NULL_OID : entry->second;
+}
+
+/// Whether `child` is `stored` or one of its ancestors, by the parent index. The walk up from
+/// `stored` takes one step per level, and can stop once it has taken more steps than `child`'s
+/// subtree has objects: an ancestor d levels up has at least d + 1. So it walks that subtree
+/// beside it, one object per step; a rewrite deep in a model (a small fresh subtree) and a
+/// builder (large subtrees into a fresh root) each take a few steps.
+bool isAncestorOrSelf(const ObjectModel& model, const OidMap& parents, OID child, OID stored) {
+  if (child == stored) return true;
+  OID above = stored;
+  OidVec unvisited{child};
+  for (;;) {
+    above = parentEntry(parents, above);
+    if (above == child) return true;
+    if (above == NULL_OID || unvisited.empty()) return false;
+    const OID next = unvisited.back();
+    unvisited.pop_back();
+    const Object* object = model.tryFind(next);
+    if (object == nullptr) continue;
+    // Only the children that the parent index gives to `next`: the relation the walk up follows.
+    for (const auto& [name, value] : object->getCompositions()) {
+      for (OID grandchild : value) {
+        if (parentEntry(parents, grandchild) == next) unvisited.push_back(grandchild);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void ObjectModel::administerObjectAdded(Object* o) {
@@ -157,10 +188,7 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
   // The properties are assigned first: they are the one part that can still fail, and only
   // plain values change until they are done. Everything after allocates nothing.
   stored.conservativeAssign(objectCopy, false);
-  for (OID target : targetsDropped) {
-    auto users = m_UserMap.find(target);
-    if (users != m_UserMap.end()) users->second.erase(stored.getOid());
-  }
+  for (OID target : targetsDropped) dropUser(target, stored.getOid());
   mergeUserEntries(userEntries);
   administerChildrenAddedToObject(stored, childrenAdded, true);
   // A child given up is destroyed at once; it never needs to pass through the root set.
@@ -175,8 +203,7 @@ void ObjectModel::checkUpdate(const Object& stored, const OidSet& childrenAdded,
     }
   };
   for (OID child : childrenAdded) {
-    auto entry = m_ParentMap.find(child);
-    const OID formerParent = entry == m_ParentMap.end() ? NULL_OID : entry->second;
+    const OID formerParent = parentEntry(m_ParentMap, child);
     requireHeld(formerParent != NULL_OID ? formerParent : child);
   }
   for (OID child : childrenRemoved) requireHeld(child);
@@ -186,13 +213,9 @@ void ObjectModel::checkUpdate(const Object& stored, const OidSet& childrenAdded,
   for (OID child : childrenAdded) {
     const Object* candidate = tryFind(child);
     if (child != stored.getOid() && (candidate == nullptr || !hasAnyChild(*candidate))) continue;
-    for (OID ancestor = stored.getOid(); ancestor != NULL_OID;) {
-      if (ancestor == child) {
-        throw OMException("Cannot make object " + Oid2String(child) + " a child of object " +
-                          Oid2String(stored.getOid()) + ": it would become its own ancestor");
-      }
-      auto entry = m_ParentMap.find(ancestor);
-      ancestor = entry == m_ParentMap.end() ? NULL_OID : entry->second;
+    if (isAncestorOrSelf(*this, m_ParentMap, child, stored.getOid())) {
+      throw OMException("Cannot make object " + Oid2String(child) + " a child of object " +
+                        Oid2String(stored.getOid()) + ": it would become its own ancestor");
     }
   }
 }
@@ -214,6 +237,17 @@ Oid2SetMap ObjectModel::newUserEntries(OID user, const OidSet& targetsDropped,
 void ObjectModel::mergeUserEntries(Oid2SetMap& entries) noexcept {
   m_UserMap.merge(entries);
   for (auto& [target, users] : entries) m_UserMap.find(target)->second.merge(users);
+}
+
+void ObjectModel::dropUser(OID target, OID user) noexcept {
+  auto users = m_UserMap.find(target);
+  if (users != m_UserMap.end()) users->second.erase(user);
+}
+
+void ObjectModel::forgetAsUser(const Object& object) noexcept {
+  for (const auto& [name, value] : object.getAssociations()) {
+    for (OID target : value) dropUser(target, object.getOid());
+  }
 }
 
 // --- destruction ---
@@ -284,12 +318,7 @@ void ObjectModel::forgetAndDelete(Object& object) noexcept {
     }
     m_UserMap.erase(users);
   }
-  for (const auto& [name, value] : object.m_Associations) {
-    for (OID target : value) {
-      auto targetUsers = m_UserMap.find(target);
-      if (targetUsers != m_UserMap.end()) targetUsers->second.erase(oid);
-    }
-  }
+  forgetAsUser(object);
   m_ParentMap.erase(oid);
   m_RootObjects.erase(&object);
   m_Objects.erase(oid);

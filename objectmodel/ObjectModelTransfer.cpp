@@ -86,12 +86,7 @@ void ObjectModel::removeObjectsImpl(const ObjectVec& objects) noexcept {
     m_UserMap.erase(oid);
     m_RootObjects.erase(object);
     // The objects that stay no longer count the departed ones among their users.
-    for (const auto& [name, value] : object->getAssociations()) {
-      for (OID target : value) {
-        auto users = m_UserMap.find(target);
-        if (users != m_UserMap.end()) users->second.erase(oid);
-      }
-    }
+    forgetAsUser(*object);
   }
 }
 

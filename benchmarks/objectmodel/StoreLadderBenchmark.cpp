@@ -1,6 +1,6 @@
 // Cost and allocations per operation of the object store over metamodel objects, for stores of
-// 10^3 to 10^5 objects: createRecursive, find, the copy-then-update round trip and
-// destroyRecursive. Every composition stays small, so a cost per operation that grows with
+// 10^3 to 10^5 objects: createRecursive, find, the copy-then-update round trip (also at the
+// bottom of a deep nest) and destroyRecursive. Every composition stays small, so a cost per operation that grows with
 // the store points at a whole-store term, and the allocations show what each operation costs
 // the heap.
 #include <benchmark/benchmark.h>
@@ -133,6 +133,25 @@ void BM_StoreUpdateAddChildToCopy(benchmark::State& state) {
       [&store](OID leaf) { store.model.destroyRecursive(leaf); });
 }
 
+// The same round trip at the bottom of compound statements nested as deep as the store is
+// large, as a pass's rewrite deep in nested statements does: its cost must not grow with depth.
+void BM_StoreUpdateAddChildAtDepth(benchmark::State& state) {
+  StatementStore store(0);
+  OID deepest = NULL_OID;
+  for (int64_t level = 0; level < state.range(0); ++level) {
+    const OID bucket = store.model.createRecursive(ozm::CompoundStatement::ClassName).getOid();
+    if (deepest != NULL_OID) store.attach(deepest, bucket);
+    deepest = bucket;
+  }
+  measureBatches(
+      state, [&store] { return store.createLeaf(); },
+      [&store, deepest](OID leaf) {
+        store.attach(deepest, leaf);
+        return leaf;
+      },
+      [&store](OID leaf) { store.model.destroyRecursive(leaf); });
+}
+
 // Destroying a child of a bucket, with its own child, through the parent's composition.
 void BM_StoreDestroyRecursive(benchmark::State& state) {
   StatementStore store(state.range(0));
@@ -155,6 +174,7 @@ BENCHMARK(BM_StoreCreateRecursive)->STORE_SIZES;
 BENCHMARK(BM_StoreFind)->STORE_SIZES;
 BENCHMARK(BM_StoreUpdatePropertyOfCopy)->STORE_SIZES;
 BENCHMARK(BM_StoreUpdateAddChildToCopy)->STORE_SIZES;
+BENCHMARK(BM_StoreUpdateAddChildAtDepth)->STORE_SIZES;
 BENCHMARK(BM_StoreDestroyRecursive)->STORE_SIZES;
 
 }  // namespace

@@ -231,6 +231,81 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+// Two nests of shelves, each shelf holding the next one in Top and two leaves in Bottom, and
+// a free box with its lid: adopting a far ancestor, a large subtree deep down, or a deep one
+// into a root each takes another path through the cycle check.
+struct Nests {
+  OidVec first;
+  OidVec second;
+  OID box;
+};
+
+struct Adoption {
+  const char* name;
+  OID (*parent)(const Nests&);
+  OID (*child)(const Nests&);
+  bool refused;
+};
+
+void PrintTo(const Adoption& a, std::ostream* out) { *out << a.name; }
+
+class AdoptionCheck : public ModelEdit, public testing::WithParamInterface<Adoption> {
+ protected:
+  static constexpr size_t kLevels = 6;
+
+  OidVec makeNest() {
+    OidVec nest{create(Shelf::ClassName)};
+    for (size_t level = 1; level < kLevels; ++level) {
+      nest.push_back(create(Shelf::ClassName));
+      addTo(nest[level - 1], "Top", nest[level]);
+    }
+    for (OID shelf : nest) {
+      for (int i = 0; i < 2; ++i) addTo(shelf, "Bottom", create(Leaf::ClassName));
+    }
+    return nest;
+  }
+};
+
+TEST_P(AdoptionCheck, RefusesExactlyTheAncestors) {
+  Nests nests;
+  nests.first = makeNest();
+  nests.second = makeNest();
+  nests.box = create(Box::ClassName);
+  const OID parent = GetParam().parent(nests);
+  const OID child = GetParam().child(nests);
+  const fx::Snapshot before(model);
+  if (GetParam().refused) {
+    EXPECT_OM_THROW(addTo(parent, "Top", child),
+                    "Cannot make object " + Oid2String(child) + " a child of object " +
+                        Oid2String(parent) + ": it would become its own ancestor");
+    EXPECT_TRUE(fx::Snapshot(model) == before);
+  } else {
+    addTo(parent, "Top", child);
+    EXPECT_EQ(model.getParentOid(child), parent);
+    // Every object is still reached from a root: no cycle was closed.
+    EXPECT_EQ(fx::Snapshot(model).objects.size(), before.objects.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdoptionCheck,
+    testing::Values(
+        Adoption{"OutermostIntoInnermost", [](const Nests& n) { return n.first.back(); },
+                 [](const Nests& n) { return n.first.front(); }, true},
+        Adoption{"MiddleIntoInnermost", [](const Nests& n) { return n.first.back(); },
+                 [](const Nests& n) { return n.first[2]; }, true},
+        Adoption{"ParentIntoChild", [](const Nests& n) { return n.first[3]; },
+                 [](const Nests& n) { return n.first[2]; }, true},
+        Adoption{"FreshSubtreeIntoInnermost", [](const Nests& n) { return n.first.back(); },
+                 [](const Nests& n) { return n.box; }, false},
+        Adoption{"OtherNestIntoInnermost", [](const Nests& n) { return n.first.back(); },
+                 [](const Nests& n) { return n.second[1]; }, false},
+        Adoption{"OtherNestIntoOutermost", [](const Nests& n) { return n.first.front(); },
+                 [](const Nests& n) { return n.second.front(); }, false},
+        Adoption{"DescendantIntoOutermost", [](const Nests& n) { return n.first.front(); },
+                 [](const Nests& n) { return n.first[4]; }, false}),
+    [](const testing::TestParamInfo<Adoption>& info) { return std::string(info.param.name); });
+
 TEST_F(ModelEdit, UpdateRefusesASubclassCopyOfABaseObject) {
   const OID leaf = create(Leaf::ClassName);
   fx::SubLeaf copy;
