@@ -62,7 +62,7 @@ void ModelState::singleStep() {
 void ModelState::stepInto(const ozm::BehaviourStatement& statement) {
   if (const auto* compound = statement.asCompoundStatement()) {
     programCounter.PopNextStatement();
-    if (ozm::IsDeclarative(*compound))
+    if (instance->isDeclarative(*compound))
       stepIntoDeclarativeCompound(*compound);
     else
       stepIntoImperativeCompound(*compound);
@@ -163,7 +163,7 @@ void ModelState::singleStepReturnStatement(const ozm::ReturnStatement& statement
     if (!value) return programError(UninitializedValue);
   }
   programCounter.PopNextStatement();
-  while (!programCounter.scopes.front().IsFunction()) {
+  while (!programCounter.scopes.back().IsFunction()) {
     programCounter.CloseScope();
     variables.CloseContext();
   }
@@ -287,7 +287,7 @@ void ModelState::singleStepBlockingStatement(const ozm::BlockingStatement& state
 }
 
 void ModelState::returnFromCurrentScope() {
-  const ProgramScope& scope = programCounter.scopes.front();
+  const ProgramScope& scope = programCounter.scopes.back();
   if (scope.IsMainProgram()) {
     returnToInitialStatement();
   } else if (scope.IsCompound()) {
