@@ -14,12 +14,14 @@ if(OZM_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# Warnings for our own code; generated scanners and parsers get relaxed flags.
+# Warnings for our own code; generated scanners and parsers get relaxed flags. A switch over a
+# kind that misses a class is an error, so that a class added to the metamodel cannot be
+# forgotten by a pass.
 function(ozm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=switch)
 endfunction()
 
-# Source properties are per folder, so they are set where the core library is defined.
+# Source properties are per folder: call this in the folder that defines the target.
 function(ozm_relax_generated)
-  set_source_files_properties(${ARGN} TARGET_DIRECTORY ozmcore PROPERTIES COMPILE_OPTIONS "-w")
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-w")
 endfunction()

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Answers.h"
 #include "Findings.h"
 #include "interpreter/File.h"
 #include "interpreter/LanechartProgram.h"
@@ -62,7 +63,10 @@ std::unique_ptr<File> load(const std::string& text) {
     return std::make_unique<File>("-", std::vector<std::string>{});
   } catch (const std::exception& failure) {
     const std::string_view message = failure.what();
-    if (message.starts_with("Parsing failed: \n")) return nullptr;
+    if (message.starts_with("Parsing failed: \n")) {
+      fuzzcheck::recordAnswer("load", message);
+      return nullptr;
+    }
     if (!fuzzcheck::isKnownFault(message)) {
       reportFinding("the load let an exception escape: " + std::string(message));
     }
@@ -86,12 +90,21 @@ void exploreModel(const ozm::ModelDeclaration& model, Choices& choices) {
   const auto instance = std::make_shared<const ModelInstance>(model);
   Trace trace;
   if (!runGuarded("EligibleEvents", [&] { trace = eligibleTrace(instance, choices); })) return;
-  runGuarded("MatchingStates", [&] { MatchingStates(instance, trace); });
-  runGuarded("IsModelOccupied", [&] { IsModelOccupied(instance, trace); });
+  std::string traceText;
+  for (const std::string& event : trace) traceText += event + '\n';
+  fuzzcheck::recordAnswer("eligible trace of " + model.getName(), traceText);
+  runGuarded("MatchingStates", [&] {
+    // Whether any state matches: how many is the search's own affair.
+    fuzzcheck::recordAnswer("matching", MatchingStates(instance, trace).empty() ? "no" : "yes");
+  });
+  runGuarded("IsModelOccupied", [&] {
+    fuzzcheck::recordAnswer("occupied", IsModelOccupied(instance, trace) ? "yes" : "no");
+  });
   OptionMap options;
   if (choices.next(2) == 1) options["unconstrained"] = "true";
   std::ostringstream out;
   if (!runGuarded("lanechart", [&] { lanechart::answer(options, model, trace, out); })) return;
+  fuzzcheck::recordAnswer("lanechart", out.str());
   fuzzcheck::requireStrictJson("lanechart's diagram", out.str());
 }
 

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Answers.h"
 #include "Findings.h"
 #include "interpreter/CommandLineUtil.h"
 #include "interpreter/File.h"
@@ -223,6 +224,7 @@ std::optional<std::string> answerLanechart(const Input& input, const OptionMap& 
   if (!runGuarded("lanechart", [&] { lanechart::answer(options, model, trace, out); })) {
     return std::nullopt;
   }
+  fuzzcheck::recordAnswer("lanechart", out.str());
   return out.str();
 }
 
@@ -256,6 +258,7 @@ std::optional<Trace> checkStepahead(const Input& input, const OptionMap& options
   if (!runGuarded("stepahead", [&] { stepahead::answer(options, model, trace, out); })) {
     return std::nullopt;
   }
+  fuzzcheck::recordAnswer("stepahead", out.str());
   const Trace printed = linesOf(out.str());
   const Trace named = printedNaming(model, trace);
   if (printed.size() < named.size()) {
@@ -274,6 +277,7 @@ void checkStepundo(const Input& input, const OptionMap& options, const Trace& tr
   const ozm::ModelDeclaration& model = *input.model->declaration;
   std::ostringstream out;
   if (!runGuarded("stepundo", [&] { stepundo::answer(options, model, trace, out); })) return;
+  fuzzcheck::recordAnswer("stepundo", out.str());
   const Trace printed = linesOf(out.str());
   const Trace named = printedNaming(model, trace);
   if (named.size() < 2 || !model.hasBehaviour()) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "interpreter/File.h"
+#include "interpreter/TraceChannel.h"
 
 namespace {
 
@@ -140,17 +141,12 @@ void string_split(std::string& str, std::string any, std::vector<std::string>& o
 
 std::vector<std::string> filterCspChannelEvents(const std::vector<std::string>& namedEventTrace,
                                                 const std::string& channelName) {
-  const std::string prefix = channelName + ".";
-  std::vector<std::string> events;
-  for (const std::string& event : namedEventTrace) {
-    if (event.compare(0, prefix.size(), prefix) == 0) events.push_back(event);
-  }
-  return events;
+  return channel::filter(namedEventTrace, channelName);
 }
 
 std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& namedEventTrace,
                                                 const std::string& channelName) {
-  const std::string prefix = channelName + ".";
+  const std::string prefix = channel::prefixOf(channelName);
   std::vector<std::string> events;
   events.reserve(namedEventTrace.size());
   for (const std::string& event : namedEventTrace) {

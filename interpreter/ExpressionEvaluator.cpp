@@ -5,70 +5,57 @@
 #include "interpreter/ExpressionEvaluator.h"
 
 #include <cassert>
+#include <optional>
 #include <stdexcept>
 #include <typeinfo>
 #include <vector>
 
 #include "interpreter/StateVector.h"
+#include "ozm/Operators.h"
 
 namespace {
 
 const char* const UninitializedRead =
     "expression could not be evaluated due to uninitialized variable";
 
-enum class Op {
-  Leaf,
-  Not,
-  And,
-  Or,
-  Equal,
-  NotEqual,
-  Less,
-  LessEqual,
-  Greater,
-  GreaterEqual,
-  Plus,
-  Minus
-};
+using Binary = ozm::BinaryOperatorKind;
 
 /// An operator still waiting for operand values; `second` is null for "not".
 struct Pending {
-  Op op;
+  bool negation;
+  Binary op;
   const ozm::Expression* first;
   const ozm::Expression* second;
   int stage = 0;
   UniqueValue left;
 };
 
-template <class T>
-const T* as(const ozm::Expression& e) {
-  return om::TryCast<T>(&e);
-}
-
-template <class T>
-bool matchBinary(const ozm::Expression& e, Op op, Pending& out) {
-  const T* binary = as<T>(e);
-  if (binary == nullptr) return false;
-  out = Pending{op, &binary->getExpr1(), &binary->getExpr2(), 0, nullptr};
-  return true;
-}
-
-/// Fills in the operator of an expression with its operands; false for a leaf.
-bool matchOperator(const ozm::Expression& e, Pending& out) {
-  if (const auto* negation = as<ozm::BooleanNotExpression>(e)) {
-    out = Pending{Op::Not, &negation->getExpr(), nullptr, 0, nullptr};
-    return true;
+/// The operator of an expression with its operands; nothing for a leaf.
+std::optional<Pending> tryGetOperator(const ozm::Expression& e) {
+  using K = ozm::ExpressionKind;
+  switch (ozm::kindOf(e)) {
+    case K::BooleanNotExpression: {
+      const ozm::Expression& operand = static_cast<const ozm::BooleanNotExpression&>(e).getExpr();
+      return Pending{true, Binary{}, &operand, nullptr, 0, nullptr};
+    }
+    OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
+      const ozm::BinaryOperands operands = ozm::getBinaryOperands(e);
+      return Pending{false, operands.kind, &operands.first, &operands.second, 0, nullptr};
+    }
+    case K::Expression:
+    case K::AssignmentExpression:
+    case K::EnumVariableValueExpression:
+    case K::VariableExpression:
+    case K::BooleanConstantExpression:
+    case K::EnumConstantExpression:
+    case K::IntConstantExpression:
+    case K::ActionExpression:
+    case K::FunctionCallExpression:
+    case K::DataExpression:
+    case K::NameExpression:
+      return std::nullopt;
   }
-  return matchBinary<ozm::BooleanAndExpression>(e, Op::And, out) ||
-         matchBinary<ozm::BooleanOrExpression>(e, Op::Or, out) ||
-         matchBinary<ozm::IsEqualExpression>(e, Op::Equal, out) ||
-         matchBinary<ozm::IsNotEqualExpression>(e, Op::NotEqual, out) ||
-         matchBinary<ozm::IsLessExpression>(e, Op::Less, out) ||
-         matchBinary<ozm::IsLessEqualExpression>(e, Op::LessEqual, out) ||
-         matchBinary<ozm::IsGreaterExpression>(e, Op::Greater, out) ||
-         matchBinary<ozm::IsGreaterEqualExpression>(e, Op::GreaterEqual, out) ||
-         matchBinary<ozm::PlusExpression>(e, Op::Plus, out) ||
-         matchBinary<ozm::MinusExpression>(e, Op::Minus, out);
+  ozm::unreachableKind();
 }
 
 const IntStateVariableValue& asInt(const UniqueValue& value) {
@@ -79,26 +66,27 @@ UniqueValue boolean(bool b) {
   return std::make_unique<BoolStateVariableValue>(b);
 }
 
-UniqueValue combine(Op op, const UniqueValue& left, const UniqueValue& right) {
+UniqueValue combine(Binary op, const UniqueValue& left, const UniqueValue& right) {
   assert(left != nullptr && right != nullptr && "valueless operands end the operator early");
   switch (op) {
-    case Op::Equal:
+    case Binary::IsEqualExpression:
       return boolean(*left == *right);
-    case Op::NotEqual:
+    case Binary::IsNotEqualExpression:
       return boolean(*left != *right);
-    case Op::Less:
+    case Binary::IsLessExpression:
       return boolean(asInt(left) < asInt(right));
-    case Op::LessEqual:
+    case Binary::IsLessEqualExpression:
       return boolean(asInt(left) <= asInt(right));
-    case Op::Greater:
+    case Binary::IsGreaterExpression:
       return boolean(asInt(left) > asInt(right));
-    case Op::GreaterEqual:
+    case Binary::IsGreaterEqualExpression:
       return boolean(asInt(left) >= asInt(right));
-    case Op::Plus:
+    case Binary::PlusExpression:
       return std::make_unique<IntStateVariableValue>(asInt(left) + asInt(right));
-    case Op::Minus:
+    case Binary::MinusExpression:
       return std::make_unique<IntStateVariableValue>(asInt(left) - asInt(right));
-    default:
+    case Binary::BooleanAndExpression:
+    case Binary::BooleanOrExpression:
       break;
   }
   assert(false && "not a combining operator");
@@ -110,29 +98,45 @@ UniqueValue variableValue(const StateVector& state, const ozm::VariableReference
   return value != nullptr ? value->clone() : nullptr;
 }
 
+UniqueValue enumTestValue(const StateVector& state, const ozm::EnumVariableValueExpression& test) {
+  const StateVariableValue* value = state.getValue(test.getVariable().getDeclaration().getOid());
+  if (value == nullptr) return boolean(false);
+  return boolean(*value == EnumStateVariableValue(test.getValue().getDeclaration()));
+}
+
+template <class T>
+const T& exact(const ozm::Expression& e) {
+  return static_cast<const T&>(e);
+}
+
 UniqueValue leafValue(const StateVector& state, const ozm::Expression& e) {
-  if (auto* c = as<ozm::BooleanConstantExpression>(e)) {
-    return std::make_unique<BoolStateVariableValue>(c->getValue());
+  using K = ozm::ExpressionKind;
+  switch (ozm::kindOf(e)) {
+    case K::BooleanConstantExpression:
+      return std::make_unique<BoolStateVariableValue>(
+          exact<ozm::BooleanConstantExpression>(e).getValue());
+    case K::IntConstantExpression:
+      return std::make_unique<IntStateVariableValue>(exact<ozm::IntConstantExpression>(e).getValue());
+    case K::EnumConstantExpression:
+      return std::make_unique<EnumStateVariableValue>(
+          exact<ozm::EnumConstantExpression>(e).getValue().getDeclaration());
+    case K::EnumVariableValueExpression:
+      return enumTestValue(state, exact<ozm::EnumVariableValueExpression>(e));
+    case K::VariableExpression:
+      return variableValue(state, exact<ozm::VariableExpression>(e).getVariable());
+    case K::FunctionCallExpression:
+      throw std::runtime_error("FunctionCallExpression must be executed. No in-place evaluation.");
+    case K::ActionExpression:
+      throw std::runtime_error("ActionExpression must be executed. No in-place evaluation.");
+    case K::DataExpression:
+      throw std::runtime_error("DataExpression can not be evaluated.");
+    case K::Expression:
+    case K::AssignmentExpression:
+    case K::NameExpression:
+    OZM_UNARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
+    OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
+      break;
   }
-  if (auto* c = as<ozm::IntConstantExpression>(e)) {
-    return std::make_unique<IntStateVariableValue>(c->getValue());
-  }
-  if (auto* c = as<ozm::EnumConstantExpression>(e)) {
-    return std::make_unique<EnumStateVariableValue>(c->getValue().getDeclaration());
-  }
-  if (auto* test = as<ozm::EnumVariableValueExpression>(e)) {
-    const StateVariableValue* value = state.getValue(test->getVariable().getDeclaration().getOid());
-    if (value == nullptr) return boolean(false);
-    return boolean(*value == EnumStateVariableValue(test->getValue().getDeclaration()));
-  }
-  if (auto* v = as<ozm::VariableExpression>(e)) return variableValue(state, v->getVariable());
-  if (as<ozm::FunctionCallExpression>(e)) {
-    throw std::runtime_error("FunctionCallExpression must be executed. No in-place evaluation.");
-  }
-  if (as<ozm::ActionExpression>(e)) {
-    throw std::runtime_error("ActionExpression must be executed. No in-place evaluation.");
-  }
-  if (as<ozm::DataExpression>(e)) throw std::runtime_error("DataExpression can not be evaluated.");
   throw std::runtime_error("Unhandled expression type");
 }
 
@@ -147,9 +151,8 @@ UniqueValue ExpressionEvaluator::evaluate(const ozm::Expression& root) const {
   std::vector<Pending> stack;
   UniqueValue result;
   auto descend = [&](const ozm::Expression& e) {
-    Pending p{Op::Leaf, nullptr, nullptr, 0, nullptr};
-    if (matchOperator(e, p)) {
-      stack.push_back(std::move(p));
+    if (std::optional<Pending> p = tryGetOperator(e)) {
+      stack.push_back(std::move(*p));
     } else {
       result = leafValue(state, e);
     }
@@ -168,14 +171,14 @@ UniqueValue ExpressionEvaluator::evaluate(const ozm::Expression& root) const {
       stack.pop_back();
       continue;
     }
-    if (top.op == Op::Not) {
+    if (top.negation) {
       result = boolean(!isTrue(result.get()));
       stack.pop_back();
       continue;
     }
-    if (top.op == Op::And || top.op == Op::Or) {
+    if (top.op == Binary::BooleanAndExpression || top.op == Binary::BooleanOrExpression) {
       bool value = isTrue(result.get());
-      bool decided = top.op == Op::And ? !value : value;
+      bool decided = top.op == Binary::BooleanAndExpression ? !value : value;
       if (top.stage == 1 && !decided) {
         top.stage = 2;
         descend(*top.second);

@@ -1,6 +1,8 @@
 // Names, roles, ports and the lookup of trace names of an interpreted instance.
 #include "interpreter/ModelInstance.h"
 
+#include "interpreter/TraceChannel.h"
+
 ModelInstance::ModelInstance(const ozm::ModelDeclaration& model)
     : model(model), port_instance(nullptr), tables(std::make_shared<InstanceTables>(model)) {}
 
@@ -63,7 +65,7 @@ ozm::PortEvent ModelInstance::getPortEvent(const std::string& portEventName) con
   if (const ozm::PortEvent* known = tables->findEvent(portEventName)) return *known;
   if (isComponent()) {
     // Queue-flush markers and unknown events of a known port stand for that port alone.
-    const std::string portName = portEventName.substr(0, portEventName.find('.'));
+    const std::string portName = channel::portOf(portEventName);
     for (const ozm::PortDeclaration* port : getPorts()) {
       if (port->getName() == portName) return ozm::PortEvent(port);
     }

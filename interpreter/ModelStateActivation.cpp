@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "interpreter/ModelState.h"
-#include "interpreter/TraceAnnotator.h"
+#include "interpreter/TraceChannel.h"
 #include "ozm/Classification.h"
 #include "ozm/EventSets.h"
 
@@ -110,7 +110,7 @@ void ModelState::activateQueuedComponent() {
   // The queue's flush marker is taken by it. An event that the port lacks is not a marker: it
   // stays unread, so that the trace is refused there instead of passing silently.
   if (!isEventTraceEmpty() && pe.port == queuePort && !hasVisibleEvent(pe) &&
-      TraceAnnotator::is_queue_flush(next)) {
+      channel::isFlushMarker(next)) {
     namedEventConsumed();
   }
 }

@@ -42,45 +42,75 @@ void ModelState::singleStep() {
       singleStepComponentProgramActivation();
     return;
   }
-  if (const auto* s = st.asAssignmentStatement()) return singleStepAssignmentStatement(*s);
-  if (const auto* s = st.asGuardedStatement()) return singleStepGuardedStatement(*s);
-  if (st.asCompoundStatement() != nullptr) return stepInto(st);
-  if (const auto* s = st.asOnEventStatement()) return singleStepOnEventStatement(*s);
-  if (const auto* s = st.asActionStatement()) return singleStepActionStatement(*s);
-  if (const auto* s = st.asFunctionCallStatement()) return singleStepFunctionCallStatement(*s);
-  if (const auto* s = st.asReturnStatement()) return singleStepReturnStatement(*s);
-  if (const auto* s = st.asReplyStatement()) return singleStepReplyStatement(*s);
-  if (const auto* s = st.asVariableDeclarationStatement())
-    return singleStepVariableDeclarationStatement(*s);
-  if (const auto* s = st.asIfStatement()) return singleStepIfStatement(*s);
-  if (const auto* s = st.asBlockingStatement()) return singleStepBlockingStatement(*s);
-  if (st.asNameStatement() != nullptr)
-    throw std::runtime_error("Unsupported BehviourStatement type 'NameStatement'");
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(st)) {
+    case K::AssignmentStatement:
+      return singleStepAssignmentStatement(static_cast<const ozm::AssignmentStatement&>(st));
+    case K::GuardedStatement:
+      return singleStepGuardedStatement(static_cast<const ozm::GuardedStatement&>(st));
+    case K::CompoundStatement:
+      return stepInto(st);
+    case K::OnEventStatement:
+      return singleStepOnEventStatement(static_cast<const ozm::OnEventStatement&>(st));
+    case K::ActionStatement:
+      return singleStepActionStatement(static_cast<const ozm::ActionStatement&>(st));
+    case K::FunctionCallStatement:
+      return singleStepFunctionCallStatement(static_cast<const ozm::FunctionCallStatement&>(st));
+    case K::ReturnStatement:
+      return singleStepReturnStatement(static_cast<const ozm::ReturnStatement&>(st));
+    case K::ReplyStatement:
+      return singleStepReplyStatement(static_cast<const ozm::ReplyStatement&>(st));
+    case K::VariableDeclarationStatement:
+      return singleStepVariableDeclarationStatement(
+          static_cast<const ozm::VariableDeclarationStatement&>(st));
+    case K::IfStatement:
+      return singleStepIfStatement(static_cast<const ozm::IfStatement&>(st));
+    case K::BlockingStatement:
+      return singleStepBlockingStatement(static_cast<const ozm::BlockingStatement&>(st));
+    case K::NameStatement:
+      throw std::runtime_error("Unsupported BehviourStatement type 'NameStatement'");
+    case K::BehaviourStatement:
+      break;
+  }
   throw std::runtime_error("Unsupported BehaviourStatement type");
 }
 
 void ModelState::stepInto(const ozm::BehaviourStatement& statement) {
-  if (const auto* compound = statement.asCompoundStatement()) {
-    programCounter.PopNextStatement();
-    if (instance->isDeclarative(*compound))
-      stepIntoDeclarativeCompound(*compound);
-    else
-      stepIntoImperativeCompound(*compound);
-    return;
-  }
-  if (const auto* call = statement.asFunctionCallStatement()) {
-    programCounter.PopNextStatement();
-    stepIntoFunctionExpression(call->getExpression());
-    return;
-  }
+  using K = ozm::BehaviourStatementKind;
   const ozm::Expression* value = nullptr;
-  if (const auto* assignment = statement.asAssignmentStatement())
-    value = &assignment->getValue();
-  else if (const auto* declaration = statement.asVariableDeclarationStatement())
-    value = declaration->getVariable().tryGetInitialValue();
-  else
-    throw std::runtime_error("Cannot step into BehaviourStatement of type: " +
-                             ozm::BehaviourStatement::ClassName);
+  switch (ozm::kindOf(statement)) {
+    case K::CompoundStatement: {
+      const auto& compound = static_cast<const ozm::CompoundStatement&>(statement);
+      programCounter.PopNextStatement();
+      if (instance->isDeclarative(compound))
+        stepIntoDeclarativeCompound(compound);
+      else
+        stepIntoImperativeCompound(compound);
+      return;
+    }
+    case K::FunctionCallStatement:
+      programCounter.PopNextStatement();
+      stepIntoFunctionExpression(
+          static_cast<const ozm::FunctionCallStatement&>(statement).getExpression());
+      return;
+    case K::AssignmentStatement:
+      value = &static_cast<const ozm::AssignmentStatement&>(statement).getValue();
+      break;
+    case K::VariableDeclarationStatement:
+      value = static_cast<const ozm::VariableDeclarationStatement&>(statement)
+                  .getVariable()
+                  .tryGetInitialValue();
+      break;
+    case K::BehaviourStatement:
+    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+    case K::ActionStatement:
+    case K::IfStatement:
+    case K::ReplyStatement:
+    case K::ReturnStatement:
+    case K::NameStatement:
+      throw std::runtime_error("Cannot step into BehaviourStatement of type: " +
+                               ozm::BehaviourStatement::ClassName);
+  }
   if (value == nullptr || value->asFunctionCallExpression() == nullptr) return;
   programCounter.PopNextStatement();
   stepIntoFunctionExpression(*value->asFunctionCallExpression());

@@ -143,16 +143,28 @@ const StepKindNames& namesOf(ProgramStepKind kind) {
 }
 
 std::string statementKindName(const ozm::BehaviourStatement& st) {
-  if (st.asVariableDeclarationStatement()) return "VariableDeclarationStatement";
-  if (st.asGuardedStatement()) return "GuardedStatement";
-  if (st.asCompoundStatement()) return "CompoundStatement";
-  if (st.asOnEventStatement()) return "OnEventStatement";
-  if (st.asAssignmentStatement()) return "AssignmentStatement";
-  if (st.asActionStatement()) return "ActionStatement";
-  if (st.asIfStatement()) return "IfStatement";
-  if (st.asFunctionCallStatement()) return "FunctionCallStatement";
-  if (st.asReplyStatement()) return "ReplyStatement";
-  if (st.asReturnStatement()) return "ReturnStatement";
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(st)) {
+#define OZM_STATEMENT_NAME(C) \
+  case K::C:                  \
+    return #C;
+    OZM_STATEMENT_NAME(VariableDeclarationStatement)
+    OZM_STATEMENT_NAME(GuardedStatement)
+    OZM_STATEMENT_NAME(CompoundStatement)
+    OZM_STATEMENT_NAME(OnEventStatement)
+    OZM_STATEMENT_NAME(AssignmentStatement)
+    OZM_STATEMENT_NAME(ActionStatement)
+    OZM_STATEMENT_NAME(IfStatement)
+    OZM_STATEMENT_NAME(FunctionCallStatement)
+    OZM_STATEMENT_NAME(ReplyStatement)
+    OZM_STATEMENT_NAME(ReturnStatement)
+#undef OZM_STATEMENT_NAME
+    // Steps name these by the base class.
+    case K::BlockingStatement:
+    case K::BehaviourStatement:
+    case K::NameStatement:
+      break;
+  }
   return ozm::BehaviourStatement::ClassName;
 }
 

@@ -178,28 +178,21 @@ struct GuardWork {
   const ozm::Guard* guard;
 };
 
-/// The items that one statement contributes, in listing order.
-std::vector<GuardWork> expandForGuards(const StateVector& sv, const ozm::BehaviourStatement& st) {
-  if (const ozm::BlockingStatement* blocking = st.asBlockingStatement()) {
-    return {{&blocking->getStatement(), nullptr}};
+std::vector<GuardWork> guardedItems(const StateVector& sv, const ozm::GuardedStatement& guarded) {
+  const ozm::Guard* guard = guarded.tryGetGuard();
+  if (om::TryCast<ozm::OtherwiseGuard>(guard) != nullptr) {
+    return {{&guarded.getStatement(), nullptr}};
   }
-  if (const ozm::OnEventStatement* handler = st.asOnEventStatement()) {
-    return {{&handler->getStatement(), nullptr}};
+  const auto* expressionGuard = om::TryCast<ozm::ExpressionGuard>(guard);
+  if (expressionGuard != nullptr && sv.BoolExpressionValue(expressionGuard->getExpression())) {
+    return {{&guarded.getStatement(), nullptr}, {nullptr, guard}};
   }
-  if (const ozm::GuardedStatement* guarded = st.asGuardedStatement()) {
-    const ozm::Guard* guard = guarded->tryGetGuard();
-    if (om::TryCast<ozm::OtherwiseGuard>(guard) != nullptr) {
-      return {{&guarded->getStatement(), nullptr}};
-    }
-    const auto* expressionGuard = om::TryCast<ozm::ExpressionGuard>(guard);
-    if (expressionGuard != nullptr && sv.BoolExpressionValue(expressionGuard->getExpression())) {
-      return {{&guarded->getStatement(), nullptr}, {nullptr, guard}};
-    }
-    return {};
-  }
-  const ozm::CompoundStatement* compound = st.asCompoundStatement();
-  if (compound == nullptr || !ozm::IsDeclarative(*compound)) return {};
-  const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
+  return {};
+}
+
+std::vector<GuardWork> compoundItems(const StateVector& sv, const ozm::CompoundStatement& compound) {
+  if (!ozm::IsDeclarative(compound)) return {};
+  const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
   const ozm::ConstGuardedStatementVec passable = sv.passableGuardedStatements(statements);
   std::vector<GuardWork> items;
   for (const ozm::GuardedStatement* gs : passable) items.push_back({nullptr, gs->tryGetGuard()});
@@ -208,6 +201,27 @@ std::vector<GuardWork> expandForGuards(const StateVector& sv, const ozm::Behavio
     if (other->asGuardedStatement() == nullptr) items.push_back({other, nullptr});
   }
   return items;
+}
+
+/// The items that one statement contributes, in listing order.
+std::vector<GuardWork> expandForGuards(const StateVector& sv, const ozm::BehaviourStatement& st) {
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(st)) {
+    case K::BlockingStatement:
+      return {{&static_cast<const ozm::BlockingStatement&>(st).getStatement(), nullptr}};
+    case K::OnEventStatement:
+      return {{&static_cast<const ozm::OnEventStatement&>(st).getStatement(), nullptr}};
+    case K::GuardedStatement:
+      return guardedItems(sv, static_cast<const ozm::GuardedStatement&>(st));
+    case K::CompoundStatement:
+      return compoundItems(sv, static_cast<const ozm::CompoundStatement&>(st));
+    case K::BehaviourStatement:
+    OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+    case K::IfStatement:
+    case K::NameStatement:
+      return {};
+  }
+  ozm::unreachableKind();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "interpreter/TraceAnnotator.h"
 
 #include "interpreter/ProgramStep.h"
+#include "interpreter/TraceChannel.h"
 
 #include <algorithm>
 #include <map>
@@ -11,8 +12,6 @@ namespace {
 using NamedEventTrace = TraceAnnotator::NamedEventTrace;
 using PortTraces = std::map<std::string, NamedEventTrace>;
 using PortTracePositions = std::map<std::string, NamedEventTrace::const_iterator>;
-
-const char* const kFlushSuffix = ".<<flush_queue>>";
 
 // The port's synchronisation steps, with a marker after each silent thread that received events.
 NamedEventTrace condense(const StepList& port_program_trace, const std::string& port_name) {
@@ -25,7 +24,7 @@ NamedEventTrace condense(const StepList& port_program_trace, const std::string& 
       inTauTransition = true;
     } else if (step->isTauThreadExit()) {
       if (inTauTransition && nrQueuedEvents > 0) {
-        result.push_back(port_name + kFlushSuffix);
+        result.push_back(channel::flushMarker(port_name));
       }
       inTauTransition = false;
       nrQueuedEvents = 0;
@@ -38,10 +37,6 @@ NamedEventTrace condense(const StepList& port_program_trace, const std::string& 
     }
   }
   return result;
-}
-
-std::string port_name(const std::string& named_event) {
-  return named_event.substr(0, named_event.find('.'));
 }
 
 PortTracePositions trace_begins(const PortTraces& traces) {
@@ -86,7 +81,7 @@ NamedEventTrace TraceAnnotator::add_queue_flushes(const NamedEventTrace& named_e
   NamedEventTrace result;
   for (const auto& evt : named_event_trace) {
     result.push_back(evt);
-    auto position = annotated_port_trace_its.find(port_name(evt));
+    auto position = annotated_port_trace_its.find(channel::portOf(evt));
     if (position == annotated_port_trace_its.end()) {
       continue;
     }
@@ -115,7 +110,7 @@ NamedEventTrace TraceAnnotator::rm_queue_flushes(const NamedEventTrace& named_ev
 }
 
 bool TraceAnnotator::is_queue_flush(const std::string& named_event) {
-  return named_event.find(kFlushSuffix) != std::string::npos;
+  return channel::isFlushMarker(named_event);
 }
 
 bool TraceAnnotator::is_annotated(const NamedEventTrace& named_event_trace) {

@@ -1,14 +1,28 @@
-// Selection of one port's entries from a component trace, and the port-name prefix on names.
+// Selection of one port's entries from a component trace, the port-name prefix on names, and the
+// queue-flush markers.
 #include "interpreter/TraceChannel.h"
 
 namespace channel {
 
 namespace {
-std::string prefixOf(const std::string& portName) { return portName + "."; }
+const char* const kFlushSuffix = ".<<flush_queue>>";
+
 bool beginsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 }  // namespace
+
+std::string prefixOf(const std::string& portName) { return portName + "."; }
+
+std::string portOf(const std::string& namedEvent) {
+  return namedEvent.substr(0, namedEvent.find('.'));
+}
+
+std::string flushMarker(const std::string& portName) { return portName + kFlushSuffix; }
+
+bool isFlushMarker(const std::string& namedEvent) {
+  return namedEvent.find(kFlushSuffix) != std::string::npos;
+}
 
 std::vector<std::string> filter(const std::vector<std::string>& events,
                                 const std::string& portName) {

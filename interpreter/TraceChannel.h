@@ -1,5 +1,6 @@
 // The channel of one port in a component trace: its entries are the port name, a dot and the
-// event, and a port's interface is asked about them without the prefix.
+// event, and a port's interface is asked about them without the prefix. The texts of a trace
+// live here, below both the interpreter's stepping and the programs that write the trace.
 #pragma once
 
 #include <set>
@@ -10,6 +11,15 @@ using EventNameSet = std::set<std::string>;
 
 /// Channel handling of a component trace, for asking one port's interface about its part.
 namespace channel {
+
+/// The port name and a dot: what each entry of the port's channel begins with.
+std::string prefixOf(const std::string& portName);
+/// The text before the first dot of an entry (all of it without a dot): the port it names.
+std::string portOf(const std::string& namedEvent);
+/// The queue-flush marker of a port: its prefix and "<<flush_queue>>".
+std::string flushMarker(const std::string& portName);
+/// Any text that holds ".<<flush_queue>>" is a marker, whichever port precedes it.
+bool isFlushMarker(const std::string& namedEvent);
 
 /// The entries that begin with the port name and a dot, in order.
 std::vector<std::string> filter(const std::vector<std::string>& events,

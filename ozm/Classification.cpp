@@ -89,10 +89,18 @@ bool IsIllegal(const BehaviourStatement& statement) {
 }
 
 bool IsImperative(const BehaviourStatement& statement) {
-  return statement.asActionStatement() || statement.asAssignmentStatement() ||
-         statement.asVariableDeclarationStatement() || statement.asIfStatement() ||
-         statement.asReplyStatement() || statement.asReturnStatement() ||
-         statement.asFunctionCallStatement();
+  using K = BehaviourStatementKind;
+  switch (kindOf(statement)) {
+    OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+    case K::IfStatement:
+      return true;
+    case K::BehaviourStatement:
+    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+    case K::CompoundStatement:
+    case K::NameStatement:
+      return false;
+  }
+  unreachableKind();
 }
 
 // Only the first nested compound decides; followed in a loop because nesting depth comes
@@ -111,16 +119,26 @@ bool IsDeclarative(const CompoundStatement& st) {
 }
 
 const EventInstance* tryGetActionEventInstance(const BehaviourStatement& st) {
-  if (const ActionStatement* action = st.asActionStatement()) {
-    return &action->getExpression().getEvent();
+  using K = BehaviourStatementKind;
+  switch (kindOf(st)) {
+    case K::ActionStatement:
+      return &static_cast<const ActionStatement&>(st).getExpression().getEvent();
+    case K::AssignmentStatement:
+      return eventOfAction(static_cast<const AssignmentStatement&>(st).tryGetValue());
+    case K::VariableDeclarationStatement:
+      return eventOfAction(
+          static_cast<const VariableDeclarationStatement&>(st).getVariable().tryGetInitialValue());
+    case K::BehaviourStatement:
+    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+    case K::CompoundStatement:
+    case K::IfStatement:
+    case K::FunctionCallStatement:
+    case K::ReplyStatement:
+    case K::ReturnStatement:
+    case K::NameStatement:
+      return nullptr;
   }
-  if (const AssignmentStatement* assignment = st.asAssignmentStatement()) {
-    return eventOfAction(assignment->tryGetValue());
-  }
-  if (const VariableDeclarationStatement* declaration = st.asVariableDeclarationStatement()) {
-    return eventOfAction(declaration->getVariable().tryGetInitialValue());
-  }
-  return nullptr;
+  unreachableKind();
 }
 
 }  // namespace ozm

@@ -48,17 +48,24 @@ const ozm::TypeDeclaration* typeOfEnumConstant(const ozm::EnumConstantExpression
   return parent ? om::TryCast<ozm::EnumTypeDeclaration>(parent) : nullptr;
 }
 
-bool isBooleanExpression(const ozm::Expression& expr) {
-  return expr.asEnumVariableValueExpression() || expr.asBooleanConstantExpression() ||
-         expr.asBooleanNotExpression() || expr.asBooleanAndExpression() ||
-         expr.asBooleanOrExpression() || expr.asIsEqualExpression() ||
-         expr.asIsNotEqualExpression() || expr.asIsLessExpression() ||
-         expr.asIsLessEqualExpression() || expr.asIsGreaterExpression() ||
-         expr.asIsGreaterEqualExpression();
-}
-
-bool isIntegerExpression(const ozm::Expression& expr) {
-  return expr.asIntConstantExpression() || expr.asPlusExpression() || expr.asMinusExpression();
+/// Arithmetic yields an integer, comparisons and logic a boolean.
+bool yieldsInteger(ozm::BinaryOperatorKind kind) {
+  using B = ozm::BinaryOperatorKind;
+  switch (kind) {
+    case B::PlusExpression:
+    case B::MinusExpression:
+      return true;
+    case B::BooleanAndExpression:
+    case B::BooleanOrExpression:
+    case B::IsEqualExpression:
+    case B::IsNotEqualExpression:
+    case B::IsLessExpression:
+    case B::IsLessEqualExpression:
+    case B::IsGreaterExpression:
+    case B::IsGreaterEqualExpression:
+      return false;
+  }
+  ozm::unreachableKind();
 }
 
 /// Whether an event of the port's interface triggers the component through that port.
@@ -155,13 +162,32 @@ bool ParserBase::isDataType(const ozm::TypeDeclaration& typ) const {
 }
 
 const ozm::TypeDeclaration* ParserBase::tryGetType(const ozm::Expression& expr) const {
-  if (const auto* variable = expr.asVariableExpression()) return typeOfVariable(*variable);
-  if (const auto* action = expr.asActionExpression()) return typeOfAction(*action);
-  if (const auto* call = expr.asFunctionCallExpression()) return typeOfCall(*call);
-  if (const auto* constant = expr.asEnumConstantExpression()) return typeOfEnumConstant(*constant);
-  if (isBooleanExpression(expr)) return &ozm::GetBoolTypeDeclaration(m_OM);
-  if (isIntegerExpression(expr)) return &getIntType();
-  if (expr.asDataExpression()) return &getDataType();
+  using K = ozm::ExpressionKind;
+  switch (ozm::kindOf(expr)) {
+    case K::VariableExpression:
+      return typeOfVariable(static_cast<const ozm::VariableExpression&>(expr));
+    case K::ActionExpression:
+      return typeOfAction(static_cast<const ozm::ActionExpression&>(expr));
+    case K::FunctionCallExpression:
+      return typeOfCall(static_cast<const ozm::FunctionCallExpression&>(expr));
+    case K::EnumConstantExpression:
+      return typeOfEnumConstant(static_cast<const ozm::EnumConstantExpression&>(expr));
+    case K::EnumVariableValueExpression:
+    case K::BooleanConstantExpression:
+    case K::BooleanNotExpression:
+      return &ozm::GetBoolTypeDeclaration(m_OM);
+    OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
+      if (yieldsInteger(ozm::binaryOperatorKindOf(expr))) return &getIntType();
+      return &ozm::GetBoolTypeDeclaration(m_OM);
+    case K::IntConstantExpression:
+      return &getIntType();
+    case K::DataExpression:
+      return &getDataType();
+    case K::Expression:
+    case K::AssignmentExpression:
+    case K::NameExpression:
+      break;
+  }
   throw om::OMException("unexpected expression type: " + expr.getClassName());
 }
 
@@ -211,10 +237,16 @@ const ozm::EventDeclaration& ParserBase::getInterfaceEvent(const ozm::InterfaceD
 
 ozm::ConstEventInstanceVec ParserBase::GetAllTriggers(const ozm::ModelDeclaration& model) const {
   ozm::ConstEventInstanceVec triggers;
-  if (const auto* intf = model.asInterfaceDeclaration()) {
-    addInterfaceTriggers(m_OM, *intf, triggers);
-  } else if (const auto* component = model.asComponentDeclaration()) {
-    addComponentTriggers(m_OM, *component, triggers);
+  using K = ozm::ModelDeclarationKind;
+  switch (ozm::kindOf(model)) {
+    case K::InterfaceDeclaration:
+      addInterfaceTriggers(m_OM, static_cast<const ozm::InterfaceDeclaration&>(model), triggers);
+      break;
+    case K::ComponentDeclaration:
+      addComponentTriggers(m_OM, static_cast<const ozm::ComponentDeclaration&>(model), triggers);
+      break;
+    case K::ModelDeclaration:
+      break;
   }
   return triggers;
 }

@@ -6,6 +6,7 @@
 #include "parser/Resolver.h"
 #include "parser/Scanner.h"
 #include "parser/SourceFiles.h"
+#include "parser/SyntaxErrorReport.h"
 #include "parser/TypeChecker.h"
 #include "parser/WellformednessChecker.h"
 
@@ -79,6 +80,15 @@ bool Parser::runSemanticPasses(bool check) {
   const bool wellformed = wellformednessChecker.checkWellformedness();
   importErrors(wellformednessChecker);
   return wellformed;
+}
+
+// The engine reports to the driver: syntax errors in the shared wording, and its other messages.
+void BisonParser::report_syntax_error(const context& ctx) const {
+  driver.error(ctx.location(), syntaxErrorText<BisonParser>(ctx));
+}
+
+void BisonParser::error(const location_type& loc, const std::string& msg) {
+  driver.error(loc, msg);
 }
 
 }  // namespace language

@@ -7,6 +7,8 @@
 
 #include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
+#include "ozm/Operators.h"
+#include "ozm/StatementChildren.h"
 
 namespace language {
 
@@ -14,77 +16,38 @@ namespace {
 
 using Nodes = std::vector<const ozm::Location*>;
 
-/// The first and second operand of a binary operator, or false for another class.
-template <class T>
-bool addOperands(const ozm::Expression& expr, Nodes& children) {
-  const T* op = om::TryCast<T>(&expr);
-  if (op == nullptr) return false;
-  children.push_back(&op->getExpr1());
-  children.push_back(&op->getExpr2());
-  return true;
-}
-
-bool isLeafExpression(const ozm::Expression& e) {
-  return om::IsType<ozm::VariableExpression>(e) ||
-         om::IsType<ozm::EnumVariableValueExpression>(e) ||
-         om::IsType<ozm::EnumConstantExpression>(e) ||
-         om::IsType<ozm::BooleanConstantExpression>(e) ||
-         om::IsType<ozm::IntConstantExpression>(e) || om::IsType<ozm::ActionExpression>(e) ||
-         om::IsType<ozm::DataExpression>(e);
-}
-
 /// Operands searched below an operator; action arguments are not among them.
 void addExpressionChildren(const ozm::Expression& expr, Nodes& children) {
-  if (isLeafExpression(expr)) return;
-  if (const auto* call = expr.asFunctionCallExpression()) {
-    for (const ozm::Expression* arg : call->getArguments()) children.push_back(arg);
-    return;
-  }
-  if (const auto* notExpr = expr.asBooleanNotExpression()) {
-    children.push_back(&notExpr->getExpr());
-    return;
-  }
-  if (addOperands<ozm::BooleanAndExpression>(expr, children) ||
-      addOperands<ozm::BooleanOrExpression>(expr, children) ||
-      addOperands<ozm::IsEqualExpression>(expr, children) ||
-      addOperands<ozm::IsNotEqualExpression>(expr, children) ||
-      addOperands<ozm::PlusExpression>(expr, children) ||
-      addOperands<ozm::MinusExpression>(expr, children) ||
-      addOperands<ozm::IsLessExpression>(expr, children) ||
-      addOperands<ozm::IsLessEqualExpression>(expr, children) ||
-      addOperands<ozm::IsGreaterExpression>(expr, children) ||
-      addOperands<ozm::IsGreaterEqualExpression>(expr, children)) {
-    return;
+  using K = ozm::ExpressionKind;
+  switch (ozm::kindOf(expr)) {
+    case K::FunctionCallExpression:
+      for (const ozm::Expression* arg :
+           static_cast<const ozm::FunctionCallExpression&>(expr).getArguments())
+        children.push_back(arg);
+      return;
+    case K::BooleanNotExpression:
+      children.push_back(&static_cast<const ozm::BooleanNotExpression&>(expr).getExpr());
+      return;
+    OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
+      const ozm::BinaryOperands operands = ozm::getBinaryOperands(expr);
+      children.push_back(&operands.first);
+      children.push_back(&operands.second);
+      return;
+    }
+    case K::VariableExpression:
+    case K::EnumVariableValueExpression:
+    case K::EnumConstantExpression:
+    case K::BooleanConstantExpression:
+    case K::IntConstantExpression:
+    case K::ActionExpression:
+    case K::DataExpression:
+      return;
+    case K::Expression:
+    case K::AssignmentExpression:
+    case K::NameExpression:
+      break;
   }
   throw om::OMException("unexpected expression type: " + expr.getClassName());
-}
-
-/// Guards and triggers are not searched; statements of other classes hold nothing searched.
-void addStatementChildren(const ozm::BehaviourStatement& st, Nodes& children) {
-  if (const auto* assign = st.asAssignmentStatement()) {
-    if (assign->hasValue()) children.push_back(&assign->getValue());
-  } else if (const auto* decl = st.asVariableDeclarationStatement()) {
-    if (decl->getVariable().hasInitialValue())
-      children.push_back(&decl->getVariable().getInitialValue());
-  } else if (const auto* reply = st.asReplyStatement()) {
-    if (reply->hasExpression()) children.push_back(&reply->getExpression());
-  } else if (const auto* ret = st.asReturnStatement()) {
-    if (ret->hasExpression()) children.push_back(&ret->getExpression());
-  } else if (const auto* call = st.asFunctionCallStatement()) {
-    children.push_back(&call->getExpression());
-  } else if (const auto* compound = st.asCompoundStatement()) {
-    for (const ozm::BehaviourStatement* s : compound->getStatements()) children.push_back(s);
-  } else if (const auto* guarded = st.asGuardedStatement()) {
-    children.push_back(&guarded->getStatement());
-  } else if (const auto* blocking = st.asBlockingStatement()) {
-    children.push_back(&blocking->getStatement());
-  } else if (const auto* onEvent = st.asOnEventStatement()) {
-    children.push_back(&onEvent->getStatement());
-  } else if (const auto* ifSt = st.asIfStatement()) {
-    if (ifSt->hasExpression()) children.push_back(&ifSt->getExpression());
-    children.push_back(&ifSt->getThenStatement());
-    if (ifSt->hasElseStatement()) children.push_back(&ifSt->getElseStatement());
-  }
 }
 
 /// Meets every function call below root in the order of a left-to-right depth-first search: a
@@ -102,7 +65,8 @@ bool forEachCall(const ozm::Location& root, Visit visit) {
       if (call != nullptr && visit(*call)) return true;
       addExpressionChildren(*expr, children);
     } else {
-      addStatementChildren(om::AsType<ozm::BehaviourStatement>(*node), children);
+      // Guards and triggers are not searched.
+      ozm::addChildNodes(om::AsType<ozm::BehaviourStatement>(*node), children);
     }
     todo.insert(todo.end(), children.rbegin(), children.rend());
   }

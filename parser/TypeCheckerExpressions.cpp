@@ -7,6 +7,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/BuiltinContent.h"
+#include "ozm/Operators.h"
 #include "parser/TypeChecker.h"
 
 namespace language {
@@ -27,26 +28,32 @@ struct Binary {
   BinaryRule rule{};
 };
 
-template <class T>
-bool matchBinary(const ozm::Expression& e, BinaryRule rule, Binary& out) {
-  const T* op = om::TryCast<T>(&e);
-  if (op == nullptr) return false;
-  out = Binary{&op->getExpr1(), &op->getExpr2(), rule};
-  return true;
-}
-
-bool asBinary(const ozm::Expression& e, Binary& out) {
+BinaryRule ruleOf(ozm::BinaryOperatorKind kind) {
   using R = OperandRule;
-  return matchBinary<ozm::BooleanAndExpression>(e, {"&&", R::Boolean, false}, out) ||
-         matchBinary<ozm::BooleanOrExpression>(e, {"||", R::Boolean, false}, out) ||
-         matchBinary<ozm::IsEqualExpression>(e, {"==", R::Equality, false}, out) ||
-         matchBinary<ozm::IsNotEqualExpression>(e, {"!=", R::Equality, false}, out) ||
-         matchBinary<ozm::PlusExpression>(e, {"+", R::Integer, true}, out) ||
-         matchBinary<ozm::MinusExpression>(e, {"-", R::Integer, true}, out) ||
-         matchBinary<ozm::IsLessExpression>(e, {"<", R::Integer, false}, out) ||
-         matchBinary<ozm::IsLessEqualExpression>(e, {"<=", R::Integer, false}, out) ||
-         matchBinary<ozm::IsGreaterExpression>(e, {">", R::Integer, false}, out) ||
-         matchBinary<ozm::IsGreaterEqualExpression>(e, {">=", R::Integer, false}, out);
+  using B = ozm::BinaryOperatorKind;
+  switch (kind) {
+    case B::BooleanAndExpression:
+      return {"&&", R::Boolean, false};
+    case B::BooleanOrExpression:
+      return {"||", R::Boolean, false};
+    case B::IsEqualExpression:
+      return {"==", R::Equality, false};
+    case B::IsNotEqualExpression:
+      return {"!=", R::Equality, false};
+    case B::PlusExpression:
+      return {"+", R::Integer, true};
+    case B::MinusExpression:
+      return {"-", R::Integer, true};
+    case B::IsLessExpression:
+      return {"<", R::Integer, false};
+    case B::IsLessEqualExpression:
+      return {"<=", R::Integer, false};
+    case B::IsGreaterExpression:
+      return {">", R::Integer, false};
+    case B::IsGreaterEqualExpression:
+      return {">=", R::Integer, false};
+  }
+  ozm::unreachableKind();
 }
 
 const ozm::TypeDeclaration* typeOf(const ozm::TypeReference& ref) {
@@ -96,7 +103,8 @@ class ExpressionTyper {
                    const ozm::TypeDeclaration* last);
   Step advanceAction(Frame& frame, const ozm::ActionExpression& action,
                      const ozm::TypeDeclaration* last);
-  Step leaf(const ozm::Expression& e);
+  Step variable(const ozm::VariableExpression& e);
+  Step enumConstant(const ozm::EnumConstantExpression& e);
 
   void report(const ozm::Location& where, const std::string& message) {
     m_Checker.error(ParserBase::getLocation(where), message);
@@ -125,44 +133,58 @@ class ExpressionTyper {
 
 ExpressionTyper::Step ExpressionTyper::advance(Frame& frame, const ozm::TypeDeclaration* last) {
   const ozm::Expression& e = *frame.expr;
-  Binary binary;
-  if (asBinary(e, binary)) return advanceBinary(frame, binary, last);
-  if (const auto* call = e.asFunctionCallExpression()) return advanceCall(frame, *call, last);
-  if (const auto* action = e.asActionExpression()) return advanceAction(frame, *action, last);
-  if (const auto* notExpr = e.asBooleanNotExpression()) {
-    if (frame.next++ == 0) return operand(notExpr->getExpr());
-    if (last != nullptr && !ParserBase::isBooleanType(*last))
-      report(e, "'not' requires a boolean argument");
-    return done(boolean());
-  }
-  return leaf(e);
-}
-
-ExpressionTyper::Step ExpressionTyper::leaf(const ozm::Expression& e) {
-  if (e.asNameExpression() != nullptr) return done(nullptr);  // not rewritten by resolution
-  if (const auto* variable = e.asVariableExpression()) {
-    const ozm::VariableDeclaration* decl = variable->getVariable().tryGetDeclaration();
-    if (decl == nullptr) m_Correct = false;
-    return done(decl == nullptr ? nullptr : typeOf(decl->getType()));
-  }
-  if (e.asEnumVariableValueExpression() != nullptr || e.asBooleanConstantExpression() != nullptr)
-    return done(boolean());
-  if (const auto* constant = e.asEnumConstantExpression()) {
-    const ozm::EnumValueDeclaration* value = constant->getValue().tryGetDeclaration();
-    if (value == nullptr) {
+  using K = ozm::ExpressionKind;
+  switch (ozm::kindOf(e)) {
+    OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
+      const ozm::BinaryOperands operands = ozm::getBinaryOperands(e);
+      return advanceBinary(frame, Binary{&operands.first, &operands.second, ruleOf(operands.kind)},
+                           last);
+    }
+    case K::FunctionCallExpression:
+      return advanceCall(frame, static_cast<const ozm::FunctionCallExpression&>(e), last);
+    case K::ActionExpression:
+      return advanceAction(frame, static_cast<const ozm::ActionExpression&>(e), last);
+    case K::BooleanNotExpression:
+      if (frame.next++ == 0) return operand(static_cast<const ozm::BooleanNotExpression&>(e).getExpr());
+      if (last != nullptr && !ParserBase::isBooleanType(*last))
+        report(e, "'not' requires a boolean argument");
+      return done(boolean());
+    case K::NameExpression:
+      return done(nullptr);  // not rewritten by resolution
+    case K::VariableExpression:
+      return variable(static_cast<const ozm::VariableExpression&>(e));
+    case K::EnumVariableValueExpression:
+    case K::BooleanConstantExpression:
+      return done(boolean());
+    case K::EnumConstantExpression:
+      return enumConstant(static_cast<const ozm::EnumConstantExpression&>(e));
+    case K::IntConstantExpression:
+      return done(&m_Checker.getIntType());
+    case K::DataExpression:
+      return done(&m_Checker.getDataType());
+    case K::AssignmentExpression:
+      report(e, "'<-' is not allowed here");
+      return done(nullptr);
+    case K::Expression:
       m_Correct = false;
       return done(nullptr);
-    }
-    return done(om::TryCast<ozm::EnumTypeDeclaration>(value->tryGetParent()));
   }
-  if (e.asIntConstantExpression() != nullptr) return done(&m_Checker.getIntType());
-  if (e.asDataExpression() != nullptr) return done(&m_Checker.getDataType());
-  if (e.asAssignmentExpression() != nullptr) {
-    report(e, "'<-' is not allowed here");
+  ozm::unreachableKind();
+}
+
+ExpressionTyper::Step ExpressionTyper::variable(const ozm::VariableExpression& e) {
+  const ozm::VariableDeclaration* decl = e.getVariable().tryGetDeclaration();
+  if (decl == nullptr) m_Correct = false;
+  return done(decl == nullptr ? nullptr : typeOf(decl->getType()));
+}
+
+ExpressionTyper::Step ExpressionTyper::enumConstant(const ozm::EnumConstantExpression& e) {
+  const ozm::EnumValueDeclaration* value = e.getValue().tryGetDeclaration();
+  if (value == nullptr) {
+    m_Correct = false;
     return done(nullptr);
   }
-  m_Correct = false;
-  return done(nullptr);
+  return done(om::TryCast<ozm::EnumTypeDeclaration>(value->tryGetParent()));
 }
 
 void ExpressionTyper::checkOperand(const ozm::Expression& op, const BinaryRule& rule,

@@ -5,30 +5,10 @@
 #include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
+#include "ozm/StatementChildren.h"
 #include "parser/TypeChecker.h"
 
 namespace language {
-
-namespace {
-
-/// The statements checked after a statement's own checks, in order.
-void innerStatements(const ozm::BehaviourStatement& st,
-                     std::vector<const ozm::BehaviourStatement*>& inner) {
-  if (const auto* blocking = st.asBlockingStatement()) {
-    inner.push_back(&blocking->getStatement());
-  } else if (const auto* guarded = st.asGuardedStatement()) {
-    inner.push_back(&guarded->getStatement());
-  } else if (const auto* compound = st.asCompoundStatement()) {
-    for (const ozm::BehaviourStatement* each : compound->getStatements()) inner.push_back(each);
-  } else if (const auto* onEvent = st.asOnEventStatement()) {
-    inner.push_back(&onEvent->getStatement());
-  } else if (const auto* ifSt = st.asIfStatement()) {
-    inner.push_back(&ifSt->getThenStatement());
-    if (ifSt->hasElseStatement()) inner.push_back(&ifSt->getElseStatement());
-  }
-}
-
-}  // namespace
 
 bool TypeChecker::checkExpressionTypes(const ozm::BehaviourStatement& statement) {
   bool result = true;
@@ -39,31 +19,50 @@ bool TypeChecker::checkExpressionTypes(const ozm::BehaviourStatement& statement)
     todo.pop_back();
     result = checkStatementItself(*st) && result;
     inner.clear();
-    innerStatements(*st, inner);
+    ozm::addChildStatements(*st, inner);
     todo.insert(todo.end(), inner.rbegin(), inner.rend());
   }
   return result;
 }
 
+namespace {
+
+/// The expression an action or call statement is made of, checked on its own.
+bool checkOwnExpression(TypeChecker& checker, const ozm::Expression& expr) {
+  bool correct = true;
+  checker.tryGetAndCheckType(expr, correct);
+  return correct;
+}
+
+}  // namespace
+
 bool TypeChecker::checkStatementItself(const ozm::BehaviourStatement& st) {
-  if (st.asNameStatement() != nullptr) return true;  // not rewritten by resolution
-  if (st.asAssignmentStatement() != nullptr) return checkAssignment(st);
-  if (st.asVariableDeclarationStatement() != nullptr) return checkVariableDeclaration(st);
-  if (st.asBlockingStatement() != nullptr || st.asCompoundStatement() != nullptr) return true;
-  if (st.asGuardedStatement() != nullptr) return checkGuard(st);
-  if (const auto* action = st.asActionStatement()) {
-    bool correct = true;
-    tryGetAndCheckType(action->getExpression(), correct);
-    return correct;
-  }
-  if (st.asOnEventStatement() != nullptr) return checkTriggers(st);
-  if (st.asIfStatement() != nullptr) return checkCondition(st);
-  if (st.asReplyStatement() != nullptr) return checkReply(st);
-  if (st.asReturnStatement() != nullptr) return checkReturn(st);
-  if (const auto* call = st.asFunctionCallStatement()) {
-    bool correct = true;
-    tryGetAndCheckType(call->getExpression(), correct);
-    return correct;
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(st)) {
+    case K::NameStatement:  // not rewritten by resolution
+    case K::BlockingStatement:
+    case K::CompoundStatement:
+      return true;
+    case K::AssignmentStatement:
+      return checkAssignment(st);
+    case K::VariableDeclarationStatement:
+      return checkVariableDeclaration(st);
+    case K::GuardedStatement:
+      return checkGuard(st);
+    case K::ActionStatement:
+      return checkOwnExpression(*this, static_cast<const ozm::ActionStatement&>(st).getExpression());
+    case K::OnEventStatement:
+      return checkTriggers(st);
+    case K::IfStatement:
+      return checkCondition(st);
+    case K::ReplyStatement:
+      return checkReply(st);
+    case K::ReturnStatement:
+      return checkReturn(st);
+    case K::FunctionCallStatement:
+      return checkOwnExpression(*this, static_cast<const ozm::FunctionCallStatement&>(st).getExpression());
+    case K::BehaviourStatement:
+      break;
   }
   throw om::OMException("unexpected statement type in checkExpressionTypes: " + st.getClassName());
 }

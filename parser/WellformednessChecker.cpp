@@ -212,34 +212,52 @@ std::vector<const ozm::PortDeclaration*> providedPorts(const ozm::ComponentDecla
 }
 
 std::string showClassName(const ozm::Named& n) {
-  if (n.asNamespace()) return "Namespace";
-  if (const ozm::ModelDeclaration* model = n.asModelDeclaration()) {
-    if (model->asInterfaceDeclaration()) return "Interface";
-    if (model->asComponentDeclaration()) return "Component";
-  } else if (n.asComponentReference()) {
-    return "Component";
-  } else if (n.asInterfaceReference()) {
-    return "Interface";
-  } else if (n.asPortDeclaration() || n.asPortReference()) {
-    return "Port";
-  } else if (n.asEventDeclaration() || n.asEventReference()) {
-    return "Event";
-  } else if (const ozm::TypeDeclaration* typ = n.asTypeDeclaration()) {
-    if (typ->asEnumTypeDeclaration()) return "Enum type";
-    if (typ->asDataTypeDeclaration()) return "Data type";
-    if (typ->asIntTypeDeclaration()) return "Subint type";
-  } else if (n.asEnumValueDeclaration() || n.asEnumValueReference()) {
-    return "Enum value";
-  } else if (n.asBehaviour()) {
-    return "Behaviour";
-  } else if (n.asFunctionDeclaration() || n.asFunctionReference()) {
-    return "Function";
-  } else if (n.asVariableDeclaration() || n.asVariableReference()) {
-    return "Variable";
-  } else if (n.asEventInstance()) {
-    return "Event instance";
-  } else if (n.asComponentInstanceDeclaration() || n.asComponentInstanceReference()) {
-    return "Component instance";
+  using K = ozm::NamedKind;
+  switch (ozm::kindOf(n)) {
+    case K::Namespace:
+      return "Namespace";
+    case K::InterfaceDeclaration:
+    case K::InterfaceReference:
+      return "Interface";
+    case K::ComponentDeclaration:
+    case K::ComponentReference:
+      return "Component";
+    case K::PortDeclaration:
+    case K::InternalDeclaration:
+    case K::PortReference:
+      return "Port";
+    case K::EventDeclaration:
+    case K::EventReference:
+      return "Event";
+    case K::EnumTypeDeclaration:
+      return "Enum type";
+    case K::DataTypeDeclaration:
+      return "Data type";
+    case K::IntTypeDeclaration:
+      return "Subint type";
+    case K::EnumValueDeclaration:
+    case K::EnumValueReference:
+      return "Enum value";
+    case K::Behaviour:
+      return "Behaviour";
+    case K::FunctionDeclaration:
+    case K::FunctionReference:
+      return "Function";
+    case K::VariableDeclaration:
+    case K::ParameterDeclaration:
+    case K::VariableReference:
+      return "Variable";
+    case K::EventInstance:
+      return "Event instance";
+    case K::ComponentInstanceDeclaration:
+    case K::ComponentInstanceReference:
+      return "Component instance";
+    // Only the classes that a model text makes have a name to show.
+    case K::Named:
+    case K::ModelDeclaration:
+    case K::TypeDeclaration:
+    case K::TypeReference:
+      break;
   }
   throw om::OMException("unexpected named type in showClassName: " + n.getClassName());
 }

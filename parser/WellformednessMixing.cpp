@@ -163,20 +163,32 @@ class MixingWalk {
   }
 
   void relaxed(const ozm::BehaviourStatement& st) {
-    if (st.asCompoundStatement()) {
-      push(Rule::RelaxedVec, statementsOf(st));
-    } else if (isDeclarativeStatement(st) || st.asIfStatement()) {
-      pushEach(Rule::Relaxed, childStatements(st));
+    using K = ozm::BehaviourStatementKind;
+    switch (ozm::kindOf(st)) {
+      case K::CompoundStatement:
+        return push(Rule::RelaxedVec, statementsOf(st));
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      case K::IfStatement:
+        return pushEach(Rule::Relaxed, childStatements(st));
+      case K::BehaviourStatement:
+      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      case K::NameStatement:
+        return;
     }
   }
 
   void declarative(const ozm::BehaviourStatement& st) {
-    if (st.asCompoundStatement()) {
-      pushEach(Rule::Declarative, childStatements(st));
-    } else if (isDeclarativeStatement(st)) {
-      push(Rule::Relaxed, *tryGetInnerStatement(st));
-    } else {
-      fail(st, "Only declarative Statement allowed here");
+    using K = ozm::BehaviourStatementKind;
+    switch (ozm::kindOf(st)) {
+      case K::CompoundStatement:
+        return pushEach(Rule::Declarative, childStatements(st));
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+        return push(Rule::Relaxed, *tryGetInnerStatement(st));
+      case K::BehaviourStatement:
+      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      case K::IfStatement:
+      case K::NameStatement:
+        return fail(st, "Only declarative Statement allowed here");
     }
   }
 
@@ -195,15 +207,21 @@ class MixingWalk {
   }
 
   void imperative(const ozm::BehaviourStatement& st) {
-    if (st.asCompoundStatement()) {
-      push(Rule::ImperativeVec, statementsOf(st));
-    } else if (st.asIfStatement()) {
-      pushEach(Rule::Imperative, childStatements(st));
-    } else if (isImperativeStatement(st)) {
-      const std::string message = illegalPlacementError(st);
-      if (!message.empty()) fail(st, message);
-    } else {
-      fail(st, "Only imperative Statement allowed here");
+    using K = ozm::BehaviourStatementKind;
+    switch (ozm::kindOf(st)) {
+      case K::CompoundStatement:
+        return push(Rule::ImperativeVec, statementsOf(st));
+      case K::IfStatement:
+        return pushEach(Rule::Imperative, childStatements(st));
+      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE) {
+        const std::string message = illegalPlacementError(st);
+        if (!message.empty()) fail(st, message);
+        return;
+      }
+      case K::BehaviourStatement:
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      case K::NameStatement:
+        return fail(st, "Only imperative Statement allowed here");
     }
   }
 

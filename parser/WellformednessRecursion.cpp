@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objectmodel/OMException.h"
+#include "ozm/Classification.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
 
@@ -15,24 +16,55 @@ namespace {
 
 /// The compounds inside a statement that makes a recursive call, to which the rule applies.
 std::vector<const ozm::CompoundStatement*> tailCompounds(const ozm::BehaviourStatement& st) {
-  if (const ozm::CompoundStatement* compound = st.asCompoundStatement()) return {compound};
-  if (const ozm::BehaviourStatement* inner = tryGetInnerStatement(st)) {
-    if (const ozm::CompoundStatement* compound = inner->asCompoundStatement()) return {compound};
-    return {};
-  }
-  if (const ozm::IfStatement* ifSt = st.asIfStatement()) {
-    std::vector<const ozm::CompoundStatement*> branches;
-    if (const ozm::CompoundStatement* then = ifSt->getThenStatement().asCompoundStatement()) {
-      branches.push_back(then);
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(st)) {
+    case K::CompoundStatement:
+      return {&static_cast<const ozm::CompoundStatement&>(st)};
+    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      if (const ozm::CompoundStatement* compound = tryGetInnerStatement(st)->asCompoundStatement())
+        return {compound};
+      return {};
+    case K::IfStatement: {
+      const auto& ifSt = static_cast<const ozm::IfStatement&>(st);
+      std::vector<const ozm::CompoundStatement*> branches;
+      if (const ozm::CompoundStatement* then = ifSt.getThenStatement().asCompoundStatement()) {
+        branches.push_back(then);
+      }
+      const ozm::BehaviourStatement* elseSt = ifSt.tryGetElseStatement();
+      if (const ozm::CompoundStatement* other = elseSt ? elseSt->asCompoundStatement() : nullptr) {
+        branches.push_back(other);
+      }
+      return branches;
     }
-    const ozm::BehaviourStatement* elseSt = ifSt->tryGetElseStatement();
-    if (const ozm::CompoundStatement* other = elseSt ? elseSt->asCompoundStatement() : nullptr) {
-      branches.push_back(other);
-    }
-    return branches;
+    OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      return {};
+    case K::BehaviourStatement:
+    case K::NameStatement:
+      break;
   }
-  if (isImperativeStatement(st)) return {};
   throw om::OMException("unexpected statement type in checkTailRecursive: " + st.getClassName());
+}
+
+/// Whether the statement's own part, without its child statements, holds a call that reaches
+/// the function: the condition of an if, nothing of a compound, guarded, on-event or blocking
+/// statement, the whole of any other.
+bool ownPartReaches(const ozm::BehaviourStatement& st, const ozm::FunctionDeclaration& function,
+                    const Recurser& recurser) {
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(st)) {
+    case K::IfStatement: {
+      const ozm::Expression* condition = static_cast<const ozm::IfStatement&>(st).tryGetExpression();
+      return condition != nullptr && recurser.exprContainsRecursiveCallTo(function, *condition);
+    }
+    case K::CompoundStatement:
+    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      return false;
+    case K::BehaviourStatement:
+    OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+    case K::NameStatement:
+      return recurser.containsRecursiveCallTo(function, st);
+  }
+  ozm::unreachableKind();
 }
 
 /// Whether each statement of the compound holds a call that reaches the function, settled
@@ -45,13 +77,7 @@ std::unordered_map<const ozm::BehaviourStatement*, bool> recursiveCalls(
   std::unordered_map<const ozm::BehaviourStatement*, bool> contains;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const ozm::BehaviourStatement& st = **it;
-    bool answer = false;
-    if (const ozm::IfStatement* ifSt = st.asIfStatement()) {
-      const ozm::Expression* condition = ifSt->tryGetExpression();
-      answer = condition != nullptr && recurser.exprContainsRecursiveCallTo(function, *condition);
-    } else if (!st.asCompoundStatement() && tryGetInnerStatement(st) == nullptr) {
-      answer = recurser.containsRecursiveCallTo(function, st);
-    }
+    bool answer = ownPartReaches(st, function, recurser);
     for (const ozm::BehaviourStatement* child : childStatements(st)) {
       answer = answer || contains.at(child);
     }

@@ -123,7 +123,7 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
     const bool emptyInner = compound != nullptr && !compound->hasStatements() &&
                             !(st->tryGetParent() && st->tryGetParent()->getClassName() ==
                                                           ozm::Behaviour::ClassName);
-    if (isImperativeStatement(*st) || emptyInner) {
+    if (ozm::IsImperative(*st) || emptyInner) {
       if (!on) {
         error(getLocation(*st), Prefix + showClassName(*st) + " only allowed within OnEventStatement");
         ok = FALSE();
@@ -159,7 +159,7 @@ bool WellformednessChecker::checkBlocking(const ozm::BehaviourStatement& top) {
   while (!stack.empty()) {
     const ozm::BehaviourStatement* st = stack.back();
     stack.pop_back();
-    if (isImperativeStatement(*st)) continue;
+    if (ozm::IsImperative(*st)) continue;
     if (st->asBlockingStatement()) {
       if (st->tryGetParentOfType(ozm::InterfaceDeclaration::ClassName)) {
         error(getLocation(*st), Prefix + "BlockingStatement not allowed in interface behaviour");
@@ -186,31 +186,59 @@ bool WellformednessChecker::checkMissingReply(const ozm::BehaviourStatement&) {
   return true;
 }
 
+namespace {
+
+using ReturnAnswers = std::map<const ozm::BehaviourStatement*, bool>;
+
+/// Whether every path through st returns, with the answers of its children settled; a call of
+/// the illegal event ends a path as a return does.
+bool returnsOnEveryPath(const ozm::BehaviourStatement& st, ReturnAnswers& returns,
+                        const ozm::EventDeclaration* illegal) {
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(st)) {
+    case K::ReturnStatement:
+      return true;
+    case K::CompoundStatement: {
+      bool answer = false;
+      for (const ozm::BehaviourStatement* child : childStatements(st)) answer = answer || returns[child];
+      return answer;
+    }
+    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      return returns[tryGetInnerStatement(st)];
+    case K::IfStatement: {
+      const auto& ifSt = static_cast<const ozm::IfStatement&>(st);
+      const ozm::BehaviourStatement* elseSt = ifSt.tryGetElseStatement();
+      return elseSt != nullptr && returns[&ifSt.getThenStatement()] && returns[elseSt];
+    }
+    case K::ActionStatement: {
+      const auto& action = static_cast<const ozm::ActionStatement&>(st);
+      const ozm::EventReference& event = action.getExpression().getEvent().getEvent();
+      return illegal != nullptr && event.hasDeclaration() &&
+             event.getDeclarationOid() == illegal->getOid();
+    }
+    case K::BehaviourStatement:
+    case K::VariableDeclarationStatement:
+    case K::AssignmentStatement:
+    case K::FunctionCallStatement:
+    case K::ReplyStatement:
+    case K::NameStatement:
+      return false;
+  }
+  ozm::unreachableKind();
+}
+
+}  // namespace
+
 bool WellformednessChecker::hasReturn(const ozm::BehaviourStatement& top) const {
   // Children come after their parent in pre-order, so the reverse order settles every child
   // before the statement that needs its answer.
   const std::vector<const ozm::BehaviourStatement*> order = preorder(top);
   // Looked up once: finding it scans the global namespace's models.
   const ozm::EventDeclaration* illegal = ozm::GetIllegalEvent(std::as_const(m_OM));
-  std::map<const ozm::BehaviourStatement*, bool> returns;
+  ReturnAnswers returns;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const ozm::BehaviourStatement& st = **it;
-    bool answer = false;
-    if (st.asReturnStatement()) {
-      answer = true;
-    } else if (st.asCompoundStatement()) {
-      for (const ozm::BehaviourStatement* child : childStatements(st)) answer = answer || returns[child];
-    } else if (const ozm::BehaviourStatement* inner = tryGetInnerStatement(st)) {
-      answer = returns[inner];
-    } else if (const ozm::IfStatement* ifSt = st.asIfStatement()) {
-      const ozm::BehaviourStatement* elseSt = ifSt->tryGetElseStatement();
-      answer = elseSt != nullptr && returns[&ifSt->getThenStatement()] && returns[elseSt];
-    } else if (const ozm::ActionStatement* action = st.asActionStatement()) {
-      const ozm::EventReference& event = action->getExpression().getEvent().getEvent();
-      answer = illegal != nullptr && event.hasDeclaration() &&
-               event.getDeclarationOid() == illegal->getOid();
-    }
-    returns[&st] = answer;
+    returns[&st] = returnsOnEveryPath(st, returns, illegal);
   }
   return returns[&top];
 }

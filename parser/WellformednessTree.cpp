@@ -1,41 +1,38 @@
 // Shape of statement trees as the well-formedness rules see it.
 #include "parser/WellformednessTree.h"
 
+#include "ozm/Classification.h"
+#include "ozm/StatementChildren.h"
+
 namespace language {
 
-bool isImperativeStatement(const ozm::BehaviourStatement& st) {
-  return st.asActionStatement() || st.asAssignmentStatement() ||
-         st.asVariableDeclarationStatement() || st.asIfStatement() ||
-         st.asFunctionCallStatement() || st.asReplyStatement() || st.asReturnStatement();
-}
-
 bool isDeclarativeStatement(const ozm::BehaviourStatement& st) {
-  return st.asGuardedStatement() || st.asOnEventStatement() || st.asBlockingStatement();
+  return tryGetInnerStatement(st) != nullptr;
 }
 
 const ozm::BehaviourStatement* tryGetInnerStatement(const ozm::BehaviourStatement& st) {
-  if (const ozm::GuardedStatement* guarded = st.asGuardedStatement()) return &guarded->getStatement();
-  if (const ozm::OnEventStatement* onEvent = st.asOnEventStatement()) return &onEvent->getStatement();
-  if (const ozm::BlockingStatement* blocking = st.asBlockingStatement()) {
-    return &blocking->getStatement();
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(st)) {
+    case K::GuardedStatement:
+      return &static_cast<const ozm::GuardedStatement&>(st).getStatement();
+    case K::OnEventStatement:
+      return &static_cast<const ozm::OnEventStatement&>(st).getStatement();
+    case K::BlockingStatement:
+      return &static_cast<const ozm::BlockingStatement&>(st).getStatement();
+    case K::BehaviourStatement:
+    OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+    case K::CompoundStatement:
+    case K::IfStatement:
+    case K::NameStatement:
+      return nullptr;
   }
-  return nullptr;
+  ozm::unreachableKind();
 }
 
 std::vector<const ozm::BehaviourStatement*> childStatements(const ozm::BehaviourStatement& st) {
-  if (const ozm::BehaviourStatement* inner = tryGetInnerStatement(st)) return {inner};
-  if (const ozm::CompoundStatement* compound = st.asCompoundStatement()) {
-    const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
-    return {statements.begin(), statements.end()};
-  }
-  if (const ozm::IfStatement* ifSt = st.asIfStatement()) {
-    std::vector<const ozm::BehaviourStatement*> branches{&ifSt->getThenStatement()};
-    if (const ozm::BehaviourStatement* elseSt = ifSt->tryGetElseStatement()) {
-      branches.push_back(elseSt);
-    }
-    return branches;
-  }
-  return {};
+  std::vector<const ozm::BehaviourStatement*> children;
+  ozm::addChildStatements(st, children);
+  return children;
 }
 
 std::vector<const ozm::BehaviourStatement*> preorder(const ozm::BehaviourStatement& top) {

@@ -1,5 +1,6 @@
-// Shape of statement trees as the well-formedness rules see it: the kinds of statements and
-// their child statements, for walks that keep their own stack instead of the native one.
+// Shape of statement trees as the well-formedness rules see it: declarative statements and
+// child statements, for walks that keep their own stack instead of the native one. Imperative
+// statements are the metamodel's own classification, ozm::IsImperative.
 #pragma once
 
 #include <vector>
@@ -8,8 +9,6 @@
 
 namespace language {
 
-/// Action, assignment, variable declaration, if, function call, reply and return.
-bool isImperativeStatement(const ozm::BehaviourStatement& st);
 /// Guarded, on-event and blocking statements.
 bool isDeclarativeStatement(const ozm::BehaviourStatement& st);
 /// The statement that a guarded, on-event or blocking statement holds; null for other kinds.

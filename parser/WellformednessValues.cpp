@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objectmodel/OMException.h"
+#include "ozm/Operators.h"
 #include "parser/TypeChecker.h"
 #include "parser/WellformednessChecker.h"
 
@@ -12,38 +13,6 @@ namespace language {
 namespace {
 
 const std::string Prefix = "Well-formedness error: ";
-
-template <class T>
-bool pushOperands(const ozm::Expression& expr, std::vector<const ozm::Expression*>& stack) {
-  if (!om::IsType<T>(expr)) return false;
-  const T& binary = om::AsType<T>(expr);
-  stack.push_back(&binary.getExpr2());
-  stack.push_back(&binary.getExpr1());
-  return true;
-}
-
-/// Pushes the operands of an operator, the first on top; false for any other expression.
-bool pushOperands(const ozm::Expression& expr, std::vector<const ozm::Expression*>& stack) {
-  if (const ozm::BooleanNotExpression* negation = expr.asBooleanNotExpression()) {
-    stack.push_back(&negation->getExpr());
-    return true;
-  }
-  return pushOperands<ozm::BooleanAndExpression>(expr, stack) ||
-         pushOperands<ozm::BooleanOrExpression>(expr, stack) ||
-         pushOperands<ozm::IsEqualExpression>(expr, stack) ||
-         pushOperands<ozm::IsNotEqualExpression>(expr, stack) ||
-         pushOperands<ozm::PlusExpression>(expr, stack) ||
-         pushOperands<ozm::MinusExpression>(expr, stack) ||
-         pushOperands<ozm::IsLessExpression>(expr, stack) ||
-         pushOperands<ozm::IsLessEqualExpression>(expr, stack) ||
-         pushOperands<ozm::IsGreaterExpression>(expr, stack) ||
-         pushOperands<ozm::IsGreaterEqualExpression>(expr, stack);
-}
-
-bool isLiteral(const ozm::Expression& expr) {
-  return expr.asEnumConstantExpression() || expr.asBooleanConstantExpression() ||
-         expr.asIntConstantExpression() || expr.asDataExpression();
-}
 
 }  // namespace
 
@@ -65,23 +34,51 @@ bool WellformednessChecker::walkExpression(const ozm::Expression& top, bool cons
   while (!stack.empty()) {
     const ozm::Expression& expr = *stack.back();
     stack.pop_back();
-    if (const ozm::VariableExpression* variable = expr.asVariableExpression()) {
-      if (constant) fail(expr, "Constant expression expected: " + q(variable->getVariable().getName()));
-    } else if (const ozm::EnumVariableValueExpression* value = expr.asEnumVariableValueExpression()) {
-      if (constant) fail(expr, "Constant expression expected: " + q(value->getVariable().getName()));
-    } else if (isLiteral(expr)) {
-      continue;
-    } else if (expr.asAssignmentExpression()) {
-      if (!constant && !expr.tryGetParentOfType(ozm::EventInstance::ClassName)) {
-        fail(expr, "'<-' not allowed here");
+    using K = ozm::ExpressionKind;
+    switch (ozm::kindOf(expr)) {
+      case K::VariableExpression:
+        if (constant) {
+          const auto& variable = static_cast<const ozm::VariableExpression&>(expr);
+          fail(expr, "Constant expression expected: " + q(variable.getVariable().getName()));
+        }
+        continue;
+      case K::EnumVariableValueExpression:
+        if (constant) {
+          const auto& value = static_cast<const ozm::EnumVariableValueExpression&>(expr);
+          fail(expr, "Constant expression expected: " + q(value.getVariable().getName()));
+        }
+        continue;
+      case K::EnumConstantExpression:
+      case K::BooleanConstantExpression:
+      case K::IntConstantExpression:
+      case K::DataExpression:
+        continue;
+      case K::AssignmentExpression:
+        if (!constant && !expr.tryGetParentOfType(ozm::EventInstance::ClassName)) {
+          fail(expr, "'<-' not allowed here");
+        }
+        continue;
+      case K::ActionExpression:
+        if (!constant) fail(expr, "Actions are not allowed here");
+        continue;
+      case K::FunctionCallExpression:
+        if (!constant) fail(expr, "Function calls are not allowed here");
+        continue;
+      // The operands are pushed so that the first is checked first.
+      case K::BooleanNotExpression:
+        stack.push_back(&static_cast<const ozm::BooleanNotExpression&>(expr).getExpr());
+        continue;
+      OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
+        const ozm::BinaryOperands operands = ozm::getBinaryOperands(expr);
+        stack.push_back(&operands.second);
+        stack.push_back(&operands.first);
+        continue;
       }
-    } else if (expr.asActionExpression()) {
-      if (!constant) fail(expr, "Actions are not allowed here");
-    } else if (expr.asFunctionCallExpression()) {
-      if (!constant) fail(expr, "Function calls are not allowed here");
-    } else if (!pushOperands(expr, stack)) {
-      throw om::OMException("unexpected expression type: " + expr.getClassName());
+      case K::Expression:
+      case K::NameExpression:
+        break;
     }
+    throw om::OMException("unexpected expression type: " + expr.getClassName());
   }
   return ok;
 }
@@ -96,42 +93,71 @@ bool WellformednessChecker::checkSimpleValued(const ozm::Expression& expr) {
   return checkValuedExpr(expr);
 }
 
+namespace {
+
+bool checkOptionalValue(WellformednessChecker& checker, const ozm::Expression* value) {
+  return value == nullptr || checker.checkValuedExpr(*value);
+}
+
+bool checkActionValue(WellformednessChecker& checker, const ozm::ActionStatement& action) {
+  const ozm::EventReference& reference = action.getExpression().getEvent().getEvent();
+  const ozm::EventDeclaration* event = reference.tryGetDeclaration();
+  if (event == nullptr || !event->hasReturnType()) return true;
+  checker.error(ParserBase::getLocation(action),
+                Prefix + "Action value discarded: " + ParserBase::q(reference.getName()));
+  return ParserBase::FALSE();
+}
+
+bool checkCallValue(WellformednessChecker& checker, const ozm::FunctionCallStatement& callSt) {
+  const ozm::FunctionCallExpression& call = callSt.getExpression();
+  const ozm::FunctionDeclaration* function = call.getFunction().tryGetDeclaration();
+  bool ok = true;
+  if (function != nullptr && function->hasReturnType()) {
+    checker.error(ParserBase::getLocation(callSt), Prefix + "Function value discarded: " +
+                                                       ParserBase::q(call.getFunction().getName()));
+    ok = ParserBase::FALSE();
+  }
+  for (const ozm::Expression* argument : call.getArguments())
+    ok = checker.checkValuedExpr(*argument) && ok;
+  return ok;
+}
+
+}  // namespace
+
 bool WellformednessChecker::checkValued(const ozm::BehaviourStatement& st) {
-  if (const ozm::AssignmentStatement* assignment = st.asAssignmentStatement()) {
-    const ozm::Expression* value = assignment->tryGetValue();
-    return value == nullptr || checkSimpleValued(*value);
-  }
-  if (const ozm::VariableDeclarationStatement* declaration = st.asVariableDeclarationStatement()) {
-    const ozm::Expression* value = declaration->getVariable().tryGetInitialValue();
-    return value == nullptr || checkSimpleValued(*value);
-  }
-  if (const ozm::ActionStatement* action = st.asActionStatement()) {
-    const ozm::EventReference& reference = action->getExpression().getEvent().getEvent();
-    const ozm::EventDeclaration* event = reference.tryGetDeclaration();
-    if (event == nullptr || !event->hasReturnType()) return true;
-    error(getLocation(st), Prefix + "Action value discarded: " + q(reference.getName()));
-    return FALSE();
-  }
-  if (const ozm::IfStatement* ifSt = st.asIfStatement()) {
-    const ozm::Expression* condition = ifSt->tryGetExpression();
-    return condition == nullptr || checkValuedExpr(*condition);
-  }
-  if (const ozm::FunctionCallStatement* callSt = st.asFunctionCallStatement()) {
-    const ozm::FunctionCallExpression& call = callSt->getExpression();
-    const ozm::FunctionDeclaration* function = call.getFunction().tryGetDeclaration();
-    bool ok = true;
-    if (function != nullptr && function->hasReturnType()) {
-      error(getLocation(st), Prefix + "Function value discarded: " + q(call.getFunction().getName()));
-      ok = FALSE();
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(st)) {
+    case K::AssignmentStatement: {
+      const ozm::Expression* value = static_cast<const ozm::AssignmentStatement&>(st).tryGetValue();
+      return value == nullptr || checkSimpleValued(*value);
     }
-    for (const ozm::Expression* argument : call.getArguments()) ok = checkValuedExpr(*argument) && ok;
-    return ok;
+    case K::VariableDeclarationStatement: {
+      const auto& declaration = static_cast<const ozm::VariableDeclarationStatement&>(st);
+      const ozm::Expression* value = declaration.getVariable().tryGetInitialValue();
+      return value == nullptr || checkSimpleValued(*value);
+    }
+    case K::ActionStatement:
+      return checkActionValue(*this, static_cast<const ozm::ActionStatement&>(st));
+    case K::IfStatement: {
+      const ozm::Expression* condition = static_cast<const ozm::IfStatement&>(st).tryGetExpression();
+      return condition == nullptr || checkValuedExpr(*condition);
+    }
+    case K::FunctionCallStatement:
+      return checkCallValue(*this, static_cast<const ozm::FunctionCallStatement&>(st));
+    case K::GuardedStatement:
+      return checkGuards(st);
+    case K::ReplyStatement:
+      return checkOptionalValue(*this, static_cast<const ozm::ReplyStatement&>(st).tryGetExpression());
+    case K::ReturnStatement:
+      return checkOptionalValue(*this, static_cast<const ozm::ReturnStatement&>(st).tryGetExpression());
+    case K::BehaviourStatement:
+    case K::CompoundStatement:
+    case K::OnEventStatement:
+    case K::BlockingStatement:
+    case K::NameStatement:
+      return true;
   }
-  if (st.asGuardedStatement()) return checkGuards(st);
-  const ozm::Expression* value = nullptr;
-  if (const ozm::ReplyStatement* reply = st.asReplyStatement()) value = reply->tryGetExpression();
-  if (const ozm::ReturnStatement* ret = st.asReturnStatement()) value = ret->tryGetExpression();
-  return value == nullptr || checkValuedExpr(*value);
+  ozm::unreachableKind();
 }
 
 // The interpreter evaluates a guard in place, where an action or a call cannot run.

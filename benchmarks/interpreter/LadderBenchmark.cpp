@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "CountingStream.h"
-#include "HeapCounter.h"
+#include "benchmarks/support/HeapCounter.h"
 #include "LadderModels.h"
 #include "ProgramWork.h"
 #include "interpreter/CommandLineUtil.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "benchmarks/support/HeapCounter.h"
 #include "Spread.h"
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"

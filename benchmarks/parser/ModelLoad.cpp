@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "benchmarks/objectmodel/AllocationCounter.h"
+#include "benchmarks/support/HeapCounter.h"
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Factory.g.h"

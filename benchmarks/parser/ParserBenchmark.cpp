@@ -11,7 +11,7 @@
 #include "EngineDriver.h"
 #include "ModelLoad.h"
 #include "ShapeModels.h"
-#include "benchmarks/objectmodel/AllocationCounter.h"
+#include "benchmarks/support/HeapCounter.h"
 #include "parser/ErrorList.h"
 #include "parser/Scanner.h"
 

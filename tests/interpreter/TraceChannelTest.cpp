@@ -26,4 +26,12 @@ TEST(TraceChannel, AddNamePutsThePortBeforeEachName) {
   EXPECT_EQ(channel::addName({}, "p"), EventNameSet{});
 }
 
+TEST(TraceChannel, FlushMarkerNamesItsPortAndIsKnownAnywhere) {
+  EXPECT_EQ(channel::flushMarker("r"), "r.<<flush_queue>>");
+  EXPECT_EQ(channel::portOf(channel::flushMarker("r")), "r");
+  EXPECT_TRUE(channel::isFlushMarker("x.y.<<flush_queue>>z"));
+  EXPECT_FALSE(channel::isFlushMarker("<<flush_queue>>"));
+  EXPECT_EQ(channel::portOf("port"), "port");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "tests/objectmodel/Fixture.h"
 #include "tests/objectmodel/OmExpect.h"
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AssociationCtorCase{"A", AssociationDefinition::atZeroOne, 2, kZeroOne},
                     AssociationCtorCase{"A", AssociationDefinition::atZeroOne, 1, ""},
                     AssociationCtorCase{"A", AssociationDefinition::atOrdered, 0, ""},
-                    AssociationCtorCase{"A", AssociationDefinition::atSet, 7, ""}));
+                    AssociationCtorCase{"A", AssociationDefinition::atSet, 7, ""}),
+    testnames::PrintedCase());
 
 struct CompositionCtorCase {
   std::string className;
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CompositionCtorCase{"", 2, 1, "className should not be empty"},
         CompositionCtorCase{"A", 2, 1, "multiplicityMax should be either 0 or >= multiplicityMin"},
-        CompositionCtorCase{"A", 2, 0, ""}, CompositionCtorCase{"A", 1, 1, ""}));
+        CompositionCtorCase{"A", 2, 0, ""}, CompositionCtorCase{"A", 1, 1, ""}),
+    testnames::PrintedCase());
 
 TEST(MemberDefinitions, DefaultsAndOrder) {
   const AssociationDefinition association;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "objectmodel/OID.h"
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"99999999999999999999999", std::numeric_limits<OID>::max()},
                     TextCase{"-99999999999999999999999", std::numeric_limits<OID>::min()},
                     TextCase{"9223372036854775807", std::numeric_limits<OID>::max()},
-                    TextCase{"-9223372036854775808", std::numeric_limits<OID>::min()}));
+                    TextCase{"-9223372036854775808", std::numeric_limits<OID>::min()}),
+    testnames::PrintedCase());
 
 }  // namespace

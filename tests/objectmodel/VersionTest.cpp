@@ -6,6 +6,7 @@
 
 #include "objectmodel/Version.h"
 #include "tests/objectmodel/OmExpect.h"
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ TEST_P(VersionRefusal, QuotesTheGivenText) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, VersionRefusal,
                          testing::Values("1.2", "1.2.3.4", " 1.2.3", "1.2.3 ", "a1.2.3", "-1.2.3",
-                                         "1..3", "..", "", "1.2.2147483648"));
+                                         "1..3", "..", "", "1.2.2147483648"),
+    testnames::PrintedCase());
 
 TEST(Version, PrintsNegativeNumbersAndDefaults) {
   EXPECT_EQ(om::Version(1, -2, 3).asString(), "1.-2.3");

@@ -8,6 +8,7 @@
 #include "ozm/ExpressionBuilders.h"
 #include "ozm/StatementBuilders.h"
 #include "tests/ozm/BuildersTestModel.h"
+#include "tests/CaseNames.h"
 
 namespace ozm_test {
 namespace {
@@ -246,6 +247,8 @@ struct BoolTextCase {
   BooleanValue expected;
 };
 
+void PrintTo(const BoolTextCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class BoolConstantTextTest : public ModelTest,
                              public ::testing::WithParamInterface<BoolTextCase> {};
 
@@ -258,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
     Builders, BoolConstantTextTest,
     ::testing::Values(BoolTextCase{"false", boolFalse}, BoolTextCase{"true", boolTrue},
                       BoolTextCase{"False", boolTrue}, BoolTextCase{"FALSE", boolTrue},
-                      BoolTextCase{"", boolTrue}, BoolTextCase{"false ", boolTrue}));
+                      BoolTextCase{"", boolTrue}, BoolTextCase{"false ", boolTrue}),
+    testnames::PrintedCase());
 
 using BuiltValuesTest = ModelTest;
 

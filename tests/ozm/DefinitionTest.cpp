@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ozm/AllClasses.g.h"
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ struct AncestryCase {
   const char* className;
   bool derived;
 };
+
+void PrintTo(const AncestryCase& c, std::ostream* out) { *out << '"' << c.className << '"'; }
 
 class ParameterDeclarationAncestry : public ::testing::TestWithParam<AncestryCase> {};
 
@@ -32,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AncestryCase{"ParameterDeclaration", false},
                       AncestryCase{"ozm::parameterdeclaration", false},
                       AncestryCase{"ozm::ParameterDeclaration ", false},
-                      AncestryCase{"", false}));
+                      AncestryCase{"", false}),
+    testnames::PrintedCase());
 
 TEST(Definition, FileIsNoLocation) {
   const om::ObjectDefinition& definition = ozm::File().getDefinition();

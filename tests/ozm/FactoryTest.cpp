@@ -8,6 +8,7 @@
 #include "ozm/AllClasses.g.h"
 #include "ozm/Factory.g.h"
 #include "tests/ozm/AllClassNames.h"
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ TEST_P(UnknownName, IsRefusedWithTheNameQuoted) {
 
 INSTANTIATE_TEST_SUITE_P(Names, UnknownName,
                          ::testing::Values("om::Object", "File", "ozm::file", "", "ozm::File ",
-                                           " ozm::File", "ozm::"));
+                                           " ozm::File", "ozm::"),
+    testnames::PrintedCase());
 
 }  // namespace

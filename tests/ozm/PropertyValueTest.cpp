@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "tests/objectmodel/OmExpect.h"
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "ParameterDirection2String: Unknown enum value"),
         enumCase(ozm::BooleanValue2String, ozm::String2BooleanValue,
                  {"boolUnknown", "boolFalse", "boolTrue"},
-                 "BooleanValue2String: Unknown enum value")));
+                 "BooleanValue2String: Unknown enum value")),
+    testnames::PrintedCase());
 
 TEST(PropertyType, TextFormsNeverThrow) {
   const char* names[] = {"unknown",        "string",        "int",

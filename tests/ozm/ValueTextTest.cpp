@@ -7,6 +7,7 @@
 #include <climits>
 #include <locale>
 #include <ostream>
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, String2IntTest,
                                            IntCase{"abc", 0}, IntCase{"", 0}, IntCase{"-", 0},
                                            IntCase{"99999999999", INT_MAX},
                                            IntCase{"-99999999999", INT_MIN},
-                                           IntCase{"-2147483648", INT_MIN}));
+                                           IntCase{"-2147483648", INT_MIN}),
+    testnames::PrintedCase());
 
 TEST(Int2StringTest, WritesPlainDecimal) {
   EXPECT_EQ(ozm::Int2String(0), "0");
@@ -82,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, String2BoolTest,
                                            BoolCase{"0", false}, BoolCase{"2", false},
                                            BoolCase{"false", false}, BoolCase{"yes", false},
                                            BoolCase{"", false}, BoolCase{" true", false},
-                                           BoolCase{"true ", false}));
+                                           BoolCase{"true ", false}),
+    testnames::PrintedCase());
 
 TEST(Bool2StringTest, WritesOneAndZero) {
   EXPECT_EQ(ozm::Bool2String(true), "1");
@@ -138,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{{"a,b", "c\\d"}, "a\\,b,c\\\\d"},
                       ListCase{{"a", "", "b"}, "a,,b"}, ListCase{{"", "a"}, ",a"},
                       ListCase{{"a", ""}, "a,"}, ListCase{{"", ""}, ","},
-                      ListCase{{",", "\\"}, "\\,,\\\\"}));
+                      ListCase{{",", "\\"}, "\\,,\\\\"}),
+    testnames::PrintedCase());
 
 TEST(String2StringVectorTest, DropsDanglingEscapeAndKeepsEscapedCharacters) {
   StringVector result;

@@ -4,6 +4,7 @@
 
 #include "ozm/BuiltinContent.h"
 #include "ParserFixture.h"
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -73,6 +74,11 @@ struct ForeignCase {
   const char* errors;
 };
 
+void PrintTo(const ForeignCase& c, std::ostream* out) {
+  *out << (c.withBehaviour ? "behaviour" : "") << (c.withSystem ? "system" : "")
+       << (c.foreign ? "foreign" : "own");
+}
+
 class ComponentClauses : public Actions, public ::testing::WithParamInterface<ForeignCase> {};
 
 TEST_P(ComponentClauses, ForeignOnlyWithoutClausesAndBothClausesAreReported) {
@@ -96,13 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{false, true, false, ""},
         ForeignCase{true, true, false,
                     "a.ozm:1:11: syntax error, component cannot have both behaviour and system "
-                    "clause\n"}));
+                    "clause\n"}),
+    testnames::PrintedCase());
 
 struct ImportCase {
   Parser::Imported imported;
   bool behaviourFlag;
   bool skipComponent, skipImported;
 };
+
+void PrintTo(const ImportCase& c, std::ostream* out) {
+  *out << "imported" << static_cast<int>(c.imported) << (c.behaviourFlag ? "behaviour" : "");
+}
 
 class SkipRules : public Actions, public ::testing::WithParamInterface<ImportCase> {};
 
@@ -125,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SkipRules,
                          ::testing::Values(ImportCase{Parser::iUsable, false, false, true},
                                            ImportCase{Parser::iComponent, false, true, true},
                                            ImportCase{Parser::iComponent, true, false, false},
-                                           ImportCase{Parser::iUsable, true, false, false}));
+                                           ImportCase{Parser::iUsable, true, false, false}),
+    testnames::PrintedCase());
 
 TEST_F(Actions, TopLevelParserSkipsNothing) {
   for (bool flag : {false, true}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineDriver.h"
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"import after a declaration", "enum E { a };\nimport x.ozm;", 1,
                     "a.ozm:2:1: syntax error, unexpected import\n"},
         MessageCase{"second error within three tokens is not reported", "enum E { a b c d };", 0,
-                    "a.ozm:1:12: syntax error, unexpected identifier, expecting } or \",\"\n"}));
+                    "a.ozm:1:12: syntax error, unexpected identifier, expecting } or \",\"\n"}),
+    testnames::PrintedCase());
 
 TEST(Recovery, EnumerationWithoutCommaIsBuiltFromItsNameAlone) {
   const Parsed parsed = parse("enum E { a b };");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "parser/location.h"
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, LocationText,
                                            TextCase{3, 5, 3, 5, true, "a.ozm:3.5"},
                                            TextCase{2, 7, 4, 3, true, "a.ozm:2.7-4.2"},
                                            TextCase{2, 7, 4, 1, true, "a.ozm:2.7-4.0"},
-                                           TextCase{1, 1, 1, 3, false, "1.1-2"}));
+                                           TextCase{1, 1, 1, 3, false, "1.1-2"}),
+    testnames::PrintedCase());
 
 TEST(LocationText, NamesTheEndFileByItsTextWhenTheFilesDiffer) {
   const std::string a = "a.ozm";

@@ -12,6 +12,7 @@
 
 #include "parser/ErrorList.h"
 #include "parser/Scanner.h"
+#include "tests/CaseNames.h"
 
 namespace {
 
@@ -212,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{T::ID, "a"}, {T::YYUNDEF}, {T::ID, "b"}}},
         StreamCase{"NUL inside comments and data texts",
                    "/*" + nul + "*/ $" + nul + "$",
-                   {{T::DOLLARSTRING, "$" + nul + "$"}}}));
+                   {{T::DOLLARSTRING, "$" + nul + "$"}}}),
+    testnames::PrintedCase());
 
 TEST_F(ScannerTest, EveryCallAfterTheEndReturnsEndAgain) {
   std::istringstream in("x");

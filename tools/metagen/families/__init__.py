@@ -1,6 +1,6 @@
 # The families generated from the metamodel, in the order their members appear in a class.
 # A family is one module; adding one here is all it takes to generate it.
-from . import (accessors, classes, definitions, downcasts, factory, lists, navigation,
+from . import (accessors, classes, definitions, downcasts, factory, kinds, lists, navigation,
                oidprojections, projections, viewcasts, views)
 
 ALL = [
@@ -15,4 +15,5 @@ ALL = [
     viewcasts.FAMILY,
     projections.FAMILY,
     oidprojections.FAMILY,
+    kinds.FAMILY,
 ]

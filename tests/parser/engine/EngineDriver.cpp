@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "parser/SyntaxErrorReport.h"
+
 namespace enginetest {
 
 namespace {
@@ -314,6 +316,14 @@ OID Driver::constructDataExpression(const location& b, const location& e, const 
 OID Driver::constructAssignmentExpression(const location& b, const location& e, const location& p,
                                           const Name& nm, const Name& nm2) {
   return record("<-", b, e, p, nm, nm2);
+}
+
+void BisonParser::report_syntax_error(const context& ctx) const {
+  driver.error(ctx.location(), language::syntaxErrorText<BisonParser>(ctx));
+}
+
+void BisonParser::error(const location_type& loc, const std::string& msg) {
+  driver.error(loc, msg);
 }
 
 }  // namespace enginetest
