@@ -2,13 +2,14 @@
 #include "interpreter/ModelInstance.h"
 
 #include "interpreter/TraceChannel.h"
-#include "ozm/EventSets.h"
 
 ModelInstance::ModelInstance(const ozm::ModelDeclaration& model)
-    : model(model), port_instance(nullptr) {}
+    : model(model), port_instance(nullptr), tables(std::make_shared<InstanceTables>(model)) {}
 
 ModelInstance::ModelInstance(const ozm::PortDeclaration& port)
-    : model(port.getInterface().getDeclaration()), port_instance(&port) {}
+    : model(port.getInterface().getDeclaration()),
+      port_instance(&port),
+      tables(std::make_shared<InstanceTables>(this->model)) {}
 
 std::string ModelInstance::getName() const {
   return port_instance != nullptr ? port_instance->getName() : model.getName();
@@ -61,12 +62,7 @@ ozm::ConstPortDeclarationVec ModelInstance::getProvidesPorts() const {
 }
 
 ozm::PortEvent ModelInstance::getPortEvent(const std::string& portEventName) const {
-  for (const ozm::PortEvent& pe : ozm::ObservableEvents(model)) {
-    if (pe.str() == portEventName) return pe;
-  }
-  for (const ozm::PortEvent& pe : ozm::InternalEvents(model)) {
-    if (pe.str() == portEventName) return pe;
-  }
+  if (const ozm::PortEvent* known = tables->findEvent(portEventName)) return *known;
   if (isComponent()) {
     // Queue-flush markers and unknown events of a known port stand for that port alone.
     const std::string portName = channel::portOf(portEventName);
@@ -77,21 +73,10 @@ ozm::PortEvent ModelInstance::getPortEvent(const std::string& portEventName) con
   return ozm::PortEvent();
 }
 
-namespace {
-
-bool namesOneOf(const std::vector<ozm::PortEvent>& events, const std::string& name) {
-  for (const ozm::PortEvent& pe : events) {
-    if (pe.str() == name) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool ModelInstance::isOutputEvent(const std::string& portEventName) const {
-  return namesOneOf(ozm::OutputEvents(model), portEventName);
+  return tables->isOutputEvent(portEventName);
 }
 
 bool ModelInstance::isInputEvent(const std::string& portEventName) const {
-  return namesOneOf(ozm::InputEvents(model), portEventName);
+  return tables->isInputEvent(portEventName);
 }

@@ -1,9 +1,12 @@
 // The thing whose behaviour the interpreter runs: an interface, a component, or one component
-// port seen as an instance of its interface. Immutable and shared by all states of a run.
+// port seen as an instance of its interface. Shared by all states of a run; only its lookup
+// tables fill as they are asked.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "interpreter/InstanceTables.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
 
@@ -30,9 +33,16 @@ class ModelInstance {
   ozm::PortEvent getPortEvent(const std::string& portEventName) const;
   bool isOutputEvent(const std::string& portEventName) const;
   bool isInputEvent(const std::string& portEventName) const;
+  bool isDeclarative(const ozm::CompoundStatement& compound) const {
+    return tables->isDeclarative(compound);
+  }
 
   /// For a port instance, the interface the port is typed by.
   const ozm::ModelDeclaration& model;
   /// The component port this instance stands for; null for a whole model.
   const ozm::PortDeclaration* const port_instance;
+
+ private:
+  /// Filled as the states ask; shared by every state of the instance.
+  std::shared_ptr<InstanceTables> tables;
 };

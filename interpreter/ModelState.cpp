@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "interpreter/StateKey.h"
 #include "ozm/Classification.h"
 #include "ozm/EventSets.h"
 
@@ -43,6 +44,7 @@ ModelState::ModelState(const ModelState& other)
       parent_oid(other.oid),
       instance(other.instance),
       programTrace(other.programTrace),
+      silentStretch(other.silentStretch),
       variables(other.variables),
       isActive(other.isActive),
       isAutoActive(other.isAutoActive),
@@ -159,7 +161,9 @@ std::string ModelState::implicitlyIllegalName() const {
 void ModelState::trace(std::shared_ptr<ProgramStep> step) {
   const bool replacesError = step->stepKind == PSK_Error && programTrace->step &&
                              programTrace->step->stepKind == PSK_Error;
+  if (replacesError) SilentStretch::forget(silentStretch, *programTrace->step);
   std::shared_ptr<ProgramTrace> prepart = replacesError ? programTrace->prepart : programTrace;
+  SilentStretch::record(silentStretch, *step);
   programTrace = std::make_shared<ProgramTrace>(prepart, std::move(step));
 }
 
@@ -223,6 +227,42 @@ ModelState::Continuations ModelState::GetContinuations() {
 
 std::string ModelState::GetIdStr() const {
   return "(" + instance->getName() + ":" + std::to_string(parent_oid) + "-" + std::to_string(oid) + ")";
+}
+
+std::string ModelState::FutureKey() const {
+  StateKey key;
+  key.add(instance.get());
+  key.add(std::uint64_t{namedEventTraceIndex});
+  key.add(std::uint64_t{namedEventTrace.size()});
+  key.add(std::uint64_t{isActive} | std::uint64_t{isAutoActive} << 1 | std::uint64_t{isBlocking} << 2 |
+          std::uint64_t{isDeadEnd} << 3 | std::uint64_t{isTauLoop} << 4 |
+          std::uint64_t{isProgramError} << 5);
+  key.add(message);
+  key.add(activationEvent.port);
+  key.add(activationEvent.event);
+  key.add(currentCallContext);
+  key.add(activeActionEvent);
+  key.add(claimedProvidedPort);
+  key.add(std::uint64_t{blockedEvents.size()});
+  for (const ozm::EventInstance* call : blockedEvents) key.add(call);
+  key.add(std::uint64_t{pendingReturns.size()});
+  for (const auto& [call, value] : pendingReturns) {
+    key.add(call);
+    key.add(value.get());
+  }
+  key.add(currentCallReply.get());
+  key.add(std::uint64_t{programCounter.scopes.size()});
+  for (const ProgramScope& scope : programCounter.scopes) {
+    key.add(scope.owner);
+    key.add(std::uint64_t{scope.statements.size()});
+    for (const ozm::BehaviourStatement* st : scope.statements) key.add(st);
+  }
+  key.add(std::uint64_t{armedInternalPorts.size()});
+  for (const ozm::PortDeclaration* port : armedInternalPorts) key.add(port);
+  key.add(std::uint64_t{continuations.size()});
+  variables.appendKey(key);
+  if (silentStretch != nullptr) silentStretch->appendKey(key);
+  return std::move(key.bytes);
 }
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <ranges>
 #include <set>
@@ -15,6 +14,7 @@
 #include "interpreter/ModelInstance.h"
 #include "interpreter/Program.h"
 #include "interpreter/ProgramStep.h"
+#include "interpreter/SilentStretch.h"
 #include "interpreter/StateVariableValue.h"
 #include "interpreter/StateVector.h"
 #include "ozm/AllClasses.g.h"
@@ -81,6 +81,8 @@ class ModelState {
   std::shared_ptr<const ModelInstance> instance;
   /// Newest node of the recorded steps; copies share the older nodes.
   std::shared_ptr<ProgramTrace> programTrace;
+  /// The newest recorded steps since the last synchronisation; null while there are none.
+  std::shared_ptr<SilentStretch> silentStretch;
   StateVector variables;
   bool isActive = false;
   /// The current activation came through a behaviour-level internal port.
@@ -95,7 +97,7 @@ class ModelState {
   bool isBlocking = false;
   BlockedEventSet blockedEvents;
   /// Replies given to blocked calls and not yet returned, oldest first; null for a void reply.
-  std::deque<PendingReturn> pendingReturns;
+  std::vector<PendingReturn> pendingReturns;
   std::unique_ptr<StateVariableValue> currentCallReply;
   Program programCounter;
   bool isDeadEnd = false;
@@ -107,7 +109,7 @@ class ModelState {
   SharedTrace namedEventTrace;
   std::size_t namedEventTraceIndex = 0;
   /// Internal ports on which a request awaits its acknowledgement, oldest first.
-  std::deque<const ozm::PortDeclaration*> armedInternalPorts;
+  std::vector<const ozm::PortDeclaration*> armedInternalPorts;
 
   // ---- Construction, verdicts, recording and queries (ModelState.cpp) ----
 
@@ -162,6 +164,10 @@ class ModelState {
   /// Moves the children out; the state's own list is left empty.
   Continuations GetContinuations();
   std::string GetIdStr() const;
+  /// Everything that can influence what the state does next and how it ends: two states with
+  /// the same key reach the same verdicts, whatever steps brought them there. The recorded
+  /// steps count only as far as the livelock test reads them.
+  std::string FutureKey() const;
   /// The debug dump.
   std::string Print() const;
 

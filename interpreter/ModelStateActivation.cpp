@@ -158,5 +158,5 @@ void ModelState::acknowledgeArmedPort() {
   const ozm::PortEvent& ack = inputs.front();
   variables.enqueue(ack.str());
   trace(ProgramStep::Enqueue(ack, variables, activationEvent));
-  armedInternalPorts.pop_front();
+  armedInternalPorts.erase(armedInternalPorts.begin());
 }

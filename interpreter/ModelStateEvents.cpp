@@ -337,5 +337,5 @@ void ModelState::singleStepBlockedThreadExit() {
                  (pe.port != nullptr ? pe.port->getName() : std::string()));
   else
     traceThreadExit(pe);
-  pendingReturns.pop_front();
+  pendingReturns.erase(pendingReturns.begin());
 }

@@ -82,7 +82,7 @@ void ModelState::stepInto(const ozm::BehaviourStatement& statement) {
     case K::CompoundStatement: {
       const auto& compound = static_cast<const ozm::CompoundStatement&>(statement);
       programCounter.PopNextStatement();
-      if (ozm::IsDeclarative(compound))
+      if (instance->isDeclarative(compound))
         stepIntoDeclarativeCompound(compound);
       else
         stepIntoImperativeCompound(compound);
@@ -193,7 +193,7 @@ void ModelState::singleStepReturnStatement(const ozm::ReturnStatement& statement
     if (!value) return programError(UninitializedValue);
   }
   programCounter.PopNextStatement();
-  while (!programCounter.scopes.front().IsFunction()) {
+  while (!programCounter.scopes.back().IsFunction()) {
     programCounter.CloseScope();
     variables.CloseContext();
   }
@@ -317,7 +317,7 @@ void ModelState::singleStepBlockingStatement(const ozm::BlockingStatement& state
 }
 
 void ModelState::returnFromCurrentScope() {
-  const ProgramScope& scope = programCounter.scopes.front();
+  const ProgramScope& scope = programCounter.scopes.back();
   if (scope.IsMainProgram()) {
     returnToInitialStatement();
   } else if (scope.IsCompound()) {

@@ -11,14 +11,6 @@ bool hasVisibleEvent(const ozm::PortEvent& pe) {
   return pe.event != nullptr && !ozm::IsBuiltin(*pe.event);
 }
 
-/// A dequeue that hands a component an event from outside ends the silent stretch; one from its
-/// own internal port does not.
-bool isExternalDequeue(const ProgramStep& step) {
-  if (step.stepKind != PSK_Dequeue) return false;
-  const ozm::PortDeclaration* port = step.portEvent.port;
-  return port == nullptr || port->asInternalDeclaration() == nullptr;
-}
-
 void appendNames(std::vector<std::string>& names, const std::vector<ozm::PortEvent>& events) {
   for (const ozm::PortEvent& pe : events) names.push_back(pe.str());
 }
@@ -60,24 +52,11 @@ bool ModelState::IsSolution() const {
 
 bool ModelState::IsPartialSolution() const { return !IsSolution() && !isDeadEnd; }
 
+// Only the newest stretch of steps that synchronize with no other instance is searched, and
+// only its steps that can be below the newest one.
 void ModelState::CheckLivelock() {
   const ProgramStep* last = programTrace->step.get();
-  // Fewer than two steps cannot repeat; only the empty start node lacks a step.
-  if (last == nullptr || programTrace->prepart == nullptr || programTrace->prepart->step == nullptr) {
-    return;
-  }
-  if (last->isSynchronizationStep() || isExternalDequeue(*last)) return;
-  // Only the newest stretch of steps that synchronize with no other instance is searched, so the
-  // cost is bounded by that stretch, not by the whole record.
-  for (const ProgramTrace* node = programTrace->prepart.get(); node != nullptr;
-       node = node->prepart.get()) {
-    const ProgramStep* step = node->step.get();
-    if (step == nullptr || step->isSynchronizationStep() || isExternalDequeue(*step)) return;
-    if (step->activationEvent == last->activationEvent && *step <= *last) {
-      tauLoop();
-      return;
-    }
-  }
+  if (last != nullptr && silentStretch != nullptr && silentStretch->repeats(*last)) tauLoop();
 }
 
 std::vector<std::string> ModelState::EnabledEventNames() const {

@@ -40,39 +40,39 @@ Program::Program(const ozm::ModelDeclaration& model) {
 }
 
 void Program::OpenScope(const ozm::BehaviourStatement& owner) {
-  scopes.emplace_front(owner);
+  scopes.emplace_back(owner);
 }
 
 void Program::CloseScope() {
   if (scopes.empty()) throw std::runtime_error("Fout!");
-  if (scopes.front().IsMainProgram()) {
+  if (scopes.back().IsMainProgram()) {
     throw std::runtime_error("Main program scope should not be closed.");
   }
-  scopes.pop_front();
+  scopes.pop_back();
 }
 
 const ozm::BehaviourStatement* Program::GetScopeOwner() const {
-  return scopes.empty() ? nullptr : scopes.front().owner;
+  return scopes.empty() ? nullptr : scopes.back().owner;
 }
 
 void Program::PushStatement(const ozm::BehaviourStatement& st) {
   if (scopes.empty()) throw std::runtime_error("Cannot push statement when no program.");
-  scopes.front().statements.push_back(&st);
+  scopes.back().statements.push_back(&st);
 }
 
 const ozm::BehaviourStatement* Program::PopNextStatement() {
   if (IsCurrentScopeDepleted()) return nullptr;
-  const ozm::BehaviourStatement* top = scopes.front().statements.back();
-  scopes.front().statements.pop_back();
+  const ozm::BehaviourStatement* top = scopes.back().statements.back();
+  scopes.back().statements.pop_back();
   return top;
 }
 
 const ozm::BehaviourStatement* Program::TopStatement() const {
-  return IsCurrentScopeDepleted() ? nullptr : scopes.front().statements.back();
+  return IsCurrentScopeDepleted() ? nullptr : scopes.back().statements.back();
 }
 
 bool Program::IsCurrentScopeDepleted() const {
-  return scopes.empty() || scopes.front().statements.empty();
+  return scopes.empty() || scopes.back().statements.empty();
 }
 
 void Program::MainProgramReturn() {
@@ -82,11 +82,11 @@ void Program::MainProgramReturn() {
 }
 
 bool Program::IsMainProgramScope() const {
-  return !scopes.empty() && scopes.front().IsMainProgram();
+  return !scopes.empty() && scopes.back().IsMainProgram();
 }
 bool Program::IsFunctionScope() const {
-  return !scopes.empty() && scopes.front().IsFunction();
+  return !scopes.empty() && scopes.back().IsFunction();
 }
 bool Program::IsCompoundScope() const {
-  return !scopes.empty() && scopes.front().IsCompound();
+  return !scopes.empty() && scopes.back().IsCompound();
 }

@@ -2,7 +2,7 @@
 // a stack of statements still to run together with the statement that opened it.
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "ozm/AllClasses.g.h"
 
@@ -16,8 +16,8 @@ class ProgramScope {
   bool IsFunction() const;
   bool IsCompound() const;
 
-  /// Top of the stack is the back of the queue.
-  std::deque<const ozm::BehaviourStatement*> statements;
+  /// Top of the stack is the back.
+  std::vector<const ozm::BehaviourStatement*> statements;
   const ozm::BehaviourStatement* owner;
 };
 
@@ -38,11 +38,11 @@ class Program {
   void MainProgramReturn();
 
   /// Null when no scope is open.
-  const ProgramScope* CurrentScope() const { return scopes.empty() ? nullptr : &scopes.front(); }
+  const ProgramScope* CurrentScope() const { return scopes.empty() ? nullptr : &scopes.back(); }
   bool IsMainProgramScope() const;
   bool IsFunctionScope() const;
   bool IsCompoundScope() const;
 
-  /// Front is the innermost scope, back the main program.
-  std::deque<ProgramScope> scopes;
+  /// Back is the innermost scope, front the main program.
+  std::vector<ProgramScope> scopes;
 };

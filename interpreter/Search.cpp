@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "interpreter/IntroSort.h"
@@ -36,13 +38,32 @@ void keepDeadEnd(std::unique_ptr<ModelState> state, SearchLists& lists) {
   lists.deadends.push_back(std::move(state));
 }
 
+/// The states a search that answers a question about the set of matching states has already
+/// run. A state equal to one of them reaches the same verdicts, so it is left out. Forgetting
+/// never changes an answer, so the memory it takes is capped.
+class SeenStates {
+ public:
+  /// True when an equal state was run before; remembers the state otherwise.
+  bool seenBefore(const ModelState& state) {
+    if (keys.size() >= kMaxKeys) keys.clear();
+    return !keys.insert(state.FutureKey()).second;
+  }
+
+ private:
+  static constexpr std::size_t kMaxKeys = std::size_t{1} << 18;
+  std::unordered_set<std::string> keys;
+};
+
 /// Runs `start` and every state it branches into, children in creation order, depth first.
-void CompleteMatchingStates(std::unique_ptr<ModelState> start, SearchLists& lists) {
+/// With `seen`, states equal to one already run are left out.
+void CompleteMatchingStates(std::unique_ptr<ModelState> start, SearchLists& lists,
+                            SeenStates* seen = nullptr) {
   std::vector<std::unique_ptr<ModelState>> pending;
   pending.push_back(std::move(start));
   while (!pending.empty()) {
     std::unique_ptr<ModelState> state = std::move(pending.back());
     pending.pop_back();
+    if (seen != nullptr && seen->seenBefore(*state)) continue;
     state->runToNextBranchPoint();
     if (state->IsSolution() || state->IsProgramError()) {
       lists.result.push_back(std::move(state));
@@ -70,19 +91,43 @@ void orderResults(ModelStates& result) {
                         [](const std::unique_ptr<ModelState>& s) { return s->IsProgramError(); });
 }
 
+/// The search behind MatchingStates. With merging, equal states count once: the list then holds
+/// the same distinct states, but neither every copy nor the order of a full enumeration.
+ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
+                         const std::vector<std::string>& trace, bool merge) {
+  SearchLists lists;
+  SeenStates seen;
+  CompleteMatchingStates(std::make_unique<ModelState>(std::move(instance), trace), lists,
+                         merge ? &seen : nullptr);
+  if (lists.result.empty() && !lists.deadends.empty()) {
+    lists.deadends.front()->PromoteToError();
+    lists.result.push_back(std::move(lists.deadends.front()));
+  }
+  orderResults(lists.result);
+  if (lists.result.empty()) throw std::runtime_error("MatchingStates shall never return empty list");
+  return std::move(lists.result);
+}
+
+/// The distinct matching states, for questions about all of them: whether any is an error
+/// comes out as in MatchingStates, since errors still come first.
+ModelStates distinctMatchingStates(std::shared_ptr<const ModelInstance> instance,
+                                   const std::vector<std::string>& trace) {
+  return searchStates(std::move(instance), trace, true);
+}
+
 /// Whether the trace of `state`, extended by `name`, can go on without breaking the model.
 bool trialSucceeds(const ModelState& state, const std::string& name) {
   SearchLists lists;
-  CompleteMatchingStates(std::make_unique<ModelState>(state, name), lists);
+  SeenStates seen;
+  CompleteMatchingStates(std::make_unique<ModelState>(state, name), lists, &seen);
   if (lists.result.empty()) return false;
   return std::none_of(lists.result.begin(), lists.result.end(),
                       [](const std::unique_ptr<ModelState>& s) { return s->IsIllegal(); });
 }
 
-/// The eligible names of the instance itself, from all of its matching states.
-EventNameSet getEligible(const std::shared_ptr<const ModelInstance>& instance,
-                         const std::vector<std::string>& trace) {
-  const ModelStates states = MatchingStates(instance, trace);
+/// The eligible names of an instance from all of its matching states; any copies among the
+/// states change nothing.
+EventNameSet eligibleOf(const ModelStates& states) {
   EventNameSet eligible;
   if (states.front()->IsProgramError()) return eligible;
   for (const std::unique_ptr<ModelState>& state : states) {
@@ -92,6 +137,11 @@ EventNameSet getEligible(const std::shared_ptr<const ModelInstance>& instance,
     }
   }
   return eligible;
+}
+
+EventNameSet getEligible(const std::shared_ptr<const ModelInstance>& instance,
+                         const std::vector<std::string>& trace) {
+  return eligibleOf(distinctMatchingStates(instance, trace));
 }
 
 /// One port of a component, seen as an instance of its interface, with its part of the trace.
@@ -110,9 +160,10 @@ struct PortQuestion {
 
 /// An idle component takes input on its open ports, as far as each port's interface allows;
 /// when armed, it may also produce output itself.
-EventNameSet idleComponentEligible(const ModelState& first,
+EventNameSet idleComponentEligible(const ModelStates& states,
                                    const std::shared_ptr<const ModelInstance>& instance,
                                    const std::vector<std::string>& trace) {
+  const ModelState& first = *states.front();
   EventNameSet eligible;
   for (const ozm::PortDeclaration* port : first.GetOpenPorts()) {
     const EventNameSet portNames = PortQuestion(*port, trace).eligible();
@@ -122,7 +173,7 @@ EventNameSet idleComponentEligible(const ModelState& first,
     }
   }
   if (first.IsArmed()) {
-    for (const std::string& name : getEligible(instance, trace)) {
+    for (const std::string& name : eligibleOf(states)) {
       if (instance->isOutputEvent(name)) eligible.insert(name);
     }
   }
@@ -131,15 +182,14 @@ EventNameSet idleComponentEligible(const ModelState& first,
 
 /// A component thread activated through a required port whose interface is still busy waits
 /// for that port; otherwise the component's own behaviour decides.
-EventNameSet actingComponentEligible(const ModelState& first,
-                                     const std::shared_ptr<const ModelInstance>& instance,
+EventNameSet actingComponentEligible(const ModelStates& states,
                                      const std::vector<std::string>& trace) {
-  const ozm::PortDeclaration* port = first.GetActivationPort();
+  const ozm::PortDeclaration* port = states.front()->GetActivationPort();
   if (port != nullptr && port->getDirection() == ozm::idirRequired) {
     const PortQuestion question(*port, trace);
     if (IsModelOccupied(question.instance, question.trace)) return question.eligible();
   }
-  return getEligible(instance, trace);
+  return eligibleOf(states);
 }
 
 EventNameSet componentEligible(const std::shared_ptr<const ModelInstance>& instance,
@@ -147,8 +197,8 @@ EventNameSet componentEligible(const std::shared_ptr<const ModelInstance>& insta
   const ModelStates states = MatchingStates(instance, trace);
   const ModelState& first = *states.front();
   if (first.IsProgramError()) return {};
-  if (first.IsIdle()) return idleComponentEligible(first, instance, trace);
-  if (first.IsActing()) return actingComponentEligible(first, instance, trace);
+  if (first.IsIdle()) return idleComponentEligible(states, instance, trace);
+  if (first.IsActing()) return actingComponentEligible(states, trace);
   // Awaiting the return of an action: the called port's interface decides.
   const ozm::PortDeclaration* port = first.GetActionPort();
   if (port == nullptr) return {};
@@ -159,15 +209,7 @@ EventNameSet componentEligible(const std::shared_ptr<const ModelInstance>& insta
 
 ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace) {
-  SearchLists lists;
-  CompleteMatchingStates(std::make_unique<ModelState>(std::move(instance), trace), lists);
-  if (lists.result.empty() && !lists.deadends.empty()) {
-    lists.deadends.front()->PromoteToError();
-    lists.result.push_back(std::move(lists.deadends.front()));
-  }
-  orderResults(lists.result);
-  if (lists.result.empty()) throw std::runtime_error("MatchingStates shall never return empty list");
-  return std::move(lists.result);
+  return searchStates(std::move(instance), trace, false);
 }
 
 EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
@@ -179,7 +221,7 @@ EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
 
 bool IsModelOccupied(std::shared_ptr<const ModelInstance> instance,
                      const std::vector<std::string>& trace) {
-  const ModelStates states = MatchingStates(std::move(instance), trace);
+  const ModelStates states = distinctMatchingStates(std::move(instance), trace);
   if (states.front()->IsProgramError()) return false;
   return std::all_of(states.begin(), states.end(),
                      [](const std::unique_ptr<ModelState>& s) { return !s->IsIdle(); });

@@ -2,12 +2,29 @@
 // variables of one interpreter state.
 #include "interpreter/StateVector.h"
 
+#include <algorithm>
 #include <cassert>
 #include <stdexcept>
 
 #include "interpreter/ExpressionEvaluator.h"
+#include "interpreter/StateKey.h"
 #include "objectmodel/AsIs.h"
 #include "ozm/Classification.h"
+
+const VariableMap::Entry* VariableMap::find(OID oid) const {
+  auto it = std::lower_bound(entries.begin(), entries.end(), oid,
+                             [](const Entry& entry, OID key) { return entry.first < key; });
+  return it != entries.end() && it->first == oid ? &*it : nullptr;
+}
+
+void VariableMap::set(OID oid, SharedValue value) {
+  auto it = std::lower_bound(entries.begin(), entries.end(), oid,
+                             [](const Entry& entry, OID key) { return entry.first < key; });
+  if (it != entries.end() && it->first == oid)
+    it->second = std::move(value);
+  else
+    entries.emplace(it, oid, std::move(value));
+}
 
 StateVector::StateVector(std::shared_ptr<const ModelInstance> instance)
     : instance(std::move(instance)) {
@@ -19,47 +36,67 @@ StateVector::StateVector(std::shared_ptr<const ModelInstance> instance)
     const ozm::Expression* initial = decl->tryGetInitialValue();
     // The later declaration with range check reads these values, so order matters.
     UniqueValue value = initial != nullptr ? EvaluateExpression(*initial) : nullptr;
-    variables.back().map[decl->getOid()] = std::move(value);
+    ownInnermostFrame().map.set(decl->getOid(), std::move(value));
   }
 }
 
-StateVector::StateVector(const StateVector& other)
-    : instance(other.instance), eventQueue(other.eventQueue) {
-  for (const VariableFrame& frame : other.variables) {
-    VariableFrame& copy = variables.emplace_back(frame.st);
-    for (const auto& [oid, value] : frame.map) {
-      copy.map.emplace(oid, value != nullptr ? value->clone() : nullptr);
-    }
-  }
+std::vector<const VariableFrame*> StateVector::frames() const {
+  std::vector<const VariableFrame*> all;
+  all.reserve(frameCount());
+  for (const FrameNode* node = innermost.get(); node != nullptr; node = node->outer.get())
+    all.push_back(&node->frame);
+  return all;
 }
 
-StateVector& StateVector::operator=(const StateVector& other) {
-  StateVector copy(other);
-  swap(copy);
-  return *this;
-}
-
-StateVector::~StateVector() = default;
-
-void StateVector::swap(StateVector& other) noexcept {
-  std::swap(instance, other.instance);
-  variables.swap(other.variables);
-  eventQueue.swap(other.eventQueue);
+const std::vector<std::string>& StateVector::getEventQueue() const {
+  static const std::vector<std::string> none;
+  return eventQueue != nullptr ? *eventQueue : none;
 }
 
 void StateVector::OpenContext(const ozm::CompoundStatement& st) {
-  variables.emplace_front(st);
+  innermost = std::make_shared<FrameNode>(st, std::move(innermost));
 }
 
 void StateVector::CloseContext() {
-  assert(variables.size() > 1 && "the behaviour's top frame is never closed");
-  variables.pop_front();
+  assert(frameCount() > 1 && "the behaviour's top frame is never closed");
+  innermost = innermost->outer;
+}
+
+// Only the nodes from the innermost frame to the one that changes are copied, and only those
+// that another vector still shares.
+VariableFrame* StateVector::ownFrameHolding(OID oid) {
+  std::size_t depth = 0;
+  const FrameNode* node = innermost.get();
+  while (node != nullptr && node->frame.map.find(oid) == nullptr) {
+    node = node->outer.get();
+    ++depth;
+  }
+  if (node == nullptr) return nullptr;
+  std::shared_ptr<FrameNode>* link = &innermost;
+  for (std::size_t i = 0;; ++i) {
+    if (link->use_count() != 1) *link = std::make_shared<FrameNode>(**link);
+    if (i == depth) return &(*link)->frame;
+    link = &(*link)->outer;
+  }
+}
+
+VariableFrame& StateVector::ownInnermostFrame() {
+  assert(innermost != nullptr);
+  if (innermost.use_count() != 1) innermost = std::make_shared<FrameNode>(*innermost);
+  return innermost->frame;
+}
+
+std::vector<std::string>& StateVector::ownQueue() {
+  if (eventQueue == nullptr)
+    eventQueue = std::make_shared<std::vector<std::string>>();
+  else if (eventQueue.use_count() != 1)
+    eventQueue = std::make_shared<std::vector<std::string>>(*eventQueue);
+  return *eventQueue;
 }
 
 const StateVariableValue* StateVector::getValue(OID oid) const {
-  for (const VariableFrame& frame : variables) {
-    auto it = frame.map.find(oid);
-    if (it != frame.map.end()) return it->second.get();
+  for (const FrameNode* node = innermost.get(); node != nullptr; node = node->outer.get()) {
+    if (const VariableMap::Entry* entry = node->frame.map.find(oid)) return entry->second.get();
   }
   return nullptr;
 }
@@ -69,27 +106,19 @@ bool StateVector::hasValue(OID oid) const {
 }
 
 void StateVector::setValue(OID oid, UniqueValue value) {
-  for (VariableFrame& frame : variables) {
-    auto it = frame.map.find(oid);
-    if (it != frame.map.end()) {
-      it->second = std::move(value);
-      return;
-    }
-  }
+  if (VariableFrame* frame = ownFrameHolding(oid)) frame->map.set(oid, std::move(value));
 }
 
 void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl,
                                        const StateVariableValue& value) {
   if (!ozm::IsStateVariable(decl)) return;
-  assert(!variables.empty());
-  variables.front().map[decl.getOid()] = value.clone();
+  ownInnermostFrame().map.set(decl.getOid(), value.clone());
   checkRange(decl);
 }
 
 void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl) {
   if (!ozm::IsStateVariable(decl)) return;
-  assert(!variables.empty());
-  variables.front().map[decl.getOid()] = nullptr;
+  ownInnermostFrame().map.set(decl.getOid(), nullptr);
 }
 
 void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl,
@@ -226,44 +255,61 @@ std::vector<const ozm::Location*> StateVector::ArmedGuards() const {
 }
 
 bool StateVector::IsEqualFrame(const VariableFrame& f1, const VariableFrame& f2) const {
+  if (&f1 == &f2) return true;
   if (f1.st.getOid() != f2.st.getOid()) return false;
   for (const auto& [oid, value] : f1.map) {
-    auto it = f2.map.find(oid);
-    if (it == f2.map.end()) return false;
-    const UniqueValue& theirs = it->second;
-    if ((value == nullptr) != (theirs == nullptr)) return false;
-    if (value != nullptr && *value != *theirs) return false;
+    const VariableMap::Entry* theirs = f2.map.find(oid);
+    if (theirs == nullptr) return false;
+    if ((value == nullptr) != (theirs->second == nullptr)) return false;
+    if (value != nullptr && *value != *theirs->second) return false;
   }
   return true;
 }
 
 bool StateVector::operator<=(const StateVector& other) const {
-  if (&other == this) return true;
-  const std::size_t n = variables.size();
-  const std::size_t m = other.variables.size();
-  if (m < n) return false;
+  if (&other == this || other.innermost == innermost) return true;
+  const std::size_t n = frameCount();
+  const std::size_t m = other.frameCount();
+  if (m < n || 2 * n < m) return false;
+  const std::vector<const VariableFrame*> own = frames();
+  const std::vector<const VariableFrame*> theirs = other.frames();
   for (std::size_t i = 0; i < n; ++i) {
-    if (!IsEqualFrame(variables[i], other.variables[m - n + i])) return false;
+    if (!IsEqualFrame(*own[i], *theirs[m - n + i])) return false;
   }
-  if (2 * n < m) return false;
   for (std::size_t i = 0; i < m - n; ++i) {
-    if (!IsEqualFrame(variables[i], other.variables[i])) return false;
+    if (!IsEqualFrame(*own[i], *theirs[i])) return false;
   }
   return true;
+}
+
+void StateVector::appendKey(StateKey& key) const {
+  key.add(std::uint64_t{frameCount()});
+  for (const FrameNode* node = innermost.get(); node != nullptr; node = node->outer.get()) {
+    key.add(&node->frame.st);
+    key.add(std::uint64_t{node->frame.map.size()});
+    for (const auto& [oid, value] : node->frame.map) {
+      key.add(static_cast<std::uint64_t>(oid));
+      key.add(value.get());
+    }
+  }
+  const std::vector<std::string>& queue = getEventQueue();
+  key.add(std::uint64_t{queue.size()});
+  for (const std::string& entry : queue) key.add(entry);
 }
 
 VarValPairVec StateVector::ToVarValPairVec() const {
   VarValPairVec pairs;
   if (hasQueue()) {
     std::string entries;
-    for (std::size_t i = 0; i < eventQueue.size(); ++i) {
-      entries += (i == 0 ? "" : ", ") + eventQueue[i];
+    const std::vector<std::string>& queue = getEventQueue();
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      entries += (i == 0 ? "" : ", ") + queue[i];
     }
     pairs.emplace_back(getQueueName(), entries);
   }
   const om::ObjectModel& owner = getOwner();
-  for (const VariableFrame& frame : variables) {
-    for (const auto& [oid, value] : frame.map) {
+  for (const FrameNode* node = innermost.get(); node != nullptr; node = node->outer.get()) {
+    for (const auto& [oid, value] : node->frame.map) {
       const auto& decl = om::AsType<ozm::VariableDeclaration>(owner.find(oid));
       pairs.emplace_back(decl.getName(), value != nullptr ? value->str() : "undefined");
     }
@@ -281,11 +327,14 @@ std::string StateVector::getQueueName() const {
   return "no.queue";
 }
 
+void StateVector::enqueue(const std::string& name) { ownQueue().push_back(name); }
+
 void StateVector::dequeue() {
-  assert(!eventQueue.empty() && "dequeue from an empty queue");
-  eventQueue.pop_front();
+  assert(isQueued() && "dequeue from an empty queue");
+  std::vector<std::string>& queue = ownQueue();
+  queue.erase(queue.begin());
 }
 
 std::string StateVector::getQueueFront() const {
-  return hasQueue() && isQueued() ? eventQueue.front() : std::string();
+  return hasQueue() && isQueued() ? eventQueue->front() : std::string();
 }

@@ -2,7 +2,6 @@
 // event queue; evaluates expressions, declares and assigns with a range check.
 #pragma once
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,8 +14,27 @@
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 
-/// Variables declared in one scope so far; a null value is declared without a value yet.
-using VariableMap = std::map<OID, UniqueValue>;
+using SharedValue = std::shared_ptr<const StateVariableValue>;
+
+/// Variables declared in one scope so far, by ascending OID; a null value is declared without a
+/// value yet. Values are immutable, so copies of a frame share them.
+class VariableMap {
+ public:
+  using Entry = std::pair<OID, SharedValue>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  const_iterator begin() const { return entries.begin(); }
+  const_iterator end() const { return entries.end(); }
+  /// Null when the OID is not declared here.
+  const Entry* find(OID oid) const;
+  /// Declares the OID when it is not declared yet.
+  void set(OID oid, SharedValue value);
+  bool empty() const { return entries.empty(); }
+  std::size_t size() const { return entries.size(); }
+
+ private:
+  std::vector<Entry> entries;
+};
 
 struct VariableFrame {
   explicit VariableFrame(const ozm::CompoundStatement& st) : st(st) {}
@@ -24,8 +42,20 @@ struct VariableFrame {
   VariableMap map;
 };
 
-/// Front is the innermost scope, back the behaviour's top compound statement.
-using FrameStack = std::deque<VariableFrame>;
+/// One frame of a persistent stack: copies of a state vector share every frame that neither
+/// changed since, so a copy or a step's snapshot costs the same at any depth of calls.
+struct FrameNode {
+  FrameNode(const ozm::CompoundStatement& st, std::shared_ptr<FrameNode> outer)
+      : frame(st), outer(std::move(outer)), count(this->outer ? this->outer->count + 1 : 1) {}
+  FrameNode(const FrameNode& other) = default;
+
+  VariableFrame frame;
+  /// Never changed through a node that another stack shares (use count above one).
+  std::shared_ptr<FrameNode> outer;
+  /// Frames from this one out to the behaviour's top frame.
+  std::size_t count;
+};
+
 using VarValPair = std::pair<std::string, std::string>;
 using VarValPairVec = std::vector<VarValPair>;
 
@@ -34,14 +64,19 @@ class StateVector {
   /// Opens the top frame and evaluates the initial values of the state variables, without
   /// range check.
   explicit StateVector(std::shared_ptr<const ModelInstance> instance);
-  StateVector(const StateVector& other);
-  StateVector& operator=(const StateVector& other);
+  /// Copies share the frames and the queue until either side changes them.
+  StateVector(const StateVector& other) = default;
+  StateVector& operator=(const StateVector& other) = default;
   StateVector(StateVector&& other) noexcept = default;
-  ~StateVector();
+  StateVector& operator=(StateVector&& other) noexcept = default;
+  ~StateVector() = default;
 
   const std::shared_ptr<const ModelInstance>& getModelInstance() const { return instance; }
-  const FrameStack& getFrames() const { return variables; }
-  const std::deque<std::string>& getEventQueue() const { return eventQueue; }
+  /// Open frames, the behaviour's top frame included.
+  std::size_t frameCount() const { return innermost ? innermost->count : 0; }
+  /// Innermost first.
+  std::vector<const VariableFrame*> frames() const;
+  const std::vector<std::string>& getEventQueue() const;
   const om::ObjectModel& getOwner() const { return instance->getModel().getOwner(); }
 
   void OpenContext(const ozm::CompoundStatement& st);
@@ -77,21 +112,28 @@ class StateVector {
   bool operator<=(const StateVector& other) const;
   bool IsEqualFrame(const VariableFrame& f1, const VariableFrame& f2) const;
 
+  /// Appends the frames and the queue to a state's identity.
+  void appendKey(class StateKey& key) const;
+
   /// The queue (when the instance has one), then every variable innermost frame first.
   VarValPairVec ToVarValPairVec() const;
 
   bool hasQueue() const;
-  bool isQueued() const { return !eventQueue.empty(); }
+  bool isQueued() const { return eventQueue != nullptr && !eventQueue->empty(); }
   std::string getQueueName() const;
-  void enqueue(const std::string& name) { eventQueue.push_back(name); }
+  void enqueue(const std::string& name);
   void dequeue();
   std::string getQueueFront() const;
 
  private:
-  void swap(StateVector& other) noexcept;
   void checkRange(const ozm::VariableDeclaration& decl) const;
+  /// The frame that holds the OID, made this vector's own; null when no frame holds it.
+  VariableFrame* ownFrameHolding(OID oid);
+  VariableFrame& ownInnermostFrame();
+  std::vector<std::string>& ownQueue();
 
   std::shared_ptr<const ModelInstance> instance;
-  FrameStack variables;
-  std::deque<std::string> eventQueue;
+  std::shared_ptr<FrameNode> innermost;
+  /// Null while nothing was queued.
+  std::shared_ptr<std::vector<std::string>> eventQueue;
 };

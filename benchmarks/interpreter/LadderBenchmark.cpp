@@ -212,6 +212,8 @@ std::vector<Row> ladderRows() {
   const Case longList{
       "LongList", "statements", text(ladder::longListText), oneCall, {250, 500, 1000, 2000, 10000}};
   rows.push_back({search, nondeterministic, 28});
+  // The set questions of the stepping programs merge equal states, unlike one search.
+  rows.push_back({stepahead, nondeterministic, 28});
   rows.push_back({search, tailRecursive, 3200});
   rows.push_back({search, nestedBraces, 10000});
   rows.push_back({search, longList, 10000});

@@ -355,7 +355,7 @@ TEST_F(ArmingTest, RequestArmsAndClearRemovesTheFirstOccurrence) {
   ASSERT_EQ(state.namedEventTraceIndex, 1u) << state.GetMessage();
   const ozm::PortDeclaration* t = &named<ozm::PortDeclaration>("t");
   const ozm::PortDeclaration* u = &named<ozm::PortDeclaration>("u");
-  using Armed = std::deque<const ozm::PortDeclaration*>;
+  using Armed = std::vector<const ozm::PortDeclaration*>;
   const Armed expected[] = {{t}, {t, u}, {t, u, t}, {u, t}, {u}, {u}};
   for (const Armed& armed : expected) {
     while (state.programCounter.TopStatement() != nullptr &&

@@ -104,7 +104,7 @@ TEST_F(SteppingTest, ImperativeCompoundRunsInOrderAndClosesItsScope) {
   steps(*state, 3);  // guard, on-event, enter the compound
   const std::size_t before = kinds(*state).size();
   const std::size_t scopes = state->programCounter.scopes.size();
-  const std::size_t frames = state->variables.getFrames().size();
+  const std::size_t frames = state->variables.frameCount();
   steps(*state, 3);
   EXPECT_EQ(kindsAfter(*state, before), (Kinds{PSK_Statement, PSK_Statement, PSK_Statement}));
   EXPECT_EQ(shownAt(*state, before), "x=1 b=true");
@@ -112,14 +112,14 @@ TEST_F(SteppingTest, ImperativeCompoundRunsInOrderAndClosesItsScope) {
   EXPECT_TRUE(state->programCounter.IsCurrentScopeDepleted());
   state->singleStep();
   EXPECT_EQ(state->programCounter.scopes.size(), scopes - 1);
-  EXPECT_EQ(state->variables.getFrames().size(), frames - 1);
+  EXPECT_EQ(state->variables.frameCount(), frames - 1);
 }
 
 TEST_F(SteppingTest, FunctionResultIsAssignedAtTheReturn) {
   auto state = running(1, e());
   steps(*state, 3);  // guard, on-event, enter the handler's compound
   const std::size_t before = kinds(*state).size();
-  const std::size_t frames = state->variables.getFrames().size();
+  const std::size_t frames = state->variables.frameCount();
   steps(*state, 3);  // call, enter the body, return
   EXPECT_EQ(kindsAfter(*state, before),
             (Kinds{PSK_FunctionCall, PSK_Statement, PSK_Statement}));
@@ -130,16 +130,16 @@ TEST_F(SteppingTest, FunctionResultIsAssignedAtTheReturn) {
   EXPECT_EQ(shownAt(*state, before + 1), "x=0 b=true");  // the caller's variables
   EXPECT_NE(trace[before + 2]->getStatement()->asAssignmentStatement(), nullptr);
   EXPECT_EQ(shownAt(*state, before + 2), "x=3 b=true");
-  EXPECT_EQ(state->variables.getFrames().size(), frames);
+  EXPECT_EQ(state->variables.frameCount(), frames);
 }
 
 TEST_F(SteppingTest, LocalFunctionVariablesCloseWithTheReturn) {
   auto state = running(4, ozm::PortEvent());
   steps(*state, 1);  // enter the compound
-  const std::size_t frames = state->variables.getFrames().size();
+  const std::size_t frames = state->variables.frameCount();
   steps(*state, 4);  // call, enter body, declare t, return
   EXPECT_FALSE(state->isDeadEnd) << state->GetMessage();
-  EXPECT_EQ(state->variables.getFrames().size(), frames);
+  EXPECT_EQ(state->variables.frameCount(), frames);
   EXPECT_EQ(shown(state->variables), "x=4 b=true");
 }
 

@@ -223,7 +223,7 @@ TEST_F(ModelStateTest, TraceExtensionAddsAnEntryToTheCopyOnly) {
   auto state = rootOf("ILamp", {"start"});
   state->namedEventConsumed();
   ModelState extended(*state, std::string("lit"));
-  EXPECT_EQ(extended.namedEventTrace, (std::deque<std::string>{"start", "lit"}));
+  EXPECT_EQ(extended.namedEventTrace, (std::vector<std::string>{"start", "lit"}));
   EXPECT_EQ(extended.namedEventTraceIndex, 1u);
   EXPECT_FALSE(extended.isEventTraceEmpty());
   EXPECT_EQ(state->namedEventTrace.size(), 1u);

@@ -68,7 +68,7 @@ class StateVectorTest : public InterpreterFixture {
 
 TEST_F(StateVectorTest, ConstructionHoldsTheStateVariablesWithTheirInitialValues) {
   StateVector v = vector();
-  ASSERT_EQ(v.getFrames().size(), 1u);
+  ASSERT_EQ(v.frameCount(), 1u);
   EXPECT_EQ(
       v.ToVarValPairVec(),
       (VarValPairVec{{"x", "2"}, {"flag", "true"}, {"c", "Color.Red"}, {"later", "undefined"}}));
@@ -241,15 +241,31 @@ TEST_F(StateVectorTest, LivelockOrderAllowsRepeatedInnerScopes) {
   EXPECT_TRUE(a <= queued);
 }
 
-TEST_F(StateVectorTest, CopiesAreDeep) {
+// Copies share their frames until one side changes: a change, a new frame or a closed one on
+// either side must never show on the other.
+TEST_F(StateVectorTest, CopiesChangeIndependently) {
+  const OID x = var("x").getOid();
   StateVector a = vector();
   StateVector b(a);
   b.AssignStateVariable(var("x"), IntStateVariableValue(0));
-  EXPECT_EQ(a.getValue(var("x").getOid())->str(), "2");
+  EXPECT_EQ(a.getValue(x)->str(), "2");
   a = b;
-  EXPECT_EQ(a.getValue(var("x").getOid())->str(), "0");
-  EXPECT_NE(a.getValue(var("x").getOid()), b.getValue(var("x").getOid()));
+  EXPECT_EQ(a.getValue(x)->str(), "0");
+  a.AssignStateVariable(var("x"), IntStateVariableValue(5));
+  EXPECT_EQ(b.getValue(x)->str(), "0");
   EXPECT_EQ(a.getModelInstance(), b.getModelInstance());
+
+  StateVector deeper(a);
+  deeper.OpenContext(body());
+  deeper.AssignStateVariable(var("x"), IntStateVariableValue(3));
+  StateVector sibling(deeper);
+  sibling.CloseContext();
+  sibling.AssignStateVariable(var("x"), IntStateVariableValue(4));
+  EXPECT_EQ(a.frameCount(), 1u);
+  EXPECT_EQ(deeper.frameCount(), 2u);
+  EXPECT_EQ(a.getValue(x)->str(), "5");
+  EXPECT_EQ(deeper.getValue(x)->str(), "3");
+  EXPECT_EQ(sibling.getValue(x)->str(), "4");
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// The bytes by which two interpreter states are told apart when a search merges the states
+// that have the same future: raw identities and sizes, so that equal bytes mean equal parts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+
+#include "interpreter/StateVariableValue.h"
+
+class StateKey {
+ public:
+  void add(std::uint64_t word) { bytes.append(reinterpret_cast<const char*>(&word), sizeof word); }
+  void add(const void* identity) {
+    add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(identity)));
+  }
+  /// Length first, so that neighbouring texts cannot run into each other.
+  void add(const std::string& text) {
+    add(static_cast<std::uint64_t>(text.size()));
+    bytes += text;
+  }
+  /// A null value and the kind of value are part of it.
+  void add(const StateVariableValue* value) {
+    if (value == nullptr) return add(std::uint64_t{0});
+    add(static_cast<const void*>(typeid(*value).name()));
+    add(value->str());
+  }
+
+  std::string bytes;
+};
