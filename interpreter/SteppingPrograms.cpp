@@ -1,6 +1,7 @@
 // stepahead's accepted prefix and forced extension, and stepundo's logical back step.
 #include "interpreter/SteppingPrograms.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "interpreter/ModelInstance.h"
@@ -27,25 +28,40 @@ namespace stepahead {
 
 namespace {
 
-/// The number of trace entries the first matching state consumed.
-unsigned validLengthEventTrace(const Instance& instance, const Trace& trace) {
+/// How far the model follows the trace, and whether it is then still busy: both from one search.
+struct Acceptance {
+  /// The number of trace entries the first matching state consumed.
+  unsigned validLength = 0;
+  /// IsModelOccupied's answer for the same trace.
+  bool occupied = false;
+};
+
+Acceptance acceptance(const Instance& instance, const Trace& trace) {
   const ModelStates states = MatchingStates(instance, trace);
-  return states.empty() ? 0u : static_cast<unsigned>(states.front()->namedEventTraceIndex);
+  Acceptance result;
+  if (states.empty()) return result;
+  const ModelState& first = *states.front();
+  result.validLength = static_cast<unsigned>(first.namedEventTraceIndex);
+  result.occupied = !first.IsProgramError() &&
+                    std::none_of(states.begin(), states.end(),
+                                 [](const std::unique_ptr<ModelState>& s) { return s->IsIdle(); });
+  return result;
 }
 
 /// The bound of the forced extension: a model busy for ever stops after 27 added events.
 bool isRepeating(const Trace& events) { return events.size() > 26; }
 
 /// The events that must follow: exactly one is eligible and the model is still busy.
-Trace ExtendTrace(const Trace& namedEventTrace, const Instance& instance) {
+/// `occupied` is the answer for the trace itself, known from the search that accepted it.
+Trace ExtendTrace(const Trace& namedEventTrace, const Instance& instance, bool occupied) {
   Trace automaticallyAddedEvents;
   Trace trace(namedEventTrace);
   EventNameSet ee = EligibleEvents(instance, trace);
-  while (ee.size() == 1 && IsModelOccupied(instance, trace) &&
-         !isRepeating(automaticallyAddedEvents)) {
+  while (ee.size() == 1 && occupied && !isRepeating(automaticallyAddedEvents)) {
     automaticallyAddedEvents.push_back(*ee.begin());
     trace.push_back(*ee.begin());
     ee = EligibleEvents(instance, trace);
+    occupied = ee.size() == 1 && IsModelOccupied(instance, trace);
   }
   return automaticallyAddedEvents;
 }
@@ -64,12 +80,12 @@ void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEve
             std::ostream& out) {
   namedEventTrace = inInterpreterNaming(model, std::move(namedEventTrace));
   const auto instance = std::make_shared<const ModelInstance>(model);
-  const unsigned validLength = validLengthEventTrace(instance, namedEventTrace);
-  if (validLength < namedEventTrace.size()) {
+  const Acceptance accepted = acceptance(instance, namedEventTrace);
+  if (accepted.validLength < namedEventTrace.size()) {
     // The accepted part and the first event the model could not consume.
-    printEvents(namedEventTrace.begin(), namedEventTrace.begin() + validLength + 1, out);
+    printEvents(namedEventTrace.begin(), namedEventTrace.begin() + accepted.validLength + 1, out);
   } else {
-    const Trace extension = ExtendTrace(namedEventTrace, instance);
+    const Trace extension = ExtendTrace(namedEventTrace, instance, accepted.occupied);
     printEvents(namedEventTrace.begin(), namedEventTrace.end(), out);
     printEvents(extension.begin(), extension.end(), out);
   }
