@@ -77,6 +77,31 @@ PortStatesMap interpretPorts(const ozm::ComponentDeclaration& component,
   return portStates;
 }
 
+/// How the model's own run is drawn.
+struct Drawing {
+  const PortStatesMap& portStates;
+  /// Merged with the ports' steps and checked against them.
+  bool withPorts;
+  bool componentDump;
+  TraceType tt;
+};
+
+/// The micro trace of the model's first matching state, after the component dump when asked.
+/// The states themselves end here: the micro trace shares the steps it shows.
+MicroTrace firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instance,
+                              const Trace& trace, const Drawing& drawing, std::ostream& out) {
+  const ModelStates states = MatchingStates(instance, trace);
+  if (states.empty()) {
+    throw std::runtime_error("MatchingStates shall never return empty list");
+  }
+  if (drawing.componentDump) {
+    printComponentDump(instance->getModel().getName(), states, drawing.tt, out);
+    out << "=====Zipped Trace=====" << std::endl;
+  }
+  return drawing.withPorts ? MicroTrace(*states.front(), drawing.portStates)
+                           : MicroTrace(*states.front());
+}
+
 }  // namespace
 
 const OptionTable& ownValuedOptions() {
@@ -116,16 +141,10 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
     namedEventTrace = stripOffCspChannelName(namedEventTrace, model.getName());
   }
   const auto instance = std::make_shared<const ModelInstance>(model);
-  const ModelStates states = MatchingStates(instance, namedEventTrace);
-  if (states.empty()) {
-    throw std::runtime_error("MatchingStates shall never return empty list");
-  }
-  if (debug && component != nullptr) {
-    printComponentDump(model.getName(), states, tt, out);
-    out << "=====Zipped Trace=====" << std::endl;
-  }
-  MicroTrace utrace =
-      withPorts ? MicroTrace(*states.front(), portStates) : MicroTrace(*states.front());
+  const Drawing drawing{portStates, withPorts, debug && component != nullptr, tt};
+  MicroTrace utrace = firstMatchingTrace(instance, namedEventTrace, drawing, out);
+  // The micro trace shares the steps it shows; the port states are no longer needed.
+  portStates.clear();
   if (!errorMessage.empty() && !utrace.isError()) {
     utrace.error(errorMessage);
   }
