@@ -1,7 +1,6 @@
 // The work each program does for one question, from a loaded model and a named event trace to
-// the text it writes, without option handling and model loading. Each helper follows the
-// program's answer step by step; once the answer is a library function, the helper becomes a
-// call to it.
+// the text it writes, without option handling and model loading: the programs' own answers,
+// called with no options.
 #pragma once
 
 #include <ostream>
