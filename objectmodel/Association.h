@@ -72,6 +72,8 @@ class AssociationValue : protected OidList {
   void push_back(OID id);
   size_t insert(OID id);
   size_t indexOf(OID id) const;
+  /// Makes room for the entries of `source`, so that assigning it allocates nothing.
+  void reserveFor(const AssociationValue& source) { OidList::reserveFor(source); }
 
   bool operator==(const AssociationValue& other) const { return equals(other); }
   bool operator!=(const AssociationValue& other) const { return !equals(other); }

@@ -77,6 +77,8 @@ class CompositionValue : protected OidList {
   /// time); a NULL_OID among them refuses the whole call before any change.
   size_t insert(const OidVec& ids);
   size_t indexOf(OID id) const;
+  /// Makes room for the entries of `source`, so that assigning it allocates nothing.
+  void reserveFor(const CompositionValue& source) { OidList::reserveFor(source); }
 
   bool operator==(const CompositionValue& other) const { return equals(other); }
   bool operator!=(const CompositionValue& other) const { return !equals(other); }

@@ -63,11 +63,13 @@ void Object::setProperty(const std::string& name, const PropertyValueBase&) {
   throw OMException("Property " + quoted(name) + " not found");
 }
 
+// The properties come first: where room for the other values was made (reserveMembersFor), the
+// properties are the one part that can fail.
 void Object::conservativeAssign(const Object& other, bool ignoreOptionallyUndoableProperties) {
   if (this == &other) return;
+  tryAssignProperties(other, ignoreOptionallyUndoableProperties);
   m_Owner = other.m_Owner;
   m_Oid = other.m_Oid;
-  tryAssignProperties(other, ignoreOptionallyUndoableProperties);
   for (const auto& [name, value] : other.m_Associations) {
     auto it = m_Associations.find(name);
     if (it != m_Associations.end()) it->second = value;
@@ -75,6 +77,17 @@ void Object::conservativeAssign(const Object& other, bool ignoreOptionallyUndoab
   for (const auto& [name, value] : other.m_Compositions) {
     auto it = m_Compositions.find(name);
     if (it != m_Compositions.end()) it->second = value;
+  }
+}
+
+void Object::reserveMembersFor(const Object& other) {
+  for (const auto& [name, value] : other.m_Associations) {
+    auto it = m_Associations.find(name);
+    if (it != m_Associations.end()) it->second.reserveFor(value);
+  }
+  for (const auto& [name, value] : other.m_Compositions) {
+    auto it = m_Compositions.find(name);
+    if (it != m_Compositions.end()) it->second.reserveFor(value);
   }
 }
 

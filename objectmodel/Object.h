@@ -133,6 +133,9 @@ class Object {
   friend class ObjectModel;
 
   bool membersEqual(const Object& other) const;
+  /// Makes room in the association and composition values for those of `other`, so that
+  /// assigning them allocates nothing.
+  void reserveMembersFor(const Object& other);
 
   const ObjectModel* m_Owner;
   OID m_Oid;

@@ -1,6 +1,7 @@
 // The object model's store, its indexes and its queries.
 #include "objectmodel/ObjectModel.h"
 
+#include <cassert>
 #include <unordered_set>
 
 namespace om {
@@ -52,6 +53,17 @@ Object& ObjectModel::findRef(OID id) {
   auto it = m_Objects.find(id);
   if (it == m_Objects.end()) throw OMException(notFound("findRef: Object with id ", id));
   return *it->second;
+}
+
+Object* ObjectModel::findHeld(OID id) noexcept {
+  auto it = m_Objects.find(id);
+  return it == m_Objects.end() ? nullptr : it->second;
+}
+
+OID ObjectModel::heldParentOid(OID id) const noexcept {
+  auto it = m_ParentMap.find(id);
+  assert(it != m_ParentMap.end() && "every object of the model has a parent entry");
+  return it->second;
 }
 
 OID ObjectModel::oidOf(const Object* object) {

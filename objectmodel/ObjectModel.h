@@ -90,6 +90,10 @@ class ObjectModel {
   ObjectModel& operator=(const ObjectModel&);
 
   Object& findRef(OID id);
+  /// The object, or null; never throws.
+  Object* findHeld(OID id) noexcept;
+  /// The parent entry of an object of the model.
+  OID heldParentOid(OID id) const noexcept;
   static OID oidOf(const Object* object);
 
   void administerObjectAdded(Object* o);
@@ -104,18 +108,22 @@ class ObjectModel {
   void updateImpl(const Object& objectCopy);
   void checkUpdate(const Object& stored, const OidSet& childrenAdded,
                    const OidSet& childrenRemoved) const;
-  void updateUsers(OID user, const OidSet& before, const OidSet& after);
-  void releaseChildren(const OidSet& childrenRemoved);
-  void destroyRecursiveImpl(OID id);
+  Oid2SetMap newUserEntries(OID user, const OidSet& targetsDropped,
+                            const OidSet& targetsAdded) const;
+  void mergeUserEntries(Oid2SetMap& entries) noexcept;
+  void destroyRecursiveImpl(OID id) noexcept;
+  OID popOwnChild(Object& object) noexcept;
+  void forgetAndDelete(Object& object) noexcept;
 
   ObjectVec collectRemovable(ObjectModel& source, OID root) const;
   void examineAddition(const ObjectVec& vec, const ObjectModel* allowedOwner,
                        Oid2ObjectMap& index, OidSet& roots) const;
   void examineElement(const Object& element, const OidSet& seenIds, OidSet& seenChildren,
                       const Oid2ObjectMap& index, const ObjectModel* allowedOwner) const;
-  void addObjectsImpl(Oid2ObjectMap& index, const OidSet& rootObjects);
-  void administerUsers(const Oid2ObjectMap& index);
-  void removeObjectsImpl(const ObjectVec& objects);
+  struct Admission;
+  Admission prepareAdmission(const Oid2ObjectMap& index, const OidSet& rootObjects);
+  void admit(Admission& admission) noexcept;
+  void removeObjectsImpl(const ObjectVec& objects) noexcept;
 
   FactoryBase& m_Factory;
   Oid2ObjectMap m_Objects;

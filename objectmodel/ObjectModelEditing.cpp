@@ -1,10 +1,16 @@
 // The editing protocol of the object model: creating objects with their required children,
 // committing edited copies, and destroying subtrees. These keep the indexes in step.
+//
+// Running out of memory leaves the store whole: what an edit needs (index nodes, room for the
+// object's new member values) is made before its first change, and the changes after it only
+// link, unlink, assign into that room and free. So no index keeps an object that was freed, and
+// no object that the model owns drops out of its indexes. Registration is all or nothing, and so
+// is an update, but for the object's plain property values, which it assigns first; destruction
+// needs no memory at all.
 #include <algorithm>
 #include <cassert>
 #include <iterator>
 #include <memory>
-#include <unordered_set>
 
 #include "objectmodel/ObjectModel.h"
 
@@ -12,7 +18,22 @@ namespace om {
 
 namespace {
 
-OidSet difference(const OidSet& from, const OidSet& minus) {
+/// Every identity that the member values hold, ascending and each once. Values mostly hold their
+/// identities in ascending order already, and a vector then costs far less than a set: a model's
+/// root, which gains one file after another, holds thousands of children.
+template <class ValueMap>
+OidVec heldIds(const ValueMap& values) {
+  std::size_t total = 0;
+  for (const auto& entry : values) total += entry.second.size();
+  OidVec ids;
+  ids.reserve(total);
+  for (const auto& entry : values) ids.insert(ids.end(), entry.second.begin(), entry.second.end());
+  if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
+OidSet difference(const OidVec& from, const OidVec& minus) {
   OidSet result;
   std::set_difference(from.begin(), from.end(), minus.begin(), minus.end(),
                       std::inserter(result, result.end()));
@@ -30,17 +51,24 @@ bool hasAnyChild(const Object& object) {
 
 void ObjectModel::administerObjectAdded(Object* o) {
   const OID id = o->getOid();
-  m_Objects.emplace(id, o);
-  m_UserMap.emplace(id, OidSet());
-  m_ParentMap.emplace(id, NULL_OID);
-  m_RootObjects.insert(o);
+  Oid2SetMap users;
+  users.try_emplace(id);
+  OidMap parent{{id, NULL_OID}};
+  ObjectSet root{o};
+  // The other indexes' nodes are made first and merged in without allocating; the object index,
+  // the one insertion that can still fail, changes first. Merging keeps an entry that is there.
+  m_Objects.try_emplace(id, o);
+  m_UserMap.merge(users);
+  m_ParentMap.merge(parent);
+  m_RootObjects.merge(root);
 }
 
+// A child is an object of the model, so its parent entry exists: attaching allocates nothing.
 void ObjectModel::administerChildrenAddedToObject(const Object& newParent,
                                                   const OidSet& compositionsAdded,
                                                   bool trackUpdate) {
   for (OID child : compositionsAdded) {
-    OID& parentEntry = m_ParentMap.emplace(child, NULL_OID).first->second;
+    OID& parentEntry = m_ParentMap.try_emplace(child, NULL_OID).first->second;
     if (parentEntry != NULL_OID) {
       Object& formerParent = findRef(parentEntry);
       if (!trackUpdate) {
@@ -74,18 +102,20 @@ const Object& ObjectModel::createRecursiveImpl(const std::string& className) {
   administerObjectAdded(object);
   created.release();
 
-  OidSet children;
+  // Each composition's children are attached as soon as it holds them, so that the indexes
+  // agree with the member values wherever a later child fails to come into being.
   for (const auto& [name, definition] : object->getDefinition().getCompositionDefs()) {
     if (definition.getMultiplicityMin() == 0) continue;
     CompositionValue value;
+    OidSet children;
     for (size_t i = 0; i < definition.getMultiplicityMin(); ++i) {
       const OID child = createRecursiveImpl(definition.getClassName()).getOid();
       value.push_back(child);
       children.insert(child);
     }
     object->setComposition(name, value);
+    administerChildrenAddedToObject(*object, children, false);
   }
-  administerChildrenAddedToObject(*object, children, false);
   return *object;
 }
 
@@ -109,17 +139,31 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
         "You cannot replace an object by one of a different class unless it is a base class (\"" +
         stored.getClassName() + "\" became \"" + objectCopy.getClassName() + "\"");
   }
-  const OidSet childrenBefore = stored.getAllChildren();
-  const OidSet childrenAfter = objectCopy.getAllChildren();
+  const OidVec childrenBefore = heldIds(stored.getCompositions());
+  const OidVec childrenAfter = heldIds(objectCopy.getCompositions());
   const OidSet childrenAdded = difference(childrenAfter, childrenBefore);
   const OidSet childrenRemoved = difference(childrenBefore, childrenAfter);
   // Every lookup that can fail is made here, so that a refused update changes nothing.
   checkUpdate(stored, childrenAdded, childrenRemoved);
 
-  updateUsers(stored.getOid(), stored.getAllAssociations(), objectCopy.getAllAssociations());
-  administerChildrenAddedToObject(stored, childrenAdded, true);
-  releaseChildren(childrenRemoved);
+  // Everything that needs memory is made before the first change.
+  const OidVec associationsBefore = heldIds(stored.getAssociations());
+  const OidVec associationsAfter = heldIds(objectCopy.getAssociations());
+  const OidSet targetsDropped = difference(associationsBefore, associationsAfter);
+  const OidSet targetsAdded = difference(associationsAfter, associationsBefore);
+  Oid2SetMap userEntries = newUserEntries(stored.getOid(), targetsDropped, targetsAdded);
+  stored.reserveMembersFor(objectCopy);
+
+  // The properties are assigned first: they are the one part that can still fail, and only
+  // plain values change until they are done. Everything after allocates nothing.
   stored.conservativeAssign(objectCopy, false);
+  for (OID target : targetsDropped) {
+    auto users = m_UserMap.find(target);
+    if (users != m_UserMap.end()) users->second.erase(stored.getOid());
+  }
+  mergeUserEntries(userEntries);
+  administerChildrenAddedToObject(stored, childrenAdded, true);
+  // A child given up is destroyed at once; it never needs to pass through the root set.
   for (OID child : childrenRemoved) destroyRecursiveImpl(child);
 }
 
@@ -153,16 +197,23 @@ void ObjectModel::checkUpdate(const Object& stored, const OidSet& childrenAdded,
   }
 }
 
-void ObjectModel::updateUsers(OID user, const OidSet& before, const OidSet& after) {
-  for (OID target : difference(before, after)) m_UserMap[target].erase(user);
-  for (OID target : difference(after, before)) m_UserMap[target].insert(user);
+// The user-index entries that the update adds: `user` in the set of every new target, and an
+// empty set for a dropped target that has none, as the index keeps one for every target.
+Oid2SetMap ObjectModel::newUserEntries(OID user, const OidSet& targetsDropped,
+                                       const OidSet& targetsAdded) const {
+  Oid2SetMap entries;
+  for (OID target : targetsDropped) {
+    if (m_UserMap.count(target) == 0) entries.try_emplace(target);
+  }
+  for (OID target : targetsAdded) entries[target].insert(user);
+  return entries;
 }
 
-void ObjectModel::releaseChildren(const OidSet& childrenRemoved) {
-  for (OID child : childrenRemoved) {
-    m_ParentMap[child] = NULL_OID;
-    m_RootObjects.insert(&findRef(child));
-  }
+// Moves prepared nodes into the user index without allocating: whole entries where the index
+// has none, else the users into the set it has.
+void ObjectModel::mergeUserEntries(Oid2SetMap& entries) noexcept {
+  m_UserMap.merge(entries);
+  for (auto& [target, users] : entries) m_UserMap.find(target)->second.merge(users);
 }
 
 // --- destruction ---
@@ -184,33 +235,65 @@ void ObjectModel::destroyRecursive(OID id) {
   destroyRecursiveImpl(id);
 }
 
-void ObjectModel::destroyRecursiveImpl(OID id) {
-  const ObjectVec subtree = collectObjectRefsRecursive(id);
-  std::unordered_set<OID> subtreeIds;
-  for (const Object* object : subtree) subtreeIds.insert(object->getOid());
+// The subtree is taken apart leaf by leaf, walking down through the compositions and back up
+// through the parent index, so that destruction needs no memory: it cannot stop half-way, and
+// it can clean up while an exception unwinds. A composition entry whose parent entry names
+// another object (only unchecked in-place edits make one) is dropped without following it, so
+// that such an object is neither freed twice nor walked in a cycle.
+void ObjectModel::destroyRecursiveImpl(OID id) noexcept {
+  if (Object* parent = findHeld(heldParentOid(id))) parent->removeChild(id);
+  OID current = id;
+  for (;;) {
+    Object* object = findHeld(current);
+    assert(object != nullptr && "the walk only enters objects of the model");
+    const OID child = popOwnChild(*object);
+    if (child != NULL_OID) {
+      current = child;
+      continue;
+    }
+    const OID above = heldParentOid(current);
+    forgetAndDelete(*object);
+    if (current == id) return;
+    current = above;
+  }
+}
 
-  // Users outside the subtree forget the objects that go.
-  for (const Object* object : subtree) {
-    const OidSet users = m_UserMap[object->getOid()];
-    for (OID user : users) {
-      if (subtreeIds.count(user) == 0) findRef(user).removeAssociation(object->getOid());
+// Pops entries off the end of the object's last non-empty composition until one names a child
+// of the object itself, which it returns; NULL_OID when none is left.
+OID ObjectModel::popOwnChild(Object& object) noexcept {
+  for (auto composition = object.m_Compositions.rbegin();
+       composition != object.m_Compositions.rend(); ++composition) {
+    CompositionValue& value = composition->second;
+    while (!value.empty()) {
+      const OID child = value.at(value.size() - 1);
+      value.eraseAt(value.size() - 1);
+      auto entry = m_ParentMap.find(child);
+      if (entry != m_ParentMap.end() && entry->second == object.getOid()) return child;
     }
   }
-  const OID parentId = m_ParentMap[id];
-  if (parentId != NULL_OID) findRef(parentId).removeChild(id);
+  return NULL_OID;
+}
 
-  for (Object* object : subtree) {
-    const OID oid = object->getOid();
-    m_ParentMap.erase(oid);
-    m_UserMap.erase(oid);
-    m_RootObjects.erase(object);
-    m_Objects.erase(oid);
-    for (OID target : object->getAllAssociations()) {
-      auto users = m_UserMap.find(target);
-      if (users != m_UserMap.end()) users->second.erase(oid);
+// Takes the object out of every index, and out of the associations of its users, then frees it.
+void ObjectModel::forgetAndDelete(Object& object) noexcept {
+  const OID oid = object.getOid();
+  auto users = m_UserMap.find(oid);
+  if (users != m_UserMap.end()) {
+    for (OID user : users->second) {
+      if (Object* holder = findHeld(user)) holder->removeAssociation(oid);
+    }
+    m_UserMap.erase(users);
+  }
+  for (const auto& [name, value] : object.m_Associations) {
+    for (OID target : value) {
+      auto targetUsers = m_UserMap.find(target);
+      if (targetUsers != m_UserMap.end()) targetUsers->second.erase(oid);
     }
   }
-  for (Object* object : subtree) delete object;
+  m_ParentMap.erase(oid);
+  m_RootObjects.erase(&object);
+  m_Objects.erase(oid);
+  delete &object;
 }
 
 }  // namespace om

@@ -1,6 +1,8 @@
 // Bulk addition of ownerless object trees and transfer of subtrees between models. Every
-// test is made before the first change, so a refused call leaves both models as they were.
-#include <memory>
+// test is made before the first change, so a refused call leaves both models as they were; and
+// every index node is made before the first change too, so that running out of memory does not
+// leave some objects added and others not.
+#include <cassert>
 #include <unordered_set>
 
 #include "objectmodel/ObjectModel.h"
@@ -30,21 +32,31 @@ void createRootObjectsSet(const ObjectVec& vec, const OidMap& child2parent, OidS
   }
 }
 
+/// The index entries of objects about to join the model, all made before the first joins.
+struct ObjectModel::Admission {
+  Oid2ObjectMap objects;
+  OidMap parents;
+  Oid2SetMap users;
+  ObjectSet roots;
+};
+
 void ObjectModel::addObjects(const ObjectVec& vec) {
   Oid2ObjectMap index;
   OidSet roots;
   examineAddition(vec, nullptr, index, roots);
-  addObjectsImpl(index, roots);
+  Admission admission = prepareAdmission(index, roots);
+  admit(admission);
 }
 
+// The other model gives the tree up only once this one holds everything it needs to take it.
 void ObjectModel::takeFrom(ObjectModel& objectModel, OID root) {
   const ObjectVec tree = collectRemovable(objectModel, root);
   Oid2ObjectMap index;
   OidSet roots;
   examineAddition(tree, &objectModel, index, roots);
-  ObjectVec objects;
-  objectModel.removeObjects(root, objects);
-  addObjectsImpl(index, roots);
+  Admission admission = prepareAdmission(index, roots);
+  objectModel.removeObjectsImpl(tree);
+  admit(admission);
 }
 
 void ObjectModel::removeObjects(OID root, ObjectVec& objects) {
@@ -65,7 +77,7 @@ ObjectVec ObjectModel::collectRemovable(ObjectModel& source, OID root) const {
   return source.collectObjectRefsRecursive(root);
 }
 
-void ObjectModel::removeObjectsImpl(const ObjectVec& objects) {
+void ObjectModel::removeObjectsImpl(const ObjectVec& objects) noexcept {
   for (Object* object : objects) {
     const OID oid = object->getOid();
     object->setOwner(nullptr);
@@ -74,9 +86,11 @@ void ObjectModel::removeObjectsImpl(const ObjectVec& objects) {
     m_UserMap.erase(oid);
     m_RootObjects.erase(object);
     // The objects that stay no longer count the departed ones among their users.
-    for (OID target : object->getAllAssociations()) {
-      auto users = m_UserMap.find(target);
-      if (users != m_UserMap.end()) users->second.erase(oid);
+    for (const auto& [name, value] : object->getAssociations()) {
+      for (OID target : value) {
+        auto users = m_UserMap.find(target);
+        if (users != m_UserMap.end()) users->second.erase(oid);
+      }
     }
   }
 }
@@ -140,43 +154,32 @@ void ObjectModel::examineElement(const Object& element, const OidSet& seenIds,
   }
 }
 
-// Each object is registered before its children and attaches them after their own
-// subtrees, as a recursive descent would; the explicit stack keeps deep trees off the
-// native stack.
-void ObjectModel::addObjectsImpl(Oid2ObjectMap& index, const OidSet& rootObjects) {
-  struct Frame {
-    Object* object;
-    OidSet children;
-    OidSet::const_iterator next;
-  };
-  std::vector<std::unique_ptr<Frame>> stack;
-  auto enter = [&](OID id) {
-    Object* object = index.at(id);
-    object->setOwner(this);
-    administerObjectAdded(object);
-    auto frame = std::make_unique<Frame>(Frame{object, object->getAllChildren(), {}});
-    frame->next = frame->children.begin();
-    stack.push_back(std::move(frame));
-  };
-  for (OID root : rootObjects) {
-    enter(root);
-    while (!stack.empty()) {
-      Frame& top = *stack.back();
-      if (top.next != top.children.end()) {
-        enter(*top.next++);
-        continue;
-      }
-      administerChildrenAddedToObject(*top.object, top.children, false);
-      stack.pop_back();
-    }
+// Parents come from the compositions, users from the associations; the object index is grown
+// here as well, so that taking the entries in cannot make it grow.
+ObjectModel::Admission ObjectModel::prepareAdmission(const Oid2ObjectMap& index,
+                                                     const OidSet& rootObjects) {
+  Admission admission;
+  admission.objects = index;
+  for (const auto& [id, object] : index) {
+    admission.users.try_emplace(id);
+    for (OID child : object->getAllChildren()) admission.parents.emplace(child, id);
+    for (OID target : object->getAllAssociations()) admission.users[target].insert(id);
   }
-  administerUsers(index);
+  for (OID root : rootObjects) {
+    admission.parents.emplace(root, NULL_OID);
+    admission.roots.insert(index.at(root));
+  }
+  m_Objects.reserve(m_Objects.size() + index.size());
+  return admission;
 }
 
-void ObjectModel::administerUsers(const Oid2ObjectMap& index) {
-  for (const auto& [id, object] : index) {
-    for (OID target : object->getAllAssociations()) m_UserMap[target].insert(id);
-  }
+void ObjectModel::admit(Admission& admission) noexcept {
+  for (const auto& [id, object] : admission.objects) object->setOwner(this);
+  m_Objects.merge(admission.objects);
+  m_ParentMap.merge(admission.parents);
+  assert(admission.objects.empty() && admission.parents.empty() && "examined as new");
+  mergeUserEntries(admission.users);
+  m_RootObjects.merge(admission.roots);
 }
 
 }  // namespace om

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 
 #include "objectmodel/OMException.h"
 
@@ -149,12 +150,18 @@ bool OidList::less(const OidList& other) const {
   return false;
 }
 
+void OidList::reserveFor(const OidList& source) {
+  if (!source.m_IsVector) return;
+  if (!m_IsVector) convertToVector("reserveFor(): already a vector");
+  m_Data.pvec->reserve(source.m_Data.pvec->size());
+}
+
 void OidList::convertToVector(const char* alreadyVectorMessage) {
   if (m_IsVector) throw OMException(alreadyVectorMessage);
   const OID single = m_Data.id;
-  OidVec* vec = new OidVec();
+  auto vec = std::make_unique<OidVec>();
   if (single != NULL_OID) vec->push_back(single);
-  m_Data.pvec = vec;
+  m_Data.pvec = vec.release();
   m_IsVector = true;
 }
 

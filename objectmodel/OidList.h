@@ -57,6 +57,8 @@ class OidList {
   void checkIndex(size_t index) const;
   bool equals(const OidList& other) const;
   bool less(const OidList& other) const;
+  /// Makes room for the entries of `source`: assigning it then allocates nothing.
+  void reserveFor(const OidList& source);
   /// Moves the single inline entry into a new vector; `alreadyVectorMessage` names the class.
   void convertToVector(const char* alreadyVectorMessage);
   void clearCompletely();

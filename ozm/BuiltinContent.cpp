@@ -147,8 +147,11 @@ bool IsIllegal(const EventInstance& e) {
 }
 
 const File& GetFile(const om::ObjectModel& objectModel, const std::string& fileName) {
-  for (const File* file : GetRoot(objectModel).getFiles()) {
-    if (file->getName() == fileName) return *file;
+  // By identity, up to the first match: building the list of every file for each lookup made
+  // copying locations quadratic in the number of files.
+  for (OID id : GetRoot(objectModel).getComposition(Root::FilesComposition)) {
+    const File& file = om::AsType<File>(objectModel.find(id));
+    if (file.getName() == fileName) return file;
   }
   throw om::OMException("ObjectModel does not seem to contain File object with name " + fileName);
 }

@@ -1,10 +1,12 @@
 // Import clauses: the search through the include paths and the importer's directory, and the
-// nested parse of each file found, once per process, into the same model.
+// parse of each file found, once per process, into the same model.
+#include <cassert>
+#include <cstddef>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "objectmodel/OMException.h"
@@ -22,10 +24,8 @@ std::string candidateName(const std::string& prefix, const std::string& nm) {
 
 /// The whole text of a regular file; false when there is none to open under that name, so that
 /// a directory or device ends the search as a missing file does instead of reaching a scanner.
-/// The file is closed again at once: a long chain of nested imports holds no file handles.
-/// Kept out of line, with the pre-parse, so that their streams take no room in the frame of
-/// handleImportClause, which stays on the stack once per level of nested imports.
-[[gnu::noinline]] bool readModelFile(const std::string& name, std::string& text) {
+/// The file is closed again at once: a long chain of open imports holds no file handles.
+bool readModelFile(const std::string& name, std::string& text) {
   std::ifstream in;
   if (!openModelFile(name, in)) return false;
   std::ostringstream content;
@@ -36,7 +36,7 @@ std::string candidateName(const std::string& prefix, const std::string& nm) {
 
 /// Whether the file declares anything an importer can use; a syntax error in its outline ends
 /// the whole run at once.
-[[gnu::noinline]] bool preParseUsable(const std::string& name, const std::string& text) {
+bool preParseUsable(const std::string& name, const std::string& text) {
   std::istringstream in(text);
   pre::PreParser preParser;
   preParser.parseStream(in, name);
@@ -49,39 +49,44 @@ std::string candidateName(const std::string& prefix, const std::string& nm) {
   return preParser.hasUsable();
 }
 
-void logIncludePaths(const std::vector<std::string>& includes) {
+/// Every search entry but the last, the importer's own directory.
+void logIncludePaths(const std::vector<const std::string*>& searchList) {
   std::clog << "include path: [";
-  for (const std::string& path : includes) std::clog << path << ", ";
+  for (std::size_t i = 0; i + 1 < searchList.size(); ++i) std::clog << *searchList[i] << ", ";
   std::clog << "]" << std::endl;
 }
 
 }  // namespace
 
-void Parser::handleImportClause(const std::string& nm, const location& loc) {
-  std::vector<std::string> searchList(m_Includes);
-  searchList.push_back(m_Directory);
-  for (const std::string& prefix : searchList) {
-    const std::string candidate = candidateName(prefix, nm);
-    if (m_parsedFiles.count(candidate) != 0) return;
+std::vector<const std::string*> Parser::importSearchList() const {
+  const Parser& top = *m_TopLevel;
+  assert(top.m_OpenDirectories.back() == &m_Directory && "imports come from the innermost file");
+  std::vector<const std::string*> searchList;
+  searchList.reserve(top.m_Includes.size() + top.m_OpenDirectories.size());
+  for (const std::string& path : top.m_Includes) searchList.push_back(&path);
+  searchList.insert(searchList.end(), top.m_OpenDirectories.begin(), top.m_OpenDirectories.end());
+  return searchList;
+}
+
+bool Parser::handleImportClause(const std::string& nm, const location& loc) {
+  const std::vector<const std::string*> searchList = importSearchList();
+  for (const std::string* prefix : searchList) {
+    const std::string candidate = candidateName(*prefix, nm);
+    if (m_parsedFiles.count(candidate) != 0) return false;
     std::string text;
     if (!readModelFile(candidate, text)) continue;
     const bool usable = preParseUsable(candidate, text);
     // A components-only file is wanted by the top-level file alone, unless behaviours are built.
-    if (!usable && !m_Behaviour && m_Imported != iNot) return;
+    if (!usable && !m_Behaviour && m_Imported != iNot) return false;
     // Recorded before the parse, so that an import cycle back to this file ends here.
     m_parsedFiles.insert(candidate);
-    // The nested parse recurses once per import level: the sub-parser and its text live on the
-    // heap to keep each level's frame small.
-    auto subParser = std::make_unique<Parser>(m_OM, m_Files, usable ? iUsable : iComponent,
-                                              m_Behaviour);
-    subParser->m_Includes = searchList;
-    auto in = std::make_unique<std::istringstream>(std::move(text));
-    subParser->parseStreamRecursive(*in, candidate, m_Behaviour, false, false);
-    importErrors(*subParser);
-    return;
+    startImport(candidate, std::move(text), usable ? iUsable : iComponent);
+    m_ResumeAt = loc;
+    return true;
   }
   fileNotFound(nm, &loc);
-  logIncludePaths(m_Includes);
+  logIncludePaths(searchList);
+  return false;
 }
 
 }  // namespace language

@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "parser/OpenFile.h"
 #include "parser/Scanner.h"
 
 namespace language {

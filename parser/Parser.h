@@ -3,6 +3,7 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,7 +53,10 @@ class Parser : public ParserBase {
   /// Systems of every imported file are left out.
   bool skipImported() const { return m_Imported != iNot && !m_Behaviour; }
 
-  void handleImportClause(const std::string& nm, const location& loc);
+  /// Resolves an import clause. When the file is to be parsed, its parse is set up and the
+  /// result is true: the engine stops after the clause, and the driver parses the imported file
+  /// before it resumes this text (see parseImportChain).
+  bool handleImportClause(const std::string& nm, const location& loc);
   void handleImportedClause(const std::string& nm, const location& loc);
   void handleFileClause(const std::string& nm, const location& loc);
   void handleDirClause(const std::string& nm, const location& loc);
@@ -175,6 +179,13 @@ class Parser : public ParserBase {
   /// The name under which the text is parsed; every location of the parse points at it, so the
   /// parser object stays in place while they are in use.
   std::string m_StreamName;
+  /// Where the scan stands when an engine starts on the text: its beginning, or the end of the
+  /// import clause after which the engine stopped.
+  location m_ResumeAt;
+  /// The include paths. A sub-parser that an import made leaves this empty: its paths are those
+  /// of the top-level parser followed by the directory of each importing file, which it reads
+  /// from there, so that a chain of imports needs memory in proportion to its length, not to its
+  /// square.
   std::vector<std::string> m_Includes;
   /// The next component is foreign unless a behaviour or system clause clears this first.
   bool m_isForeign = true;
@@ -190,6 +201,22 @@ class Parser : public ParserBase {
 
  private:
   using BinaryBuilder = OID (*)(om::ObjectModel&, OID, OID);
+  /// A file whose parse has begun: its parser, its text and the scanner standing in it.
+  struct OpenFile;
+
+  /// The first steps of every parse: paths, flags, a clean error list and the registered file.
+  void beginParse(const std::string& sname, const std::vector<std::string>& includes,
+                  bool behaviour);
+  /// Parses the text and, file by file, everything it imports; true when the text's engine
+  /// accepted it.
+  bool parseImportChain(std::istream& in);
+  /// Runs one engine from m_ResumeAt to the end of the text or to an import to be parsed first.
+  int runEngine(Scanner& scanner);
+  /// Begins the parse of the imported file `name` in a sub-parser, for the driver to continue.
+  void startImport(const std::string& name, std::string text, Imported mode);
+  /// Where the imports of the innermost open file are searched: the include paths, then the
+  /// directory of each open file from the top-level one down, that file's own last.
+  std::vector<const std::string*> importSearchList() const;
 
   /// Sorts declarations into a namespace by class; other entries are left out.
   void fileEntries(ozm::Namespace& space, const OidVec& entries) const;
@@ -205,6 +232,14 @@ class Parser : public ParserBase {
                        const location& loc, OID expr1, OID expr2);
   /// The passes over the whole model; true when none found a problem.
   bool runSemanticPasses(bool check);
+
+  /// The import whose parse handleImportClause set up, until the driver takes it.
+  std::unique_ptr<OpenFile> m_StartedImport;
+  /// The parser whose parse opened the chain of imports that this file belongs to.
+  const Parser* m_TopLevel = this;
+  /// While this parser drives a chain of imports: the directory of each open file, this file's
+  /// first and the innermost last.
+  std::vector<const std::string*> m_OpenDirectories;
 };
 
 }  // namespace language

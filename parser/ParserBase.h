@@ -2,8 +2,10 @@
 // register of the model's files, the error list, the location directives and the name helpers.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "objectmodel/AsIs.h"
@@ -30,8 +32,24 @@ namespace language {
 
 class ParserBase : public ErrorList, public LocationOverride {
  public:
-  /// The model's files in order of registration, shared by a parser, its sub-parsers and passes.
-  using Files = std::vector<const ozm::File*>;
+  /// The model's files in order of registration, shared by a parser, its sub-parsers and passes,
+  /// with the first file of each name, which every location that a parse sets looks up.
+  class Files {
+   public:
+    using const_iterator = std::vector<const ozm::File*>::const_iterator;
+    void add(const ozm::File& file);
+    /// The first file registered under that name, or null.
+    const ozm::File* first(const std::string& name) const;
+    const_iterator begin() const { return m_InOrder.begin(); }
+    const_iterator end() const { return m_InOrder.end(); }
+    std::size_t size() const { return m_InOrder.size(); }
+    const ozm::File* front() const { return m_InOrder.front(); }
+    const ozm::File* back() const { return m_InOrder.back(); }
+
+   private:
+    std::vector<const ozm::File*> m_InOrder;
+    std::unordered_map<std::string, const ozm::File*> m_FirstByName;
+  };
 
   /// A top-level parser: creates and owns a new, empty file register.
   explicit ParserBase(om::ObjectModel& om);

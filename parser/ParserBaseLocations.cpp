@@ -37,13 +37,22 @@ void ParserBase::addFile(const std::string& fileName) {
   m_OM.update(file);
   root.addToFiles(file.getOid());
   m_OM.update(root);
-  m_Files->push_back(&deref<ozm::File>(file.getOid()));
+  m_Files->add(deref<ozm::File>(file.getOid()));
+}
+
+void ParserBase::Files::add(const ozm::File& file) {
+  m_InOrder.reserve(m_InOrder.size() + 1);
+  m_FirstByName.try_emplace(file.getName(), &file);
+  m_InOrder.push_back(&file);
+}
+
+const ozm::File* ParserBase::Files::first(const std::string& name) const {
+  auto file = m_FirstByName.find(name);
+  return file == m_FirstByName.end() ? nullptr : file->second;
 }
 
 const ozm::File& ParserBase::GetFile(const std::string& fileName) const {
-  for (const ozm::File* file : *m_Files) {
-    if (file->getName() == fileName) return *file;
-  }
+  if (const ozm::File* file = m_Files->first(fileName)) return *file;
   throw om::OMException("ObjectModel does not seem to contain File object with name " + fileName);
 }
 

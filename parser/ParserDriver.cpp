@@ -1,7 +1,10 @@
-// The front end's entry: parsing a file or stream into the model, then the semantic passes.
+// The front end's entry: parsing a file or stream, and the files it imports, into the model,
+// then the semantic passes.
 #include <fstream>
+#include <sstream>
 
 #include "parser/BisonParser.hh"
+#include "parser/OpenFile.h"
 #include "parser/Parser.h"
 #include "parser/Resolver.h"
 #include "parser/Scanner.h"
@@ -50,20 +53,69 @@ bool Parser::parseStreamRecursive(std::istream& in, const std::string& filename,
 bool Parser::parseStream(std::istream& in, const std::string& sname,
                          const std::vector<std::string>& includes, bool behaviour, bool check,
                          bool resolve) {
+  beginParse(sname, includes, behaviour);
+  const bool parsed = parseImportChain(in) && !hasErrors();
+  if (!resolve) return parsed;
+  const bool passed = runSemanticPasses(check);
+  return parsed && passed && !hasErrors();
+}
+
+void Parser::beginParse(const std::string& sname, const std::vector<std::string>& includes,
+                        bool behaviour) {
   // A sub-parser passes its own list; copying first keeps that harmless.
   std::vector<std::string> paths(includes);
   m_Includes = std::move(paths);
   m_Behaviour = behaviour;
   clearErrors();
   m_StreamName = sname;
+  m_ResumeAt = location(&m_StreamName);
   addFile(sname);
-  Scanner scanner(&in, nullptr, this);
+}
+
+// Imports are parsed from a chain of open files, innermost last, not by nesting one parse in
+// another: the chain lives on the heap, so that its length is bounded by memory alone. An import
+// to be parsed stops the engine of its importer right after the clause; the imported file is
+// parsed next, its errors join the importer's, and the importer's engine resumes. Files, objects
+// and errors thus come in the order of a nested parse.
+bool Parser::parseImportChain(std::istream& in) {
+  std::vector<std::unique_ptr<OpenFile>> chain;
+  chain.push_back(std::make_unique<OpenFile>(
+      OpenFile{nullptr, this, nullptr, std::make_unique<Scanner>(&in, nullptr, this)}));
+  m_TopLevel = this;
+  m_OpenDirectories.assign(1, &m_Directory);
+  for (;;) {
+    OpenFile& innermost = *chain.back();
+    const int result = innermost.parser->runEngine(*innermost.scanner);
+    if (innermost.parser->m_StartedImport) {
+      m_OpenDirectories.reserve(m_OpenDirectories.size() + 1);
+      chain.push_back(std::move(innermost.parser->m_StartedImport));
+      m_OpenDirectories.push_back(&chain.back()->parser->m_Directory);
+      continue;
+    }
+    if (chain.size() == 1) return result == 0;
+    const std::unique_ptr<OpenFile> done = std::move(chain.back());
+    chain.pop_back();
+    m_OpenDirectories.pop_back();
+    chain.back()->parser->importErrors(*done->parser);
+  }
+}
+
+int Parser::runEngine(Scanner& scanner) {
   LexerBinding binding(m_Lexer, scanner);
   BisonParser engine(*this);
-  const bool parsed = engine.parse() == 0 && !hasErrors();
-  if (!resolve) return parsed;
-  const bool passed = runSemanticPasses(check);
-  return parsed && passed && !hasErrors();
+  return engine.parse();
+}
+
+void Parser::startImport(const std::string& name, std::string text, Imported mode) {
+  auto sub = std::make_unique<Parser>(m_OM, m_Files, mode, m_Behaviour);
+  sub->m_TopLevel = m_TopLevel;
+  auto in = std::make_unique<std::istringstream>(std::move(text));
+  sub->m_Directory = directoryOf(name);
+  sub->beginParse(name, {}, m_Behaviour);
+  auto scanner = std::make_unique<Scanner>(in.get(), nullptr, sub.get());
+  Parser* parser = sub.get();
+  m_StartedImport = std::make_unique<OpenFile>(
+      OpenFile{std::move(sub), parser, std::move(in), std::move(scanner)});
 }
 
 bool Parser::runSemanticPasses(bool check) {

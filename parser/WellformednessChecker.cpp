@@ -78,11 +78,13 @@ bool WellformednessChecker::checkWellformednessNamespace(const ozm::Namespace& t
 bool WellformednessChecker::checkWithTriggers(const ozm::ModelDeclaration& model,
                                               const std::function<bool()>& check) {
   m_AllTriggers = GetAllTriggers(model);
-  // The instances must leave the model also when a check throws.
+  // The instances must leave the model also when a check throws, so the guard must not throw
+  // while an exception unwinds: the view is handed over rather than copied, and destroying the
+  // instances needs no memory.
   struct Clear {
     WellformednessChecker& checker;
     ~Clear() {
-      checker.ClearAllTriggers(checker.m_AllTriggers);
+      checker.ClearAllTriggers(std::move(checker.m_AllTriggers));
       checker.m_AllTriggers.clear();
     }
   } clear{*this};

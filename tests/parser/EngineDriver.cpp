@@ -101,8 +101,9 @@ OID Driver::record(const char* action, const location& b, const location& e, con
   return oid;
 }
 
-void Driver::handleImportClause(const std::string& nm, const location& loc) {
+bool Driver::handleImportClause(const std::string& nm, const location& loc) {
   record("import", loc, loc, loc, nm, m_Lexer.tokensRead());
+  return false;
 }
 void Driver::handleImportedClause(const std::string& nm, const location& loc) {
   record("#imported", loc, loc, loc, nm, m_Lexer.tokensRead());

@@ -50,7 +50,8 @@ class Driver {
     return language::ParserBase::createName(id, loc);
   }
 
-  void handleImportClause(const std::string& nm, const location& loc);
+  /// Records the clause; the recorder never parses the file, so the engine goes on.
+  bool handleImportClause(const std::string& nm, const location& loc);
   void handleImportedClause(const std::string& nm, const location& loc);
   void handleFileClause(const std::string& nm, const location& loc);
   void handleDirClause(const std::string& nm, const location& loc);
@@ -151,6 +152,8 @@ class Driver {
                                     const Name& nm, const Name& nm2);
 
   std::string m_StreamName;
+  /// Where the engine starts: the stream's beginning, since the recorder never stops it.
+  location m_ResumeAt{&m_StreamName};
   language::ErrorList m_Errors;
   /// One line per action, in call order: "#<oid>=<Action>(<arguments>)".
   std::vector<std::string> m_Calls;

@@ -233,8 +233,9 @@ TEST_F(ImportTest, OutlineErrorOfAnImportedFileEndsTheRun) {
   }
 }
 
+// Imports are parsed from a chain kept on the heap, not by nesting parses on the native stack.
 TEST_F(ImportTest, LongChainOfImportsLoadsEveryFileOnce) {
-  const int length = 1000;
+  const int length = 10000;
   std::vector<std::string> expected;
   for (int k = 0; k < length; ++k) {
     const std::string next =
@@ -244,7 +245,27 @@ TEST_F(ImportTest, LongChainOfImportsLoadsEveryFileOnce) {
   }
   EXPECT_TRUE(parse("chain/f0.ozm")) << errors();
   EXPECT_THAT(fileNames(), ElementsAreArray(expected));
-  EXPECT_THAT(models("chain/f999.ozm"), ElementsAre("I999+behaviour"));
+  EXPECT_THAT(models("chain/f9999.ozm"), ElementsAre("I9999+behaviour"));
+}
+
+// A parse that stops for an import resumes after the clause: later errors keep their places, and
+// every file's errors come in the order of a nested parse.
+TEST_F(ImportTest, ErrorsFollowTheOrderOfANestedParse) {
+  write("top.ozm", "import a.ozm; import b.ozm;\n  interface T { in void a() }\n");
+  write("a.ozm", "import c.ozm;\ninterface A { in void a(); behaviour { on a: x = 1; } }\n"
+                 "interface A2 { in void b(); behaviour { on b: { ; } } }\n");
+  write("b.ozm", "interface B { in void a(); behaviour { on a: { 1 } } }\n");
+  write("c.ozm", "import a.ozm;\nimport missing.ozm;\ninterface C { in void a(); behaviour { on z: {} } }\n");
+  LogCapture log;
+  EXPECT_FALSE(parse("top.ozm"));
+  EXPECT_EQ(errors(), path("c.ozm") + ":2:1: cannot open 'missing.ozm'\n" +
+                          path("a.ozm") + ":3:49: syntax error, unexpected ;\n" +
+                          path("b.ozm") + ":1:48: syntax error, unexpected integer\n" +
+                          path("top.ozm") + ":2:29: syntax error, unexpected }, expecting ;\n" +
+                          path("c.ozm") + ":3:43: undefined Event reference: 'z'\n" +
+                          path("a.ozm") + ":2:46: undefined Variable reference: 'x'\n");
+  EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("a.ozm"), path("c.ozm"),
+                                       path("b.ozm")));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class ServicesTest : public ::testing::Test {
 
   ServicesTest() {
     m.edit(GetRoot(m.model()), [&](Root& copy) { copy.addToFiles(file.getOid()); });
-    base.getFiles()->push_back(&m.stored(file));
+    base.getFiles()->add(m.stored(file));
   }
 
   const InterfaceDeclaration& located(const InterfaceDeclaration& intf) {

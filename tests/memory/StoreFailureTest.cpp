@@ -1,0 +1,166 @@
+// The object store's edits with each of their allocations failing in turn: a failed edit throws
+// std::bad_alloc and leaves the indexes in step with the objects, so that nothing is freed twice
+// or lost. Registration, update and transfer change nothing when they fail; destruction needs no
+// memory at all.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "FailingNew.h"
+#include "tests/objectmodel/Fixture.h"
+#include "tests/objectmodel/Snapshot.h"
+
+namespace {
+
+using fx::Box;
+using fx::Crate;
+using fx::Leaf;
+using fx::Shelf;
+
+/// A crate (its box with a lid, its handle), a shelf holding a leaf, and a leaf that the box
+/// links to; `other` holds a shelf with a box to move.
+struct Scene {
+  Scene() {
+    crate = model.createRecursive(Crate::ClassName).getOid();
+    box = model.find(crate).getComposition(Crate::InnerComposition).at(0);
+    shelf = model.createRecursive(Shelf::ClassName).getOid();
+    held = model.createRecursive(Leaf::ClassName).getOid();
+    linked = model.createRecursive(Leaf::ClassName).getOid();
+    Shelf holding = fx::copyOf<Shelf>(model.find(shelf));
+    holding.getCompositionRef(Shelf::TopComposition).push_back(held);
+    model.update(holding);
+    Box linking = fx::copyOf<Box>(model.find(box));
+    linking.getAssociationRef(Box::LinkAssociation).push_back(linked);
+    model.update(linking);
+    movable = other.createRecursive(Shelf::ClassName).getOid();
+    const OID inner = other.createRecursive(Box::ClassName).getOid();
+    Shelf moving = fx::copyOf<Shelf>(other.find(movable));
+    moving.getCompositionRef(Shelf::BottomComposition).push_back(inner);
+    other.update(moving);
+  }
+
+  fx::Factory factory;
+  om::ObjectModel model{factory};
+  om::ObjectModel other{factory};
+  OID crate, box, shelf, held, linked, movable;
+};
+
+/// Every object reachable from the roots names its parent, and is a user of what it names.
+void expectInStep(const om::ObjectModel& model) {
+  for (OID root : model.getRootOids()) {
+    EXPECT_EQ(model.getParentOid(root), NULL_OID);
+    for (const om::Object* object : model.getTreeVec(root)) {
+      for (OID child : object->getAllChildren()) {
+        EXPECT_EQ(model.getParentOid(child), object->getOid());
+      }
+      for (OID target : object->getAllAssociations()) {
+        EXPECT_EQ(model.getUserOids(target).count(object->getOid()), 1u);
+      }
+    }
+  }
+}
+
+struct Attempt {
+  bool failed;
+  long allocations;
+};
+
+template <class Edit>
+Attempt attempt(Scene& scene, long failAt, Edit edit) {
+  failingnew::Counters counters;
+  counters.failAt = failAt;
+  failingnew::arm(&counters);
+  bool failed = false;
+  try {
+    edit(scene);
+  } catch (const std::bad_alloc&) {
+    failed = true;
+  }
+  failingnew::arm(nullptr);
+  return Attempt{failed, counters.allocations};
+}
+
+/// Runs `edit` on a fresh scene once for each of its allocations, that allocation failing; each
+/// failed run must leave both models as they were. Returns how many allocations the edit makes.
+template <class Edit>
+long expectAllOrNothing(Edit edit) {
+  for (long k = 1;; ++k) {
+    Scene scene;
+    const fx::Snapshot model(scene.model);
+    const fx::Snapshot other(scene.other);
+    const Attempt run = attempt(scene, k, edit);
+    if (!run.failed) return run.allocations;
+    EXPECT_TRUE(fx::Snapshot(scene.model) == model) << "allocation " << k;
+    EXPECT_TRUE(fx::Snapshot(scene.other) == other) << "allocation " << k;
+    expectInStep(scene.model);
+  }
+}
+
+TEST(StoreUnderFailure, RegistrationIsAllOrNothing) {
+  EXPECT_GT(expectAllOrNothing([](Scene& s) { s.model.createRecursive(Leaf::ClassName); }), 0);
+}
+
+// A failure inside a tree's creation keeps what was made so far, as roots or attached children,
+// and the indexes in step with them.
+TEST(StoreUnderFailure, CreationOfATreeKeepsTheIndexesInStep) {
+  for (long k = 1;; ++k) {
+    Scene scene;
+    const Attempt run =
+        attempt(scene, k, [](Scene& s) { s.model.createRecursive(Crate::ClassName); });
+    expectInStep(scene.model);
+    if (!run.failed) break;
+  }
+}
+
+TEST(StoreUnderFailure, UpdateIsAllOrNothing) {
+  EXPECT_GT(expectAllOrNothing([](Scene& s) {
+              // Gives up the held leaf, which is destroyed, and takes over the crate's box.
+              Shelf copy = fx::copyOf<Shelf>(s.model.find(s.shelf));
+              copy.getCompositionRef(Shelf::TopComposition).clear();
+              copy.getCompositionRef(Shelf::BottomComposition).push_back(s.box);
+              s.model.update(copy);
+            }),
+            0);
+  EXPECT_GT(expectAllOrNothing([](Scene& s) {
+              Leaf copy = fx::copyOf<Leaf>(s.model.find(s.held));
+              copy.setName("renamed");
+              s.model.update(copy);
+            }),
+            0);
+}
+
+TEST(StoreUnderFailure, DestructionNeedsNoMemory) {
+  EXPECT_EQ(expectAllOrNothing([](Scene& s) { s.model.destroyRecursive(s.crate); }), 0);
+  EXPECT_EQ(expectAllOrNothing([](Scene& s) { s.model.destroyRecursive(s.linked); }), 0);
+}
+
+TEST(StoreUnderFailure, TransferIsAllOrNothing) {
+  EXPECT_GT(expectAllOrNothing([](Scene& s) { s.model.takeFrom(s.other, s.movable); }), 0);
+}
+
+// The objects stay the caller's when the addition fails: none has an owner, none is held.
+TEST(StoreUnderFailure, AdditionLeavesTheObjectsWithTheCaller) {
+  for (long k = 1;; ++k) {
+    Scene scene;
+    auto box = std::make_unique<Box>();
+    auto lid = std::make_unique<Leaf>();
+    box->getCompositionRef(Box::LidComposition).push_back(lid->getOid());
+    box->getAssociationRef(Box::LinkAssociation).push_back(scene.linked);
+    const fx::Snapshot before(scene.model);
+    const Attempt run =
+        attempt(scene, k, [&](Scene& s) { s.model.addObjects({box.get(), lid.get()}); });
+    if (!run.failed) {
+      box.release();
+      lid.release();
+      expectInStep(scene.model);
+      break;
+    }
+    EXPECT_TRUE(fx::Snapshot(scene.model) == before) << "allocation " << k;
+    EXPECT_EQ(box->tryGetOwner(), nullptr);
+    EXPECT_EQ(lid->tryGetOwner(), nullptr);
+  }
+}
+
+}  // namespace
