@@ -13,8 +13,15 @@ void CopyLocation(Location& locd, const Location& other) {
   locd.setEndLine(other.getEndLine());
   locd.setColumn(other.getColumn());
   locd.setLine(other.getLine());
-  // By name, so that a location taken from an imported file's model lands on this model's file.
-  locd.setFile(GetFile(locd.getOwner(), other.getFile().getName()));
+  const File& file = other.getFile();
+  // Within one model the source's file is the one; from another model it is found by name, so
+  // that a location taken from an imported file's model lands on this model's file. (A search by
+  // name within one model would make every copy cost the number of files.)
+  if (&file.getOwner() == &locd.getOwner()) {
+    locd.setFile(file);
+  } else {
+    locd.setFile(GetFile(locd.getOwner(), file.getName()));
+  }
 }
 
 void CopyNameAndLocation(Named& named, const Named& other) {

@@ -115,10 +115,12 @@ int Parser::runEngine(Scanner& scanner) {
 void Parser::startImport(const std::string& name, std::string text, Imported mode) {
   auto sub = std::make_unique<Parser>(m_OM, m_Files, mode, m_Behaviour);
   sub->m_TopLevel = m_TopLevel;
+  const std::size_t textSize = text.size();
   auto in = std::make_unique<std::istringstream>(std::move(text));
   sub->m_Directory = directoryOf(name);
   sub->beginParse(name, {}, m_Behaviour);
   auto scanner = std::make_unique<Scanner>(in.get(), nullptr, sub.get());
+  scanner->fitBufferTo(textSize);
   Parser* parser = sub.get();
   m_StartedImport = std::make_unique<OpenFile>(
       OpenFile{std::move(sub), parser, std::move(in), std::move(scanner)});

@@ -11,6 +11,7 @@
 #undef yyFlexLexer
 #endif
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -30,6 +31,9 @@ class Scanner : public ozmFlexLexer {
 
   void set_debug(bool b) { yy_flex_debug = b; }
   void setErrorList(ErrorList* errors) { m_Errors = errors; }
+  /// Reads a text of textSize bytes through a buffer of that size rather than the default one;
+  /// called before the first token.
+  void fitBufferTo(std::size_t textSize);
 
   /// Scans the next token: stores its value, advances the location, returns its number; at the
   /// end of input, and on every call after it, returns END.

@@ -8,6 +8,7 @@
 }
 
 %{
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <climits>
@@ -228,6 +229,13 @@ void Scanner::LexerError(const char* msg) {
   if (std::strcmp(msg, "input in flex scanner failed") == 0) throw InputFailure();
   if (std::strncmp(msg, "out of", std::strlen("out of")) == 0) throw std::bad_alloc();
   throw std::logic_error(msg);
+}
+
+// A chain of imports keeps the scanner of each open file while the file it imports is parsed;
+// the default buffer for each would make a chain of tiny files cost 16 KB a file.
+void Scanner::fitBufferTo(std::size_t textSize) {
+  const std::size_t size = std::min<std::size_t>(textSize + 2, YY_BUF_SIZE);
+  yy_switch_to_buffer(yy_create_buffer(yyin, static_cast<int>(size)));
 }
 
 }  // namespace language
