@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 
 #include "interpreter/File.h"
@@ -234,6 +235,9 @@ int runModelProgram(int argc, const char* const argv[], OptionTableSource ownVal
   try {
     return runModelProgramUnguarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual,
                                     answer);
+  } catch (const std::bad_alloc&) {
+    // The library's own name for it tells a user nothing.
+    reportFailure("out of memory");
   } catch (const std::exception& failure) {
     reportFailure(failure.what());
   } catch (...) {

@@ -71,8 +71,8 @@ using ModelAnswer = std::function<void(const OptionMap& options, const ozm::Mode
 /// argument), -t, -T, -I and -h plus the program's own, prints the manual without a model name
 /// or model file or on -h, loads the file, finds the model, reads the named event trace and
 /// lets `answer` write the result. Exit status 1 after the manual, for a model not found and
-/// for anything thrown on the way, which is reported on standard error (its message, or
-/// "unknown exception" for what is no std::exception); else 0.
+/// for anything thrown on the way, which is reported on standard error (its message, "out of
+/// memory" for std::bad_alloc, or "unknown exception" for what is no std::exception); else 0.
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
                     const ModelAnswer& answer);

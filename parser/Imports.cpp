@@ -22,16 +22,20 @@ std::string candidateName(const std::string& prefix, const std::string& nm) {
   return prefix.empty() ? nm : prefix + "/" + nm;
 }
 
-/// The whole text of a regular file; false when there is none to open under that name, so that
-/// a directory or device ends the search as a missing file does instead of reaching a scanner.
-/// The file is closed again at once: a long chain of open imports holds no file handles.
-bool readModelFile(const std::string& name, std::string& text) {
+enum class ModelFileRead { absent, read, failed };
+
+/// The whole text of a regular file; absent when there is none to open under that name, so
+/// that a directory or device ends the search as a missing file does instead of reaching a
+/// scanner, and failed when a read fails on the way. The file is closed again at once: a long
+/// chain of open imports holds no file handles.
+ModelFileRead readModelFile(const std::string& name, std::string& text) {
   std::ifstream in;
-  if (!openModelFile(name, in)) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return true;
+  if (!openModelFile(name, in)) return ModelFileRead::absent;
+  // Read in blocks and not through the stream buffer, whose copy takes a failed read for the
+  // end of the file.
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, in.gcount());
+  return in.bad() ? ModelFileRead::failed : ModelFileRead::read;
 }
 
 /// Whether the file declares anything an importer can use; a syntax error in its outline ends
@@ -74,7 +78,12 @@ bool Parser::handleImportClause(const std::string& nm, const location& loc) {
     const std::string candidate = candidateName(*prefix, nm);
     if (m_parsedFiles.count(candidate) != 0) return false;
     std::string text;
-    if (!readModelFile(candidate, text)) continue;
+    const ModelFileRead read = readModelFile(candidate, text);
+    if (read == ModelFileRead::absent) continue;
+    if (read == ModelFileRead::failed) {
+      error(loc, "cannot read " + q(candidate));
+      return false;
+    }
     const bool usable = preParseUsable(candidate, text);
     // A components-only file is wanted by the top-level file alone, unless behaviours are built.
     if (!usable && !m_Behaviour && m_Imported != iNot) return false;

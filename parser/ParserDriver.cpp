@@ -104,7 +104,13 @@ bool Parser::parseImportChain(std::istream& in) {
 int Parser::runEngine(Scanner& scanner) {
   LexerBinding binding(m_Lexer, scanner);
   BisonParser engine(*this);
-  return engine.parse();
+  try {
+    return engine.parse();
+  } catch (const Scanner::InputFailure&) {
+    // Like a file that cannot be opened: a problem of the whole file, with no place in it.
+    error(location(), "cannot read " + q(m_StreamName));
+    return 1;
+  }
 }
 
 void Parser::startImport(const std::string& name, std::string text, Imported mode) {

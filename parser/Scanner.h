@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <istream>
 #include <ostream>
+#include <stdexcept>
 
 #include "parser/BisonParser.hh"
 #include "parser/ErrorList.h"
@@ -37,6 +38,17 @@ class Scanner : public ozmFlexLexer {
   /// Scans the next token: stores its value, advances the location, returns its number; at the
   /// end of input, and on every call after it, returns END.
   virtual BisonParser::token_type lex(BisonParser::semantic_type* yylval, location* yylloc);
+
+  /// Thrown when the input cannot be read to its end: what was read of it is no model.
+  struct InputFailure : std::runtime_error {
+    InputFailure() : std::runtime_error("the model input cannot be read") {}
+  };
+
+ protected:
+  int LexerInput(char* buf, int max_size) override;
+  /// The machinery's fatal errors are thrown, never the end of the process: a failed read as
+  /// InputFailure, memory that ran out as std::bad_alloc, anything else as std::logic_error.
+  void LexerError(const char* msg) override;
 
  private:
   int integerValue(const location& where);

@@ -12,7 +12,11 @@
 #include <cassert>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -211,6 +215,20 @@ int Scanner::integerValue(const location& where) {
   assert(m_Errors && "a scanner that meets an integer literal needs an error list");
   m_Errors->error(where, "syntax error, integer out of range");
   return INT_MAX;
+}
+
+int Scanner::LexerInput(char* buf, int max_size) {
+  const int read = ozmFlexLexer::LexerInput(buf, max_size);
+  // Standard input reads through C's buffer, where a failed read looks like the end of the
+  // input and leaves only C's error flag.
+  if (read == 0 && yyin.rdbuf() == std::cin.rdbuf() && std::ferror(stdin) != 0) return -1;
+  return read;
+}
+
+void Scanner::LexerError(const char* msg) {
+  if (std::strcmp(msg, "input in flex scanner failed") == 0) throw InputFailure();
+  if (std::strncmp(msg, "out of", std::strlen("out of")) == 0) throw std::bad_alloc();
+  throw std::logic_error(msg);
 }
 
 // A chain of imports keeps the scanner of each open file while the file it imports is parsed;

@@ -61,8 +61,10 @@ class LanechartCase : public ::testing::TestWithParam<std::string> {};
 TEST_P(LanechartCase, WritesTheExpectedDiagram) {
   const fs::path folder = CasesFolder / GetParam();
   // The program sees the bare name "lanechart" as argv[0].
+  const e2e::PreparedCase prepared(folder);
+  if (!prepared.skipped().empty()) GTEST_SKIP() << prepared.skipped();
   const e2e::ProgramOutcome outcome =
-      e2e::runInFolder(folder, OZM_LANECHART, "lanechart", e2e::readLines(folder / "command"));
+      prepared.run(OZM_LANECHART, "lanechart", e2e::readLines(prepared.where() / "command"));
   e2e::expectOutcome(folder, outcome);
   const std::vector<std::string> diagrams = diagramsIn(outcome.out);
   if (!diagrams.empty()) {

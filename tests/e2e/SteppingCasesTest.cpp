@@ -18,23 +18,25 @@ const fs::path CasesFolder = fs::path(OZM_E2E_DIR) / "stepping";
 const std::map<std::string, std::string> Programs{{"stepahead", OZM_STEPAHEAD},
                                                   {"stepundo", OZM_STEPUNDO}};
 
-/// Runs the case's command in its folder; the program sees its bare name as argv[0].
-e2e::ProgramOutcome run(const fs::path& folder) {
-  const std::vector<std::string> command = e2e::readLines(folder / "command");
-  EXPECT_FALSE(command.empty()) << "no command in " << folder;
+/// Runs the case's command; the program sees its bare name as argv[0].
+e2e::ProgramOutcome run(const e2e::PreparedCase& prepared) {
+  const std::vector<std::string> command = e2e::readLines(prepared.where() / "command");
+  EXPECT_FALSE(command.empty()) << "no command in " << prepared.where();
   if (command.empty()) return {};
   const auto program = Programs.find(command.front());
   EXPECT_NE(program, Programs.end()) << "unknown program " << command.front();
   if (program == Programs.end()) return {};
-  return e2e::runInFolder(folder, program->second, command.front(),
-                          std::vector<std::string>(command.begin() + 1, command.end()));
+  return prepared.run(program->second, command.front(),
+                      std::vector<std::string>(command.begin() + 1, command.end()));
 }
 
 class SteppingCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SteppingCase, PrintsTheExpectedAnswer) {
   const fs::path folder = CasesFolder / GetParam();
-  e2e::expectOutcome(folder, run(folder));
+  const e2e::PreparedCase prepared(folder);
+  if (!prepared.skipped().empty()) GTEST_SKIP() << prepared.skipped();
+  e2e::expectOutcome(folder, run(prepared));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SteppingCase, ::testing::ValuesIn(e2e::caseNames(CasesFolder)),

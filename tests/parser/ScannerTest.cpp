@@ -305,17 +305,13 @@ class FailingBuffer : public std::streambuf {
   int_type underflow() override { throw std::runtime_error("read failed"); }
 };
 
-TEST_F(ScannerTest, StreamThatGoesBadEndsTheProcessWithStatusTwo) {
-  EXPECT_EXIT(
-      {
-        FailingBuffer buffer;
-        std::istream in(&buffer);
-        Scanner scanner(&in, nullptr, &m_Errors);
-        location loc;
-        BisonParser::semantic_type value;
-        scanner.lex(&value, &loc);
-      },
-      ::testing::ExitedWithCode(2), "input in flex scanner failed");
+TEST_F(ScannerTest, StreamThatGoesBadIsThrownAsAnInputFailure) {
+  FailingBuffer buffer;
+  std::istream in(&buffer);
+  Scanner scanner(&in, nullptr, &m_Errors);
+  location loc;
+  BisonParser::semantic_type value;
+  EXPECT_THROW(scanner.lex(&value, &loc), Scanner::InputFailure);
 }
 
 }  // namespace
