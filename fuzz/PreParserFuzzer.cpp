@@ -33,9 +33,9 @@ bool before(const pre::position& a, const pre::position& b) {
 
 void checkRecordedError(const pre::PreParser& parser) {
   const auto& [loc, message] = parser.getErrors().front();
-  require(loc.begin.filename == &parser.getStreamName() &&
-              loc.end.filename == &parser.getStreamName(),
-          "an error location names the stream under parse");
+  require(
+      loc.begin.filename == &parser.getStreamName() && loc.end.filename == &parser.getStreamName(),
+      "an error location names the stream under parse");
   require(loc.begin.line >= 1 && loc.begin.column >= 1, "an error location starts at 1.1 or later");
   require(before(loc.begin, loc.end), "an error location does not end before it begins");
   require(std::string_view(message).starts_with("syntax error"), "an error is a syntax error");

@@ -194,7 +194,8 @@ class Reader {
   void readMemberName() {
     const std::size_t at = pos;
     std::string name = readString();
-    if (!open.back().names.insert(std::move(name)).second) throw JsonProblem{"duplicate member name", at};
+    if (!open.back().names.insert(std::move(name)).second)
+      throw JsonProblem{"duplicate member name", at};
     skipSpace();
     expect(':', "':' expected after a member name");
     skipSpace();

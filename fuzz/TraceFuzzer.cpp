@@ -5,6 +5,8 @@
 // Input: byte 0 chooses the model, byte 1 the options (Options below); the rest is the -T text,
 // and after a first '|' the specification trace, after a second '|' the -e text, after a third
 // '|' one byte per event to append among those that the model finds eligible.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +18,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "Answers.h"
@@ -145,9 +146,8 @@ std::string writeSpecFile(const std::string& text) {
 
 /// The option map as the programs read it from the command line.
 OptionMap optionsOf(const Input& input) {
-  OptionMap options{{"modelname", input.model->name},
-                    {"modelpath", input.model->path},
-                    {"trace", input.trace}};
+  OptionMap options{
+      {"modelname", input.model->name}, {"modelpath", input.model->path}, {"trace", input.trace}};
   if (input.options & kUnconstrained) options["unconstrained"] = "true";
   if (input.options & kSpecText) options["spectrace"] = input.spec;
   if (input.options & kSpecFile) options["spectracefile"] = writeSpecFile(input.spec);
@@ -170,7 +170,9 @@ bool startsWith(const Trace& whole, const Trace& part, std::size_t length) {
          std::equal(part.begin(), part.begin() + length, whole.begin());
 }
 
-bool isRule(const std::string& line) { return line == std::string(40, '='); }
+bool isRule(const std::string& line) {
+  return line == std::string(40, '=');
+}
 
 /// The diagrams of lanechart's output: the whole output, or with debug dumps each diagram after
 /// a rule line and the final one after the zipped-trace line.

@@ -192,8 +192,8 @@ OptionMap readProgramOptions(int argc, const char* const argv[], OptionTableSour
 }
 
 int runModelProgramUnguarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
-                             OptionTableSource ownBoolOptions,
-                             const ManualPrinter& printManual, const ModelAnswer& answer) {
+                             OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
+                             const ModelAnswer& answer) {
   const OptionMap options = readProgramOptions(argc, argv, ownValuedOptions, ownBoolOptions);
   if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") ||
       hasOption(options, "help")) {

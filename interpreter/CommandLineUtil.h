@@ -20,8 +20,7 @@ using OptionTable = std::map<char, std::string>;
 /// Reads argv[1..argc-1]; arguments that are not options go to `defaultOption`. Unknown
 /// letters are reported on standard error and skipped.
 OptionMap getOptions(int argc, const char* const argv[], OptionTable listOptions,
-                     OptionTable valuedOptions, OptionTable boolOptions,
-                     const char& defaultOption);
+                     OptionTable valuedOptions, OptionTable boolOptions, const char& defaultOption);
 
 /// An option given with the empty text counts as absent.
 bool hasOption(const OptionMap& om, const std::string& name);

@@ -38,10 +38,10 @@ std::optional<Pending> tryGetOperator(const ozm::Expression& e) {
       const ozm::Expression& operand = static_cast<const ozm::BooleanNotExpression&>(e).getExpr();
       return Pending{true, Binary{}, &operand, nullptr, 0, nullptr};
     }
-    OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
-      const ozm::BinaryOperands operands = ozm::getBinaryOperands(e);
-      return Pending{false, operands.kind, &operands.first, &operands.second, 0, nullptr};
-    }
+      OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
+        const ozm::BinaryOperands operands = ozm::getBinaryOperands(e);
+        return Pending{false, operands.kind, &operands.first, &operands.second, 0, nullptr};
+      }
     case K::Expression:
     case K::AssignmentExpression:
     case K::EnumVariableValueExpression:
@@ -116,7 +116,8 @@ UniqueValue leafValue(const StateVector& state, const ozm::Expression& e) {
       return std::make_unique<BoolStateVariableValue>(
           exact<ozm::BooleanConstantExpression>(e).getValue());
     case K::IntConstantExpression:
-      return std::make_unique<IntStateVariableValue>(exact<ozm::IntConstantExpression>(e).getValue());
+      return std::make_unique<IntStateVariableValue>(
+          exact<ozm::IntConstantExpression>(e).getValue());
     case K::EnumConstantExpression:
       return std::make_unique<EnumStateVariableValue>(
           exact<ozm::EnumConstantExpression>(e).getValue().getDeclaration());
@@ -133,8 +134,8 @@ UniqueValue leafValue(const StateVector& state, const ozm::Expression& e) {
     case K::Expression:
     case K::AssignmentExpression:
     case K::NameExpression:
-    OZM_UNARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
-    OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
+      OZM_UNARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
+      OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
       break;
   }
   throw std::runtime_error("Unhandled expression type");

@@ -14,8 +14,7 @@ namespace {
 /// A dotted name is matched part by part: every part before the last names a namespace
 /// exactly. Matching the namespace name as a mere prefix of the rest would take AB.M into a
 /// sibling namespace A, and answer with a different model or none at all.
-const ozm::ModelDeclaration* searchNamespace(const ozm::Namespace& space,
-                                             const std::string& name) {
+const ozm::ModelDeclaration* searchNamespace(const ozm::Namespace& space, const std::string& name) {
   struct Pending {
     const ozm::Namespace* space;
     std::string rest;
@@ -70,7 +69,9 @@ File::File(const std::string& modelFilePath, const std::vector<std::string>& inc
   loadFile(modelFilePath, includes);
 }
 
-File::~File() { objectModel.clear(); }
+File::~File() {
+  objectModel.clear();
+}
 
 void File::initObjectModelWithNewRoot() {
   const auto& created = om::AsType<ozm::Root>(objectModel.createRecursive(ozm::Root::ClassName));

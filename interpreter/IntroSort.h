@@ -26,9 +26,12 @@ template <class It, class Less>
 void moveMedianToFirst(It result, It a, It b, It c, Less& less) {
   using std::iter_swap;
   if (less(*a, *b)) {
-    if (less(*b, *c)) iter_swap(result, b);
-    else if (less(*a, *c)) iter_swap(result, c);
-    else iter_swap(result, a);
+    if (less(*b, *c))
+      iter_swap(result, b);
+    else if (less(*a, *c))
+      iter_swap(result, c);
+    else
+      iter_swap(result, a);
   } else if (less(*a, *c)) {
     iter_swap(result, a);
   } else if (less(*b, *c)) {

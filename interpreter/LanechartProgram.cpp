@@ -105,7 +105,8 @@ MicroTrace firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instan
 }  // namespace
 
 const OptionTable& ownValuedOptions() {
-  static const OptionTable options{{'s', "spectracefile"}, {'S', "spectrace"}, {'e', "errormessage"}};
+  static const OptionTable options{
+      {'s', "spectracefile"}, {'S', "spectrace"}, {'e', "errormessage"}};
   return options;
 }
 
@@ -130,8 +131,9 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   const bool debug = options.count("debug") != 0;
   const auto* component = model.asComponentDeclaration();
   const bool withPorts = component != nullptr && isComponentConstrainedByPorts(options);
-  const TraceType tt =
-      component == nullptr ? TtInterface : withPorts ? TtConstrained : TtUnconstrained;
+  const TraceType tt = component == nullptr ? TtInterface
+                       : withPorts          ? TtConstrained
+                                            : TtUnconstrained;
 
   PortStatesMap portStates;
   if (withPorts) {

@@ -1,9 +1,9 @@
 // Micro traces: construction from interpreter states, their verdict and the step views.
 #include "interpreter/MicroTrace.h"
 
-#include "interpreter/ModelState.h"
-
 #include <cassert>
+
+#include "interpreter/ModelState.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ std::string programErrorOf(const ModelState& ms) {
   return ms.IsProgramError() ? ms.GetMessage() : std::string();
 }
 
-} // namespace
+}  // namespace
 
 MicroTrace::MicroTrace(const ModelState& ms)
     : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms)) {}
@@ -49,12 +49,13 @@ MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepList& reco
 }
 
 std::string MicroStep::to_dbg_string() const {
-  return "kind: " + getStepKindName() + "\ninstance: " + instanceName() + "\nevent: " + to_net_string() +
-         "\nmsg: " + getErrorMsg() + "\n";
+  return "kind: " + getStepKindName() + "\ninstance: " + instanceName() +
+         "\nevent: " + to_net_string() + "\nmsg: " + getErrorMsg() + "\n";
 }
 
 bool MicroTrace::isError() const {
-  return isInterfaceComplianceError || !errorMessage.empty() || (!trace.empty() && trace.back().isError());
+  return isInterfaceComplianceError || !errorMessage.empty() ||
+         (!trace.empty() && trace.back().isError());
 }
 
 const MicroStep* MicroTrace::MainModelLastStep() const {

@@ -2,17 +2,17 @@
 // with its ports' steps in the order they happen, checked for interface compliance.
 #pragma once
 
-#include "interpreter/PortStates.h"
-#include "interpreter/ProgramStep.h"
-
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "interpreter/PortStates.h"
+#include "interpreter/ProgramStep.h"
+
 /// A read-only view on one recorded step, shared with the interpreter's step lists.
 class MicroStep {
-public:
+ public:
   explicit MicroStep(std::shared_ptr<const ProgramStep> s) : step(std::move(s)) {}
 
   ProgramStepKind getStepKind() const { return step->getStepKind(); }
@@ -54,7 +54,7 @@ public:
 };
 
 class MicroTrace {
-public:
+ public:
   using Steps = std::vector<MicroStep>;
 
   /// One state's steps up to its first error; never checked.
@@ -62,9 +62,10 @@ public:
   /// The component's steps zipped with every port's steps, then checked for compliance.
   MicroTrace(const ModelState& ms, const PortStatesMap& portStates);
   /// The two forms over recorded steps: the model they stem from and its program error text.
-  MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model, const std::string& programError);
-  MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model, const std::string& programError,
-             const PortStepsMap& portSteps);
+  MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
+             const std::string& programError);
+  MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
+             const std::string& programError, const PortStepsMap& portSteps);
   MicroTrace(const MicroTrace&) = delete;
   MicroTrace& operator=(const MicroTrace&) = delete;
 
@@ -88,10 +89,11 @@ public:
   static bool is_match_required(const MicroStep& step);
   static bool is_step_match(const MicroStep& a, const MicroStep& b);
 
-private:
+ private:
   static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
 
-  Steps zip(const StepList& steps, const ozm::ModelDeclaration& model, const PortStepsMap& portSteps);
+  Steps zip(const StepList& steps, const ozm::ModelDeclaration& model,
+            const PortStepsMap& portSteps);
   /// Pairs every step that needs a counterpart; blames and cuts at the first mismatch.
   Steps compliant(Steps trace);
   Steps blame(Steps trace, std::size_t a, std::size_t b);

@@ -1,12 +1,11 @@
 // Interface compliance of a merged micro trace: the component and each port's interface must
 // take every call, action, notification and return together; the first mismatch is blamed.
-#include "interpreter/MicroTrace.h"
-
-#include "interpreter/ModelInstance.h"
-#include "ozm/Classification.h"
-
 #include <optional>
 #include <stdexcept>
+
+#include "interpreter/MicroTrace.h"
+#include "interpreter/ModelInstance.h"
+#include "ozm/Classification.h"
 
 namespace {
 
@@ -17,32 +16,34 @@ const ozm::PortDeclaration& portOf(const ozm::PortEvent& pe) {
   return *pe.port;
 }
 
-bool isInternal(const ozm::PortDeclaration& port) { return port.asInternalDeclaration() != nullptr; }
+bool isInternal(const ozm::PortDeclaration& port) {
+  return port.asInternalDeclaration() != nullptr;
+}
 
 // The component accepted a call that the provided interface declares illegal.
 bool isProvidedIllegal(const MicroStep& step) {
   return step.isIllegal() && step.instanceRole() == "provided";
 }
 
-} // namespace
+}  // namespace
 
 bool MicroTrace::is_match_required(const MicroStep& step) {
   switch (step.getStepKind()) {
-  case PSK_OnEvent: {
-    const auto* event = step.getPortEvent().event;
-    return event != nullptr && !ozm::IsBuiltin(*event);
-  }
-  case PSK_Statement:
-    return step.isEventCallAction() && !isInternal(portOf(step.getPortEvent()));
-  case PSK_Enqueue:
-    return !isInternal(portOf(step.getPortEvent()));
-  case PSK_Receive:
-  case PSK_OnEventReturn:
-  case PSK_ActionReturn:
-  case PSK_Dequeue:
-    return true;
-  default:
-    return false;
+    case PSK_OnEvent: {
+      const auto* event = step.getPortEvent().event;
+      return event != nullptr && !ozm::IsBuiltin(*event);
+    }
+    case PSK_Statement:
+      return step.isEventCallAction() && !isInternal(portOf(step.getPortEvent()));
+    case PSK_Enqueue:
+      return !isInternal(portOf(step.getPortEvent()));
+    case PSK_Receive:
+    case PSK_OnEventReturn:
+    case PSK_ActionReturn:
+    case PSK_Dequeue:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -94,7 +95,8 @@ MicroTrace::Steps MicroTrace::blame(Steps steps, std::size_t a, std::size_t b) {
     // never examined.
     for (std::size_t i = s; i > 0; --i) {
       const MicroStep& candidate = steps[i];
-      if (candidate.isMainModelStep() && candidate.isOnEvent() && candidate.tryGetPort() == violatedPort) {
+      if (candidate.isMainModelStep() && candidate.isOnEvent() &&
+          candidate.tryGetPort() == violatedPort) {
         violatingIndex = i;
         cut = i;
         break;

@@ -1,13 +1,12 @@
 // Merges a component's recorded steps with its ports' steps in the order in which they happen:
 // control passes between the lists at calls, receives, enqueues, returns and thread ends.
-#include "interpreter/MicroTrace.h"
-
-#include "ozm/BuiltinContent.h"
-#include "ozm/Classification.h"
-
 #include <map>
 #include <set>
 #include <stdexcept>
+
+#include "interpreter/MicroTrace.h"
+#include "ozm/BuiltinContent.h"
+#include "ozm/Classification.h"
 
 namespace {
 
@@ -25,10 +24,13 @@ struct HandleOrder {
   }
 };
 
-template <typename T> using HandleMap = std::map<TraceHandle, T, HandleOrder>;
+template <typename T>
+using HandleMap = std::map<TraceHandle, T, HandleOrder>;
 using TraceIterator = Trace::const_iterator;
 
-Trace toTrace(const StepList& recorded) { return Trace(recorded.begin(), recorded.end()); }
+Trace toTrace(const StepList& recorded) {
+  return Trace(recorded.begin(), recorded.end());
+}
 
 bool isInternalPort(const ozm::PortDeclaration* port) {
   return port != nullptr && port->asInternalDeclaration() != nullptr;
@@ -41,7 +43,9 @@ const ozm::PortDeclaration& requirePort(const ozm::PortEvent& pe) {
   return *pe.port;
 }
 
-bool is_provided_port(TraceHandle h) { return h != nullptr && h->getDirection() == ozm::idirProvided; }
+bool is_provided_port(TraceHandle h) {
+  return h != nullptr && h->getDirection() == ozm::idirProvided;
+}
 
 /// From the position on, a thread exit (or the list's end) comes before anything observable.
 bool is_silent_transition(TraceIterator position, TraceIterator end) {
@@ -88,7 +92,7 @@ TraceHandle transfer_thread(const MicroStep& step) {
 }
 
 class Zipper {
-public:
+ public:
   Zipper(const StepList& compSteps, const PortStepsMap& portSteps) {
     traces[comp_trace_handle] = toTrace(compSteps);
     for (const auto& [port, steps] : portSteps) {
@@ -101,7 +105,7 @@ public:
 
   MicroTrace::Steps run();
 
-private:
+ private:
   bool atEnd(TraceHandle h) const {
     auto it = positions.find(h);
     return it == positions.end() || it->second == traces.at(h).end();
@@ -162,7 +166,9 @@ int Zipper::active_traces() const {
   return busy - static_cast<int>(blocked_port_traces());
 }
 
-std::size_t Zipper::blocked_port_traces() const { return blocked.size(); }
+std::size_t Zipper::blocked_port_traces() const {
+  return blocked.size();
+}
 
 TraceHandle Zipper::next_silent_provided_port_transition() const {
   for (const auto& [handle, steps] : traces) {
@@ -176,7 +182,9 @@ TraceHandle Zipper::next_silent_provided_port_transition() const {
   return comp_trace_handle;
 }
 
-bool Zipper::is_queue_empty() const { return balance == 0; }
+bool Zipper::is_queue_empty() const {
+  return balance == 0;
+}
 
 TraceHandle Zipper::next_thread_origin() const {
   if (!is_queue_empty() || atEnd(comp_trace_handle)) {
@@ -285,7 +293,7 @@ void assert_zip_args(const ozm::ModelDeclaration& model, const PortStepsMap& por
   }
 }
 
-} // namespace
+}  // namespace
 
 MicroTrace::Steps MicroTrace::zip(const StepList& steps, const ozm::ModelDeclaration& model,
                                   const PortStepsMap& portSteps) {

@@ -134,7 +134,9 @@ void ModelState::illegal() {
   }
 }
 
-bool ModelState::IsIllegal() const { return (isProgramError || isDeadEnd) && message == "illegal"; }
+bool ModelState::IsIllegal() const {
+  return (isProgramError || isDeadEnd) && message == "illegal";
+}
 
 void ModelState::PromoteToError() {
   if (message == "illegal") {
@@ -177,7 +179,9 @@ void ModelState::claimProvidedPort(const ozm::PortDeclaration* pd) {
   claimedProvidedPort = pd;
 }
 
-void ModelState::releaseProvidedPort() { claimedProvidedPort = nullptr; }
+void ModelState::releaseProvidedPort() {
+  claimedProvidedPort = nullptr;
+}
 
 void ModelState::namedEventConsumed() {
   if (namedEventTraceIndex == namedEventTrace.size())
@@ -185,9 +189,13 @@ void ModelState::namedEventConsumed() {
   ++namedEventTraceIndex;
 }
 
-bool ModelState::isEventTraceEmpty() const { return namedEventTraceIndex == namedEventTrace.size(); }
+bool ModelState::isEventTraceEmpty() const {
+  return namedEventTraceIndex == namedEventTrace.size();
+}
 
-bool ModelState::isEventTraceConsumed() const { return isEventTraceEmpty() && !variables.isQueued(); }
+bool ModelState::isEventTraceConsumed() const {
+  return isEventTraceEmpty() && !variables.isQueued();
+}
 
 const std::string& ModelState::traceHead() const {
   if (isEventTraceEmpty()) throw std::logic_error("No trace entry left to read");
@@ -226,7 +234,8 @@ ModelState::Continuations ModelState::GetContinuations() {
 }
 
 std::string ModelState::GetIdStr() const {
-  return "(" + instance->getName() + ":" + std::to_string(parent_oid) + "-" + std::to_string(oid) + ")";
+  return "(" + instance->getName() + ":" + std::to_string(parent_oid) + "-" + std::to_string(oid) +
+         ")";
 }
 
 std::string ModelState::FutureKey() const {
@@ -234,9 +243,9 @@ std::string ModelState::FutureKey() const {
   key.add(instance.get());
   key.add(std::uint64_t{namedEventTraceIndex});
   key.add(std::uint64_t{namedEventTrace.size()});
-  key.add(std::uint64_t{isActive} | std::uint64_t{isAutoActive} << 1 | std::uint64_t{isBlocking} << 2 |
-          std::uint64_t{isDeadEnd} << 3 | std::uint64_t{isTauLoop} << 4 |
-          std::uint64_t{isProgramError} << 5);
+  key.add(std::uint64_t{isActive} | std::uint64_t{isAutoActive} << 1 |
+          std::uint64_t{isBlocking} << 2 | std::uint64_t{isDeadEnd} << 3 |
+          std::uint64_t{isTauLoop} << 4 | std::uint64_t{isProgramError} << 5);
   key.add(message);
   key.add(activationEvent.port);
   key.add(activationEvent.event);
@@ -267,9 +276,13 @@ std::string ModelState::FutureKey() const {
 
 namespace {
 
-const char* flag(bool value) { return value ? "true" : "false"; }
+const char* flag(bool value) {
+  return value ? "true" : "false";
+}
 
-std::string nameOf(const ozm::EventInstance* ei) { return ei != nullptr ? ei->getName() : "0"; }
+std::string nameOf(const ozm::EventInstance* ei) {
+  return ei != nullptr ? ei->getName() : "0";
+}
 
 }  // namespace
 

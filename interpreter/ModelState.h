@@ -67,7 +67,8 @@ class SharedTrace {
 class ModelState {
  public:
   using BlockedEventSet = std::set<const ozm::EventInstance*, EventInstanceOrder>;
-  using PendingReturn = std::pair<const ozm::EventInstance*, std::shared_ptr<const StateVariableValue>>;
+  using PendingReturn =
+      std::pair<const ozm::EventInstance*, std::shared_ptr<const StateVariableValue>>;
   using Continuations = std::vector<std::unique_ptr<ModelState>>;
 
   // ---- Data (ModelState.cpp) ----
@@ -114,7 +115,8 @@ class ModelState {
   // ---- Construction, verdicts, recording and queries (ModelState.cpp) ----
 
   /// The root state of a search.
-  ModelState(std::shared_ptr<const ModelInstance> instance, const std::vector<std::string>& namedEventTrace);
+  ModelState(std::shared_ptr<const ModelInstance> instance,
+             const std::vector<std::string>& namedEventTrace);
   /// The plain copy: shares the instance, the recorded steps and the pending reply values.
   ModelState(const ModelState& other);
   /// A copy that starts a thread with the given activation.

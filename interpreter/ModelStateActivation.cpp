@@ -20,8 +20,8 @@ bool hasVisibleEvent(const ozm::PortEvent& pe) {
 void ModelState::singleStepActivate(ozm::PortEvent activation_event) {
   if (isActive) throw std::logic_error("Activation not possible when not idle");
   isActive = true;
-  isAutoActive = activation_event.port != nullptr &&
-                 activation_event.port->asInternalDeclaration() != nullptr;
+  isAutoActive =
+      activation_event.port != nullptr && activation_event.port->asInternalDeclaration() != nullptr;
   activationEvent = activation_event;
   traceActivate(activationEvent);
   if (!instance->isComponent()) return;
@@ -119,7 +119,8 @@ void ModelState::activatePlainComponent() {
   const std::string next = traceHead();
   const ozm::PortEvent pe = instance->getPortEvent(next);
   const bool providedSide = pe.port == nullptr || pe.port->getDirection() == ozm::idirProvided;
-  const bool callIn = pe.event != nullptr && pe.event->getDirection() == ozm::edirIn && providedSide;
+  const bool callIn =
+      pe.event != nullptr && pe.event->getDirection() == ozm::edirIn && providedSide;
   const bool notification = pe.event != nullptr && pe.event->getDirection() == ozm::edirOut &&
                             pe.port != nullptr && pe.port->getDirection() == ozm::idirRequired;
   if (!hasVisibleEvent(pe) || !(callIn || notification)) {

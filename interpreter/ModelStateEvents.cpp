@@ -54,7 +54,9 @@ bool isMatchingEventReturn(const ozm::PortEvent& pe, const StateVariableValue* v
   return name == (pe.port != nullptr ? pe.port->getName() + ".return" : "return");
 }
 
-std::string lineOf(const ozm::BehaviourStatement& st) { return std::to_string(st.getBeginLine()); }
+std::string lineOf(const ozm::BehaviourStatement& st) {
+  return std::to_string(st.getBeginLine());
+}
 
 const ozm::BehaviourStatement& owningStatement(const ozm::ActionExpression& ae) {
   return ae.getParentOfTypeAndCast<ozm::BehaviourStatement>();
@@ -62,7 +64,8 @@ const ozm::BehaviourStatement& owningStatement(const ozm::ActionExpression& ae) 
 
 const ozm::PortDeclaration& calledPort(const ozm::EventInstance& ei) {
   if (!ei.hasPort())
-    throw std::runtime_error("Well-formedness error: Out Event with non void return type is not allowed");
+    throw std::runtime_error(
+        "Well-formedness error: Out Event with non void return type is not allowed");
   return ei.getPort().getDeclaration();
 }
 
@@ -73,12 +76,14 @@ void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
   const ozm::EventInstance* accepted = nullptr;
   if (ozm::IsBuiltin(st)) {
     if (activationEvent.str() != "tau")
-      return deadend("On event statement on line: " + line + " does not represent current call context.");
+      return deadend("On event statement on line: " + line +
+                     " does not represent current call context.");
     currentCallContext = accepted = ozm::TryGetBuiltinEventInstance(st);
   } else if (instance->isComponent() && variables.isQueued()) {
     const std::string head = variables.getQueueFront();
     if (!isMatchingEventStatement(st, head))
-      return deadend("On event statement on line: " + line + " does not represent receive queue head.");
+      return deadend("On event statement on line: " + line +
+                     " does not represent receive queue head.");
     accepted = ozm::TryGetEventInstance(st, head);
     variables.dequeue();
     trace(ProgramStep::Dequeue(ozm::PortEvent(*accepted), variables, activationEvent));
@@ -209,7 +214,9 @@ void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) 
   activeActionEvent = nullptr;
 }
 
-void ModelState::setReply() { currentCallReply.reset(); }
+void ModelState::setReply() {
+  currentCallReply.reset();
+}
 
 void ModelState::setReply(const ozm::Expression& expression) {
   currentCallReply = variables.EvaluateExpression(expression);
@@ -229,9 +236,8 @@ void ModelState::singleStepReplyStatement(const ozm::ReplyStatement& st) {
   recordStatement(st);
   programCounter.PopNextStatement();
 
-  const bool toCurrent = port == nullptr
-                             ? ae.IsCall() && (st.hasExpression() || isBlocking)
-                             : ae.port != nullptr && *port == *ae.port;
+  const bool toCurrent = port == nullptr ? ae.IsCall() && (st.hasExpression() || isBlocking)
+                                         : ae.port != nullptr && *port == *ae.port;
   const bool toBlocked = port != nullptr && isBlocked(*port);
   if (!toCurrent && !toBlocked) {
     if (port != nullptr)
@@ -315,7 +321,8 @@ void ModelState::returnToInitialStatement() {
     isActive = false;
     return;
   }
-  deadend(ae.str() + " return does not match remaining event trace head" + " (" + traceHead() + ")");
+  deadend(ae.str() + " return does not match remaining event trace head" + " (" + traceHead() +
+          ")");
 }
 
 void ModelState::singleStepBlockedThreadExit() {
@@ -323,7 +330,8 @@ void ModelState::singleStepBlockedThreadExit() {
   const ozm::PortEvent pe(*call);
   const std::string head = traceHead();
   if (!isMatchingEventReturn(pe, value.get(), head))
-    return deadend("Thread release statement does not match remaining event trace head (" + head + ")");
+    return deadend("Thread release statement does not match remaining event trace head (" + head +
+                   ")");
   assert(pe.IsCall());
   trace(ProgramStep::Release(pe, variables, activationEvent));
   if (!isBuiltinEvent(pe) && pe.event->hasReturnType() && value)

@@ -102,7 +102,7 @@ void ModelState::stepInto(const ozm::BehaviourStatement& statement) {
                   .tryGetInitialValue();
       break;
     case K::BehaviourStatement:
-    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
     case K::ActionStatement:
     case K::IfStatement:
     case K::ReplyStatement:
@@ -124,7 +124,8 @@ void ModelState::stepIntoImperativeCompound(const ozm::CompoundStatement& compou
   programCounter.OpenScope(compound);
   variables.OpenContext(compound);
   const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
-  for (auto it = statements.rbegin(); it != statements.rend(); ++it) programCounter.PushStatement(**it);
+  for (auto it = statements.rbegin(); it != statements.rend(); ++it)
+    programCounter.PushStatement(**it);
 }
 
 void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compound) {
@@ -259,7 +260,8 @@ void ModelState::singleStepVariableDeclarationStatement(
   }
   const ozm::Expression* initial = variable.tryGetInitialValue();
   if (initial == nullptr)
-    throw std::runtime_error("Well-formedness demands that declaration statement has initial value.");
+    throw std::runtime_error(
+        "Well-formedness demands that declaration statement has initial value.");
   variables.DeclareStateVariable(variable);
   if (const auto* call = initial->asFunctionCallExpression()) {
     stepInto(statement);

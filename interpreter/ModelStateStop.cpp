@@ -50,7 +50,9 @@ bool ModelState::IsSolution() const {
   return isProgramExecutionStopped() && continuations.empty() && !isDeadEnd;
 }
 
-bool ModelState::IsPartialSolution() const { return !IsSolution() && !isDeadEnd; }
+bool ModelState::IsPartialSolution() const {
+  return !IsSolution() && !isDeadEnd;
+}
 
 // Only the newest stretch of steps that synchronize with no other instance is searched, and
 // only its steps that can be below the newest one.
@@ -63,8 +65,8 @@ std::vector<std::string> ModelState::EnabledEventNames() const {
   std::vector<std::string> names;
   const ozm::ModelDeclaration& model = GetModel();
   if (IsIdle()) {
-    appendNames(names, instance->isInterface() ? ozm::ObservableEvents(model)
-                                               : ozm::InputEvents(model));
+    appendNames(names,
+                instance->isInterface() ? ozm::ObservableEvents(model) : ozm::InputEvents(model));
     if (variables.isQueued() || armedInternalPorts.empty()) return names;
   }
   if (IsIdle() || IsActing()) {
@@ -75,6 +77,7 @@ std::vector<std::string> ModelState::EnabledEventNames() const {
     return names;
   }
   appendReplies(names, ozm::PortEvent(*activeActionEvent));
-  if (const ozm::PortDeclaration* port = GetActionPort()) appendNames(names, ozm::InputEvents(*port));
+  if (const ozm::PortDeclaration* port = GetActionPort())
+    appendNames(names, ozm::InputEvents(*port));
   return names;
 }

@@ -2,13 +2,13 @@
 // and the same runs reduced to their recorded steps.
 #pragma once
 
-#include "interpreter/ModelState.h"
-#include "interpreter/ProgramStep.h"
-#include "ozm/AllClasses.g.h"
-
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "interpreter/ModelState.h"
+#include "interpreter/ProgramStep.h"
+#include "ozm/AllClasses.g.h"
 
 using PortStatesMap = std::map<const ozm::PortDeclaration*, std::unique_ptr<ModelState>>;
 /// Recorded steps, oldest first.

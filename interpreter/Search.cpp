@@ -104,7 +104,8 @@ ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
     lists.result.push_back(std::move(lists.deadends.front()));
   }
   orderResults(lists.result);
-  if (lists.result.empty()) throw std::runtime_error("MatchingStates shall never return empty list");
+  if (lists.result.empty())
+    throw std::runtime_error("MatchingStates shall never return empty list");
   return std::move(lists.result);
 }
 

@@ -8,12 +8,12 @@ namespace {
 
 const char* traceTypeName(TraceType tracetype) {
   switch (tracetype) {
-  case TtInterface:
-    return "interface";
-  case TtConstrained:
-    return "constrained";
-  case TtUnconstrained:
-    return "unconstrained";
+    case TtInterface:
+      return "interface";
+    case TtConstrained:
+      return "constrained";
+    case TtUnconstrained:
+      return "unconstrained";
   }
   return "";
 }
@@ -27,21 +27,24 @@ JsonValue traceTypeElement(TraceType tracetype) {
 
 const char* syncTypeName(SyncType type) {
   switch (type) {
-  case ST_Call:
-    return "call";
-  case ST_Return:
-    return "return";
-  case ST_Notification:
-    return "notification";
-  default:
-    return "none";
+    case ST_Call:
+      return "call";
+    case ST_Return:
+      return "return";
+    case ST_Notification:
+      return "notification";
+    default:
+      return "none";
   }
 }
 
-bool isInitialize(const MicroStep& step) { return step.getStepKindName() == "Initialize"; }
+bool isInitialize(const MicroStep& step) {
+  return step.getStepKindName() == "Initialize";
+}
 
 // Each port shows one initialisation: its own recorded one, else a stand-in for its interface.
-void appendPortInitialize(JsonValue& result, const MicroTrace& utrace, const ozm::PortDeclaration& port) {
+void appendPortInitialize(JsonValue& result, const MicroTrace& utrace,
+                          const ozm::PortDeclaration& port) {
   for (const auto& step : utrace) {
     if (isInitialize(step) && step.instanceName() == port.getName()) {
       result.append(Step(step));
@@ -79,7 +82,9 @@ void appendInitializeElements(JsonValue& result, const MicroTrace& utrace) {
   }
 }
 
-bool contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+bool contains(const std::string& text, const char* word) {
+  return text.find(word) != std::string::npos;
+}
 
 JsonValue errorElement(const MicroTrace& utrace) {
   const std::string text = utrace.getErrorMsg();
@@ -89,8 +94,8 @@ JsonValue errorElement(const MicroTrace& utrace) {
     auto locations = behaviour.toConstVec();
     return state_error(text, std::vector<const ozm::Location*>(locations.begin(), locations.end()));
   }
-  if (last != nullptr &&
-      (contains(text, "deterministic") || contains(text, "deadlock") || contains(text, "livelock"))) {
+  if (last != nullptr && (contains(text, "deterministic") || contains(text, "deadlock") ||
+                          contains(text, "livelock"))) {
     return state_error(text, last->getState().ArmedGuards());
   }
   JsonValue element;
@@ -99,7 +104,7 @@ JsonValue errorElement(const MicroTrace& utrace) {
   return element;
 }
 
-} // namespace
+}  // namespace
 
 JsonValue Step(const MicroStep& step) {
   JsonValue element;
@@ -175,7 +180,8 @@ JsonValue state_error(const std::string& message, std::vector<const ozm::Locatio
 
 namespace {
 
-// Walks back from the end, so that each thread entry and dequeue meets the nearest handler after it.
+// Walks back from the end, so that each thread entry and dequeue meets the nearest handler after
+// it.
 void copyHandlerMember(JsonValue& diagram, const char* member) {
   // Kinds compare in their written form, quotes included.
   const std::string kindOnEvent = JsonValue("OnEvent").str();
@@ -193,11 +199,15 @@ void copyHandlerMember(JsonValue& diagram, const char* member) {
   }
 }
 
-} // namespace
+}  // namespace
 
-void amend_selections(JsonValue& diagram) { copyHandlerMember(diagram, "selection"); }
+void amend_selections(JsonValue& diagram) {
+  copyHandlerMember(diagram, "selection");
+}
 
-void amend_locations(JsonValue& diagram) { copyHandlerMember(diagram, "location"); }
+void amend_locations(JsonValue& diagram) {
+  copyHandlerMember(diagram, "location");
+}
 
 void amend_selection_index(JsonValue& diagram) {
   long index = 0;
@@ -233,4 +243,6 @@ void printTrace(const MicroTrace& utrace, TraceType tracetype, std::ostream& out
   out << buildDiagram(utrace, tracetype) << std::endl;
 }
 
-void printTrace(const MicroTrace& utrace, TraceType tracetype) { printTrace(utrace, tracetype, std::cout); }
+void printTrace(const MicroTrace& utrace, TraceType tracetype) {
+  printTrace(utrace, tracetype, std::cout);
+}

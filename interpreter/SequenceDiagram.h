@@ -2,14 +2,14 @@
 // initialisations, the steps and at most one error element.
 #pragma once
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "interpreter/MicroTrace.h"
 #include "interpreter/StateVector.h"
 #include "interpreter/json.h"
 #include "ozm/AllClasses.g.h"
-
-#include <ostream>
-#include <string>
-#include <vector>
 
 enum TraceType { TtInterface = 0, TtConstrained = 1, TtUnconstrained = 2 };
 

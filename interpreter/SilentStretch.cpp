@@ -8,7 +8,9 @@
 
 namespace {
 
-long oidOf(const om::Object* object) { return object != nullptr ? object->getOid() : -1; }
+long oidOf(const om::Object* object) {
+  return object != nullptr ? object->getOid() : -1;
+}
 
 void mix(std::size_t& seed, std::size_t value) {
   seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);

@@ -190,7 +190,8 @@ std::vector<GuardWork> guardedItems(const StateVector& sv, const ozm::GuardedSta
   return {};
 }
 
-std::vector<GuardWork> compoundItems(const StateVector& sv, const ozm::CompoundStatement& compound) {
+std::vector<GuardWork> compoundItems(const StateVector& sv,
+                                     const ozm::CompoundStatement& compound) {
   if (!ozm::IsDeclarative(compound)) return {};
   const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
   const ozm::ConstGuardedStatementVec passable = sv.passableGuardedStatements(statements);
@@ -216,7 +217,7 @@ std::vector<GuardWork> expandForGuards(const StateVector& sv, const ozm::Behavio
     case K::CompoundStatement:
       return compoundItems(sv, static_cast<const ozm::CompoundStatement&>(st));
     case K::BehaviourStatement:
-    OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
     case K::IfStatement:
     case K::NameStatement:
       return {};
@@ -327,7 +328,9 @@ std::string StateVector::getQueueName() const {
   return "no.queue";
 }
 
-void StateVector::enqueue(const std::string& name) { ownQueue().push_back(name); }
+void StateVector::enqueue(const std::string& name) {
+  ownQueue().push_back(name);
+}
 
 void StateVector::dequeue() {
   assert(isQueued() && "dequeue from an empty queue");

@@ -49,7 +49,9 @@ Acceptance acceptance(const Instance& instance, const Trace& trace) {
 }
 
 /// The bound of the forced extension: a model busy for ever stops after 27 added events.
-bool isRepeating(const Trace& events) { return events.size() > 26; }
+bool isRepeating(const Trace& events) {
+  return events.size() > 26;
+}
 
 /// The events that must follow: exactly one is eligible and the model is still busy.
 /// `occupied` is the answer for the trace itself, known from the search that accepted it.

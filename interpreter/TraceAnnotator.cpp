@@ -1,11 +1,12 @@
-// Queue-flush markers in a component's trace, derived from the recorded steps of its required ports.
+// Queue-flush markers in a component's trace, derived from the recorded steps of its required
+// ports.
 #include "interpreter/TraceAnnotator.h"
-
-#include "interpreter/ProgramStep.h"
-#include "interpreter/TraceChannel.h"
 
 #include <algorithm>
 #include <map>
+
+#include "interpreter/ProgramStep.h"
+#include "interpreter/TraceChannel.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ PortTraces condensed_required_port_traces(const PortStepsMap& portSteps) {
   return traces;
 }
 
-} // namespace
+}  // namespace
 
 NamedEventTrace TraceAnnotator::add_queue_flushes(const NamedEventTrace& named_event_trace,
                                                   const PortStatesMap& portStatesMap) {

@@ -2,13 +2,13 @@
 // queued events, so that the component takes them at that point.
 #pragma once
 
-#include "interpreter/PortStates.h"
-
 #include <string>
 #include <vector>
 
+#include "interpreter/PortStates.h"
+
 class TraceAnnotator {
-public:
+ public:
   using NamedEventTrace = std::vector<std::string>;
 
   /// Inserts each required port's markers after the trace event that its silent thread followed.

@@ -12,13 +12,17 @@ bool beginsWith(const std::string& text, const std::string& prefix) {
 }
 }  // namespace
 
-std::string prefixOf(const std::string& portName) { return portName + "."; }
+std::string prefixOf(const std::string& portName) {
+  return portName + ".";
+}
 
 std::string portOf(const std::string& namedEvent) {
   return namedEvent.substr(0, namedEvent.find('.'));
 }
 
-std::string flushMarker(const std::string& portName) { return portName + kFlushSuffix; }
+std::string flushMarker(const std::string& portName) {
+  return portName + kFlushSuffix;
+}
 
 bool isFlushMarker(const std::string& namedEvent) {
   return namedEvent.find(kFlushSuffix) != std::string::npos;

@@ -25,8 +25,7 @@ bool isFlushMarker(const std::string& namedEvent);
 std::vector<std::string> filter(const std::vector<std::string>& events,
                                 const std::string& portName);
 /// Every entry, with the port name and dot removed where they begin it.
-std::vector<std::string> strip(const std::vector<std::string>& events,
-                               const std::string& portName);
+std::vector<std::string> strip(const std::vector<std::string>& events, const std::string& portName);
 /// The port name and a dot before each name.
 EventNameSet addName(const EventNameSet& events, const std::string& portName);
 

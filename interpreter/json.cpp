@@ -11,7 +11,7 @@ namespace {
 const char* const kSeparator = ",\n";
 const char* const kFileLocationMember = "filelocation";
 
-} // namespace
+}  // namespace
 
 std::string JsonValueString::str() const {
   std::string text;
@@ -30,13 +30,19 @@ std::string JsonValueInt::str() const {
   std::snprintf(buffer, sizeof buffer, "%ld", value);
   return buffer;
 }
-std::ostream& JsonValueInt::put(std::ostream& os) const { return os << value; }
+std::ostream& JsonValueInt::put(std::ostream& os) const {
+  return os << value;
+}
 std::unique_ptr<JsonValueImpl> JsonValueInt::clone() const {
   return std::make_unique<JsonValueInt>(value);
 }
 
-std::string JsonValueNull::str() const { return "null"; }
-std::ostream& JsonValueNull::put(std::ostream& os) const { return os << "null"; }
+std::string JsonValueNull::str() const {
+  return "null";
+}
+std::ostream& JsonValueNull::put(std::ostream& os) const {
+  return os << "null";
+}
 std::unique_ptr<JsonValueImpl> JsonValueNull::clone() const {
   return std::make_unique<JsonValueNull>();
 }
@@ -46,13 +52,19 @@ std::string JsonValueDouble::str() const {
   put(os);
   return os.str();
 }
-std::ostream& JsonValueDouble::put(std::ostream& os) const { return os << value; }
+std::ostream& JsonValueDouble::put(std::ostream& os) const {
+  return os << value;
+}
 std::unique_ptr<JsonValueImpl> JsonValueDouble::clone() const {
   return std::make_unique<JsonValueDouble>(value);
 }
 
-std::string JsonValueBool::str() const { return value ? "true" : "false"; }
-std::ostream& JsonValueBool::put(std::ostream& os) const { return os << str(); }
+std::string JsonValueBool::str() const {
+  return value ? "true" : "false";
+}
+std::ostream& JsonValueBool::put(std::ostream& os) const {
+  return os << str();
+}
 std::unique_ptr<JsonValueImpl> JsonValueBool::clone() const {
   return std::make_unique<JsonValueBool>(value);
 }
@@ -123,18 +135,31 @@ JsonValue& JsonValue::operator=(JsonValue&& other) {
   return *this;
 }
 
-template <typename T> JsonValue& JsonValue::assignScalar(const T& v) {
+template <typename T>
+JsonValue& JsonValue::assignScalar(const T& v) {
   jvt = JVT_Variant;
   var = v;
   return *this;
 }
 
-JsonValue& JsonValue::operator=(const std::string& s) { return assignScalar(s); }
-JsonValue& JsonValue::operator=(const char* s) { return assignScalar(s); }
-JsonValue& JsonValue::operator=(const int& i) { return assignScalar(i); }
-JsonValue& JsonValue::operator=(const long& i) { return assignScalar(i); }
-JsonValue& JsonValue::operator=(const double& d) { return assignScalar(d); }
-JsonValue& JsonValue::operator=(const bool& b) { return assignScalar(b); }
+JsonValue& JsonValue::operator=(const std::string& s) {
+  return assignScalar(s);
+}
+JsonValue& JsonValue::operator=(const char* s) {
+  return assignScalar(s);
+}
+JsonValue& JsonValue::operator=(const int& i) {
+  return assignScalar(i);
+}
+JsonValue& JsonValue::operator=(const long& i) {
+  return assignScalar(i);
+}
+JsonValue& JsonValue::operator=(const double& d) {
+  return assignScalar(d);
+}
+JsonValue& JsonValue::operator=(const bool& b) {
+  return assignScalar(b);
+}
 
 void JsonValue::makeArray() {
   jvt = JVT_Array;
@@ -172,7 +197,9 @@ void JsonValue::append(const JsonValue& value) {
   arr.push_back(std::move(copy));
 }
 
-std::string JsonValue::var_str() const { return var.str(); }
+std::string JsonValue::var_str() const {
+  return var.str();
+}
 
 std::string JsonValue::arr_str() const {
   std::string text = "[";
@@ -204,12 +231,12 @@ std::string JsonValue::obj_str() const {
 
 std::string JsonValue::str() const {
   switch (jvt) {
-  case JVT_Variant:
-    return var_str();
-  case JVT_Array:
-    return arr_str();
-  case JVT_Object:
-    return obj_str();
+    case JVT_Variant:
+      return var_str();
+    case JVT_Array:
+      return arr_str();
+    case JVT_Object:
+      return obj_str();
   }
   return "";
 }
@@ -227,7 +254,8 @@ std::ostream& JsonValue::arr_put(std::ostream& os) const {
   return os << ']';
 }
 
-// A "filelocation" member is written as a bare location line, without its name or a separator before it.
+// A "filelocation" member is written as a bare location line, without its name or a separator
+// before it.
 std::ostream& JsonValue::obj_put(std::ostream& os) const {
   os << '{';
   bool first = true;
@@ -248,17 +276,21 @@ std::ostream& JsonValue::obj_put(std::ostream& os) const {
   return os << '}';
 }
 
-std::ostream& operator<<(std::ostream& os, const JsonValueImpl& leaf) { return leaf.put(os); }
-std::ostream& operator<<(std::ostream& os, const JsonVariant& var) { return var.leaf().put(os); }
+std::ostream& operator<<(std::ostream& os, const JsonValueImpl& leaf) {
+  return leaf.put(os);
+}
+std::ostream& operator<<(std::ostream& os, const JsonVariant& var) {
+  return var.leaf().put(os);
+}
 
 std::ostream& operator<<(std::ostream& os, const JsonValue& value) {
   switch (value.type()) {
-  case JVT_Variant:
-    return os << value.variant();
-  case JVT_Array:
-    return value.arr_put(os);
-  case JVT_Object:
-    return value.obj_put(os);
+    case JVT_Variant:
+      return os << value.variant();
+    case JVT_Array:
+      return value.arr_put(os);
+    case JVT_Object:
+      return value.obj_put(os);
   }
   return os;
 }

@@ -12,7 +12,7 @@
 
 /// A scalar leaf of the tree.
 class JsonValueImpl {
-public:
+ public:
   virtual ~JsonValueImpl() = default;
   virtual std::string str() const = 0;
   virtual std::ostream& put(std::ostream& os) const = 0;
@@ -22,7 +22,7 @@ public:
 /// Written as a JSON string (JsonEscape.h): the diagram's texts come from model files, traces and
 /// the command line, and must neither break the output nor forge elements of it.
 class JsonValueString : public JsonValueImpl {
-public:
+ public:
   explicit JsonValueString(std::string v) : value(std::move(v)) {}
   std::string str() const override;
   std::ostream& put(std::ostream& os) const override;
@@ -31,7 +31,7 @@ public:
 };
 
 class JsonValueInt : public JsonValueImpl {
-public:
+ public:
   explicit JsonValueInt(long v) : value(v) {}
   std::string str() const override;
   std::ostream& put(std::ostream& os) const override;
@@ -40,7 +40,7 @@ public:
 };
 
 class JsonValueNull : public JsonValueImpl {
-public:
+ public:
   std::string str() const override;
   std::ostream& put(std::ostream& os) const override;
   std::unique_ptr<JsonValueImpl> clone() const override;
@@ -48,7 +48,7 @@ public:
 
 /// Kept for completeness of the value kinds; the diagram never holds one.
 class JsonValueDouble : public JsonValueImpl {
-public:
+ public:
   explicit JsonValueDouble(double v) : value(v) {}
   std::string str() const override;
   std::ostream& put(std::ostream& os) const override;
@@ -58,7 +58,7 @@ public:
 
 /// Kept for completeness of the value kinds; the diagram never holds one.
 class JsonValueBool : public JsonValueImpl {
-public:
+ public:
   explicit JsonValueBool(bool v) : value(v) {}
   std::string str() const override;
   std::ostream& put(std::ostream& os) const override;
@@ -68,7 +68,7 @@ public:
 
 /// Sole owner of exactly one leaf; never empty.
 class JsonVariant {
-public:
+ public:
   JsonVariant();
   JsonVariant(const std::string& s);
   JsonVariant(const char* s);
@@ -84,7 +84,7 @@ public:
   const JsonValueImpl& leaf() const { return *impl; }
   std::string str() const { return impl->str(); }
 
-private:
+ private:
   std::unique_ptr<JsonValueImpl> impl;
 };
 
@@ -93,7 +93,7 @@ enum JsonValueType { JVT_Variant = 0, JVT_Array = 1, JVT_Object = 2 };
 /// A node of the tree. Only the part of the current kind is read or written; the others may hold
 /// stale content, which the kind switches of the index operators clear.
 class JsonValue {
-public:
+ public:
   using Array = std::vector<JsonValue>;
   using Members = std::map<std::pair<unsigned, std::string>, JsonValue>;
 
@@ -138,12 +138,15 @@ public:
 
   JsonValueType type() const { return jvt; }
   const JsonVariant& variant() const { return var; }
-  std::size_t size() const { return jvt == JVT_Array ? arr.size() : jvt == JVT_Object ? obj.size() : 0; }
+  std::size_t size() const {
+    return jvt == JVT_Array ? arr.size() : jvt == JVT_Object ? obj.size() : 0;
+  }
 
-private:
+ private:
   void makeArray();
   void makeObject();
-  template <typename T> JsonValue& assignScalar(const T& v);
+  template <typename T>
+  JsonValue& assignScalar(const T& v);
 
   JsonValueType jvt;
   JsonVariant var;

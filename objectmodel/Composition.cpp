@@ -1,10 +1,10 @@
 // Checked editing of composition values: a child has one place in its parent's list.
 #include "objectmodel/Composition.h"
 
-#include "objectmodel/OMException.h"
-
 #include <algorithm>
 #include <unordered_set>
+
+#include "objectmodel/OMException.h"
 
 namespace om {
 

@@ -17,7 +17,9 @@ bool isClassicSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -53,6 +55,8 @@ OidGenerator& OidGenerator::instance() {
   return *m_Instance;
 }
 
-OID OidGenerator::getNewOid() { return ++m_LastID; }
+OID OidGenerator::getNewOid() {
+  return ++m_LastID;
+}
 
 }  // namespace om

@@ -13,7 +13,9 @@ const ObjectDefinition* Object::Definition = nullptr;
 
 namespace {
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string quoted(const std::string& name) {
+  return "\"" + name + "\"";
+}
 
 template <class Map>
 auto& lookupValue(Map& map, const std::string& name, const char* kind) {
@@ -44,11 +46,15 @@ Object& Object::operator=(const Object& other) {
 
 Object::~Object() = default;
 
-Object* Object::clone() const { return new Object(*this); }
+Object* Object::clone() const {
+  return new Object(*this);
+}
 
 void Object::tryAssignProperties(const Object&, bool) {}
 
-bool Object::propertiesEqual(const Object&) const { return true; }
+bool Object::propertiesEqual(const Object&) const {
+  return true;
+}
 
 const ObjectDefinition& Object::getDefinition() const {
   if (Definition == nullptr) Definition = new ObjectDefinition();
@@ -107,7 +113,9 @@ void Object::initializeMembers(const ObjectDefinition&) {
 
 // --- class information ---
 
-const std::string& Object::getClassName() const { return getDefinition().getClassName(); }
+const std::string& Object::getClassName() const {
+  return getDefinition().getClassName();
+}
 
 const std::string& Object::getClassNameForSerialization() const {
   return getDefinition().getClassNameForSerialization();
@@ -244,11 +252,21 @@ const ObjectModel& Object::getOwner() const {
   return *m_Owner;
 }
 
-OidSet Object::getUserOids() const { return getOwner().getUserOids(m_Oid); }
-ConstObjectSet Object::getUsers() const { return getOwner().getUsers(m_Oid); }
-OID Object::getParentOid() const { return getOwner().getParentOid(m_Oid); }
-const Object& Object::getParent() const { return getOwner().getParent(m_Oid); }
-const Object* Object::tryGetParent() const { return getOwner().tryGetParent(m_Oid); }
+OidSet Object::getUserOids() const {
+  return getOwner().getUserOids(m_Oid);
+}
+ConstObjectSet Object::getUsers() const {
+  return getOwner().getUsers(m_Oid);
+}
+OID Object::getParentOid() const {
+  return getOwner().getParentOid(m_Oid);
+}
+const Object& Object::getParent() const {
+  return getOwner().getParent(m_Oid);
+}
+const Object* Object::tryGetParent() const {
+  return getOwner().tryGetParent(m_Oid);
+}
 
 OID Object::getParentOfTypeOid(const std::string& className) const {
   return getOwner().getParentOfTypeOid(m_Oid, className);
@@ -262,7 +280,9 @@ const Object* Object::tryGetParentOfType(const std::string& className) const {
   return getOwner().tryGetParentOfType(m_Oid, className);
 }
 
-bool Object::hasParent() const { return tryGetParent() != nullptr; }
+bool Object::hasParent() const {
+  return tryGetParent() != nullptr;
+}
 
 bool Object::hasParent(const Object& object) const {
   const Object* parent = tryGetParent();
@@ -305,13 +325,17 @@ bool Object::operator==(const Object& other) const {
   return m_Owner == other.m_Owner && equalExceptOwner(other);
 }
 
-bool Object::operator!=(const Object& other) const { return !(*this == other); }
+bool Object::operator!=(const Object& other) const {
+  return !(*this == other);
+}
 
 bool Object::equalExceptOwner(const Object& other) const {
   return m_Oid == other.m_Oid && membersEqual(other);
 }
 
-bool Object::equalExceptOwnerAndOid(const Object& other) const { return membersEqual(other); }
+bool Object::equalExceptOwnerAndOid(const Object& other) const {
+  return membersEqual(other);
+}
 
 bool Object::validate(std::string& errorMessage) const {
   if (m_Oid == NULL_OID) {

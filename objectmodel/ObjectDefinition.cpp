@@ -9,8 +9,7 @@ namespace om {
 namespace {
 
 template <class Map>
-const typename Map::mapped_type& lookup(const Map& map, const std::string& name,
-                                        const char* what) {
+const typename Map::mapped_type& lookup(const Map& map, const std::string& name, const char* what) {
   auto it = map.find(name);
   if (it == map.end()) throw OMException(std::string(what) + "\"" + name + "\"");
   return it->second;
@@ -30,7 +29,9 @@ void define(Map& map, const std::string& name, const typename Map::mapped_type& 
 ObjectDefinition::ObjectDefinition() = default;
 ObjectDefinition::~ObjectDefinition() = default;
 
-const std::string& ObjectDefinition::getClassName() const { return Object::ClassName; }
+const std::string& ObjectDefinition::getClassName() const {
+  return Object::ClassName;
+}
 
 bool ObjectDefinition::isDerivedFrom(const std::string& className) const {
   return className == Object::ClassName;

@@ -16,7 +16,9 @@ std::string notFound(const char* beginning, OID id) {
 
 ObjectModel::ObjectModel(FactoryBase& factory) : m_Factory(factory) {}
 
-ObjectModel::~ObjectModel() { clear(); }
+ObjectModel::~ObjectModel() {
+  clear();
+}
 
 void ObjectModel::clear() {
   for (auto& entry : m_Objects) delete entry.second;
@@ -79,9 +81,13 @@ OID ObjectModel::getParentOid(OID id) const {
   return it->second;
 }
 
-const Object& ObjectModel::getParent(OID id) const { return find(getParentOid(id)); }
+const Object& ObjectModel::getParent(OID id) const {
+  return find(getParentOid(id));
+}
 
-const Object* ObjectModel::tryGetParent(OID id) const { return tryFind(getParentOid(id)); }
+const Object* ObjectModel::tryGetParent(OID id) const {
+  return tryFind(getParentOid(id));
+}
 
 OID ObjectModel::getParentOfTypeOid(OID id, const std::string& className) const {
   OID current = find(id).getOid();
@@ -200,11 +206,15 @@ ConstObjectSet ObjectModel::getRootObjectsSet() const {
 
 // --- the reference and pointer forms of the queries ---
 
-#define OM_OBJECT_OVERLOADS(Result, name)                                         \
-  Result ObjectModel::name(const Object& object) const { return name(object.getOid()); } \
-  Result ObjectModel::name(const Object* object) const { return name(oidOf(object)); }
+#define OM_OBJECT_OVERLOADS(Result, name)                \
+  Result ObjectModel::name(const Object& object) const { \
+    return name(object.getOid());                        \
+  }                                                      \
+  Result ObjectModel::name(const Object* object) const { \
+    return name(oidOf(object));                          \
+  }
 
-#define OM_OBJECT_OVERLOADS_CLASS(Result, name)                                       \
+#define OM_OBJECT_OVERLOADS_CLASS(Result, name)                                        \
   Result ObjectModel::name(const Object& object, const std::string& className) const { \
     return name(object.getOid(), className);                                           \
   }                                                                                    \

@@ -120,8 +120,8 @@ class ObjectModel {
   void forgetAndDelete(Object& object) noexcept;
 
   ObjectVec collectRemovable(ObjectModel& source, OID root) const;
-  void examineAddition(const ObjectVec& vec, const ObjectModel* allowedOwner,
-                       Oid2ObjectMap& index, OidSet& roots) const;
+  void examineAddition(const ObjectVec& vec, const ObjectModel* allowedOwner, Oid2ObjectMap& index,
+                       OidSet& roots) const;
   void examineElement(const Object& element, const OidSet& seenIds, OidSet& seenChildren,
                       const Oid2ObjectMap& index, const ObjectModel* allowedOwner) const;
   struct Admission;

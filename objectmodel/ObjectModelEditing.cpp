@@ -152,7 +152,9 @@ const Object& ObjectModel::createRecursiveImpl(const std::string& className) {
 
 // --- committing an edited copy ---
 
-void ObjectModel::update(const Object& objectCopy) { updateImpl(objectCopy); }
+void ObjectModel::update(const Object& objectCopy) {
+  updateImpl(objectCopy);
+}
 
 void ObjectModel::updateImpl(const Object& objectCopy) {
   Object& stored = findRef(objectCopy.getOid());
@@ -259,8 +261,7 @@ void ObjectModel::destroyRecursive(OID id) {
     const Object& parent = find(parentId);
     const std::string composition = parent.findCompositionWithObject(id);
     const CompositionValue& value = parent.getComposition(composition);
-    const CompositionDefinition& definition =
-        parent.getDefinition().getCompositionDef(composition);
+    const CompositionDefinition& definition = parent.getDefinition().getCompositionDef(composition);
     if (definition.getMultiplicityMin() == value.size()) {
       throw OMException("Cannot remove object " + Oid2String(id) +
                         " because its parent cannot lose another child without becoming invalid");

@@ -119,8 +119,8 @@ void ObjectModel::examineAddition(const ObjectVec& vec, const ObjectModel* allow
   if (reached.size() != index.size()) throw OMException(kCycleMessage);
 }
 
-void ObjectModel::examineElement(const Object& element, const OidSet& seenIds,
-                                 OidSet& seenChildren, const Oid2ObjectMap& index,
+void ObjectModel::examineElement(const Object& element, const OidSet& seenIds, OidSet& seenChildren,
+                                 const Oid2ObjectMap& index,
                                  const ObjectModel* allowedOwner) const {
   const OID id = element.getOid();
   if (id == NULL_OID) throw OMException("Added object cannot have NULL OID");

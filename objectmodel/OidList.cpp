@@ -9,7 +9,9 @@
 
 namespace om {
 
-OidList::OidList() : m_IsVector(false) { m_Data.id = NULL_OID; }
+OidList::OidList() : m_IsVector(false) {
+  m_Data.id = NULL_OID;
+}
 
 OidList::OidList(const OidList& other) : m_IsVector(other.m_IsVector) {
   if (m_IsVector) {
@@ -33,7 +35,9 @@ OidList& OidList::operator=(const OidList& other) {
   return *this;
 }
 
-OidList::~OidList() { clearCompletely(); }
+OidList::~OidList() {
+  clearCompletely();
+}
 
 size_t OidList::size() const {
   if (m_IsVector) return m_Data.pvec->size();
@@ -93,7 +97,9 @@ size_t OidList::count(OID id) const {
   return static_cast<size_t>(std::count(m_Data.pvec->begin(), m_Data.pvec->end(), id));
 }
 
-bool OidList::contains(OID id) const { return id != NULL_OID && find(id) < size(); }
+bool OidList::contains(OID id) const {
+  return id != NULL_OID && find(id) < size();
+}
 
 OidVec OidList::asOidVec() const {
   if (m_IsVector) return *m_Data.pvec;

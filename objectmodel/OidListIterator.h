@@ -21,9 +21,9 @@ class OidListIterator {
   using iterator_category = std::forward_iterator_tag;
 
   OidListIterator(Container& container, size_t index) : m_Container(container), m_Index(index) {}
-  OidListIterator(const OidListIterator<Value, false>& other)
-    requires isconst
-      : m_Container(other.m_Container), m_Index(other.m_Index) {}
+  OidListIterator(const OidListIterator<Value, false>& other) requires isconst
+      : m_Container(other.m_Container),
+        m_Index(other.m_Index) {}
 
   reference operator*() const { return m_Container.rawAt(m_Index); }
   pointer operator->() const { return &**this; }

@@ -26,7 +26,9 @@ PropertyValueBase& PropertyValueBase::operator=(const PropertyValueBase& other) 
   return *this;
 }
 
-PropertyValueBase::~PropertyValueBase() { delete m_Impl; }
+PropertyValueBase::~PropertyValueBase() {
+  delete m_Impl;
+}
 
 bool PropertyValueBase::operator==(const PropertyValueBase& other) const {
   if (m_Impl && other.m_Impl) return m_Impl->equals(*other.m_Impl);

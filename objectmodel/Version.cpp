@@ -19,7 +19,8 @@ const std::regex& versionPattern() {
 
 Version::Version() : m_Major(0), m_Minor(0), m_Patch(0) {}
 
-Version::Version(int major, int minor, int patch) : m_Major(major), m_Minor(minor), m_Patch(patch) {}
+Version::Version(int major, int minor, int patch)
+    : m_Major(major), m_Minor(minor), m_Patch(patch) {}
 
 Version::Version(const std::string& s) {
   std::smatch match;
@@ -39,13 +40,16 @@ std::string Version::asString() const {
 }
 
 bool Version::operator<(const Version& other) const {
-  return std::tie(m_Major, m_Minor, m_Patch) < std::tie(other.m_Major, other.m_Minor, other.m_Patch);
+  return std::tie(m_Major, m_Minor, m_Patch) <
+         std::tie(other.m_Major, other.m_Minor, other.m_Patch);
 }
 
 bool Version::operator==(const Version& other) const {
   return m_Major == other.m_Major && m_Minor == other.m_Minor && m_Patch == other.m_Patch;
 }
 
-std::ostream& operator<<(std::ostream& out, const Version& v) { return out << v.asString(); }
+std::ostream& operator<<(std::ostream& out, const Version& v) {
+  return out << v.asString();
+}
 
 }  // namespace om

@@ -32,9 +32,13 @@ bool IsBuiltin(const EventReference& reference) {
   return reference.hasDeclaration() && IsBuiltin(reference.getDeclaration());
 }
 
-bool IsBuiltin(const EventInstance& e) { return IsBuiltin(e.getEvent()); }
+bool IsBuiltin(const EventInstance& e) {
+  return IsBuiltin(e.getEvent());
+}
 
-bool IsBuiltin(const OnEventStatement& oes) { return TryGetBuiltinEventInstance(oes) != nullptr; }
+bool IsBuiltin(const OnEventStatement& oes) {
+  return TryGetBuiltinEventInstance(oes) != nullptr;
+}
 
 const EventInstance* TryGetBuiltinEventInstance(const OnEventStatement& oes) {
   for (const EventInstance* trigger : oes.getEvents()) {
@@ -84,13 +88,17 @@ std::optional<EventInstanceKey> TryGetEventInstanceKey(const EventInstance& inst
   return EventInstanceKey{event.getDeclarationOid(), true, port.getDeclarationOid()};
 }
 
-bool IsBool(const TypeDeclaration& type) { return type.getName() == "bool"; }
+bool IsBool(const TypeDeclaration& type) {
+  return type.getName() == "bool";
+}
 
 bool IsDataVariable(const VariableDeclaration& vd) {
   return vd.getType().getDeclaration().asDataTypeDeclaration() != nullptr;
 }
 
-bool IsStateVariable(const VariableDeclaration& vd) { return !IsDataVariable(vd); }
+bool IsStateVariable(const VariableDeclaration& vd) {
+  return !IsDataVariable(vd);
+}
 
 bool IsIllegal(const BehaviourStatement& statement) {
   const ActionStatement* action = statement.asActionStatement();
@@ -104,7 +112,7 @@ bool IsImperative(const BehaviourStatement& statement) {
     case K::IfStatement:
       return true;
     case K::BehaviourStatement:
-    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
     case K::CompoundStatement:
     case K::NameStatement:
       return false;
@@ -138,7 +146,7 @@ const EventInstance* tryGetActionEventInstance(const BehaviourStatement& st) {
       return eventOfAction(
           static_cast<const VariableDeclarationStatement&>(st).getVariable().tryGetInitialValue());
     case K::BehaviourStatement:
-    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
     case K::CompoundStatement:
     case K::IfStatement:
     case K::FunctionCallStatement:

@@ -35,17 +35,23 @@ EventFilter ownEventOf(EventDirection direction) {
 
 EventDirection inputDirection(const PortDeclaration& port) {
   switch (port.getDirection()) {
-    case idirProvided: return edirIn;
-    case idirRequired: return edirOut;
-    default: return edirUnknown;
+    case idirProvided:
+      return edirIn;
+    case idirRequired:
+      return edirOut;
+    default:
+      return edirUnknown;
   }
 }
 
 EventDirection outputDirection(const PortDeclaration& port) {
   switch (port.getDirection()) {
-    case idirProvided: return edirOut;
-    case idirRequired: return edirIn;
-    default: return edirUnknown;
+    case idirProvided:
+      return edirOut;
+    case idirRequired:
+      return edirIn;
+    default:
+      return edirUnknown;
   }
 }
 
@@ -153,8 +159,8 @@ std::vector<PortEvent> InputEvents(const PortDeclaration& port) {
 }
 
 std::vector<PortEvent> InputEvents(const ComponentDeclaration& component) {
-  return eventsOfPorts(
-      component.getPorts(), [](const PortDeclaration& port) { return InputEvents(port); });
+  return eventsOfPorts(component.getPorts(),
+                       [](const PortDeclaration& port) { return InputEvents(port); });
 }
 
 std::vector<PortEvent> InputEvents(const ModelDeclaration& model) {
@@ -166,8 +172,9 @@ std::vector<PortEvent> InputEvents(const ModelDeclaration& model) {
 // Out-events never include "optional" and "inevitable", which are in-events.
 std::vector<PortEvent> OutputEvents(const InterfaceDeclaration& interface) {
   std::vector<PortEvent> result;
-  appendEvents(nullptr, interface,
-               [](const EventDeclaration& e) { return e.getDirection() == edirOut; }, result);
+  appendEvents(
+      nullptr, interface, [](const EventDeclaration& e) { return e.getDirection() == edirOut; },
+      result);
   return result;
 }
 
@@ -176,8 +183,8 @@ std::vector<PortEvent> OutputEvents(const PortDeclaration& port) {
 }
 
 std::vector<PortEvent> OutputEvents(const ComponentDeclaration& component) {
-  return eventsOfPorts(
-      component.getPorts(), [](const PortDeclaration& port) { return OutputEvents(port); });
+  return eventsOfPorts(component.getPorts(),
+                       [](const PortDeclaration& port) { return OutputEvents(port); });
 }
 
 std::vector<PortEvent> OutputEvents(const ModelDeclaration& model) {
@@ -186,14 +193,16 @@ std::vector<PortEvent> OutputEvents(const ModelDeclaration& model) {
       [](const ComponentDeclaration& c) { return OutputEvents(c); });
 }
 
-std::vector<PortEvent> InternalEvents(const InterfaceDeclaration&) { return {}; }
+std::vector<PortEvent> InternalEvents(const InterfaceDeclaration&) {
+  return {};
+}
 
 std::vector<PortEvent> InternalEvents(const ComponentDeclaration& component) {
   const Behaviour* behaviour = component.tryGetBehaviour();
   if (behaviour == nullptr) return {};
-  return eventsOfPorts(
-      behaviour->getInternals(),
-      [](const InternalDeclaration& internal) { return portEvents(internal, isKnownOwnEvent); });
+  return eventsOfPorts(behaviour->getInternals(), [](const InternalDeclaration& internal) {
+    return portEvents(internal, isKnownOwnEvent);
+  });
 }
 
 std::vector<PortEvent> InternalEvents(const ModelDeclaration& model) {
@@ -222,9 +231,9 @@ bool IsPortOutputEvent(const PortDeclaration& portDecl, const std::string& portE
 
 std::vector<PortReturn> ObservableReturns(const InterfaceDeclaration& interface) {
   std::vector<PortReturn> result;
-  appendReplyGroup(interface, interface,
-                   [](const EventDeclaration& e) { return e.getDirection() != edirUnknown; },
-                   result);
+  appendReplyGroup(
+      interface, interface,
+      [](const EventDeclaration& e) { return e.getDirection() != edirUnknown; }, result);
   return result;
 }
 
@@ -232,9 +241,9 @@ std::vector<PortReturn> ObservableReturns(const ComponentDeclaration& component)
   std::vector<PortReturn> result;
   for (const PortDeclaration* port : component.getPorts()) {
     if (const InterfaceDeclaration* interface = resolvedInterface(*port)) {
-      appendReplyGroup(*port, *interface,
-                       [](const EventDeclaration& e) { return e.getDirection() != edirUnknown; },
-                       result);
+      appendReplyGroup(
+          *port, *interface,
+          [](const EventDeclaration& e) { return e.getDirection() != edirUnknown; }, result);
     }
   }
   return result;
@@ -246,16 +255,18 @@ std::vector<PortReturn> ObservableReturns(const ModelDeclaration& model) {
       [](const ComponentDeclaration& c) { return ObservableReturns(c); });
 }
 
-std::vector<PortReturn> InputReturns(const InterfaceDeclaration&) { return {}; }
+std::vector<PortReturn> InputReturns(const InterfaceDeclaration&) {
+  return {};
+}
 
 std::vector<PortReturn> InputReturns(const ComponentDeclaration& component) {
   std::vector<PortReturn> result;
   for (const PortDeclaration* port : component.getPorts()) {
     const InterfaceDeclaration* interface = resolvedInterface(*port);
     if (interface != nullptr && port->getDirection() == idirRequired) {
-      appendReplyGroup(*port, *interface,
-                       [](const EventDeclaration& e) { return e.getDirection() == edirIn; },
-                       result);
+      appendReplyGroup(
+          *port, *interface, [](const EventDeclaration& e) { return e.getDirection() == edirIn; },
+          result);
     }
   }
   return result;

@@ -10,11 +10,9 @@ namespace ozm {
 const CreatableClass* findCreatable(std::span<const CreatableClass> classes,
                                     const std::string& className) {
   // The generator sorts the table; a missed name would fail the factory's tests.
-  const auto found =
-      std::lower_bound(classes.begin(), classes.end(), className,
-                       [](const CreatableClass& entry, const std::string& name) {
-                         return *entry.className < name;
-                       });
+  const auto found = std::lower_bound(
+      classes.begin(), classes.end(), className,
+      [](const CreatableClass& entry, const std::string& name) { return *entry.className < name; });
   if (found == classes.end() || *found->className != className) return nullptr;
   return &*found;
 }

@@ -13,14 +13,12 @@ namespace ozm {
 template <class T>
 struct PropertyTraits;
 
-#define OZM_PROPERTY_TRAITS(Type, Suffix, Result)                                        \
-  template <>                                                                            \
-  struct PropertyTraits<Type> {                                                          \
-    static constexpr PropertyType code = bt##Suffix;                                     \
-    static Result checked(const PropertyValue& value) { return value.get##Suffix(); }    \
-    static Result unchecked(const PropertyValue& value) {                                \
-      return value.getUnchecked##Suffix();                                               \
-    }                                                                                    \
+#define OZM_PROPERTY_TRAITS(Type, Suffix, Result)                                                \
+  template <>                                                                                    \
+  struct PropertyTraits<Type> {                                                                  \
+    static constexpr PropertyType code = bt##Suffix;                                             \
+    static Result checked(const PropertyValue& value) { return value.get##Suffix(); }            \
+    static Result unchecked(const PropertyValue& value) { return value.getUnchecked##Suffix(); } \
   };
 
 OZM_PROPERTY_TRAITS(std::string, String, const std::string&)

@@ -31,9 +31,9 @@ const char* const kEventDirectionNames[] = {"edirUnknown", "edirIn", "edirOut"};
 const char* const kPortDirectionNames[] = {"idirUnknown", "idirProvided", "idirRequired"};
 const char* const kParameterDirectionNames[] = {"pdirUnknown", "pdirIn", "pdirOut", "pdirInOut"};
 const char* const kBooleanValueNames[] = {"boolUnknown", "boolFalse", "boolTrue"};
-const char* const kPropertyTypeNames[] = {"unknown",        "string",        "int",
-                                          "bool",           "EventDirection", "PortDirection",
-                                          "ParameterDirection", "BooleanValue"};
+const char* const kPropertyTypeNames[] = {
+    "unknown",     "string", "int", "bool", "EventDirection", "PortDirection", "ParameterDirection",
+    "BooleanValue"};
 static_assert(sizeof kPropertyTypeNames / sizeof *kPropertyTypeNames == PROPERTY_TYPE_COUNT);
 
 constexpr const char* kEventDirectionFailure = "EventDirection2String: Unknown enum value";
@@ -147,20 +147,42 @@ void PropertyValue::requireType(PropertyType type) const {
 
 // --- construction and assignment ---
 
-PropertyValue::PropertyValue() : m_Type(btUnknown) { m_Value.m_Int = 0; }
-PropertyValue::PropertyValue(const PropertyType& type) : PropertyValue() { makeType(type); }
-PropertyValue::PropertyValue(int value) : PropertyValue() { *this = value; }
-PropertyValue::PropertyValue(bool value) : PropertyValue() { *this = value; }
-PropertyValue::PropertyValue(EventDirection value) : PropertyValue() { *this = value; }
-PropertyValue::PropertyValue(PortDirection value) : PropertyValue() { *this = value; }
-PropertyValue::PropertyValue(ParameterDirection value) : PropertyValue() { *this = value; }
-PropertyValue::PropertyValue(BooleanValue value) : PropertyValue() { *this = value; }
-PropertyValue::PropertyValue(const std::string& value) : PropertyValue() { *this = value; }
-PropertyValue::PropertyValue(const char* value) : PropertyValue() { *this = value; }
+PropertyValue::PropertyValue() : m_Type(btUnknown) {
+  m_Value.m_Int = 0;
+}
+PropertyValue::PropertyValue(const PropertyType& type) : PropertyValue() {
+  makeType(type);
+}
+PropertyValue::PropertyValue(int value) : PropertyValue() {
+  *this = value;
+}
+PropertyValue::PropertyValue(bool value) : PropertyValue() {
+  *this = value;
+}
+PropertyValue::PropertyValue(EventDirection value) : PropertyValue() {
+  *this = value;
+}
+PropertyValue::PropertyValue(PortDirection value) : PropertyValue() {
+  *this = value;
+}
+PropertyValue::PropertyValue(ParameterDirection value) : PropertyValue() {
+  *this = value;
+}
+PropertyValue::PropertyValue(BooleanValue value) : PropertyValue() {
+  *this = value;
+}
+PropertyValue::PropertyValue(const std::string& value) : PropertyValue() {
+  *this = value;
+}
+PropertyValue::PropertyValue(const char* value) : PropertyValue() {
+  *this = value;
+}
 PropertyValue::PropertyValue(const PropertyValue& other) : PropertyValue() {
   makeTypeAndSet(other.m_Type, other.m_Value);
 }
-PropertyValue::~PropertyValue() { deleteValue(); }
+PropertyValue::~PropertyValue() {
+  deleteValue();
+}
 
 PropertyValue& PropertyValue::operator=(const PropertyValue& other) {
   if (this != &other) makeTypeAndSet(other.m_Type, other.m_Value);
@@ -353,7 +375,9 @@ bool PropertyValue::operator<(const PropertyValue& other) const {
 
 // --- the value interface ---
 
-om::PropertyValueImpl* PropertyValue::clone() const { return new PropertyValue(*this); }
+om::PropertyValueImpl* PropertyValue::clone() const {
+  return new PropertyValue(*this);
+}
 
 void PropertyValue::assign(const om::PropertyValueImpl& other) {
   if (&other == this) return;

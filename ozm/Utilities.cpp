@@ -16,7 +16,9 @@ const PortDeclaration* declarationOfPort(const EventInstance& instance) {
   return instance.hasPort() ? &instance.getPort().getDeclaration() : nullptr;
 }
 
-OID oidOf(const om::Object* object) { return object ? object->getOid() : NULL_OID; }
+OID oidOf(const om::Object* object) {
+  return object ? object->getOid() : NULL_OID;
+}
 
 // Replies of one return type, built either on the event's port or on its interface.
 class ReplyMaker {
@@ -76,7 +78,9 @@ const EventDeclaration& PortEvent::GetEvent() const {
   return *event;
 }
 
-std::string PortEvent::event_str() const { return event ? event->getName() : "tau"; }
+std::string PortEvent::event_str() const {
+  return event ? event->getName() : "tau";
+}
 
 std::string PortEvent::str() const {
   return port ? port->getName() + "." + event_str() : event_str();
@@ -98,7 +102,9 @@ const TypeDeclaration* PortEvent::getReturnType() const {
   return IsVoid() ? nullptr : &event->getReturnType().getDeclaration();
 }
 
-bool PortEvent::IsTau() const { return event == nullptr || IsBuiltin(*event); }
+bool PortEvent::IsTau() const {
+  return event == nullptr || IsBuiltin(*event);
+}
 
 const InterfaceDeclaration& PortEvent::getInterface() const {
   return GetEvent().getParentOfTypeAndCast<InterfaceDeclaration>();
@@ -149,8 +155,7 @@ PortReturn::PortReturn(const InterfaceDeclaration& i, const EnumTypeDeclaration*
                        const EnumValueDeclaration* value)
     : interface(&i), type(type), eval(value) {}
 
-PortReturn::PortReturn(const PortDeclaration& port, const TypeDeclaration* type,
-                       const bool& value)
+PortReturn::PortReturn(const PortDeclaration& port, const TypeDeclaration* type, const bool& value)
     : port(&port), interface(&port.getInterface().getDeclaration()), type(type), bval(value) {}
 
 PortReturn::PortReturn(const InterfaceDeclaration& i, const TypeDeclaration* type,

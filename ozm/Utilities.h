@@ -98,8 +98,8 @@ struct PortReturn {
 
   /// `interface` takes no part: it only helps to print replies without a port.
   bool operator==(const PortReturn& other) const {
-    return port == other.port && type == other.type && eval == other.eval &&
-           bval == other.bval && ival == other.ival;
+    return port == other.port && type == other.type && eval == other.eval && bval == other.bval &&
+           ival == other.ival;
   }
   bool operator!=(const PortReturn& other) const { return !(*this == other); }
 };

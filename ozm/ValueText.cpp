@@ -43,7 +43,9 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
 
 }  // namespace
 
-std::string Bool2String(bool value) { return value ? "1" : "0"; }
+std::string Bool2String(bool value) {
+  return value ? "1" : "0";
+}
 
 void String2Bool(const std::string& value, bool& result) {
   result = value == "1" || boost::algorithm::to_lower_copy(value, std::locale::classic()) == "true";
@@ -65,9 +67,13 @@ void String2Int(const std::string& value, int& result) {
   // leaves 0. Either way the stream state is of no further interest.
 }
 
-std::string String2String(const std::string& value) { return value; }
+std::string String2String(const std::string& value) {
+  return value;
+}
 
-void String2String(const std::string& value, std::string& result) { result = value; }
+void String2String(const std::string& value, std::string& result) {
+  result = value;
+}
 
 std::string EscapeSeparator(std::string s) {
   replaceAll(s, "\\", "\\\\");

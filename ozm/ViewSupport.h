@@ -6,9 +6,9 @@
 #include <type_traits>
 
 #include "objectmodel/AsIs.h"
+#include "objectmodel/OID.h"
 #include "objectmodel/OMException.h"
 #include "objectmodel/Object.h"
-#include "objectmodel/OID.h"
 #include "objectmodel/ObjectModel.h"
 
 namespace ozm {

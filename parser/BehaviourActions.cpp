@@ -76,8 +76,8 @@ OID Parser::constructVariableDeclaration(const location& beginloc, const locatio
 }
 
 OID Parser::constructInternalDeclaration(const location& beginloc, const location& endloc,
-                                         const location& loc, const NameVec& names,
-                                         const Name& nm, const OidVec& params) {
+                                         const location& loc, const NameVec& names, const Name& nm,
+                                         const OidVec& params) {
   const Name intf = concatNames(names);
   const OID port = ozm::constructInternalDeclaration(m_OM, intf.id, nm.id, params);
   updateLocation(deref<ozm::InternalDeclaration>(port).getInterface(), intf.loc);

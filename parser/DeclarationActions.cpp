@@ -199,14 +199,14 @@ OID Parser::constructPortDeclaration(const location& beginloc, const location& e
                                      const location& loc, Direction dir, const NameVec& names,
                                      const Name& nm) {
   const Name intf = concatNames(names);
-  const OID port = ozm::constructPortDeclaration(m_OM, intf.id, nm.id, dir.direction,
-                                                 dir.injected, dir.external);
+  const OID port = ozm::constructPortDeclaration(m_OM, intf.id, nm.id, dir.direction, dir.injected,
+                                                 dir.external);
   updateLocation(deref<ozm::PortDeclaration>(port).getInterface(), intf.loc);
   return updateLocation(port, beginloc, endloc, loc);
 }
 
-OID Parser::constructSystem(const location& beginloc, const location& endloc,
-                            const location& loc, const OidVec& statements) {
+OID Parser::constructSystem(const location& beginloc, const location& endloc, const location& loc,
+                            const OidVec& statements) {
   m_isForeign = false;
   if (skipImported()) return NULL_OID;
   return updateLocation(ozm::constructSystem(m_OM, statements), beginloc, endloc, loc);
@@ -241,8 +241,8 @@ OID Parser::constructBindingStatement(const location& beginloc, const location& 
   auto instanceOf = [](const NameVec& end) {
     return end.size() == 1 ? std::string() : prepartName(end).id;
   };
-  const OID binding = ozm::constructBindingStatement(
-      m_OM, instanceOf(names1), lastName(names1).id, instanceOf(names2), lastName(names2).id);
+  const OID binding = ozm::constructBindingStatement(m_OM, instanceOf(names1), lastName(names1).id,
+                                                     instanceOf(names2), lastName(names2).id);
   const ozm::BindingStatement& built = deref<ozm::BindingStatement>(binding);
   locateBindingEnd(built.getLeft(), names1);
   locateBindingEnd(built.getRight(), names2);

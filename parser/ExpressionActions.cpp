@@ -11,8 +11,8 @@ OID Parser::constructNotExpression(const location& beginloc, const location& end
   return updateLocation(ozm::constructNotExpression(m_OM, expr), beginloc, endloc, loc);
 }
 
-OID Parser::binaryExpression(BinaryBuilder build, const location& beginloc,
-                             const location& endloc, const location& loc, OID expr1, OID expr2) {
+OID Parser::binaryExpression(BinaryBuilder build, const location& beginloc, const location& endloc,
+                             const location& loc, OID expr1, OID expr2) {
   if (skipComponent()) return NULL_OID;
   return updateLocation(build(m_OM, expr1, expr2), beginloc, endloc, loc);
 }
@@ -54,7 +54,8 @@ OID Parser::constructIsGreaterExpression(const location& beginloc, const locatio
 
 OID Parser::constructIsGreaterEqualExpression(const location& beginloc, const location& endloc,
                                               const location& loc, OID expr1, OID expr2) {
-  return binaryExpression(ozm::constructIsGreaterEqualExpression, beginloc, endloc, loc, expr1, expr2);
+  return binaryExpression(ozm::constructIsGreaterEqualExpression, beginloc, endloc, loc, expr1,
+                          expr2);
 }
 
 OID Parser::constructPlusExpression(const location& beginloc, const location& endloc,
@@ -67,14 +68,14 @@ OID Parser::constructMinusExpression(const location& beginloc, const location& e
   return binaryExpression(ozm::constructMinusExpression, beginloc, endloc, loc, expr1, expr2);
 }
 
-OID Parser::constructIntConstantExpression(const location&, const location&,
-                                           const location& loc, const int i) {
+OID Parser::constructIntConstantExpression(const location&, const location&, const location& loc,
+                                           const int i) {
   if (skipComponent()) return NULL_OID;
   return updateLocation(ozm::constructIntConstantExpression(m_OM, i), loc);
 }
 
-OID Parser::constructBoolConstantExpression(const location&, const location&,
-                                            const location& loc, std::string value) {
+OID Parser::constructBoolConstantExpression(const location&, const location&, const location& loc,
+                                            std::string value) {
   if (skipComponent()) return NULL_OID;
   return updateLocation(ozm::constructBoolConstantExpression(m_OM, value), loc);
 }

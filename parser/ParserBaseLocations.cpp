@@ -1,13 +1,12 @@
 // The parser base's file register and the copying of locations between parser ranges and
 // model objects, with the override of the location directives.
-#include "parser/ParserBase.h"
-
 #include <cassert>
 #include <memory>
 
 #include "objectmodel/OMException.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/BuiltinContent.h"
+#include "parser/ParserBase.h"
 
 namespace language {
 
@@ -66,8 +65,8 @@ Name ParserBase::copyName(const ozm::Named& named) {
   return Name(named.getName(), getLocation(named));
 }
 
-void ParserBase::setLocation(ozm::Location& locd, const location& beginLoc,
-                             const location& endLoc, const location& loc) const {
+void ParserBase::setLocation(ozm::Location& locd, const location& beginLoc, const location& endLoc,
+                             const location& loc) const {
   assert(loc.begin.filename && "parser locations always name their text");
   const std::string& parsed = *loc.begin.filename;
   const bool shifted = overrideInForce(parsed);

@@ -176,7 +176,7 @@ const ozm::TypeDeclaration* ParserBase::tryGetType(const ozm::Expression& expr) 
     case K::BooleanConstantExpression:
     case K::BooleanNotExpression:
       return &ozm::GetBoolTypeDeclaration(m_OM);
-    OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
+      OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
       if (yieldsInteger(ozm::binaryOperatorKindOf(expr))) return &getIntType();
       return &ozm::GetBoolTypeDeclaration(m_OM);
     case K::IntConstantExpression:

@@ -31,12 +31,12 @@ void addExpressionChildren(const ozm::Expression& expr, Nodes& children) {
     case K::BooleanNotExpression:
       children.push_back(&static_cast<const ozm::BooleanNotExpression&>(expr).getExpr());
       return;
-    OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
-      const ozm::BinaryOperands operands = ozm::getBinaryOperands(expr);
-      children.push_back(&operands.first);
-      children.push_back(&operands.second);
-      return;
-    }
+      OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
+        const ozm::BinaryOperands operands = ozm::getBinaryOperands(expr);
+        children.push_back(&operands.first);
+        children.push_back(&operands.second);
+        return;
+      }
     case K::VariableExpression:
     case K::EnumVariableValueExpression:
     case K::EnumConstantExpression:

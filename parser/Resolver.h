@@ -151,8 +151,7 @@ class Resolver : public ParserBase {
   bool buildNamespaceModels(const ozm::Namespace& ns, NamespaceScope& scope);
   bool checkConflictingType(const ozm::TypeDeclaration& type, const NamespaceScope& scope);
   bool buildInterfaceSymbolTable(const ozm::InterfaceDeclaration& intf, NamespaceScope& scope);
-  bool buildComponentSymbolTable(const ozm::ComponentDeclaration& component,
-                                 NamespaceScope& scope);
+  bool buildComponentSymbolTable(const ozm::ComponentDeclaration& component, NamespaceScope& scope);
   bool checkParameters(const ozm::ConstParameterDeclarationVec& parameters);
   /// Enters the declaration under its name when checkNewName passes.
   bool enterNew(SymbolTable& table, const Scope& scope, const ozm::Named& named);
@@ -182,8 +181,8 @@ class Resolver : public ParserBase {
   /// Steps up to the argument count; true in `arguments` when the arguments are to be resolved.
   bool resolveEventInstanceHead(const ozm::EventInstance& instance, const Scope& scope,
                                 bool& arguments);
-  bool resolveEventWithPort(const ozm::EventInstance& instance,
-                            const ozm::ModelDeclaration& model, const Scope& scope);
+  bool resolveEventWithPort(const ozm::EventInstance& instance, const ozm::ModelDeclaration& model,
+                            const Scope& scope);
   bool checkEventForm(const ozm::EventInstance& instance, const ozm::ModelDeclaration& model,
                       bool& arguments);
   bool resolveEventInstanceIn(const ozm::EventInstance& instance, const Scope& scope,

@@ -223,9 +223,8 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
     pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
     return true;
   }
-  error(locOf(expression),
-        "Expression with type " + q(lookupTypeName(headName, scope)) + " not allowed here: " +
-            q(headName));
+  error(locOf(expression), "Expression with type " + q(lookupTypeName(headName, scope)) +
+                               " not allowed here: " + q(headName));
   return FALSE();
 }
 
@@ -252,8 +251,6 @@ void Resolver::copyLocation(ozm::Location& target, const ozm::Location& from) co
     target.clearFile();
   }
 }
-
-
 
 const ozm::VariableExpression& Resolver::replaceByVariableExpression(
     const ozm::NameExpression& expr) {
@@ -313,8 +310,8 @@ const ozm::EventInstance& Resolver::createEventInstance(const ozm::NameExpressio
   return deref<ozm::EventInstance>(instance.getOid());
 }
 
-
-const ozm::ActionStatement& Resolver::replaceByActionStatement(const ozm::NameStatement& statement) {
+const ozm::ActionStatement& Resolver::replaceByActionStatement(
+    const ozm::NameStatement& statement) {
   auto node = createLocatedLike<ozm::ActionStatement>(statement);
   const ozm::ActionExpression& action = replaceByActionExpression(statement.getExpression());
   node.getCompositionRef(ozm::ActionStatement::ExpressionComposition).setAt(0, action.getOid());

@@ -9,7 +9,8 @@ namespace language {
 const om::Object* Resolver::enclosing(const om::Object& object, const std::string& className) {
   std::vector<OID> visited;
   const om::Object* found = nullptr;
-  for (const om::Object* node = object.tryGetParent(); node != nullptr; node = node->tryGetParent()) {
+  for (const om::Object* node = object.tryGetParent(); node != nullptr;
+       node = node->tryGetParent()) {
     const auto known = m_Enclosing.find({&className, node->getOid()});
     if (known != m_Enclosing.end()) {
       found = known->second;
@@ -34,7 +35,6 @@ std::string lastPart(const std::string& name) {
 }
 
 }  // namespace
-
 
 /// A reference that is resolved already is never looked up again.
 template <typename T, typename Ref>
@@ -136,7 +136,8 @@ bool Resolver::resolveEventInstanceIn(const ozm::EventInstance& instance, const 
   if (!arguments || !resolveParameters) return ok;
   const ozm::ConstExpressionVec args = instance.getArguments();
   if (pending != nullptr) {
-    for (auto it = args.rbegin(); it != args.rend(); ++it) pending->push_back({(*it)->getOid(), &scope});
+    for (auto it = args.rbegin(); it != args.rend(); ++it)
+      pending->push_back({(*it)->getOid(), &scope});
     return ok;
   }
   for (const ozm::Expression* argument : args) {
@@ -177,7 +178,7 @@ bool Resolver::resolveEventWithPort(const ozm::EventInstance& instance,
   const ozm::EventReference& eventRef = instance.getEvent();
   if (model.asComponentDeclaration() == nullptr) {
     error(locOf(instance), "this is not a valid InterfaceInstance: " +
-                                     q(portRef.getName() + "." + eventRef.getName()));
+                               q(portRef.getName() + "." + eventRef.getName()));
     return FALSE();
   }
   if (!resolve(portRef, scope)) return false;

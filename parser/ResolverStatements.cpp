@@ -102,8 +102,7 @@ bool Resolver::resolveReply(const ozm::ReplyStatement& reply, const Scope& scope
 }
 
 /// A name written as a statement is an action on an event or port, or a function call.
-bool Resolver::resolveNameStatement(const ozm::NameStatement& statement,
-                                    LocalVariablesScope& scope,
+bool Resolver::resolveNameStatement(const ozm::NameStatement& statement, LocalVariablesScope& scope,
                                     Pending<LocalVariablesScope>& pending) {
   const ozm::NameExpression& expression = statement.getExpression();
   const std::string& fullName = expression.getName();
@@ -162,8 +161,7 @@ OnEventScope& Resolver::resolveTriggersOf(const ozm::OnEventStatement& statement
 bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVariablesScope& scope,
                                OnEventScope& onEventScope) {
   bool ok = true;
-  const bool inInterface =
-      enclosing(statement, ozm::InterfaceDeclaration::ClassName) != nullptr;
+  const bool inInterface = enclosing(statement, ozm::InterfaceDeclaration::ClassName) != nullptr;
   for (const ozm::EventInstance* trigger : statement.getEvents()) {
     const bool resolved = resolve(*trigger, scope, false);
     ok = resolved && ok;
@@ -175,13 +173,13 @@ bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVari
 }
 
 bool Resolver::bindTriggerArguments(const ozm::EventInstance& trigger,
-                                    const LocalVariablesScope& scope,
-                                    OnEventScope& onEventScope) {
+                                    const LocalVariablesScope& scope, OnEventScope& onEventScope) {
   const ozm::ConstParameterDeclarationVec formals =
       trigger.getEvent().getDeclaration().getParameters();
   // Serves only to find a name that the trigger passes twice.
   OnEventScope& triggerScope = *getOnEventScope(trigger.getOid(), scope);
-  const OidVec arguments = trigger.getComposition(ozm::EventInstance::ArgumentsComposition).asOidVec();
+  const OidVec arguments =
+      trigger.getComposition(ozm::EventInstance::ArgumentsComposition).asOidVec();
   bool ok = true;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const auto& argument = deref<ozm::Expression>(arguments[i]);

@@ -142,11 +142,9 @@ OID BehaviourScope::findName(const std::string& name) const {
   return findFirst({{&types, ""}, {&internals, ""}, {&functions, ""}, {&variables, ""}}, name);
 }
 std::string BehaviourScope::getType(const std::string& name) const {
-  return wordOfFirst({{&types, "Type"},
-                      {&internals, "Event"},
-                      {&functions, "Function"},
-                      {&variables, "Variable"}},
-                     name);
+  return wordOfFirst(
+      {{&types, "Type"}, {&internals, "Event"}, {&functions, "Function"}, {&variables, "Variable"}},
+      name);
 }
 void BehaviourScope::print() const {
   printTables("BehaviourScope: ", {{&variables, "  variables: "},

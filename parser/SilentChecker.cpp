@@ -152,7 +152,8 @@ void SilentChecker::getFixedPoint(const ozm::Behaviour& behaviour) {
       m_FunctionSilentness[function->getOid()] = sRecursive;
     }
   }
-  std::vector<const ozm::FunctionDeclaration*> calleesFirst = nonRecursiveCalleesFirst(behaviour, recurser);
+  std::vector<const ozm::FunctionDeclaration*> calleesFirst =
+      nonRecursiveCalleesFirst(behaviour, recurser);
   judge(calleesFirst);
   iterate(recursive, calleesFirst);
   for (const ozm::FunctionDeclaration* function : recursive) {

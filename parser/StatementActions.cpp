@@ -74,18 +74,16 @@ OID Parser::constructIllegalStatement(const location& beginloc, const location& 
   return updateLocation(statement, beginloc, endloc, loc);
 }
 
-OID Parser::constructAssignmentBehaviourStatement(const location& beginloc,
-                                                  const location& endloc, const location& loc,
-                                                  const Name& nm, OID value) {
+OID Parser::constructAssignmentBehaviourStatement(const location& beginloc, const location& endloc,
+                                                  const location& loc, const Name& nm, OID value) {
   if (skipComponent()) return NULL_OID;
   const OID statement = ozm::constructAssignmentBehaviourStatement(m_OM, nm.id, value);
   updateLocation(deref<ozm::AssignmentStatement>(statement).getVariable(), nm.loc);
   return updateLocation(statement, beginloc, endloc, loc);
 }
 
-OID Parser::constructActionOrFunctionCallStatement(const location& beginloc,
-                                                   const location& endloc, const location& loc,
-                                                   const Compound& comp) {
+OID Parser::constructActionOrFunctionCallStatement(const location& beginloc, const location& endloc,
+                                                   const location& loc, const Compound& comp) {
   if (skipComponent()) return NULL_OID;
   const OID statement =
       ozm::constructNameStatement(m_OM, concatNameIds(comp.names), comp.hasargs, comp.args);
@@ -130,19 +128,16 @@ OID Parser::constructEventInstance(const location& beginloc, const location& end
   return updateLocation(instance, beginloc, endloc, loc);
 }
 
-OID Parser::constructOptionalInstance(const location&, const location&,
-                                      const location& loc) {
+OID Parser::constructOptionalInstance(const location&, const location&, const location& loc) {
   if (skipComponent()) return NULL_OID;
   return locateModellingEvent(ozm::constructOptionalInstance(m_OM), loc);
 }
 
-OID Parser::constructInevitableInstance(const location&, const location&,
-                                        const location& loc) {
+OID Parser::constructInevitableInstance(const location&, const location&, const location& loc) {
   return locateModellingEvent(ozm::constructInevitableInstance(m_OM), loc);
 }
 
-OID Parser::constructIllegalInstance(const location&, const location&,
-                                     const location& loc) {
+OID Parser::constructIllegalInstance(const location&, const location&, const location& loc) {
   if (skipComponent()) return NULL_OID;
   return locateModellingEvent(ozm::constructIllegalInstance(m_OM), loc);
 }

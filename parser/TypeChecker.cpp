@@ -54,8 +54,7 @@ namespace {
 
 /// Data cannot be returned: the reference is reported when it names an extern data type.
 bool checkReturnType(TypeChecker& checker, const ozm::TypeReference& ref) {
-  if (om::TryCast<ozm::DataTypeDeclaration>(ref.tryGetDeclaration()) == nullptr)
-    return true;
+  if (om::TryCast<ozm::DataTypeDeclaration>(ref.tryGetDeclaration()) == nullptr) return true;
   checker.errorNaming(ParserBase::copyName(ref), "Datatype is not allowed as return type: ");
   return ParserBase::FALSE();
 }

@@ -145,7 +145,8 @@ ExpressionTyper::Step ExpressionTyper::advance(Frame& frame, const ozm::TypeDecl
     case K::ActionExpression:
       return advanceAction(frame, static_cast<const ozm::ActionExpression&>(e), last);
     case K::BooleanNotExpression:
-      if (frame.next++ == 0) return operand(static_cast<const ozm::BooleanNotExpression&>(e).getExpr());
+      if (frame.next++ == 0)
+        return operand(static_cast<const ozm::BooleanNotExpression&>(e).getExpr());
       if (last != nullptr && !ParserBase::isBooleanType(*last))
         report(e, "'not' requires a boolean argument");
       return done(boolean());

@@ -50,7 +50,8 @@ bool TypeChecker::checkStatementItself(const ozm::BehaviourStatement& st) {
     case K::GuardedStatement:
       return checkGuard(st);
     case K::ActionStatement:
-      return checkOwnExpression(*this, static_cast<const ozm::ActionStatement&>(st).getExpression());
+      return checkOwnExpression(*this,
+                                static_cast<const ozm::ActionStatement&>(st).getExpression());
     case K::OnEventStatement:
       return checkTriggers(st);
     case K::IfStatement:
@@ -60,7 +61,8 @@ bool TypeChecker::checkStatementItself(const ozm::BehaviourStatement& st) {
     case K::ReturnStatement:
       return checkReturn(st);
     case K::FunctionCallStatement:
-      return checkOwnExpression(*this, static_cast<const ozm::FunctionCallStatement&>(st).getExpression());
+      return checkOwnExpression(*this,
+                                static_cast<const ozm::FunctionCallStatement&>(st).getExpression());
     case K::BehaviourStatement:
       break;
   }

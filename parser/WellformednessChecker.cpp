@@ -66,10 +66,12 @@ bool WellformednessChecker::checkWellformednessNamespace(const ozm::Namespace& t
         ok = checkModelNameclash(*port) && ok;
       }
       ok = checkInjectedPorts(*comp) && ok;
-      ok = checkWithTriggers(*comp, [&] {
-             return comp->hasSystem() ? checkWellformednessSystem(*comp)
-                                      : checkWellformednessComponent(*comp);
-           }) && ok;
+      ok = checkWithTriggers(*comp,
+                             [&] {
+                               return comp->hasSystem() ? checkWellformednessSystem(*comp)
+                                                        : checkWellformednessComponent(*comp);
+                             }) &&
+           ok;
     }
   }
   return ok;

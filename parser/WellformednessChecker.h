@@ -23,7 +23,8 @@ class SystemGraph;
 class WellformednessChecker : public ParserBase {
  public:
   /// A statement check that checkRecursive applies to every statement of a tree.
-  using StatementCheck = std::function<bool(WellformednessChecker&, const ozm::BehaviourStatement&)>;
+  using StatementCheck =
+      std::function<bool(WellformednessChecker&, const ozm::BehaviourStatement&)>;
 
   WellformednessChecker(om::ObjectModel& om, Files* files);
   ~WellformednessChecker();
@@ -100,8 +101,7 @@ class WellformednessChecker : public ParserBase {
 
  private:
   /// Runs the checks of one interface or component with its triggers present in the model.
-  bool checkWithTriggers(const ozm::ModelDeclaration& model,
-                         const std::function<bool()>& check);
+  bool checkWithTriggers(const ozm::ModelDeclaration& model, const std::function<bool()>& check);
   // The graph checks over a graph that the caller built once for both.
   bool checkCycles(const ozm::System& sys, const SystemGraph& graph);
   bool checkRecursiveNesting(const ozm::ComponentDeclaration& comp, const SystemGraph& graph);
@@ -110,8 +110,7 @@ class WellformednessChecker : public ParserBase {
   bool checkTypeRulesOfReply(const ozm::ReplyStatement& reply);
   /// The rules of one tail-recursive compound, with its nested compounds, without recursion.
   bool checkTailRecursiveFrames(const ozm::CompoundStatement& compound,
-                                const ozm::FunctionDeclaration& function,
-                                Recurser& recurser);
+                                const ozm::FunctionDeclaration& function, Recurser& recurser);
   /// One of the two expression checks, walked with an explicit stack.
   bool walkExpression(const ozm::Expression& expr, bool constant);
 

@@ -2,10 +2,9 @@
 // or noisy on every path, and the answer is kept in the handler's Silent flag.
 #include <vector>
 
+#include "parser/SilentChecker.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
-
-#include "parser/SilentChecker.h"
 
 namespace language {
 

@@ -126,17 +126,31 @@ class MixingWalk {
  private:
   void step(const Task& task) {
     switch (task.rule) {
-      case Rule::RelaxedVec: relaxedVec(task.list); break;
-      case Rule::Relaxed: relaxed(*task.statement); break;
-      case Rule::Declarative: declarative(*task.statement); break;
-      case Rule::ImperativeVec: imperativeVec(task.list); break;
-      case Rule::Imperative: imperative(*task.statement); break;
-      case Rule::Illegal: illegal(task.list); break;
+      case Rule::RelaxedVec:
+        relaxedVec(task.list);
+        break;
+      case Rule::Relaxed:
+        relaxed(*task.statement);
+        break;
+      case Rule::Declarative:
+        declarative(*task.statement);
+        break;
+      case Rule::ImperativeVec:
+        imperativeVec(task.list);
+        break;
+      case Rule::Imperative:
+        imperative(*task.statement);
+        break;
+      case Rule::Illegal:
+        illegal(task.list);
+        break;
     }
   }
 
   /// Later pushes run first, so tasks are pushed in reverse of their order of running.
-  void push(Rule rule, const ozm::BehaviourStatement& st) { m_Stack.push_back(Task{rule, &st, {}}); }
+  void push(Rule rule, const ozm::BehaviourStatement& st) {
+    m_Stack.push_back(Task{rule, &st, {}});
+  }
   void push(Rule rule, const ozm::ConstBehaviourStatementVec& list) {
     m_Stack.push_back(Task{rule, nullptr, list});
   }
@@ -167,11 +181,11 @@ class MixingWalk {
     switch (ozm::kindOf(st)) {
       case K::CompoundStatement:
         return push(Rule::RelaxedVec, statementsOf(st));
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+        OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
       case K::IfStatement:
         return pushEach(Rule::Relaxed, childStatements(st));
       case K::BehaviourStatement:
-      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
       case K::NameStatement:
         return;
     }
@@ -182,10 +196,10 @@ class MixingWalk {
     switch (ozm::kindOf(st)) {
       case K::CompoundStatement:
         return pushEach(Rule::Declarative, childStatements(st));
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+        OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
         return push(Rule::Relaxed, *tryGetInnerStatement(st));
       case K::BehaviourStatement:
-      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
       case K::IfStatement:
       case K::NameStatement:
         return fail(st, "Only declarative Statement allowed here");
@@ -213,13 +227,13 @@ class MixingWalk {
         return push(Rule::ImperativeVec, statementsOf(st));
       case K::IfStatement:
         return pushEach(Rule::Imperative, childStatements(st));
-      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE) {
-        const std::string message = illegalPlacementError(st);
-        if (!message.empty()) fail(st, message);
-        return;
-      }
+        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE) {
+          const std::string message = illegalPlacementError(st);
+          if (!message.empty()) fail(st, message);
+          return;
+        }
       case K::BehaviourStatement:
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+        OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
       case K::NameStatement:
         return fail(st, "Only imperative Statement allowed here");
     }
@@ -267,7 +281,8 @@ bool WellformednessChecker::checkMixingRelaxedOtherwise(const ozm::ConstBehaviou
     const ozm::GuardedStatement* guarded = st->asGuardedStatement();
     if (guarded != nullptr && guarded->hasGuard()) {
       if (!guarded->getGuard().asOtherwiseGuard() || st->getOid() == other.getOid()) continue;
-      error(getLocation(other), Prefix + "Otherwise guard combined with second otherwise is not allowed");
+      error(getLocation(other),
+            Prefix + "Otherwise guard combined with second otherwise is not allowed");
       error(getLocation(*st), Prefix + "Second otherwise defined here");
     } else {
       error(getLocation(other),

@@ -5,10 +5,9 @@
 
 #include "objectmodel/OMException.h"
 #include "ozm/Classification.h"
+#include "parser/Recurser.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
-
-#include "parser/Recurser.h"
 
 namespace language {
 
@@ -20,7 +19,7 @@ std::vector<const ozm::CompoundStatement*> tailCompounds(const ozm::BehaviourSta
   switch (ozm::kindOf(st)) {
     case K::CompoundStatement:
       return {&static_cast<const ozm::CompoundStatement&>(st)};
-    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
       if (const ozm::CompoundStatement* compound = tryGetInnerStatement(st)->asCompoundStatement())
         return {compound};
       return {};
@@ -36,7 +35,7 @@ std::vector<const ozm::CompoundStatement*> tailCompounds(const ozm::BehaviourSta
       }
       return branches;
     }
-    OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
       return {};
     case K::BehaviourStatement:
     case K::NameStatement:
@@ -53,14 +52,15 @@ bool ownPartReaches(const ozm::BehaviourStatement& st, const ozm::FunctionDeclar
   using K = ozm::BehaviourStatementKind;
   switch (ozm::kindOf(st)) {
     case K::IfStatement: {
-      const ozm::Expression* condition = static_cast<const ozm::IfStatement&>(st).tryGetExpression();
+      const ozm::Expression* condition =
+          static_cast<const ozm::IfStatement&>(st).tryGetExpression();
       return condition != nullptr && recurser.exprContainsRecursiveCallTo(function, *condition);
     }
     case K::CompoundStatement:
-    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
       return false;
     case K::BehaviourStatement:
-    OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
     case K::NameStatement:
       return recurser.containsRecursiveCallTo(function, st);
   }

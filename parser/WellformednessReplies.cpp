@@ -38,13 +38,15 @@ std::vector<const ozm::PortDeclaration*> candidatePorts(const ozm::ReplyStatemen
     return {};
   }
   const ozm::OnEventStatement* handler = tryGetHandler(reply);
-  if (handler == nullptr || hasTriggerOfDirection(*handler, ozm::edirOut)) return providedPorts(comp);
+  if (handler == nullptr || hasTriggerOfDirection(*handler, ozm::edirOut))
+    return providedPorts(comp);
   std::vector<const ozm::PortDeclaration*> ports;
   for (const ozm::EventInstance* trigger : handler->getEvents()) {
     const ozm::EventDeclaration* event = trigger->getEvent().tryGetDeclaration();
     const ozm::PortReference* port = trigger->tryGetPort();
     if (event == nullptr || event->getDirection() != ozm::edirIn || port == nullptr) continue;
-    if (const ozm::PortDeclaration* declaration = port->tryGetDeclaration()) ports.push_back(declaration);
+    if (const ozm::PortDeclaration* declaration = port->tryGetDeclaration())
+      ports.push_back(declaration);
   }
   return ports;
 }
@@ -63,20 +65,23 @@ bool WellformednessChecker::checkPortRulesOfReply(const ozm::ReplyStatement& rep
   if (const ozm::PortReference* port = reply.tryGetPort()) {
     const ozm::PortDeclaration* declaration = port->tryGetDeclaration();
     if (declaration == nullptr || declaration->getDirection() != ozm::idirRequired) return true;
-    error(getLocation(reply), Prefix + "Reply not allowed on 'requires' Port: " + q(port->getName()));
+    error(getLocation(reply),
+          Prefix + "Reply not allowed on 'requires' Port: " + q(port->getName()));
     return FALSE();
   }
   const ozm::ComponentDeclaration* comp = tryGetComponent(reply);
   if (comp == nullptr || providedPorts(*comp).size() <= 1) return true;
   const ozm::OnEventStatement* handler = tryGetHandler(reply);
   if (handler == nullptr) {
-    error(getLocation(reply), Prefix + "Reply without port is not allowed outside the scope of an 'on' "
-                                       "clause when multiple 'provides' ports are present");
+    error(getLocation(reply), Prefix +
+                                  "Reply without port is not allowed outside the scope of an 'on' "
+                                  "clause when multiple 'provides' ports are present");
     return FALSE();
   }
   if (hasTriggerOfDirection(*handler, ozm::edirOut)) {
-    error(getLocation(reply), Prefix + "Reply without port is not allowed for an 'out' event when "
-                                       "multiple 'provides' ports are present");
+    error(getLocation(reply), Prefix +
+                                  "Reply without port is not allowed for an 'out' event when "
+                                  "multiple 'provides' ports are present");
     return FALSE();
   }
   return true;
@@ -90,8 +95,10 @@ bool WellformednessChecker::checkTypeRulesOfReply(const ozm::ReplyStatement& rep
       if (intf == nullptr) continue;
       for (const ozm::EventDeclaration* event : intf->getEvents()) events.push_back(event);
     }
-  } else if (const om::Object* owner = reply.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName)) {
-    for (const ozm::EventDeclaration* event : om::AsType<ozm::InterfaceDeclaration>(*owner).getEvents()) {
+  } else if (const om::Object* owner =
+                 reply.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName)) {
+    for (const ozm::EventDeclaration* event :
+         om::AsType<ozm::InterfaceDeclaration>(*owner).getEvents()) {
       events.push_back(event);
     }
   } else {
@@ -115,7 +122,8 @@ bool WellformednessChecker::checkTypeRulesOfReply(const ozm::ReplyStatement& rep
     const ozm::TypeDeclaration* declared = returnType ? returnType->tryGetDeclaration() : nullptr;
     if (declared != nullptr && isEqualType(*declared, *typ)) return true;
   }
-  error(getLocation(reply), Prefix + "Reply type does not match any event type: " + q(typ->getName()));
+  error(getLocation(reply),
+        Prefix + "Reply type does not match any event type: " + q(typ->getName()));
   return FALSE();
 }
 

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "objectmodel/OMException.h"
-#include "ozm/Classification.h"
 #include "ozm/BuiltinContent.h"
+#include "ozm/Classification.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
-
 
 namespace language {
 
@@ -31,10 +30,12 @@ bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b
   const ozm::ConstTypeDeclarationVec types = b.getTypes();
   for (const ozm::TypeDeclaration* typ : types) ok = checkModelNameclash(*typ) && ok;
   for (const ozm::TypeDeclaration* typ : types) {
-    if (const ozm::IntTypeDeclaration* sub = typ->asIntTypeDeclaration()) ok = checkSubInt(*sub) && ok;
+    if (const ozm::IntTypeDeclaration* sub = typ->asIntTypeDeclaration())
+      ok = checkSubInt(*sub) && ok;
   }
   const ozm::ConstVariableDeclarationVec variables = b.getVariables();
-  for (const ozm::VariableDeclaration* variable : variables) ok = checkModelNameclash(*variable) && ok;
+  for (const ozm::VariableDeclaration* variable : variables)
+    ok = checkModelNameclash(*variable) && ok;
   for (const ozm::VariableDeclaration* variable : variables) {
     const ozm::Expression* value = variable->tryGetInitialValue();
     if (value == nullptr) continue;
@@ -115,30 +116,34 @@ bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
 bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement& top, bool onSeen,
                                                   bool blockingSeen) {
   bool ok = true;
-  std::vector<std::tuple<const ozm::BehaviourStatement*, bool, bool>> stack{{&top, onSeen, blockingSeen}};
+  std::vector<std::tuple<const ozm::BehaviourStatement*, bool, bool>> stack{
+      {&top, onSeen, blockingSeen}};
   while (!stack.empty()) {
     auto [st, on, blocking] = stack.back();
     stack.pop_back();
     const ozm::CompoundStatement* compound = st->asCompoundStatement();
-    const bool emptyInner = compound != nullptr && !compound->hasStatements() &&
-                            !(st->tryGetParent() && st->tryGetParent()->getClassName() ==
-                                                          ozm::Behaviour::ClassName);
+    const bool emptyInner =
+        compound != nullptr && !compound->hasStatements() &&
+        !(st->tryGetParent() && st->tryGetParent()->getClassName() == ozm::Behaviour::ClassName);
     if (ozm::IsImperative(*st) || emptyInner) {
       if (!on) {
-        error(getLocation(*st), Prefix + showClassName(*st) + " only allowed within OnEventStatement");
+        error(getLocation(*st),
+              Prefix + showClassName(*st) + " only allowed within OnEventStatement");
         ok = FALSE();
       }
       continue;
     }
     if (st->asBlockingStatement()) {
       if (blocking) {
-        error(getLocation(*st), Prefix + "BlockingStatement not allowed within other BlockingStatement");
+        error(getLocation(*st),
+              Prefix + "BlockingStatement not allowed within other BlockingStatement");
         ok = FALSE();
       }
       blocking = true;
     } else if (st->asOnEventStatement()) {
       if (on) {
-        error(getLocation(*st), Prefix + "OnEventStatement not allowed within other OnEventStatement");
+        error(getLocation(*st),
+              Prefix + "OnEventStatement not allowed within other OnEventStatement");
         ok = FALSE();
       }
       on = true;
@@ -170,7 +175,8 @@ bool WellformednessChecker::checkBlocking(const ozm::BehaviourStatement& top) {
         error(getLocation(*st), Prefix + "BlockingStatement not allowed in interface behaviour");
         ok = FALSE();
       } else if (multipleProvided) {
-        error(getLocation(*st), Prefix + "BlockingStatement not allowed with multiple provides ports");
+        error(getLocation(*st),
+              Prefix + "BlockingStatement not allowed with multiple provides ports");
         ok = FALSE();
       }
     }
@@ -205,10 +211,11 @@ bool returnsOnEveryPath(const ozm::BehaviourStatement& st, ReturnAnswers& return
       return true;
     case K::CompoundStatement: {
       bool answer = false;
-      for (const ozm::BehaviourStatement* child : childStatements(st)) answer = answer || returns[child];
+      for (const ozm::BehaviourStatement* child : childStatements(st))
+        answer = answer || returns[child];
       return answer;
     }
-    OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
       return returns[tryGetInnerStatement(st)];
     case K::IfStatement: {
       const auto& ifSt = static_cast<const ozm::IfStatement&>(st);

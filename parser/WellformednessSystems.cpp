@@ -9,9 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "parser/WellformednessChecker.h"
-
 #include "parser/SystemGraph.h"
+#include "parser/WellformednessChecker.h"
 
 namespace language {
 

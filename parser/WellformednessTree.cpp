@@ -20,7 +20,7 @@ const ozm::BehaviourStatement* tryGetInnerStatement(const ozm::BehaviourStatemen
     case K::BlockingStatement:
       return &static_cast<const ozm::BlockingStatement&>(st).getStatement();
     case K::BehaviourStatement:
-    OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
     case K::CompoundStatement:
     case K::IfStatement:
     case K::NameStatement:

@@ -68,12 +68,12 @@ bool WellformednessChecker::walkExpression(const ozm::Expression& top, bool cons
       case K::BooleanNotExpression:
         stack.push_back(&static_cast<const ozm::BooleanNotExpression&>(expr).getExpr());
         continue;
-      OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
-        const ozm::BinaryOperands operands = ozm::getBinaryOperands(expr);
-        stack.push_back(&operands.second);
-        stack.push_back(&operands.first);
-        continue;
-      }
+        OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
+          const ozm::BinaryOperands operands = ozm::getBinaryOperands(expr);
+          stack.push_back(&operands.second);
+          stack.push_back(&operands.first);
+          continue;
+        }
       case K::Expression:
       case K::NameExpression:
         break;
@@ -87,7 +87,8 @@ bool WellformednessChecker::checkSimpleValued(const ozm::Expression& expr) {
   if (expr.asActionExpression() || expr.asDataExpression()) return true;
   if (const ozm::FunctionCallExpression* call = expr.asFunctionCallExpression()) {
     bool ok = true;
-    for (const ozm::Expression* argument : call->getArguments()) ok = checkValuedExpr(*argument) && ok;
+    for (const ozm::Expression* argument : call->getArguments())
+      ok = checkValuedExpr(*argument) && ok;
     return ok;
   }
   return checkValuedExpr(expr);
@@ -139,7 +140,8 @@ bool WellformednessChecker::checkValued(const ozm::BehaviourStatement& st) {
     case K::ActionStatement:
       return checkActionValue(*this, static_cast<const ozm::ActionStatement&>(st));
     case K::IfStatement: {
-      const ozm::Expression* condition = static_cast<const ozm::IfStatement&>(st).tryGetExpression();
+      const ozm::Expression* condition =
+          static_cast<const ozm::IfStatement&>(st).tryGetExpression();
       return condition == nullptr || checkValuedExpr(*condition);
     }
     case K::FunctionCallStatement:
@@ -147,9 +149,11 @@ bool WellformednessChecker::checkValued(const ozm::BehaviourStatement& st) {
     case K::GuardedStatement:
       return checkGuards(st);
     case K::ReplyStatement:
-      return checkOptionalValue(*this, static_cast<const ozm::ReplyStatement&>(st).tryGetExpression());
+      return checkOptionalValue(*this,
+                                static_cast<const ozm::ReplyStatement&>(st).tryGetExpression());
     case K::ReturnStatement:
-      return checkOptionalValue(*this, static_cast<const ozm::ReturnStatement&>(st).tryGetExpression());
+      return checkOptionalValue(*this,
+                                static_cast<const ozm::ReturnStatement&>(st).tryGetExpression());
     case K::BehaviourStatement:
     case K::CompoundStatement:
     case K::OnEventStatement:

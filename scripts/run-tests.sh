@@ -33,6 +33,16 @@ run_ctest() {
   return 0
 }
 
+# The tree follows its own .clang-format.
+mkdir -p "$root/build"
+if "$root/scripts/check-format.sh" >"$root/build/format.log" 2>&1; then
+  summary+=("format: every C++ file follows .clang-format")
+else
+  cat "$root/build/format.log"
+  summary+=("format: files differ from .clang-format (scripts/check-format.sh)")
+  status=1
+fi
+
 "$root/scripts/build.sh" "$root/build/release" -DBUILD_TESTING=ON -DOZM_BENCHMARKS=ON
 run_ctest release "$root/build/release"
 

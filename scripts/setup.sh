@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build bison flex libboost-dev python3)
 if [ "${1:-}" = "--tests" ]; then
   # The distribution's default clang, and the sanitizer and libFuzzer runtimes that match it.
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev clang-format)
 fi
 
 missing=()

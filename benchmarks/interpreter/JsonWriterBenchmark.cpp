@@ -50,7 +50,9 @@ void BM_WritePlainDiagram(benchmark::State& state) {
 BENCHMARK(BM_WritePlainDiagram)->Arg(10000);
 
 void BM_WriteEscapedDiagram(benchmark::State& state) {
-  writeDiagram(state, "say \"hi\"\t\\ caf\xC3\xA9 \x01 \xE2\x82" "A \xFF end");
+  writeDiagram(state,
+               "say \"hi\"\t\\ caf\xC3\xA9 \x01 \xE2\x82"
+               "A \xFF end");
 }
 BENCHMARK(BM_WriteEscapedDiagram)->Arg(10000);
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "CountingStream.h"
-#include "benchmarks/support/HeapCounter.h"
 #include "LadderModels.h"
 #include "ProgramWork.h"
+#include "benchmarks/support/HeapCounter.h"
 #include "interpreter/CommandLineUtil.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // Cost and allocations per operation of the object store over metamodel objects, for stores of
 // 10^3 to 10^5 objects: createRecursive, find, the copy-then-update round trip (also at the
-// bottom of a deep nest) and destroyRecursive. Every composition stays small, so a cost per operation that grows with
-// the store points at a whole-store term, and the allocations show what each operation costs
-// the heap.
+// bottom of a deep nest) and destroyRecursive. Every composition stays small, so a cost per
+// operation that grows with the store points at a whole-store term, and the allocations show what
+// each operation costs the heap.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "benchmarks/support/HeapCounter.h"
 #include "Spread.h"
+#include "benchmarks/support/HeapCounter.h"
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Factory.g.h"

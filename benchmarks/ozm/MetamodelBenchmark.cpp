@@ -20,8 +20,12 @@ void createByName(benchmark::State& state, const std::string& className) {
   }
 }
 
-void BM_CreateFirstClass(benchmark::State& state) { createByName(state, "ozm::File"); }
-void BM_CreateLastClass(benchmark::State& state) { createByName(state, "ozm::InterfaceInstance"); }
+void BM_CreateFirstClass(benchmark::State& state) {
+  createByName(state, "ozm::File");
+}
+void BM_CreateLastClass(benchmark::State& state) {
+  createByName(state, "ozm::InterfaceInstance");
+}
 BENCHMARK(BM_CreateFirstClass);
 BENCHMARK(BM_CreateLastClass);
 

@@ -98,9 +98,9 @@ void reportLines(benchmark::State& state, const std::string& text) {
   const auto lines = std::count(text.begin(), text.end(), '\n');
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * lines);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
-  state.counters["ns_per_line"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * lines,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_line"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * lines,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The floor: reading the same bytes and counting their newlines.
@@ -115,7 +115,9 @@ void BM_LinesNewlineCount(benchmark::State& state) {
   }
   reportLines(state, text);
 }
-BENCHMARK(BM_LinesNewlineCount)->RangeMultiplier(10)->Range(10000, 1000000)
+BENCHMARK(BM_LinesNewlineCount)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond);
 
 // The floor the scanner is held to: counting the newlines of the bytes with memchr.
@@ -132,7 +134,9 @@ void BM_LinesMemchrCount(benchmark::State& state) {
   }
   reportLines(state, text);
 }
-BENCHMARK(BM_LinesMemchrCount)->RangeMultiplier(10)->Range(10000, 1000000)
+BENCHMARK(BM_LinesMemchrCount)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond);
 
 void BM_LinesScanOnly(benchmark::State& state) {
@@ -149,7 +153,9 @@ void BM_LinesScanOnly(benchmark::State& state) {
                          static_cast<double>(std::count(text.begin(), text.end(), '\n')));
   reportLines(state, text);
 }
-BENCHMARK(BM_LinesScanOnly)->RangeMultiplier(10)->Range(10000, 1000000)
+BENCHMARK(BM_LinesScanOnly)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond);
 
 // Scanning, parsing, building the model objects and the semantic passes, with allocations.
@@ -159,7 +165,9 @@ void BM_LinesWholeParse(benchmark::State& state) {
   bench::measureLoads(state, text, static_cast<double>(lines));
   reportLines(state, text);
 }
-BENCHMARK(BM_LinesWholeParse)->RangeMultiplier(10)->Range(10000, 1000000)
+BENCHMARK(BM_LinesWholeParse)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

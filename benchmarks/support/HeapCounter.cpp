@@ -18,15 +18,18 @@ std::size_t g_allocations = 0;
 std::size_t g_requested = 0;
 std::size_t g_limit = static_cast<std::size_t>(-1);
 
-std::size_t headerFor(std::size_t alignment) { return alignment > kHeader ? alignment : kHeader; }
+std::size_t headerFor(std::size_t alignment) {
+  return alignment > kHeader ? alignment : kHeader;
+}
 
 void* allocate(std::size_t size, std::size_t alignment = 0) noexcept {
   if (g_inUse + size > g_limit) return nullptr;
   const std::size_t header = headerFor(alignment);
   // aligned_alloc wants a size that is a multiple of the alignment.
-  void* raw = alignment > kHeader
-                  ? std::aligned_alloc(alignment, (size + header + alignment - 1) / alignment * alignment)
-                  : std::malloc(size + header);
+  void* raw =
+      alignment > kHeader
+          ? std::aligned_alloc(alignment, (size + header + alignment - 1) / alignment * alignment)
+          : std::malloc(size + header);
   if (raw == nullptr) return nullptr;
   *static_cast<std::size_t*>(raw) = size;
   g_inUse += size;
@@ -49,21 +52,35 @@ void release(void* block, std::size_t alignment = 0) noexcept {
   std::free(raw);
 }
 
-std::size_t alignmentOf(std::align_val_t alignment) { return static_cast<std::size_t>(alignment); }
+std::size_t alignmentOf(std::align_val_t alignment) {
+  return static_cast<std::size_t>(alignment);
+}
 
 }  // namespace
 
 namespace heap {
 
-std::size_t bytesInUse() { return g_inUse; }
-std::size_t allocations() { return g_allocations; }
-std::size_t bytesRequested() { return g_requested; }
-void setLimit(std::size_t bytes) { g_limit = bytes; }
+std::size_t bytesInUse() {
+  return g_inUse;
+}
+std::size_t allocations() {
+  return g_allocations;
+}
+std::size_t bytesRequested() {
+  return g_requested;
+}
+void setLimit(std::size_t bytes) {
+  g_limit = bytes;
+}
 
 // The peak is restarted at the current use, so that each stretch sees only its own.
-Mark::Mark() : m_base(g_inUse), m_allocations(g_allocations) { g_peak = g_inUse; }
+Mark::Mark() : m_base(g_inUse), m_allocations(g_allocations) {
+  g_peak = g_inUse;
+}
 
-Figures Mark::figures() const { return {g_peak - m_base, g_allocations - m_allocations}; }
+Figures Mark::figures() const {
+  return {g_peak - m_base, g_allocations - m_allocations};
+}
 
 }  // namespace heap
 
@@ -88,16 +105,24 @@ void AllocationTally::report(benchmark::State& state, const char* unit, double u
 
 }  // namespace bench
 
-void* operator new(std::size_t size) { return allocateOrThrow(size); }
-void* operator new[](std::size_t size) { return allocateOrThrow(size); }
+void* operator new(std::size_t size) {
+  return allocateOrThrow(size);
+}
+void* operator new[](std::size_t size) {
+  return allocateOrThrow(size);
+}
 void* operator new(std::size_t size, std::align_val_t alignment) {
   return allocateOrThrow(size, alignmentOf(alignment));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
   return allocateOrThrow(size, alignmentOf(alignment));
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return allocate(size);
+}
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
   return allocate(size, alignmentOf(alignment));
 }
@@ -105,12 +130,24 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
   return allocate(size, alignmentOf(alignment));
 }
 
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t) noexcept { release(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { release(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { release(block); }
+void operator delete(void* block) noexcept {
+  release(block);
+}
+void operator delete[](void* block) noexcept {
+  release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  release(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+  release(block);
+}
 void operator delete(void* block, std::align_val_t alignment) noexcept {
   release(block, alignmentOf(alignment));
 }

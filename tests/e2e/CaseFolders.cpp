@@ -104,9 +104,9 @@ constexpr bool Sanitized = false;
 /// else why the case cannot run. A failing script fails the test.
 std::string runSetup(const fs::path& folder, const fs::path& work, const fs::path& log) {
   fs::copy(folder, work, fs::copy_options::recursive);
-  const std::string line = "cd " + shellQuoted(work.string()) + " && OZM_E2E_DIR=" +
-                           shellQuoted(OZM_E2E_DIR) + " OZM_E2E_SANITIZED=" +
-                           (Sanitized ? "1" : "0") + " bash ./setup > " +
+  const std::string line = "cd " + shellQuoted(work.string()) +
+                           " && OZM_E2E_DIR=" + shellQuoted(OZM_E2E_DIR) +
+                           " OZM_E2E_SANITIZED=" + (Sanitized ? "1" : "0") + " bash ./setup > " +
                            shellQuoted(log.string()) + " 2>&1";
   const int raw = std::system(("bash -c " + shellQuoted(line)).c_str());
   const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -122,8 +122,7 @@ std::string programStart(const fs::path& folder, const std::string& program,
   std::string start = "exec -a " + shellQuoted(argv0) + " " + shellQuoted(program);
   for (const std::string& arg : args) start += " " + shellQuoted(arg);
   if (fs::exists(folder / "unprivileged") && ::geteuid() == 0) {
-    start = "exec setpriv --reuid=65534 --regid=65534 --clear-groups bash -c " +
-            shellQuoted(start);
+    start = "exec setpriv --reuid=65534 --regid=65534 --clear-groups bash -c " + shellQuoted(start);
   }
   if (fs::exists(folder / "address_space_limit")) {
     start = "ulimit -v " + readLines(folder / "address_space_limit").at(0) + " && " + start;
@@ -155,8 +154,8 @@ PreparedCase::~PreparedCase() {
 
 ProgramOutcome PreparedCase::run(const std::string& program, const std::string& argv0,
                                  const std::vector<std::string>& args) const {
-  std::string line = "cd " + shellQuoted(m_Where.string()) + " && " +
-                     programStart(m_Folder, program, argv0, args);
+  std::string line =
+      "cd " + shellQuoted(m_Where.string()) + " && " + programStart(m_Folder, program, argv0, args);
   const fs::path input = m_Where / "stdin";
   line += " < " + shellQuoted(fs::exists(input) ? input.string() : "/dev/null");
   line += " > " + shellQuoted((m_Scratch / "out").string());

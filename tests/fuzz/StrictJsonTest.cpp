@@ -1,10 +1,10 @@
 // The fuzz targets' strict JSON checker: a checker that lets a bad text pass would hide every
 // fault of the diagram writer, so each rule it enforces has a case.
-#include "StrictJson.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "StrictJson.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ TEST_P(AcceptedJson, HasNoProblem) {
   EXPECT_FALSE(problem) << problem->what << " at " << problem->at;
 }
 
-TEST_P(RejectedJson, HasAProblem) { EXPECT_TRUE(strictJsonProblem(GetParam().text)); }
+TEST_P(RejectedJson, HasAProblem) {
+  EXPECT_TRUE(strictJsonProblem(GetParam().text));
+}
 
 const Case kAccepted[] = {
     {"empty_containers", "[{},[]]"},
@@ -69,7 +71,9 @@ const Case kRejected[] = {
     {"utf8_outside_a_string", "[\xC3\xA9]"},
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Rules, AcceptedJson, ::testing::ValuesIn(kAccepted), caseName);
 INSTANTIATE_TEST_SUITE_P(Rules, RejectedJson, ::testing::ValuesIn(kRejected), caseName);

@@ -75,7 +75,8 @@ TEST(TraceModels, LoadCleanlyAndTheDictionaryNamesTheirWords) {
       const ozm::ModelDeclaration* model = file->TryGetModel(name);
       ASSERT_NE(model, nullptr) << name;
       for (const std::string& word : traceWords(*model)) {
-        EXPECT_TRUE(dictionary.count(word) != 0) << name << ": \"" << word << "\" not in the dictionary";
+        EXPECT_TRUE(dictionary.count(word) != 0)
+            << name << ": \"" << word << "\" not in the dictionary";
       }
     }
   }

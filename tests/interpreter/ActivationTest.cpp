@@ -85,8 +85,8 @@ TEST_F(ActivationTest, ExternalPortDeliversItsDelayedOutEvent) {
   EXPECT_TRUE(delivered.IsIdle());
   EXPECT_FALSE(delivered.variables.isQueued());
   EXPECT_EQ(delivered.namedEventTraceIndex, 1u);
-  EXPECT_EQ(kinds(delivered),
-            (std::vector<ProgramStepKind>{PSK_Initialize, PSK_ThreadEnter, PSK_Receive, PSK_ThreadExit}));
+  EXPECT_EQ(kinds(delivered), (std::vector<ProgramStepKind>{PSK_Initialize, PSK_ThreadEnter,
+                                                            PSK_Receive, PSK_ThreadExit}));
 }
 
 TEST_F(ActivationTest, IdleComponentIsStartedByACallAndQueuesNotifications) {

@@ -2,15 +2,15 @@
 // required port r (interface IR), to drive the trace annotation, the merge and the writer.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "interpreter/ModelInstance.h"
 #include "interpreter/PortStates.h"
 #include "interpreter/ProgramStep.h"
 #include "interpreter/StateVector.h"
 #include "tests/interpreter/InterpreterFixture.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace charttest {
 
@@ -42,7 +42,7 @@ component C {
 )";
 
 class ChartFixture : public interptest::InterpreterFixture {
-protected:
+ protected:
   using PE = ozm::PortEvent;
 
   void SetUp() override {
@@ -57,10 +57,13 @@ protected:
 
   /// The action port.event, bound by hand and kept outside the behaviour: the component's
   /// handling of p.e performs it.
-  const ozm::ActionStatement& makeAction(const ozm::PortDeclaration& port, const ozm::EventDeclaration& ev) {
-    const auto& st = om::AsType<ozm::ActionStatement>(model.createRecursive(ozm::ActionStatement::ClassName));
+  const ozm::ActionStatement& makeAction(const ozm::PortDeclaration& port,
+                                         const ozm::EventDeclaration& ev) {
+    const auto& st =
+        om::AsType<ozm::ActionStatement>(model.createRecursive(ozm::ActionStatement::ClassName));
     const auto& ei = st.getExpression().getEvent();
-    const auto& portRef = om::AsType<ozm::PortReference>(model.createRecursive(ozm::PortReference::ClassName));
+    const auto& portRef =
+        om::AsType<ozm::PortReference>(model.createRecursive(ozm::PortReference::ClassName));
     interptest::edit(model, portRef, [&](ozm::PortReference& c) {
       c.setName(port.getName());
       c.setDeclaration(port.getOid());
@@ -76,11 +79,15 @@ protected:
     return st;
   }
   /// A component-side event on one of its ports.
-  PE onPort(const ozm::PortDeclaration* port, const std::string& name) const { return PE(port, &event(name)); }
+  PE onPort(const ozm::PortDeclaration* port, const std::string& name) const {
+    return PE(port, &event(name));
+  }
   /// The same event as the port's interface sees it: without a port.
   PE bare(const std::string& name) const { return PE(nullptr, &event(name)); }
 
-  const ozm::OnEventStatement& onEvent(std::size_t n) const { return nth<ozm::OnEventStatement>(n); }
+  const ozm::OnEventStatement& onEvent(std::size_t n) const {
+    return nth<ozm::OnEventStatement>(n);
+  }
   const ozm::EventInstance& trigger(std::size_t n) const { return *onEvent(n).getEvents()[0]; }
   const ozm::ActionStatement& action() const { return *actionStatement; }
   const ozm::EventInstance& actionEvent() const { return action().getExpression().getEvent(); }
@@ -120,7 +127,8 @@ protected:
 };
 
 /// "instance:kind" of each step, the order a test compares.
-template <typename Steps> std::vector<std::string> outline(const Steps& steps) {
+template <typename Steps>
+std::vector<std::string> outline(const Steps& steps) {
   std::vector<std::string> lines;
   for (const auto& step : steps) {
     lines.push_back(step.instanceName() + ":" + step.getStepKindName());
@@ -128,4 +136,4 @@ template <typename Steps> std::vector<std::string> outline(const Steps& steps) {
   return lines;
 }
 
-} // namespace charttest
+}  // namespace charttest

@@ -1,7 +1,5 @@
 // The option scheme of the programs, the reading, splitting and channel selection of traces, and
 // the run every program goes through.
-#include "interpreter/CommandLineUtil.h"
-
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -12,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/CommandLineUtil.h"
 #include "ozm/AllClasses.g.h"
 
 namespace {
@@ -33,7 +32,9 @@ struct OptionCase {
   const char* expectedStderr;
 };
 
-void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const OptionCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class OptionsTest : public ::testing::TestWithParam<OptionCase> {};
 
@@ -61,10 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"OnlyTheLetterCounts", {"-help", "-hx"}, {{"help", "true"}}, ""},
         OptionCase{"LetterSuffixIsNotTheValue", {"-Ifoo", "bar"}, {{"includepath", "bar"}}, ""},
         OptionCase{"UnknownLetter", {"-q"}, {}, "unknown option: '-q' ignored\n"},
-        OptionCase{"ValueThatIsAnUnknownOption",
-                   {"-m", "-Q"},
-                   {},
-                   "unknown option: '-Q' ignored\n"},
+        OptionCase{
+            "ValueThatIsAnUnknownOption", {"-m", "-Q"}, {}, "unknown option: '-Q' ignored\n"},
         OptionCase{"DoubleDashIsUnknown", {"--"}, {}, "unknown option: '--' ignored\n"},
         OptionCase{"LoneDashIsStandardInput", {"-f", "-"}, {{"modelpath", "-"}}, ""},
         OptionCase{"EmptyArgumentIsBare", {"x", ""}, {{"modelpath", ""}}, ""}),
@@ -179,8 +178,7 @@ TEST(TraceChannelTest, FilterKeepsOnlyEventsOfTheChannel) {
 
 TEST(TraceChannelTest, StripRemovesUpToTheFirstChannelPrefix) {
   const std::vector<std::string> trace{"I.a", "J.a", "x.I.a", "I.I.a"};
-  EXPECT_EQ(stripOffCspChannelName(trace, "I"),
-            (std::vector<std::string>{"a", "J.a", "a", "I.a"}));
+  EXPECT_EQ(stripOffCspChannelName(trace, "I"), (std::vector<std::string>{"a", "J.a", "a", "I.a"}));
 }
 
 const char* const kModel = "interface M { in void a(); behaviour { on a: {} } }\n";

@@ -1,7 +1,5 @@
 // Loading model files (and standard input) into a File, the failed-load message, and finding
 // models by dotted name; the listing of namespaces.
-#include "interpreter/File.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "interpreter/File.h"
 #include "ozm/BuiltinContent.h"
 
 namespace {
@@ -22,7 +21,8 @@ class FileTest : public ::testing::Test {
   /// Writes a model file of a unique name; files parsed once are remembered by the process.
   std::string write(const std::string& text) {
     static int counter = 0;
-    const fs::path dir = fs::temp_directory_path() / ("ozm_file_test_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("ozm_file_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path path = dir / ("m" + std::to_string(counter++) + ".ozm");
     std::ofstream(path) << text;
@@ -82,9 +82,9 @@ TEST_F(FileTest, FailedResolutionListsOneLinePerProblem) {
     File file(path, {});
     FAIL() << "the model must not load";
   } catch (const std::runtime_error& failure) {
-    EXPECT_EQ(std::string(failure.what()),
-              "Parsing failed: \n" + path + ":1:46: undefined Variable reference: 'x'\n" + path +
-                  ":1:56: undefined Event reference: 'b'\n");
+    EXPECT_EQ(std::string(failure.what()), "Parsing failed: \n" + path +
+                                               ":1:46: undefined Variable reference: 'x'\n" + path +
+                                               ":1:56: undefined Event reference: 'b'\n");
   }
 }
 

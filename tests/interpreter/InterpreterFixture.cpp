@@ -74,7 +74,8 @@ std::shared_ptr<const ModelInstance> InterpreterFixture::instanceOf(const std::s
   return std::make_shared<const ModelInstance>(named<ozm::ModelDeclaration>(name));
 }
 
-std::shared_ptr<const ModelInstance> InterpreterFixture::portInstance(const std::string& name) const {
+std::shared_ptr<const ModelInstance> InterpreterFixture::portInstance(
+    const std::string& name) const {
   return std::make_shared<const ModelInstance>(port(name));
 }
 

@@ -15,7 +15,9 @@ namespace {
 /// A result: its progress into the trace, and the position in which the search found it.
 using Found = std::pair<int, int>;
 
-bool furtherFirst(const Found& a, const Found& b) { return a.first > b.first; }
+bool furtherFirst(const Found& a, const Found& b) {
+  return a.first > b.first;
+}
 
 std::vector<Found> numbered(const std::vector<int>& progress) {
   std::vector<Found> found;
@@ -82,12 +84,12 @@ TEST(IntroSort, MatchesTheCompilersSortOnTiesBeyondSixteen) {
 TEST(IntroSort, SortsMoveOnlyElements) {
   std::vector<std::unique_ptr<int>> values;
   for (int i = 0; i < 40; ++i) values.push_back(std::make_unique<int>((i * 7) % 13));
-  introsort::sort(values.begin(), values.end(),
-                  [](const std::unique_ptr<int>& a, const std::unique_ptr<int>& b) { return *a > *b; });
-  EXPECT_TRUE(std::is_sorted(values.begin(), values.end(),
-                             [](const std::unique_ptr<int>& a, const std::unique_ptr<int>& b) {
-                               return *a > *b;
-                             }));
+  introsort::sort(
+      values.begin(), values.end(),
+      [](const std::unique_ptr<int>& a, const std::unique_ptr<int>& b) { return *a > *b; });
+  EXPECT_TRUE(std::is_sorted(
+      values.begin(), values.end(),
+      [](const std::unique_ptr<int>& a, const std::unique_ptr<int>& b) { return *a > *b; }));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The diagram's JSON tree: member order, kind switches, deep copies and the fixed text layout.
-#include "interpreter/json.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+#include "interpreter/json.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST(JsonValueTest, SelfReferentialAssignmentAndAppend) {
     arr.append(JsonValue(std::to_string(i)));
   }
   for (int i = 0; i < 8; ++i) {
-    arr.append(arr[0]); // forces regrowth while the source is element 0
+    arr.append(arr[0]);  // forces regrowth while the source is element 0
   }
   EXPECT_EQ(arr.size(), 16u);
   EXPECT_EQ(arr[15].str(), "\"0\"");
@@ -167,4 +167,4 @@ TEST(JsonVariantTest, LeavesAndCopies) {
   EXPECT_EQ(os.str(), "5\"x\"null-3");
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,8 @@
 // Merging a component's steps with its ports' steps, and the interface-compliance verdicts.
-#include "interpreter/MicroTrace.h"
-
-#include "tests/interpreter/ChartFixture.h"
-
 #include <gmock/gmock.h>
+
+#include "interpreter/MicroTrace.h"
+#include "tests/interpreter/ChartFixture.h"
 
 namespace charttest {
 namespace {
@@ -11,7 +10,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class MicroTraceTest : public ChartFixture {
-protected:
+ protected:
   const ozm::ModelDeclaration& model() const { return comp->getModel(); }
 };
 
@@ -34,12 +33,13 @@ TEST_F(MicroTraceTest, UnconstrainedFormEndsAtFirstError) {
 
 TEST_F(MicroTraceTest, CallOnProvidedPortThroughRequiredPortIsMergedInOrder) {
   MicroTrace utrace(componentCall(), model(), "", {{p, pCall()}, {r, rCall()}});
-  EXPECT_THAT(outline(utrace),
-              ElementsAre("C:Initialize", "p:Initialize", "p:ThreadEnter", "p:OnEventStatement", "p:OnEvent",
-                          "C:ThreadEnter", "C:OnEventStatement", "C:OnEvent", "C:ActionStatement",
-                          "r:Initialize", "r:ThreadEnter", "r:OnEventStatement", "r:OnEvent", "r:OnEventReturn",
-                          "r:ThreadExit", "C:ActionReturn", "C:OnEventReturn", "C:ThreadExit",
-                          "p:OnEventReturn", "p:ThreadExit"));
+  EXPECT_THAT(
+      outline(utrace),
+      ElementsAre("C:Initialize", "p:Initialize", "p:ThreadEnter", "p:OnEventStatement",
+                  "p:OnEvent", "C:ThreadEnter", "C:OnEventStatement", "C:OnEvent",
+                  "C:ActionStatement", "r:Initialize", "r:ThreadEnter", "r:OnEventStatement",
+                  "r:OnEvent", "r:OnEventReturn", "r:ThreadExit", "C:ActionReturn",
+                  "C:OnEventReturn", "C:ThreadExit", "p:OnEventReturn", "p:ThreadExit"));
   EXPECT_FALSE(utrace.isError());
 }
 
@@ -57,11 +57,12 @@ TEST_F(MicroTraceTest, ActionTheRequiredInterfaceDoesNotTakeIsBlamedOnTheCompone
 TEST_F(MicroTraceTest, ReturnTheComponentNeverGivesIsReportedAsNotPerformed) {
   // The component's run stops after its initialisation; p's client still awaits the reply.
   StepList compInit = {componentCall()[0]};
-  MicroTrace utrace(compInit, model(), "", {{p, pCall()}, {r, {ProgramStep::Initialize(rState(), PE())}}});
+  MicroTrace utrace(compInit, model(), "",
+                    {{p, pCall()}, {r, {ProgramStep::Initialize(rState(), PE())}}});
   ASSERT_TRUE(utrace.isError());
   // r's lone initialisation counts as a silent transition and goes first.
-  EXPECT_THAT(outline(utrace), ElementsAre("r:Initialize", "C:Initialize", "p:Initialize", "p:ThreadEnter",
-                                           "p:OnEventStatement", "p:OnEvent"));
+  EXPECT_THAT(outline(utrace), ElementsAre("r:Initialize", "C:Initialize", "p:Initialize",
+                                           "p:ThreadEnter", "p:OnEventStatement", "p:OnEvent"));
   EXPECT_EQ(utrace.getErrorMsg(), "p.e not performed by component");
 }
 
@@ -72,19 +73,20 @@ TEST_F(MicroTraceTest, CallThePortsInterfaceNeverTookIsBlamedOnTheComponent) {
   MicroTrace utrace(componentCall(), model(), "", {{p, pIdle}, {r, rCall()}});
   ASSERT_TRUE(utrace.isError());
   EXPECT_EQ(utrace.getErrorMsg(), "p.e not allowed by port p");
-  EXPECT_THAT(outline(utrace), ElementsAre("C:Initialize", "p:Initialize", "C:ThreadEnter", "C:OnEventStatement",
-                                           "C:OnEvent"));
+  EXPECT_THAT(outline(utrace), ElementsAre("C:Initialize", "p:Initialize", "C:ThreadEnter",
+                                           "C:OnEventStatement", "C:OnEvent"));
 }
 
 TEST_F(MicroTraceTest, ProvidedPortErrorIsDroppedAndOtherErrorsCutTheTrace) {
   StepList pWithError = pCall();
   pWithError.insert(pWithError.begin() + 1, ProgramStep::Error("port broke", pState(), PE()));
   StepList compWithError = componentCall();
-  compWithError.insert(compWithError.begin() + 4, ProgramStep::Error("comp broke", compState(), PE()));
+  compWithError.insert(compWithError.begin() + 4,
+                       ProgramStep::Error("comp broke", compState(), PE()));
   MicroTrace utrace(compWithError, model(), "comp broke", {{p, pWithError}, {r, rCall()}});
-  EXPECT_THAT(outline(utrace), ElementsAre("C:Initialize", "p:Initialize", "p:ThreadEnter", "p:OnEventStatement",
-                                           "p:OnEvent", "C:ThreadEnter", "C:OnEventStatement", "C:OnEvent",
-                                           "C:Error"));
+  EXPECT_THAT(outline(utrace), ElementsAre("C:Initialize", "p:Initialize", "p:ThreadEnter",
+                                           "p:OnEventStatement", "p:OnEvent", "C:ThreadEnter",
+                                           "C:OnEventStatement", "C:OnEvent", "C:Error"));
   // A run that ended in an error is not checked for compliance.
   EXPECT_FALSE(utrace.isInterfaceProtocolViolated());
   EXPECT_EQ(utrace.getErrorMsg(), "comp broke");
@@ -93,7 +95,8 @@ TEST_F(MicroTraceTest, ProvidedPortErrorIsDroppedAndOtherErrorsCutTheTrace) {
 TEST_F(MicroTraceTest, PortWhoseSilentTailEndsItsListHandsOverToTheComponent) {
   const StateVector s = compState();
   const StepList handling = {ProgramStep::ThreadEnter(onPort(p, "e"), s, PE()),
-                             ProgramStep::Statement(onEvent(3), s, PE()), ProgramStep::OnEvent(trigger(3), s, PE()),
+                             ProgramStep::Statement(onEvent(3), s, PE()),
+                             ProgramStep::OnEvent(trigger(3), s, PE()),
                              ProgramStep::OnEventVoidReturn(trigger(3), s, PE()),
                              ProgramStep::ThreadExit(onPort(p, "e"), s, PE())};
   StepList twice = {ProgramStep::Initialize(s, PE())};
@@ -102,14 +105,16 @@ TEST_F(MicroTraceTest, PortWhoseSilentTailEndsItsListHandsOverToTheComponent) {
   // p's interface took the first call only; its run ends in a silent activation.
   StepList pOnce = pCall();
   pOnce.push_back(ProgramStep::ThreadEnter(PE(), pState(), PE()));
-  MicroTrace utrace(twice, model(), "", {{p, pOnce}, {r, {ProgramStep::Initialize(rState(), PE())}}});
+  MicroTrace utrace(twice, model(), "",
+                    {{p, pOnce}, {r, {ProgramStep::Initialize(rState(), PE())}}});
   ASSERT_TRUE(utrace.isError());
   EXPECT_EQ(utrace.getErrorMsg(), "p.e not allowed by port p");
-  EXPECT_THAT(outline(utrace),
-              ElementsAre("r:Initialize", "C:Initialize", "p:Initialize", "p:ThreadEnter", "p:OnEventStatement",
-                          "p:OnEvent", "C:ThreadEnter", "C:OnEventStatement", "C:OnEvent", "C:OnEventReturn",
-                          "C:ThreadExit", "p:OnEventReturn", "p:ThreadExit", "p:ThreadEnter", "C:ThreadEnter",
-                          "C:OnEventStatement", "C:OnEvent"));
+  EXPECT_THAT(
+      outline(utrace),
+      ElementsAre("r:Initialize", "C:Initialize", "p:Initialize", "p:ThreadEnter",
+                  "p:OnEventStatement", "p:OnEvent", "C:ThreadEnter", "C:OnEventStatement",
+                  "C:OnEvent", "C:OnEventReturn", "C:ThreadExit", "p:OnEventReturn", "p:ThreadExit",
+                  "p:ThreadEnter", "C:ThreadEnter", "C:OnEventStatement", "C:OnEvent"));
 }
 
 TEST_F(MicroTraceTest, MissingPortStateIsAnErrorAndNoProvidedPortLeavesNothingToFinish) {
@@ -125,7 +130,8 @@ TEST_F(MicroTraceTest, MissingPortStateIsAnErrorAndNoProvidedPortLeavesNothingTo
       std::runtime_error);
   // A model merged with no provided port has no client that could await a return.
   const auto& ip = named<ozm::ModelDeclaration>("IP");
-  MicroTrace alone(StepList{ProgramStep::Initialize(StateVector(instanceOf("IP")), PE())}, ip, "", PortStepsMap{});
+  MicroTrace alone(StepList{ProgramStep::Initialize(StateVector(instanceOf("IP")), PE())}, ip, "",
+                   PortStepsMap{});
   EXPECT_THAT(outline(alone), ElementsAre("IP:Initialize"));
   EXPECT_FALSE(alone.isError());
 }
@@ -155,9 +161,11 @@ TEST_F(MicroTraceTest, StepsThatNeedACounterpart) {
       {ProgramStep::Initialize(s, PE()), false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MicroTrace::is_match_required(MicroStep(c.step)), c.required) << c.step->getStepKindName();
+    EXPECT_EQ(MicroTrace::is_match_required(MicroStep(c.step)), c.required)
+        << c.step->getStepKindName();
   }
-  EXPECT_THROW(MicroTrace::is_match_required(MicroStep(ProgramStep::Enqueue(PE(), s, PE()))), std::runtime_error);
+  EXPECT_THROW(MicroTrace::is_match_required(MicroStep(ProgramStep::Enqueue(PE(), s, PE()))),
+               std::runtime_error);
 }
 
 TEST_F(MicroTraceTest, DequeueAndOnEventOfTheSameEventMatch) {
@@ -167,8 +175,9 @@ TEST_F(MicroTraceTest, DequeueAndOnEventOfTheSameEventMatch) {
   const MicroStep portSide(ProgramStep::OnEvent(trigger(0), pState(), PE()));
   EXPECT_TRUE(MicroTrace::is_step_match(dequeue, handled));
   EXPECT_TRUE(MicroTrace::is_step_match(portSide, handled));
-  EXPECT_FALSE(MicroTrace::is_step_match(handled, MicroStep(ProgramStep::OnEventVoidReturn(trigger(3), s, PE()))));
+  EXPECT_FALSE(MicroTrace::is_step_match(
+      handled, MicroStep(ProgramStep::OnEventVoidReturn(trigger(3), s, PE()))));
 }
 
-} // namespace
-} // namespace charttest
+}  // namespace
+}  // namespace charttest

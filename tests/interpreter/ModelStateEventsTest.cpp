@@ -83,14 +83,16 @@ class EventsTest : public StateFixture {
       std::optional<ozm::PortEvent> activation = std::nullopt) const {
     auto root = rootOf(model, trace);
     std::vector<std::unique_ptr<ModelState>> pending, done;
-    pending.push_back(activation ? std::make_unique<ModelState>(*root, *activation) : std::move(root));
+    pending.push_back(activation ? std::make_unique<ModelState>(*root, *activation)
+                                 : std::move(root));
     while (!pending.empty()) {
       std::unique_ptr<ModelState> state = std::move(pending.back());
       pending.pop_back();
       state->runToNextBranchPoint();
       ModelState::Continuations children = state->GetContinuations();
       if (children.empty()) done.push_back(std::move(state));
-      for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(std::move(*it));
+      for (auto it = children.rbegin(); it != children.rend(); ++it)
+        pending.push_back(std::move(*it));
     }
     return done;
   }
@@ -109,8 +111,8 @@ class EventsTest : public StateFixture {
 
 TEST_F(EventsTest, SynchronousCallWaitsOnTopForItsReturn) {
   auto states = leaves("Comp", {"p.start", "r.go", "r.return", "p.return"}, event("start", "p"));
-  const auto solution = std::find_if(states.begin(), states.end(),
-                                     [](const auto& s) { return s->IsSolution(); });
+  const auto solution =
+      std::find_if(states.begin(), states.end(), [](const auto& s) { return s->IsSolution(); });
   ASSERT_NE(solution, states.end());
   EXPECT_EQ((*solution)->namedEventTraceIndex, 4u);
   EXPECT_TRUE(hasRun(**solution, {PSK_Statement, PSK_ActionReturn}));
@@ -141,13 +143,15 @@ TEST_F(EventsTest, ValuedActionAssignsTheReplyFromTheTrace) {
 
 TEST_F(EventsTest, ActionAgainstAnotherTraceHeadIsADeadEndNamingItsLine) {
   auto states = leaves("IUse", {"go", "ask"}, event("go"));
-  EXPECT_TRUE(holds(messages(states),
-                    "Action statement on line: 11 does not represent remaining event trace head (ask)"));
+  EXPECT_TRUE(
+      holds(messages(states),
+            "Action statement on line: 11 does not represent remaining event trace head (ask)"));
 }
 
 TEST_F(EventsTest, SilentActivationTakesOnlyBuiltinTriggers) {
   auto use = leaves("IUse", {"go"}, ozm::PortEvent());
-  EXPECT_TRUE(holds(messages(use), "On event statement on line: 10 does not represent activation event tau"));
+  EXPECT_TRUE(holds(messages(use),
+                    "On event statement on line: 10 does not represent activation event tau"));
 
   auto serve = leaves("IServe", {"start"}, ozm::PortEvent());
   const auto texts = messages(serve);
@@ -166,15 +170,19 @@ TEST_F(EventsTest, RepliesThatBreakTheRulesAreProgramErrors) {
     auto states = leaves("IServe", {c.event}, event(c.event));
     EXPECT_TRUE(holds(messages(states), c.message)) << c.event;
   }
-  EXPECT_TRUE(holds(messages(leaves("Comp", {"r.bad"})), "Reply not allowed on requires-port: 'r'"));
-  EXPECT_TRUE(holds(messages(leaves("Comp", {"r.later"})), "Reply not allowed: port 'p' not blocked."));
+  EXPECT_TRUE(
+      holds(messages(leaves("Comp", {"r.bad"})), "Reply not allowed on requires-port: 'r'"));
+  EXPECT_TRUE(
+      holds(messages(leaves("Comp", {"r.later"})), "Reply not allowed: port 'p' not blocked."));
 }
 
 TEST_F(EventsTest, ValuedCallWithoutReplyCannotReturn) {
   auto states = leaves("IServe", {"query", "true"}, event("query"));
-  EXPECT_TRUE(holds(messages(states), "query return does not match remaining event trace head (true)"));
+  EXPECT_TRUE(
+      holds(messages(states), "query return does not match remaining event trace head (true)"));
 
-  auto queued = leaves("Comp", {"p.check", "r.go", "r.done", "r.return", "p.true"}, event("check", "p"));
+  auto queued =
+      leaves("Comp", {"p.check", "r.go", "r.done", "r.return", "p.true"}, event("check", "p"));
   EXPECT_TRUE(holds(messages(queued), "Completeness: p.check reply value not set"));
 }
 
@@ -187,8 +195,8 @@ TEST_F(EventsTest, UnhandledCallIsIncompleteInAnInterfaceAndIllegalInAComponent)
 
 TEST_F(EventsTest, IllegalActionEndsTheInterfaceInTheIllegalError) {
   auto states = leaves("IUse", {"quiet"}, event("quiet"));
-  const auto illegal = std::find_if(states.begin(), states.end(),
-                                    [](const auto& s) { return s->IsIllegal(); });
+  const auto illegal =
+      std::find_if(states.begin(), states.end(), [](const auto& s) { return s->IsIllegal(); });
   ASSERT_NE(illegal, states.end());
   EXPECT_TRUE((*illegal)->IsProgramError());
 }
@@ -217,7 +225,8 @@ TEST_F(EventsTest, QueueHeadIsHandledWithoutConsumingTheTrace) {
   for (auto& child : children) {
     child->runToNextBranchPoint();
     if (child->isDeadEnd) {
-      EXPECT_NE(child->GetMessage().find("does not represent receive queue head."), std::string::npos);
+      EXPECT_NE(child->GetMessage().find("does not represent receive queue head."),
+                std::string::npos);
       continue;
     }
     handled = true;
@@ -350,7 +359,8 @@ class ArmingTest : public StateFixture {
 };
 
 TEST_F(ArmingTest, RequestArmsAndClearRemovesTheFirstOccurrence) {
-  ModelState state(*rootOf("C", {"p.a"}), ozm::PortEvent(&port("p"), &named<ozm::EventDeclaration>("a")));
+  ModelState state(*rootOf("C", {"p.a"}),
+                   ozm::PortEvent(&port("p"), &named<ozm::EventDeclaration>("a")));
   steps(state, 3);  // the behaviour's choice, the on-event statement, into its compound
   ASSERT_EQ(state.namedEventTraceIndex, 1u) << state.GetMessage();
   const ozm::PortDeclaration* t = &named<ozm::PortDeclaration>("t");
@@ -388,8 +398,9 @@ TEST_F(BlockingTest, NothingBlockedAnswersNoAndRefusesReplies) {
   const ozm::PortDeclaration& p = port("p");
   EXPECT_FALSE(state->isBlocked(p));
   EXPECT_TRUE(state->getBlockedEvents().empty());
-  for (auto attempt : {+[](ModelState& s, const ozm::PortDeclaration& port) { s.getBlockedEvent(port); },
-                       +[](ModelState& s, const ozm::PortDeclaration& port) { s.setReply(port); }}) {
+  for (auto attempt :
+       {+[](ModelState&s, const ozm::PortDeclaration&port) { s.getBlockedEvent(port); },
+        +[](ModelState&s, const ozm::PortDeclaration&port) { s.setReply(port); }}) {
     try {
       attempt(*state, p);
       ADD_FAILURE() << "no error";

@@ -43,7 +43,9 @@ class SteppingTest : public StateFixture {
   const ozm::CompoundStatement& top() const {
     return modelNamed("IStep").getBehaviour().getStatement();
   }
-  const ozm::BehaviourStatement& alternative(std::size_t i) const { return *top().getStatements()[i]; }
+  const ozm::BehaviourStatement& alternative(std::size_t i) const {
+    return *top().getStatements()[i];
+  }
   /// An active state about to run one alternative of the top choice.
   std::unique_ptr<ModelState> running(std::size_t i, const ozm::PortEvent& activation = {}) {
     auto root = rootOf("IStep", {"e"});
@@ -121,8 +123,7 @@ TEST_F(SteppingTest, FunctionResultIsAssignedAtTheReturn) {
   const std::size_t before = kinds(*state).size();
   const std::size_t frames = state->variables.frameCount();
   steps(*state, 3);  // call, enter the body, return
-  EXPECT_EQ(kindsAfter(*state, before),
-            (Kinds{PSK_FunctionCall, PSK_Statement, PSK_Statement}));
+  EXPECT_EQ(kindsAfter(*state, before), (Kinds{PSK_FunctionCall, PSK_Statement, PSK_Statement}));
   const auto trace = state->GetProgramTrace();
   EXPECT_NE(trace[before]->getExpression(), nullptr);
   EXPECT_EQ(shownAt(*state, before), "v=2 x=0 b=true");
@@ -160,7 +161,9 @@ TEST_F(SteppingTest, OutOfRangeValuesAreProgramErrors) {
     Kinds tail;
   } cases[] = {
       {3, 2, "Illegal value in assignment: Range error for variable x", {PSK_Statement, PSK_Error}},
-      {5, 6, "Illegal value in assignment: Range error for variable z",
+      {5,
+       6,
+       "Illegal value in assignment: Range error for variable z",
        {PSK_Statement, PSK_Statement, PSK_Error}},
   };
   for (const Case& c : cases) {
@@ -191,7 +194,8 @@ interface IArg {
   activate(state, ozm::PortEvent());
   steps(state, 3);
   EXPECT_TRUE(state.IsProgramError());
-  EXPECT_EQ(state.GetMessage(), "Function actual parameter declaration failed. Range error for variable p");
+  EXPECT_EQ(state.GetMessage(),
+            "Function actual parameter declaration failed. Range error for variable p");
   EXPECT_EQ(kinds(state).back(), PSK_Error);
 }
 

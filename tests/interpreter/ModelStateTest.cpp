@@ -42,13 +42,13 @@ TEST_F(ModelStateTest, CopiesTakeTheNextIdentityAndNameTheirOrigin) {
   ModelState copy(*root);
   EXPECT_EQ(copy.oid, root->oid + 1);
   EXPECT_EQ(copy.parent_oid, root->oid);
-  EXPECT_EQ(copy.GetIdStr(), "(ILamp:" + std::to_string(root->oid) + "-" +
-                                 std::to_string(root->oid + 1) + ")");
+  EXPECT_EQ(copy.GetIdStr(),
+            "(ILamp:" + std::to_string(root->oid) + "-" + std::to_string(root->oid + 1) + ")");
   // A later search goes on counting.
   auto second = rootOf("ILamp");
   EXPECT_EQ(second->oid, copy.oid + 1);
-  EXPECT_EQ(second->GetIdStr(), "(ILamp:" + std::to_string(second->oid) + "-" +
-                                    std::to_string(second->oid) + ")");
+  EXPECT_EQ(second->GetIdStr(),
+            "(ILamp:" + std::to_string(second->oid) + "-" + std::to_string(second->oid) + ")");
 }
 
 TEST_F(ModelStateTest, IdentityCounterWrapsPastItsLargestValue) {

@@ -35,8 +35,8 @@ class SearchFixture : public interptest::InterpreterFixture {
     for (const ozm::EventDeclaration* event : owner.getEvents()) {
       if (event->getName() == name) return *event;
     }
-    ozm::EventDeclaration event(om::AsType<ozm::EventDeclaration>(
-        model.createRecursive(ozm::EventDeclaration::ClassName)));
+    ozm::EventDeclaration event(
+        om::AsType<ozm::EventDeclaration>(model.createRecursive(ozm::EventDeclaration::ClassName)));
     event.setDirection(ozm::edirIn);
     event.setName(name);
     model.update(event);

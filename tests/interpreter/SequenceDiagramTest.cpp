@@ -1,11 +1,10 @@
 // The sequence-diagram writer: element order and members, error elements and the selection passes.
-#include "interpreter/SequenceDiagram.h"
-
-#include "tests/interpreter/ChartFixture.h"
-
 #include <gmock/gmock.h>
 
 #include <sstream>
+
+#include "interpreter/SequenceDiagram.h"
+#include "tests/interpreter/ChartFixture.h"
 
 namespace charttest {
 namespace {
@@ -25,10 +24,12 @@ std::vector<std::string> elementOutline(JsonValue diagram) {
   return lines;
 }
 
-std::string member(JsonValue diagram, std::size_t i, const std::string& name) { return diagram[i][name].str(); }
+std::string member(JsonValue diagram, std::size_t i, const std::string& name) {
+  return diagram[i][name].str();
+}
 
 class SequenceDiagramTest : public ChartFixture {
-protected:
+ protected:
   const ozm::ModelDeclaration& model() const { return comp->getModel(); }
   StepList interfaceRun() const { return interfaceCall(StateVector(instanceOf("IP")), "e", 0); }
   StepList componentHandling() const {
@@ -38,8 +39,9 @@ protected:
   }
   /// "file:line:column" of a location, as the selection entries give it.
   static std::string at(const ozm::Location& l) {
-    return "{\"file\":\"a.ozm\",\n\"line\":" + std::to_string(l.getBeginLine()) + ",\n\"column\":" +
-           std::to_string(l.getBeginColumn()) + ",\n\"end\":{\"line\":" + std::to_string(l.getEndLine()) +
+    return "{\"file\":\"a.ozm\",\n\"line\":" + std::to_string(l.getBeginLine()) +
+           ",\n\"column\":" + std::to_string(l.getBeginColumn()) +
+           ",\n\"end\":{\"line\":" + std::to_string(l.getEndLine()) +
            ",\n\"column\":" + std::to_string(l.getEndColumn()) + "},\n\"index\":";
   }
 };
@@ -47,10 +49,12 @@ protected:
 TEST_F(SequenceDiagramTest, InterfaceDiagramWithItsFinishingPasses) {
   MicroTrace utrace(interfaceRun(), named<ozm::ModelDeclaration>("IP"), "");
   const JsonValue diagram = buildDiagram(utrace, TtInterface);
-  EXPECT_THAT(elementOutline(diagram),
-              ElementsAre("null:TraceType", "IP:Initialize", "IP:ThreadEnter", "IP:OnEventStatement",
-                          "IP:OnEvent", "IP:OnEventReturn", "IP:ThreadExit"));
-  EXPECT_EQ(JsonValue(diagram)[0].str(), "{\"kind\":\"TraceType\",\n\"type\":\"interface\",\n\"selection\":[{\"index\":0}]}");
+  EXPECT_THAT(
+      elementOutline(diagram),
+      ElementsAre("null:TraceType", "IP:Initialize", "IP:ThreadEnter", "IP:OnEventStatement",
+                  "IP:OnEvent", "IP:OnEventReturn", "IP:ThreadExit"));
+  EXPECT_EQ(JsonValue(diagram)[0].str(),
+            "{\"kind\":\"TraceType\",\n\"type\":\"interface\",\n\"selection\":[{\"index\":0}]}");
   EXPECT_EQ(member(diagram, 1, "role"), "\"interface\"");
   // The thread entry carries the handler's selection, numbered with its own position.
   EXPECT_EQ(member(diagram, 2, "selection"), "[" + at(trigger(0)) + "2}]");
@@ -69,11 +73,13 @@ TEST_F(SequenceDiagramTest, InterfaceDiagramWithItsFinishingPasses) {
 TEST_F(SequenceDiagramTest, UnconstrainedComponentGetsPortElementsAroundItsOwn) {
   MicroTrace utrace(componentHandling(), model(), "");
   JsonValue diagram = buildDiagram(utrace, TtUnconstrained);
-  EXPECT_THAT(elementOutline(diagram), ElementsAre("null:TraceType", "p:Initialize", "C:Initialize",
-                                                   "r:Initialize", "C:ThreadEnter", "C:OnEventStatement",
-                                                   "C:OnEvent"));
-  EXPECT_EQ(diagram[1].str(), "{\"kind\":\"Initialize\",\n\"instance\":\"p\",\n\"role\":\"provided\",\n\"selection\":[" +
-                                  at(named<ozm::InterfaceDeclaration>("IP")) + "1}],\n\"state\":[]}");
+  EXPECT_THAT(elementOutline(diagram),
+              ElementsAre("null:TraceType", "p:Initialize", "C:Initialize", "r:Initialize",
+                          "C:ThreadEnter", "C:OnEventStatement", "C:OnEvent"));
+  EXPECT_EQ(
+      diagram[1].str(),
+      "{\"kind\":\"Initialize\",\n\"instance\":\"p\",\n\"role\":\"provided\",\n\"selection\":[" +
+          at(named<ozm::InterfaceDeclaration>("IP")) + "1}],\n\"state\":[]}");
   EXPECT_EQ(member(diagram, 3, "role"), "\"required\"");
   EXPECT_EQ(member(diagram, 4, "event"), "\"p.e\"");
 }
@@ -85,11 +91,12 @@ TEST_F(SequenceDiagramTest, RecordedPortInitializeStandsInOnceForThePort) {
   steps.insert(steps.begin() + 1, pSteps[0]);
   MicroTrace utrace(steps, model(), "");
   JsonValue diagram = buildDiagram(utrace, TtConstrained);
-  EXPECT_THAT(elementOutline(diagram), ElementsAre("null:TraceType", "p:Initialize", "C:Initialize",
-                                                   "r:Initialize", "C:ThreadEnter", "C:OnEventStatement",
-                                                   "C:OnEvent"));
+  EXPECT_THAT(elementOutline(diagram),
+              ElementsAre("null:TraceType", "p:Initialize", "C:Initialize", "r:Initialize",
+                          "C:ThreadEnter", "C:OnEventStatement", "C:OnEvent"));
   // Both recorded initialisations of p are left out of the step part; the first stands in.
-  EXPECT_EQ(member(diagram, 1, "selection"), "[" + at(named<ozm::InterfaceDeclaration>("IP")) + "1}]");
+  EXPECT_EQ(member(diagram, 1, "selection"),
+            "[" + at(named<ozm::InterfaceDeclaration>("IP")) + "1}]");
 }
 
 TEST_F(SequenceDiagramTest, ErrorElementPointsAtWhatExplainsTheError) {
@@ -121,12 +128,16 @@ TEST_F(SequenceDiagramTest, ErrorWithoutAMainModelStepIsPlain) {
   MicroTrace utrace(pCall(), model(), "deadlock in model C");
   JsonValue diagram = buildDiagram(utrace, TtConstrained);
   const std::size_t last = diagram.size() - 1;
-  EXPECT_EQ(diagram[last].str(), "{\"kind\":\"Error\",\n\"message\":\"deadlock in model C\",\n\"selection\":[{\"index\":" +
-                                     std::to_string(last) + "}]}");
+  EXPECT_EQ(
+      diagram[last].str(),
+      "{\"kind\":\"Error\",\n\"message\":\"deadlock in model C\",\n\"selection\":[{\"index\":" +
+          std::to_string(last) + "}]}");
   // Error steps themselves never appear.
-  MicroTrace failed({componentHandling()[0], ProgramStep::Error("boom", compState(), PE())}, model(), "boom");
-  EXPECT_THAT(elementOutline(buildDiagram(failed, TtUnconstrained)),
-              ElementsAre("null:TraceType", "p:Initialize", "C:Initialize", "r:Initialize", "null:Error"));
+  MicroTrace failed({componentHandling()[0], ProgramStep::Error("boom", compState(), PE())},
+                    model(), "boom");
+  EXPECT_THAT(
+      elementOutline(buildDiagram(failed, TtUnconstrained)),
+      ElementsAre("null:TraceType", "p:Initialize", "C:Initialize", "r:Initialize", "null:Error"));
 }
 
 /// A diagram element of the given kind whose member, when a file is given, names that file.
@@ -140,7 +151,9 @@ JsonValue handlerElement(const char* kind, const char* member, const char* file)
 }
 
 TEST(AmendSelectionsTest, ThreadEntriesAndDequeuesTakeTheNextHandlersSelection) {
-  auto element = [](const char* kind, const char* selection) { return handlerElement(kind, "selection", selection); };
+  auto element = [](const char* kind, const char* selection) {
+    return handlerElement(kind, "selection", selection);
+  };
   JsonValue diagram(JVT_Array);
   diagram.append(element("ThreadEnter", "own"));
   diagram.append(element("Dequeue", nullptr));
@@ -150,12 +163,13 @@ TEST(AmendSelectionsTest, ThreadEntriesAndDequeuesTakeTheNextHandlersSelection) 
   diagram.append(element("ThreadEnter", nullptr));
   amend_selections(diagram);
   amend_selection_index(diagram);
-  EXPECT_EQ(diagram.str(), "[{\"kind\":\"ThreadEnter\",\n\"selection\":[{\"file\":\"handler\",\n\"index\":0}]},\n"
-                           "{\"kind\":\"Dequeue\",\n\"selection\":[{\"file\":\"handler\",\n\"index\":1}]},\n"
-                           "{\"kind\":\"OnEvent\",\n\"selection\":[{\"file\":\"handler\",\n\"index\":2}]},\n"
-                           "{\"kind\":\"Dequeue\",\n\"selection\":[{\"index\":3}]},\n"
-                           "{\"kind\":\"OnEvent\",\n\"selection\":[{\"index\":4}]},\n"
-                           "{\"kind\":\"ThreadEnter\",\n\"selection\":[{\"index\":5}]}]");
+  EXPECT_EQ(diagram.str(),
+            "[{\"kind\":\"ThreadEnter\",\n\"selection\":[{\"file\":\"handler\",\n\"index\":0}]},\n"
+            "{\"kind\":\"Dequeue\",\n\"selection\":[{\"file\":\"handler\",\n\"index\":1}]},\n"
+            "{\"kind\":\"OnEvent\",\n\"selection\":[{\"file\":\"handler\",\n\"index\":2}]},\n"
+            "{\"kind\":\"Dequeue\",\n\"selection\":[{\"index\":3}]},\n"
+            "{\"kind\":\"OnEvent\",\n\"selection\":[{\"index\":4}]},\n"
+            "{\"kind\":\"ThreadEnter\",\n\"selection\":[{\"index\":5}]}]");
 }
 
 TEST(AmendSelectionsTest, LocationsTakeTheNextHandlersLocationAndLeaveSelectionsAlone) {
@@ -166,11 +180,12 @@ TEST(AmendSelectionsTest, LocationsTakeTheNextHandlersLocationAndLeaveSelections
   diagram.append(handlerElement("OnEvent", "location", "handler"));
   diagram.append(handlerElement("Dequeue", "location", nullptr));
   amend_locations(diagram);
-  EXPECT_EQ(diagram.str(), "[{\"kind\":\"ThreadEnter\",\n\"location\":[{\"file\":\"handler\"}],\n"
-                           "\"selection\":[{\"file\":\"kept\"}]},\n"
-                           "{\"kind\":\"OnEvent\",\n\"location\":[{\"file\":\"handler\"}]},\n"
-                           "{\"kind\":\"Dequeue\",\n\"location\":null}]");
+  EXPECT_EQ(diagram.str(),
+            "[{\"kind\":\"ThreadEnter\",\n\"location\":[{\"file\":\"handler\"}],\n"
+            "\"selection\":[{\"file\":\"kept\"}]},\n"
+            "{\"kind\":\"OnEvent\",\n\"location\":[{\"file\":\"handler\"}]},\n"
+            "{\"kind\":\"Dequeue\",\n\"location\":null}]");
 }
 
-} // namespace
-} // namespace charttest
+}  // namespace
+}  // namespace charttest

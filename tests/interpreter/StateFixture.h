@@ -41,7 +41,8 @@ class StateFixture : public interptest::InterpreterFixture {
     state.activationEvent = activation;
   }
   static void steps(ModelState& state, int n) {
-    for (int i = 0; i < n && !state.isDeadEnd && state.continuations.empty(); ++i) state.singleStep();
+    for (int i = 0; i < n && !state.isDeadEnd && state.continuations.empty(); ++i)
+      state.singleStep();
   }
 };
 

@@ -1,9 +1,8 @@
 // Queue-flush markers: where a required port's silent thread delivered events to the component.
-#include "interpreter/TraceAnnotator.h"
-
-#include "tests/interpreter/ChartFixture.h"
-
 #include <gmock/gmock.h>
+
+#include "interpreter/TraceAnnotator.h"
+#include "tests/interpreter/ChartFixture.h"
 
 namespace charttest {
 namespace {
@@ -14,7 +13,7 @@ using Trace = TraceAnnotator::NamedEventTrace;
 const char* const kMarker = "r.<<flush_queue>>";
 
 class TraceAnnotatorTest : public ChartFixture {
-protected:
+ protected:
   /// A silent thread of r that receives the given events.
   StepList silentThread(const std::vector<std::string>& received) const {
     const StateVector s = rState();
@@ -73,12 +72,15 @@ TEST(QueueFlushTest, MarkerIsRecognisedAnywhereInTheText) {
   struct Case {
     const char* text;
     bool marker;
-  } cases[] = {{"r.<<flush_queue>>", true}, {"x.y.<<flush_queue>>z", true}, {"<<flush_queue>>", false},
-               {"r.flush_queue", false}, {"", false}};
+  } cases[] = {{"r.<<flush_queue>>", true},
+               {"x.y.<<flush_queue>>z", true},
+               {"<<flush_queue>>", false},
+               {"r.flush_queue", false},
+               {"", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(TraceAnnotator::is_queue_flush(c.text), c.marker) << c.text;
   }
 }
 
-} // namespace
-} // namespace charttest
+}  // namespace
+}  // namespace charttest

@@ -32,11 +32,14 @@ struct Program {
 const std::string Model = OZM_EXAMPLE_MODEL;
 
 const Program Programs[] = {
-    {"lanechart", lanechart_main,
+    {"lanechart",
+     lanechart_main,
      {"lanechart", "-m", "Wall", "-T", "s.switch_on,l.light,l.return,s.return", Model}},
-    {"stepahead", stepahead_main,
+    {"stepahead",
+     stepahead_main,
      {"stepahead", "-m", "Switch", "-T", "Switch.switch_on,Switch.return", Model}},
-    {"stepundo", stepundo_main,
+    {"stepundo",
+     stepundo_main,
      {"stepundo", "-m", "Wall", "-T", "s.switch_on,l.light,l.return,s.return,s.switch_off", Model}},
 };
 
@@ -68,8 +71,8 @@ struct Outcome {
 
 /// A page shared with the forked children, where each leaves its counters.
 Counters& sharedCounters() {
-  static void* page = mmap(nullptr, sizeof(Counters), PROT_READ | PROT_WRITE,
-                           MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  static void* page =
+      mmap(nullptr, sizeof(Counters), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   return *static_cast<Counters*>(page);
 }
 
@@ -188,10 +191,9 @@ TEST_P(AllocationFailure, EndsWithStatusOneAndOneLineOrAnswersInFull) {
     if (fault.empty()) continue;
     faults.push_back("allocation " + std::to_string(k) + ": " + fault);
   }
-  std::cout << program.name << (exhausted ? ", exhausted" : ", one refused") << ", shard "
-            << shard << ": " << points << " of "
-            << clean.counters.allocations << " allocation points, " << threw << " threw, " << faults.size() << " faults"
-            << std::endl;
+  std::cout << program.name << (exhausted ? ", exhausted" : ", one refused") << ", shard " << shard
+            << ": " << points << " of " << clean.counters.allocations << " allocation points, "
+            << threw << " threw, " << faults.size() << " faults" << std::endl;
   std::string listed;
   for (std::size_t i = 0; i < faults.size() && i < 10; ++i) listed += faults[i] + "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n" << listed;
@@ -199,8 +201,8 @@ TEST_P(AllocationFailure, EndsWithStatusOneAndOneLineOrAnswersInFull) {
 
 std::string shardName(const ::testing::TestParamInfo<Point>& info) {
   const auto [programIndex, exhausted, shard] = info.param;
-  return std::string(Programs[programIndex].name) + (exhausted ? "_exhausted" : "_one") +
-         "_shard" + std::to_string(shard);
+  return std::string(Programs[programIndex].name) + (exhausted ? "_exhausted" : "_one") + "_shard" +
+         std::to_string(shard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, AllocationFailure,

@@ -35,15 +35,12 @@ TEST(EngineUnderFailure, ConstructionThrows) {
   long failAt = 1;
   for (; failAt < 10; ++failAt) {
     bool threw = false;
-    EXPECT_EXIT(
-        {
-          constructFailingAt(failAt);
-        },
-        [&threw](int status) {
-          threw = WIFEXITED(status) && WEXITSTATUS(status) == 1;
-          return WIFEXITED(status);
-        },
-        "")
+    EXPECT_EXIT({ constructFailingAt(failAt); },
+                [&threw](int status) {
+                  threw = WIFEXITED(status) && WEXITSTATUS(status) == 1;
+                  return WIFEXITED(status);
+                },
+                "")
         << "allocation " << failAt;
     if (!threw) break;
   }

@@ -49,12 +49,18 @@ void* allocateOrNull(std::size_t size, std::size_t alignment) noexcept {
   return allocate(size, alignment);
 }
 
-std::size_t unaligned() { return 0; }
-std::size_t aligned(std::align_val_t alignment) { return static_cast<std::size_t>(alignment); }
+std::size_t unaligned() {
+  return 0;
+}
+std::size_t aligned(std::align_val_t alignment) {
+  return static_cast<std::size_t>(alignment);
+}
 
 }  // namespace
 
-void arm(Counters* counters) { armed = counters; }
+void arm(Counters* counters) {
+  armed = counters;
+}
 
 }  // namespace failingnew
 
@@ -63,8 +69,12 @@ using failingnew::allocateOrNull;
 using failingnew::allocateOrThrow;
 using failingnew::unaligned;
 
-void* operator new(std::size_t size) { return allocateOrThrow(size, unaligned()); }
-void* operator new[](std::size_t size) { return allocateOrThrow(size, unaligned()); }
+void* operator new(std::size_t size) {
+  return allocateOrThrow(size, unaligned());
+}
+void* operator new[](std::size_t size) {
+  return allocateOrThrow(size, unaligned());
+}
 void* operator new(std::size_t size, std::align_val_t alignment) {
   return allocateOrThrow(size, aligned(alignment));
 }
@@ -84,16 +94,36 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
   return allocateOrNull(size, aligned(alignment));
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::align_val_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::align_val_t) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
 void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
   std::free(memory);
 }

@@ -7,11 +7,11 @@ namespace failingnew {
 
 /// What one armed piece of work did; kept where a forked parent can read it.
 struct Counters {
-  long allocations = 0;     // allocation requests counted while armed
-  long failAt = 0;          // the first request to refuse, counting from 1; 0 refuses none
-  bool exhausted = false;   // whether every request after that one is refused too
-  long thrown = 0;          // std::bad_alloc thrown for refused requests
-  long refused = 0;         // null returned instead, to the non-throwing forms
+  long allocations = 0;    // allocation requests counted while armed
+  long failAt = 0;         // the first request to refuse, counting from 1; 0 refuses none
+  bool exhausted = false;  // whether every request after that one is refused too
+  long thrown = 0;         // std::bad_alloc thrown for refused requests
+  long refused = 0;        // null returned instead, to the non-throwing forms
 };
 
 /// Counts every later allocation request into `counters` and refuses the ones it names: one

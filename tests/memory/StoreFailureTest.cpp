@@ -149,8 +149,9 @@ TEST(StoreUnderFailure, AdditionLeavesTheObjectsWithTheCaller) {
     box->getCompositionRef(Box::LidComposition).push_back(lid->getOid());
     box->getAssociationRef(Box::LinkAssociation).push_back(scene.linked);
     const fx::Snapshot before(scene.model);
-    const Attempt run =
-        attempt(scene, k, [&](Scene& s) { s.model.addObjects({box.get(), lid.get()}); });
+    const Attempt run = attempt(scene, k, [&](Scene& s) {
+      s.model.addObjects({box.get(), lid.get()});
+    });
     if (!run.failed) {
       box.release();
       lid.release();

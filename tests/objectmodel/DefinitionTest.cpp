@@ -1,9 +1,9 @@
 // Association and composition definitions: construction rules, order and validation.
 #include <gtest/gtest.h>
 
+#include "tests/CaseNames.h"
 #include "tests/objectmodel/Fixture.h"
 #include "tests/objectmodel/OmExpect.h"
-#include "tests/CaseNames.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ const char* const kZeroOne = "If type is atZeroOne then multiplicityMax should b
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssociationDefinitionCtor,
-    testing::Values(AssociationCtorCase{"", AssociationDefinition::atZeroOne, 2, kEmptyAssociationName},
+    testing::Values(AssociationCtorCase{"", AssociationDefinition::atZeroOne, 2,
+                                        kEmptyAssociationName},
                     AssociationCtorCase{"", AssociationDefinition::atSet, 0, kEmptyAssociationName},
                     AssociationCtorCase{"A", AssociationDefinition::atZeroOne, 0, kZeroOne},
                     AssociationCtorCase{"A", AssociationDefinition::atZeroOne, 2, kZeroOne},
@@ -76,10 +77,10 @@ TEST_P(CompositionDefinitionCtor, ChecksNameThenMultiplicities) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompositionDefinitionCtor,
-    testing::Values(
-        CompositionCtorCase{"", 2, 1, "className should not be empty"},
-        CompositionCtorCase{"A", 2, 1, "multiplicityMax should be either 0 or >= multiplicityMin"},
-        CompositionCtorCase{"A", 2, 0, ""}, CompositionCtorCase{"A", 1, 1, ""}),
+    testing::Values(CompositionCtorCase{"", 2, 1, "className should not be empty"},
+                    CompositionCtorCase{"A", 2, 1,
+                                        "multiplicityMax should be either 0 or >= multiplicityMin"},
+                    CompositionCtorCase{"A", 2, 0, ""}, CompositionCtorCase{"A", 1, 1, ""}),
     testnames::PrintedCase());
 
 TEST(MemberDefinitions, DefaultsAndOrder) {
@@ -98,10 +99,14 @@ TEST(MemberDefinitions, DefaultsAndOrder) {
   };
   EXPECT_TRUE(assoc("Z", AssociationDefinition::atZeroOne, 1) <
               assoc("A", AssociationDefinition::atOrdered, 0));  // type decides first
-  EXPECT_TRUE(assoc("A", AssociationDefinition::atSet, 9) < assoc("AB", AssociationDefinition::atSet, 0));
-  EXPECT_TRUE(assoc("A", AssociationDefinition::atSet, 1) < assoc("A", AssociationDefinition::atSet, 2));
-  EXPECT_TRUE(assoc("A", AssociationDefinition::atSet, 1) == assoc("A", AssociationDefinition::atSet, 1));
-  EXPECT_TRUE(assoc("A", AssociationDefinition::atSet, 1) != assoc("B", AssociationDefinition::atSet, 1));
+  EXPECT_TRUE(assoc("A", AssociationDefinition::atSet, 9) <
+              assoc("AB", AssociationDefinition::atSet, 0));
+  EXPECT_TRUE(assoc("A", AssociationDefinition::atSet, 1) <
+              assoc("A", AssociationDefinition::atSet, 2));
+  EXPECT_TRUE(assoc("A", AssociationDefinition::atSet, 1) ==
+              assoc("A", AssociationDefinition::atSet, 1));
+  EXPECT_TRUE(assoc("A", AssociationDefinition::atSet, 1) !=
+              assoc("B", AssociationDefinition::atSet, 1));
 
   auto comp = [](const char* name, size_t min, size_t max) {
     return CompositionDefinition(name, min, max, CompositionDefinition::sfSerialized);
@@ -130,7 +135,8 @@ TEST(MemberDefinitions, ValidateWithoutModelAppliesMultiplicityRules) {
   EXPECT_EQ(message, "Too many elements in composition");
   message = "kept";
   const CompositionDefinition atLeastOne("A", 1, 0, CompositionDefinition::sfSerialized);
-  EXPECT_TRUE(atLeastOne.validate(nullptr, entries<om::CompositionValue>({1, 2, 3, 4, 5}), message));
+  EXPECT_TRUE(
+      atLeastOne.validate(nullptr, entries<om::CompositionValue>({1, 2, 3, 4, 5}), message));
   EXPECT_EQ(message, "kept");
   EXPECT_OM_THROW(one.check(nullptr, om::CompositionValue()), "Too few elements in composition");
 

@@ -25,7 +25,8 @@ class FxDefinition : public om::ObjectDefinition {
   const std::string& getClassNameForSerialization() const override { return m_ClassName; }
   bool isDerivedFrom(const std::string& className) const override {
     if (className == m_ClassName) return true;
-    return m_Base ? m_Base->isDerivedFrom(className) : om::ObjectDefinition::isDerivedFrom(className);
+    return m_Base ? m_Base->isDerivedFrom(className)
+                  : om::ObjectDefinition::isDerivedFrom(className);
   }
   using om::ObjectDefinition::defineAssociation;
   using om::ObjectDefinition::defineComposition;
@@ -69,14 +70,18 @@ const std::string Shelf::BottomComposition = "Bottom";
 
 Leaf::Leaf(bool noDefinitions) : om::Object(noDefinitions), m_Name(new ozm::PropertyValue("")) {}
 
-Leaf::Leaf() : Leaf(true) { initializeMembers(Leaf::getDefinition()); }
+Leaf::Leaf() : Leaf(true) {
+  initializeMembers(Leaf::getDefinition());
+}
 
 Leaf& Leaf::operator=(const Leaf& other) {
   om::Object::operator=(other);
   return *this;
 }
 
-const om::ObjectDefinition& Leaf::getDefinition() const { return leafDefinition(); }
+const om::ObjectDefinition& Leaf::getDefinition() const {
+  return leafDefinition();
+}
 
 const om::PropertyValueBase& Leaf::getProperty(const std::string& name) const {
   if (name == NameProperty) return m_Name;
@@ -140,19 +145,21 @@ bool SubLeaf::propertiesEqual(const om::Object& other) const {
 
 // --- Box, Crate, Shelf ---
 
-Box::Box() : om::Object(true) { initializeMembers(Box::getDefinition()); }
+Box::Box() : om::Object(true) {
+  initializeMembers(Box::getDefinition());
+}
 
 const om::ObjectDefinition& Box::getDefinition() const {
   static const om::ObjectDefinition* definition = [] {
     auto* def = new FxDefinition(Box::ClassName, nullptr);
-    def->defineAssociation(LinkAssociation,
-                           om::AssociationDefinition(Leaf::ClassName,
-                                                     om::AssociationDefinition::atZeroOne, 1,
-                                                     om::AssociationDefinition::sfSerialized));
-    def->defineAssociation(OthersAssociation,
-                           om::AssociationDefinition(Leaf::ClassName,
-                                                     om::AssociationDefinition::atOrdered, 0,
-                                                     om::AssociationDefinition::sfSerialized));
+    def->defineAssociation(
+        LinkAssociation,
+        om::AssociationDefinition(Leaf::ClassName, om::AssociationDefinition::atZeroOne, 1,
+                                  om::AssociationDefinition::sfSerialized));
+    def->defineAssociation(
+        OthersAssociation,
+        om::AssociationDefinition(Leaf::ClassName, om::AssociationDefinition::atOrdered, 0,
+                                  om::AssociationDefinition::sfSerialized));
     def->defineComposition(LidComposition, compositionDef(Leaf::ClassName, 1, 1));
     def->defineComposition(ItemsComposition, compositionDef(Leaf::ClassName, 0, 0));
     return def;
@@ -160,7 +167,9 @@ const om::ObjectDefinition& Box::getDefinition() const {
   return *definition;
 }
 
-Crate::Crate() : om::Object(true) { initializeMembers(Crate::getDefinition()); }
+Crate::Crate() : om::Object(true) {
+  initializeMembers(Crate::getDefinition());
+}
 
 const om::ObjectDefinition& Crate::getDefinition() const {
   static const om::ObjectDefinition* definition = [] {
@@ -172,7 +181,9 @@ const om::ObjectDefinition& Crate::getDefinition() const {
   return *definition;
 }
 
-Shelf::Shelf() : om::Object(true) { initializeMembers(Shelf::getDefinition()); }
+Shelf::Shelf() : om::Object(true) {
+  initializeMembers(Shelf::getDefinition());
+}
 
 const om::ObjectDefinition& Shelf::getDefinition() const {
   static const om::ObjectDefinition* definition = [] {

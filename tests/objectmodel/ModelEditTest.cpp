@@ -133,7 +133,9 @@ struct Refusal {
   std::function<std::string(OID box, OID crate)> message;
 };
 
-void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+void PrintTo(const Refusal& r, std::ostream* out) {
+  *out << r.name;
+}
 
 class UpdateRefusal : public ModelEdit, public testing::WithParamInterface<Refusal> {};
 
@@ -174,13 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refusal{"StoredObjectItself", [](om::ObjectModel&, OID, OID) { return nullptr; },
                 [](OID, OID) { return std::string(kCloneMessage); }},
-        Refusal{"UnknownIdentity",
-                [](om::ObjectModel& m, OID box, OID) {
-                  auto copy = editedBoxCopy(m, box);
-                  copy->setOid(424242424);
-                  return copy;
-                },
-                [](OID, OID) { return std::string("findRef: Object with id 424242424 not found"); }},
+        Refusal{
+            "UnknownIdentity",
+            [](om::ObjectModel& m, OID box, OID) {
+              auto copy = editedBoxCopy(m, box);
+              copy->setOid(424242424);
+              return copy;
+            },
+            [](OID, OID) { return std::string("findRef: Object with id 424242424 not found"); }},
         Refusal{"ForeignOwner",
                 [](om::ObjectModel& m, OID box, OID) {
                   auto copy = editedBoxCopy(m, box);
@@ -247,7 +250,9 @@ struct Adoption {
   bool refused;
 };
 
-void PrintTo(const Adoption& a, std::ostream* out) { *out << a.name; }
+void PrintTo(const Adoption& a, std::ostream* out) {
+  *out << a.name;
+}
 
 class AdoptionCheck : public ModelEdit, public testing::WithParamInterface<Adoption> {
  protected:
@@ -275,9 +280,9 @@ TEST_P(AdoptionCheck, RefusesExactlyTheAncestors) {
   const OID child = GetParam().child(nests);
   const fx::Snapshot before(model);
   if (GetParam().refused) {
-    EXPECT_OM_THROW(addTo(parent, "Top", child),
-                    "Cannot make object " + Oid2String(child) + " a child of object " +
-                        Oid2String(parent) + ": it would become its own ancestor");
+    EXPECT_OM_THROW(addTo(parent, "Top", child), "Cannot make object " + Oid2String(child) +
+                                                     " a child of object " + Oid2String(parent) +
+                                                     ": it would become its own ancestor");
     EXPECT_TRUE(fx::Snapshot(model) == before);
   } else {
     addTo(parent, "Top", child);

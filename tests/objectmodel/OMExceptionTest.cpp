@@ -1,7 +1,7 @@
 // The model-layer exception carries its message and is caught as a runtime error.
-#include "objectmodel/OMException.h"
-
 #include <gtest/gtest.h>
+
+#include "objectmodel/OMException.h"
 
 TEST(OMException, IsARuntimeErrorWithItsMessage) {
   try {

@@ -248,9 +248,9 @@ struct OpenDefinition : om::ObjectDefinition {
 
 TEST(ObjectDefinition, RegistryRefusesDuplicatesPerKind) {
   OpenDefinition def;
-  const om::PropertyDefinition property(ozm::btInt, om::PropertyValueBase(new ozm::PropertyValue(0)),
-                                        om::PropertyDefinition::sfSerialized,
-                                        om::PropertyDefinition::ufAlwaysUndoable);
+  const om::PropertyDefinition property(
+      ozm::btInt, om::PropertyValueBase(new ozm::PropertyValue(0)),
+      om::PropertyDefinition::sfSerialized, om::PropertyDefinition::ufAlwaysUndoable);
   const om::AssociationDefinition association("A", om::AssociationDefinition::atZeroOne, 1,
                                               om::AssociationDefinition::sfSerialized);
   const om::CompositionDefinition composition("A", 0, 0, om::CompositionDefinition::sfSerialized);
@@ -266,10 +266,8 @@ TEST(ObjectDefinition, RegistryRefusesDuplicatesPerKind) {
   EXPECT_TRUE(def.getAssociationDef("X") == association);
   EXPECT_TRUE(def.getCompositionDef("Y") == composition);
   EXPECT_OM_THROW(def.getPropertyDef("Y"), "getPropertyDef(): property not found: \"Y\"");
-  EXPECT_OM_THROW(def.getAssociationDef("Y"),
-                  "getAssociationDef(): association not found: \"Y\"");
-  EXPECT_OM_THROW(def.getCompositionDef("X"),
-                  "getCompositionDef(): composition not found: \"X\"");
+  EXPECT_OM_THROW(def.getAssociationDef("Y"), "getAssociationDef(): association not found: \"Y\"");
+  EXPECT_OM_THROW(def.getCompositionDef("X"), "getCompositionDef(): composition not found: \"X\"");
   EXPECT_TRUE(def.hasProperty("X") && def.hasAssociation("X") && def.hasComposition("Y"));
   EXPECT_EQ(&def.getClassName(), &def.getClassNameForSerialization());
   EXPECT_FALSE(def.isDerivedFrom(""));

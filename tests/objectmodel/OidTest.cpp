@@ -23,7 +23,8 @@ struct GroupingPunct : std::numpunct<char> {
 };
 
 TEST(Oid2String, IsPlainDecimalWhateverTheGlobalLocale) {
-  std::locale previous = std::locale::global(std::locale(std::locale::classic(), new GroupingPunct));
+  std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new GroupingPunct));
   EXPECT_EQ(Oid2String(NULL_OID), "0");
   EXPECT_EQ(Oid2String(-15), "-15");
   EXPECT_EQ(Oid2String(1234567), "1234567");
@@ -36,7 +37,9 @@ struct TextCase {
   OID expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const TextCase& c, std::ostream* out) {
+  *out << '"' << c.text << '"';
+}
 
 class String2OidTest : public testing::TestWithParam<TextCase> {};
 

@@ -10,7 +10,9 @@ namespace {
 using om::PropertyDefinition;
 using om::PropertyValueBase;
 
-PropertyValueBase handle(const ozm::PropertyValue& value) { return PropertyValueBase(value); }
+PropertyValueBase handle(const ozm::PropertyValue& value) {
+  return PropertyValueBase(value);
+}
 const PropertyValueBase kEmpty(static_cast<om::PropertyValueImpl*>(nullptr));
 
 TEST(PropertyValueBase, EmptyHandlesCompareBeforeFilledOnes) {

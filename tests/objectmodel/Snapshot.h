@@ -21,9 +21,8 @@ struct Snapshot {
   explicit Snapshot(const om::ObjectModel& model) : roots(model.getRootOids()) {
     for (OID root : roots) {
       for (const om::Object* object : model.getTreeVec(root)) {
-        objects[object->getOid()] =
-            Entry{std::shared_ptr<om::Object>(object->clone()), model.getParentOid(object),
-                  model.getUserOids(object)};
+        objects[object->getOid()] = Entry{std::shared_ptr<om::Object>(object->clone()),
+                                          model.getParentOid(object), model.getUserOids(object)};
       }
     }
   }

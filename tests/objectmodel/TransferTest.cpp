@@ -74,7 +74,9 @@ struct AdditionCase {
   std::function<std::string(const om::ObjectVec&)> message;
 };
 
-void PrintTo(const AdditionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AdditionCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class AdditionRefusal : public Transfer, public testing::WithParamInterface<AdditionCase> {};
 
@@ -106,12 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                        return l.all();
                      },
                      fixed("Added object cannot have NULL OID")},
-        AdditionCase{"IdentityInTheModel",
-                     [](Loose& l, om::ObjectModel& m) {
-                       l.make<Leaf>().setOid(*m.getRootOids().begin());
-                       return l.all();
-                     },
-                     fixed("Trying to add object with OID that already exists in the object model")},
+        AdditionCase{
+            "IdentityInTheModel",
+            [](Loose& l, om::ObjectModel& m) {
+              l.make<Leaf>().setOid(*m.getRootOids().begin());
+              return l.all();
+            },
+            fixed("Trying to add object with OID that already exists in the object model")},
         AdditionCase{"IdentityTwice",
                      [](Loose& l, om::ObjectModel&) {
                        Leaf& a = l.make<Leaf>();
@@ -158,13 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
                        return l.all();
                      },
                      fixed(kCycle)},
-        AdditionCase{"UndefinedAssociate",
-                     [](Loose& l, om::ObjectModel&) {
-                       Box& box = l.make<Box>();
-                       box.getAssociationRef("Others").push_back(81818181);
-                       return l.all();
-                     },
-                     fixed("Undefined associate reference 81818181 adding object of class fx::Box")},
+        AdditionCase{
+            "UndefinedAssociate",
+            [](Loose& l, om::ObjectModel&) {
+              Box& box = l.make<Box>();
+              box.getAssociationRef("Others").push_back(81818181);
+              return l.all();
+            },
+            fixed("Undefined associate reference 81818181 adding object of class fx::Box")},
         AdditionCase{"NullElement",
                      [](Loose& l, om::ObjectModel&) {
                        om::ObjectVec vec = l.all();
@@ -185,7 +189,8 @@ TEST_F(Transfer, AssociatesMayBeObjectsOfTheModel) {
   model.addObjects(loose.all());
   loose.handOver();
   EXPECT_EQ(model.getUserOids(target), (OidSet{box.getOid()}));
-  EXPECT_EQ(model.getTreeOids(shelf.getOid()), (OidSet{shelf.getOid(), box.getOid(), lid.getOid()}));
+  EXPECT_EQ(model.getTreeOids(shelf.getOid()),
+            (OidSet{shelf.getOid(), box.getOid(), lid.getOid()}));
 }
 
 TEST_F(Transfer, TakeFromMovesAWholeTree) {
@@ -229,9 +234,8 @@ TEST_F(Transfer, RemovalForgetsTheDepartedAsUsers) {
   EXPECT_EQ(taken[0]->tryGetOwner(), nullptr);
   EXPECT_TRUE(model.getUserOids(stays).empty());
   EXPECT_EQ(model.getRootOids(), (OidSet{stays}));
-  EXPECT_OM_THROW(other.addObjects(taken),
-                  "Undefined associate reference " + Oid2String(stays) +
-                      " adding object of class fx::Box");
+  EXPECT_OM_THROW(other.addObjects(taken), "Undefined associate reference " + Oid2String(stays) +
+                                               " adding object of class fx::Box");
   Box* box = static_cast<Box*>(taken[0]);
   box->getAssociationRef("Link").clear();
   other.addObjects(taken);
@@ -261,9 +265,9 @@ TEST_F(Transfer, RefusedTransfersLeaveBothModelsUnchanged) {
                   "removeObjects(): object " + Oid2String(box) +
                       " is not a root; only a whole tree can leave its model");
   // The tree names an object that would stay behind.
-  EXPECT_OM_THROW(model.takeFrom(other, shelf),
-                  "Undefined associate reference " + Oid2String(outside) +
-                      " adding object of class fx::Box");
+  EXPECT_OM_THROW(
+      model.takeFrom(other, shelf),
+      "Undefined associate reference " + Oid2String(outside) + " adding object of class fx::Box");
   EXPECT_OM_THROW(model.takeFrom(other, 61616161), "findRef: Object with id 61616161 not found");
   EXPECT_OM_THROW(other.takeFrom(other, outside),
                   "Trying to add object with OID that already exists in the object model");

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "objectmodel/Version.h"
-#include "tests/objectmodel/OmExpect.h"
 #include "tests/CaseNames.h"
+#include "tests/objectmodel/OmExpect.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST_P(VersionRefusal, QuotesTheGivenText) {
 INSTANTIATE_TEST_SUITE_P(Texts, VersionRefusal,
                          testing::Values("1.2", "1.2.3.4", " 1.2.3", "1.2.3 ", "a1.2.3", "-1.2.3",
                                          "1..3", "..", "", "1.2.2147483648"),
-    testnames::PrintedCase());
+                         testnames::PrintedCase());
 
 TEST(Version, PrintsNegativeNumbersAndDefaults) {
   EXPECT_EQ(om::Version(1, -2, 3).asString(), "1.-2.3");

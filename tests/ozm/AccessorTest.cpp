@@ -34,9 +34,9 @@ struct ValueCase {
   ozm::PropertyValue deflt;
 };
 
-#define OZM_VALUE_CASE(Kind, Declarer, Member, newValue, defaultValue)                     \
-  ValueCase {                                                                              \
-    #Kind "::" #Member, ozm::Kind::ClassName, ozm::Declarer::Member##Property,         \
+#define OZM_VALUE_CASE(Kind, Declarer, Member, newValue, defaultValue)               \
+  ValueCase {                                                                        \
+#Kind "::" #Member, ozm::Kind::ClassName, ozm::Declarer::Member##Property,         \
         [](om::Object& o) { dynamic_cast<ozm::Kind&>(o).set##Member(newValue); },        \
         [](const om::Object& o) {                                                          \
           return ozm::PropertyValue(dynamic_cast<const ozm::Kind&>(o).get##Member());    \
@@ -45,7 +45,7 @@ struct ValueCase {
           return ozm::PropertyValue(                                                       \
               dynamic_cast<const ozm::Kind&>(o).getDefaultValueFor##Member());           \
         },                                                                                 \
-        ozm::PropertyValue(newValue), ozm::PropertyValue(defaultValue)                     \
+        ozm::PropertyValue(newValue), ozm::PropertyValue(defaultValue) \
   }
 
 const ValueCase valueCases[] = {
@@ -212,31 +212,67 @@ struct ListCase {
 };
 
 const ListCase listCases[] = {
-    {"SetReplacesInOrder", {3}, [](auto& s) { s.setStatements(OidVec{7, 5}); }, {7, 5}, nullptr},
+    {"SetReplacesInOrder",
+     {3},
+     [](auto& s) {
+       s.setStatements(OidVec{7, 5});
+     },
+     {7, 5},
+     nullptr},
     {"SetEmptyEmpties", {3, 5}, [](auto& s) { s.setStatements(OidVec{}); }, {}, nullptr},
-    {"SetRefusesRepetition", {3}, [](auto& s) { s.setStatements(OidVec{5, 7, 5}); }, {3},
+    {"SetRefusesRepetition",
+     {3},
+     [](auto& s) {
+       s.setStatements(OidVec{5, 7, 5});
+     },
+     {3},
      "id not unique"},
-    {"SetRefusesNull", {3}, [](auto& s) { s.setStatements(OidVec{5, NULL_OID}); }, {3},
+    {"SetRefusesNull",
+     {3},
+     [](auto& s) {
+       s.setStatements(OidVec{5, NULL_OID});
+     },
+     {3},
      "id may not be NULL_OID"},
-    {"SetFromValue", {3},
+    {"SetFromValue",
+     {3},
      [](auto& s) {
        om::CompositionValue value;
        value.push_back(8);
        s.setStatements(value);
      },
-     {8}, nullptr},
+     {8},
+     nullptr},
     {"AddSkipsPresent", {3, 5}, [](auto& s) { s.addToStatements(OID{5}); }, {3, 5}, nullptr},
     {"AddAppends", {3}, [](auto& s) { s.addToStatements(OID{4}); }, {3, 4}, nullptr},
-    {"AddRefusesNull", {3}, [](auto& s) { s.addToStatements(NULL_OID); }, {3},
+    {"AddRefusesNull",
+     {3},
+     [](auto& s) { s.addToStatements(NULL_OID); },
+     {3},
      "id may not be NULL_OID"},
-    {"AddVectorOnceEach", {3}, [](auto& s) { s.addToStatements(OidVec{9, 3, 9}); }, {3, 9},
+    {"AddVectorOnceEach",
+     {3},
+     [](auto& s) {
+       s.addToStatements(OidVec{9, 3, 9});
+     },
+     {3, 9},
      nullptr},
-    {"AddVectorRefusesNullWhole", {3}, [](auto& s) { s.addToStatements(OidVec{4, NULL_OID}); },
-     {3}, "id may not be NULL_OID"},
-    {"AddSetAscending", {}, [](auto& s) { s.addToStatements(OidSet{9, 4}); }, {4, 9}, nullptr},
+    {"AddVectorRefusesNullWhole",
+     {3},
+     [](auto& s) {
+       s.addToStatements(OidVec{4, NULL_OID});
+     },
+     {3},
+     "id may not be NULL_OID"},
+    {"AddSetAscending",
+     {},
+     [](auto& s) {
+       s.addToStatements(OidSet{9, 4});
+     },
+     {4, 9},
+     nullptr},
     {"RemovePresent", {3, 5, 7}, [](auto& s) { s.removeFromStatements(5); }, {3, 7}, nullptr},
-    {"RemoveAbsentChangesNothing", {3}, [](auto& s) { s.removeFromStatements(5); }, {3},
-     nullptr},
+    {"RemoveAbsentChangesNothing", {3}, [](auto& s) { s.removeFromStatements(5); }, {3}, nullptr},
 };
 
 class ListGroup : public ::testing::TestWithParam<ListCase> {};

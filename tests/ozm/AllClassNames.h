@@ -2,6 +2,7 @@
 // walk every class and catch a class that the description dropped or renamed.
 #pragma once
 
+// clang-format off
 #define OZM_TEST_ALL_CLASSES(X)                                                                   \
   X(File) X(Location) X(Named) X(Root) X(Namespace) X(NativeStatement) X(ModelDeclaration)        \
   X(ComponentDeclaration) X(ComponentReference) X(InterfaceDeclaration) X(InterfaceReference)     \
@@ -21,3 +22,4 @@
   X(IntConstantExpression) X(ActionExpression) X(FunctionCallExpression) X(DataExpression)        \
   X(NameExpression) X(System) X(ConstructorStatement) X(ComponentInstanceDeclaration)             \
   X(ComponentInstanceReference) X(BindingStatement) X(InterfaceInstance)
+// clang-format on

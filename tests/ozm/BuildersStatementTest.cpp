@@ -7,8 +7,8 @@
 #include "ozm/EventInstanceBuilders.h"
 #include "ozm/ExpressionBuilders.h"
 #include "ozm/StatementBuilders.h"
-#include "tests/ozm/BuildersTestModel.h"
 #include "tests/CaseNames.h"
+#include "tests/ozm/BuildersTestModel.h"
 
 namespace ozm_test {
 namespace {
@@ -247,7 +247,9 @@ struct BoolTextCase {
   BooleanValue expected;
 };
 
-void PrintTo(const BoolTextCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+void PrintTo(const BoolTextCase& c, std::ostream* out) {
+  *out << '"' << c.text << '"';
+}
 
 class BoolConstantTextTest : public ModelTest,
                              public ::testing::WithParamInterface<BoolTextCase> {};

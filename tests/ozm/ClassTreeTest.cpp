@@ -21,10 +21,9 @@ struct ClassInfo {
 };
 
 const std::vector<ClassInfo>& allClasses() {
-#define OZM_CLASS_INFO(Class)                                                \
-  {ozm::Class::ClassName, [](const om::Object& object) {                     \
-     return dynamic_cast<const ozm::Class*>(&object) != nullptr;              \
-   }},
+#define OZM_CLASS_INFO(Class) \
+  {ozm::Class::ClassName,     \
+   [](const om::Object& object) { return dynamic_cast<const ozm::Class*>(&object) != nullptr; }},
   static const std::vector<ClassInfo> classes = {OZM_TEST_ALL_CLASSES(OZM_CLASS_INFO)};
 #undef OZM_CLASS_INFO
   return classes;
@@ -100,8 +99,8 @@ TEST_F(Creation, ChildrenComeInMemberNameOrderNotDeclarationOrder) {
 TEST_F(Creation, OptionalAndListMembersStayEmpty) {
   EXPECT_EQ(createdClasses("ozm::IfStatement"),
             (std::vector<std::string>{"ozm::IfStatement", "ozm::BehaviourStatement"}));
-  for (const char* name : {"ozm::Root", "ozm::Namespace", "ozm::ComponentDeclaration",
-                           "ozm::InterfaceDeclaration"}) {
+  for (const char* name :
+       {"ozm::Root", "ozm::Namespace", "ozm::ComponentDeclaration", "ozm::InterfaceDeclaration"}) {
     EXPECT_EQ(createdClasses(name).size(), 1u) << name;
   }
   EXPECT_EQ(createdClasses("ozm::InternalDeclaration"),

@@ -1,11 +1,10 @@
 // Classification of events, variables and statements on small hand-built models.
-#include "ozm/Classification.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "ozm/Classification.h"
 #include "tests/ozm/QueryTestModel.h"
 
 namespace ozm {
@@ -37,8 +36,7 @@ class ClassificationTest : public ::testing::Test {
 
   const ActionStatement& action(const std::string& text) {
     const ActionStatement& statement = m.create<ActionStatement>();
-    m.edit(statement.getExpression().getEvent(),
-           [&](EventInstance& copy) { copy.setName(text); });
+    m.edit(statement.getExpression().getEvent(), [&](EventInstance& copy) { copy.setName(text); });
     return m.stored(statement);
   }
 
@@ -131,8 +129,8 @@ TEST_F(ClassificationTest, EqualEventInstancesByDeclarations) {
   EXPECT_FALSE(IsEqual(unresolvedEvent, unresolvedEvent));
   EXPECT_FALSE(IsEqual(bare1, other));
   // The keys that stand in for the comparison in sets agree with it on every pair.
-  const std::vector<const EventInstance*> all = {&bare1, &bare2,          &onP1,           &onP2,
-                                                 &onR,   &unresolvedPort, &unresolvedEvent, &other};
+  const std::vector<const EventInstance*> all = {
+      &bare1, &bare2, &onP1, &onP2, &onR, &unresolvedPort, &unresolvedEvent, &other};
   for (const EventInstance* i1 : all) {
     for (const EventInstance* i2 : all) {
       const auto k1 = TryGetEventInstanceKey(*i1);
@@ -145,7 +143,8 @@ TEST_F(ClassificationTest, EqualEventInstancesByDeclarations) {
 TEST_F(ClassificationTest, StateAndDataVariables) {
   EXPECT_TRUE(IsBool(boolType));
   EXPECT_FALSE(IsBool(colour));
-  for (const TypeDeclaration* type : std::vector<const TypeDeclaration*>{&boolType, &colour, &small}) {
+  for (const TypeDeclaration* type :
+       std::vector<const TypeDeclaration*>{&boolType, &colour, &small}) {
     EXPECT_TRUE(IsStateVariable(variable(*type))) << type->getName();
     EXPECT_FALSE(IsDataVariable(variable(*type))) << type->getName();
   }
@@ -218,9 +217,9 @@ TEST_F(ClassificationTest, ActionEventInstanceOfStatements) {
   const AssignmentStatement& assignAction =
       m.setChild(m.create<AssignmentStatement>(), value, &AssignmentStatement::setValue);
   EXPECT_EQ(tryGetActionEventInstance(assignAction), &value.getEvent());
-  const AssignmentStatement& assignConstant = m.setChild(
-      m.create<AssignmentStatement>(), m.create<IntConstantExpression>(),
-      &AssignmentStatement::setValue);
+  const AssignmentStatement& assignConstant =
+      m.setChild(m.create<AssignmentStatement>(), m.create<IntConstantExpression>(),
+                 &AssignmentStatement::setValue);
   EXPECT_EQ(tryGetActionEventInstance(assignConstant), nullptr);
   EXPECT_EQ(tryGetActionEventInstance(m.create<AssignmentStatement>()), nullptr);
 

@@ -15,7 +15,9 @@ struct AncestryCase {
   bool derived;
 };
 
-void PrintTo(const AncestryCase& c, std::ostream* out) { *out << '"' << c.className << '"'; }
+void PrintTo(const AncestryCase& c, std::ostream* out) {
+  *out << '"' << c.className << '"';
+}
 
 class ParameterDeclarationAncestry : public ::testing::TestWithParam<AncestryCase> {};
 
@@ -29,13 +31,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AncestryCase{"ozm::ParameterDeclaration", true},
                       AncestryCase{"ozm::VariableDeclaration", true},
                       AncestryCase{"ozm::Named", true}, AncestryCase{"ozm::Location", true},
-                      AncestryCase{"om::Object", true},
-                      AncestryCase{"ozm::PortDeclaration", false},
-                      AncestryCase{"ozm::File", false},
-                      AncestryCase{"ParameterDeclaration", false},
+                      AncestryCase{"om::Object", true}, AncestryCase{"ozm::PortDeclaration", false},
+                      AncestryCase{"ozm::File", false}, AncestryCase{"ParameterDeclaration", false},
                       AncestryCase{"ozm::parameterdeclaration", false},
-                      AncestryCase{"ozm::ParameterDeclaration ", false},
-                      AncestryCase{"", false}),
+                      AncestryCase{"ozm::ParameterDeclaration ", false}, AncestryCase{"", false}),
     testnames::PrintedCase());
 
 TEST(Definition, FileIsNoLocation) {

@@ -1,12 +1,11 @@
 // Event and reply sets of interfaces, components and ports, pinned by their trace texts.
-#include "ozm/EventSets.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
+#include "ozm/EventSets.h"
 #include "tests/ozm/QueryTestModel.h"
 
 namespace ozm {
@@ -65,25 +64,31 @@ TEST_P(EventSetTableTest, Texts) {
   EXPECT_THAT(texts(GetParam().query(*this)), ElementsAreArray(GetParam().expected));
 }
 
-const ModelDeclaration& asModel(const ModelDeclaration& model) { return model; }
+const ModelDeclaration& asModel(const ModelDeclaration& model) {
+  return model;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EventSetTableTest,
     ::testing::Values(
-        EventSetCase{"ObservableOfInterface", [](auto& t) { return ObservableEvents(t.i); },
+        EventSetCase{"ObservableOfInterface",
+                     [](auto& t) { return ObservableEvents(t.i); },
                      {"a", "b", "c1", "c2", "s", "f"}},
-        EventSetCase{"InputOfInterface", [](auto& t) { return InputEvents(t.i); },
-                     {"a", "c1", "c2"}},
-        EventSetCase{"OutputOfInterface", [](auto& t) { return OutputEvents(t.i); },
-                     {"b", "s", "f"}},
+        EventSetCase{
+            "InputOfInterface", [](auto& t) { return InputEvents(t.i); }, {"a", "c1", "c2"}},
+        EventSetCase{
+            "OutputOfInterface", [](auto& t) { return OutputEvents(t.i); }, {"b", "s", "f"}},
         EventSetCase{"InternalOfInterface", [](auto& t) { return InternalEvents(t.i); }, {}},
-        EventSetCase{"InputOfProvidedPort", [](auto& t) { return InputEvents(t.p); },
+        EventSetCase{"InputOfProvidedPort",
+                     [](auto& t) { return InputEvents(t.p); },
                      {"p.a", "p.c1", "p.c2"}},
-        EventSetCase{"OutputOfProvidedPort", [](auto& t) { return OutputEvents(t.p); },
+        EventSetCase{"OutputOfProvidedPort",
+                     [](auto& t) { return OutputEvents(t.p); },
                      {"p.b", "p.s", "p.f"}},
-        EventSetCase{"InputOfRequiredPort", [](auto& t) { return InputEvents(t.r); },
-                     {"r.b", "r.s", "r.f"}},
-        EventSetCase{"OutputOfRequiredPort", [](auto& t) { return OutputEvents(t.r); },
+        EventSetCase{
+            "InputOfRequiredPort", [](auto& t) { return InputEvents(t.r); }, {"r.b", "r.s", "r.f"}},
+        EventSetCase{"OutputOfRequiredPort",
+                     [](auto& t) { return OutputEvents(t.r); },
                      {"r.a", "r.c1", "r.c2"}},
         EventSetCase{"InputOfUnknownPort", [](auto& t) { return InputEvents(t.u); }, {"u.x"}},
         EventSetCase{"OutputOfUnknownPort", [](auto& t) { return OutputEvents(t.u); }, {"u.x"}},
@@ -105,11 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         EventSetCase{"ObservableOfModel",
                      [](auto& t) { return ObservableEvents(asModel(t.i)); },
                      {"a", "b", "c1", "c2", "s", "f"}},
-        EventSetCase{"InputOfModel", [](auto& t) { return InputEvents(asModel(t.c)); },
+        EventSetCase{"InputOfModel",
+                     [](auto& t) { return InputEvents(asModel(t.c)); },
                      {"p.a", "p.c1", "p.c2", "r.b", "r.s", "r.f", "u.x"}},
-        EventSetCase{"OutputOfModel", [](auto& t) { return OutputEvents(asModel(t.i)); },
-                     {"b", "s", "f"}},
-        EventSetCase{"InternalOfModel", [](auto& t) { return InternalEvents(asModel(t.c)); },
+        EventSetCase{
+            "OutputOfModel", [](auto& t) { return OutputEvents(asModel(t.i)); }, {"b", "s", "f"}},
+        EventSetCase{"InternalOfModel",
+                     [](auto& t) { return InternalEvents(asModel(t.c)); },
                      {"q.a", "q.b", "q.c1", "q.c2", "q.s", "q.f"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

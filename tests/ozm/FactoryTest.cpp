@@ -7,8 +7,8 @@
 #include "objectmodel/OMException.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Factory.g.h"
-#include "tests/ozm/AllClassNames.h"
 #include "tests/CaseNames.h"
+#include "tests/ozm/AllClassNames.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ struct KnownClass {
 };
 
 TEST(Factory, CreatesEveryClassByItsName) {
-#define OZM_KNOWN_CLASS(Class)                                                   \
-  {ozm::Class::ClassName,                                                        \
+#define OZM_KNOWN_CLASS(Class) \
+  {ozm::Class::ClassName,      \
    [](const om::Object& o) { return dynamic_cast<const ozm::Class*>(&o) != nullptr; }},
   const KnownClass known[] = {OZM_TEST_ALL_CLASSES(OZM_KNOWN_CLASS)};
 #undef OZM_KNOWN_CLASS
@@ -58,6 +58,6 @@ TEST_P(UnknownName, IsRefusedWithTheNameQuoted) {
 INSTANTIATE_TEST_SUITE_P(Names, UnknownName,
                          ::testing::Values("om::Object", "File", "ozm::file", "", "ozm::File ",
                                            " ozm::File", "ozm::"),
-    testnames::PrintedCase());
+                         testnames::PrintedCase());
 
 }  // namespace

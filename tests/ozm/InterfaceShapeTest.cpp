@@ -17,11 +17,11 @@ using namespace ozm;
 
 // Whether `expression` compiles for `self` (a T&) and `c` (a const T&); the template keeps a
 // missing member a false answer instead of an error.
-#define OZM_HAS(Class, expression)                                                 \
-  ([]<class T = Class>() {                                                         \
-    return requires(T& self, const T& c, OID oid, const OidVec& ids, const OidSet& set) { \
-      expression;                                                                  \
-    };                                                                             \
+#define OZM_HAS(Class, expression)                                                         \
+  ([]<class T = Class>() {                                                                 \
+    return requires(T & self, const T& c, OID oid, const OidVec& ids, const OidSet& set) { \
+      expression;                                                                          \
+    };                                                                                     \
   }())
 
 template <class T>
@@ -109,6 +109,8 @@ static_assert(!OZM_HAS(ConstComponentDeclarationVec, c.getBehaviourOid()));
 static_assert(!std::is_convertible_v<bool, Named>);
 static_assert(std::is_default_constructible_v<Expression>);
 
-TEST(InterfaceShape, IsCheckedAtCompileTime) { SUCCEED(); }
+TEST(InterfaceShape, IsCheckedAtCompileTime) {
+  SUCCEED();
+}
 
 }  // namespace

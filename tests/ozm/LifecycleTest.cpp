@@ -50,9 +50,9 @@ TEST(Construction, NewObjectsHaveTheirDefaultsAndEmptyMembers) {
   EXPECT_EQ(named.getAssociation("File").size(), 0u);
   EXPECT_TRUE(named.getCompositions().empty());
 
-  EXPECT_EQ(ozm::PropCast(ozm::ParameterDeclaration().getProperty("Direction"))
-                ->getParameterDirection(),
-            ozm::pdirIn);
+  EXPECT_EQ(
+      ozm::PropCast(ozm::ParameterDeclaration().getProperty("Direction"))->getParameterDirection(),
+      ozm::pdirIn);
   EXPECT_EQ(ozm::PropCast(ozm::PortDeclaration().getProperty("Direction"))->getPortDirection(),
             ozm::idirUnknown);
   EXPECT_EQ(ozm::PropCast(ozm::EventDeclaration().getProperty("Direction"))->getEventDirection(),
@@ -110,8 +110,7 @@ TEST(Assignment, CopiesEveryLevelAndIgnoresSelf) {
   ozm::ParameterDeclaration& alias = target;
   target = alias;
   EXPECT_EQ(intProperty(target, "EndLine"), 9);
-  EXPECT_EQ(ozm::PropCast(target.getProperty("Direction"))->getParameterDirection(),
-            ozm::pdirOut);
+  EXPECT_EQ(ozm::PropCast(target.getProperty("Direction"))->getParameterDirection(), ozm::pdirOut);
 }
 
 TEST(PropertyProtocol, AssigningFromAnotherClassCopiesTheSharedLevelsOnly) {

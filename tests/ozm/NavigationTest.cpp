@@ -121,8 +121,7 @@ TEST_F(Navigation, InheritedCompositionsAreWalkedToo) {
   ozm::ComponentDeclaration dangling(component);
   dangling.getCompositionRef(ozm::ModelDeclaration::BehaviourComposition).set(777777);
   // Ports alone are asked for, but every child must resolve.
-  expectMessage([&] { dangling.getObjPortDeclaration(); },
-                "find: Object with id 777777 not found");
+  expectMessage([&] { dangling.getObjPortDeclaration(); }, "find: Object with id 777777 not found");
 }
 
 TEST_F(Navigation, GuardsAndBindings) {

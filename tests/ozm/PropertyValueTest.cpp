@@ -1,12 +1,11 @@
 // Metamodel property values, their casts and the text forms of the value enumerations.
-#include "ozm/PropertyValue.h"
-
 #include <gtest/gtest.h>
 
 #include <typeinfo>
 
-#include "tests/objectmodel/OmExpect.h"
+#include "ozm/PropertyValue.h"
 #include "tests/CaseNames.h"
+#include "tests/objectmodel/OmExpect.h"
 
 namespace {
 
@@ -28,7 +27,9 @@ struct EnumCase {
   std::string failure;
 };
 
-void PrintTo(const EnumCase& c, std::ostream* out) { *out << c.names[1]; }
+void PrintTo(const EnumCase& c, std::ostream* out) {
+  *out << c.names[1];
+}
 
 class EnumConversion : public testing::TestWithParam<EnumCase> {};
 
@@ -58,24 +59,29 @@ EnumCase enumCase(std::string (*toText)(Enum), Enum (*fromText)(const std::strin
 
 INSTANTIATE_TEST_SUITE_P(
     Enumerations, EnumConversion,
-    testing::Values(
-        enumCase(ozm::EventDirection2String, ozm::String2EventDirection,
-                 {"edirUnknown", "edirIn", "edirOut"}, "EventDirection2String: Unknown enum value"),
-        enumCase(ozm::PortDirection2String, ozm::String2PortDirection,
-                 {"idirUnknown", "idirProvided", "idirRequired"},
-                 "PortDirection2String: Unknown enum value"),
-        enumCase(ozm::ParameterDirection2String, ozm::String2ParameterDirection,
-                 {"pdirUnknown", "pdirIn", "pdirOut", "pdirInOut"},
-                 "ParameterDirection2String: Unknown enum value"),
-        enumCase(ozm::BooleanValue2String, ozm::String2BooleanValue,
-                 {"boolUnknown", "boolFalse", "boolTrue"},
-                 "BooleanValue2String: Unknown enum value")),
+    testing::Values(enumCase(ozm::EventDirection2String, ozm::String2EventDirection,
+                             {"edirUnknown", "edirIn", "edirOut"},
+                             "EventDirection2String: Unknown enum value"),
+                    enumCase(ozm::PortDirection2String, ozm::String2PortDirection,
+                             {"idirUnknown", "idirProvided", "idirRequired"},
+                             "PortDirection2String: Unknown enum value"),
+                    enumCase(ozm::ParameterDirection2String, ozm::String2ParameterDirection,
+                             {"pdirUnknown", "pdirIn", "pdirOut", "pdirInOut"},
+                             "ParameterDirection2String: Unknown enum value"),
+                    enumCase(ozm::BooleanValue2String, ozm::String2BooleanValue,
+                             {"boolUnknown", "boolFalse", "boolTrue"},
+                             "BooleanValue2String: Unknown enum value")),
     testnames::PrintedCase());
 
 TEST(PropertyType, TextFormsNeverThrow) {
-  const char* names[] = {"unknown",        "string",        "int",
-                         "bool",           "EventDirection", "PortDirection",
-                         "ParameterDirection", "BooleanValue"};
+  const char* names[] = {"unknown",
+                         "string",
+                         "int",
+                         "bool",
+                         "EventDirection",
+                         "PortDirection",
+                         "ParameterDirection",
+                         "BooleanValue"};
   for (int code = 0; code < ozm::PROPERTY_TYPE_COUNT; ++code) {
     EXPECT_EQ(ozm::PropertyTypeToString(static_cast<ozm::PropertyType>(code)), names[code]);
     EXPECT_EQ(ozm::StringToPropertyType(names[code]), static_cast<ozm::PropertyType>(code));
@@ -222,10 +228,9 @@ TEST(PropertyValue, VirtualInterfaceChecksTheClass) {
 }
 
 TEST(PropertyValue, ValidatesAgainstTheDefinitionType) {
-  const om::PropertyDefinition def(ozm::btBooleanValue,
-                                   om::PropertyValueBase(PropertyValue(ozm::boolUnknown)),
-                                   om::PropertyDefinition::sfSerialized,
-                                   om::PropertyDefinition::ufAlwaysUndoable);
+  const om::PropertyDefinition def(
+      ozm::btBooleanValue, om::PropertyValueBase(PropertyValue(ozm::boolUnknown)),
+      om::PropertyDefinition::sfSerialized, om::PropertyDefinition::ufAlwaysUndoable);
   std::string message;
   EXPECT_FALSE(PropertyValue(true).validate(def, message));
   EXPECT_EQ(message, "Incorrect property type (bool instead of BooleanValue)");

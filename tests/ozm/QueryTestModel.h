@@ -65,7 +65,8 @@ class QueryTestModel {
                                      const std::vector<std::string>& values) {
     const EnumTypeDeclaration& type = named<EnumTypeDeclaration>(name);
     OidVec ids;
-    for (const std::string& value : values) ids.push_back(named<EnumValueDeclaration>(value).getOid());
+    for (const std::string& value : values)
+      ids.push_back(named<EnumValueDeclaration>(value).getOid());
     edit(type, [&](EnumTypeDeclaration& copy) { copy.addToValues(ids); });
     addType(owner, type);
     return stored(type);
@@ -133,8 +134,7 @@ class QueryTestModel {
 
   /// An event instance written as `text`; the references are bound when declarations are given.
   const EventInstance& eventInstance(const std::string& text, const EventDeclaration* event,
-                                     const PortDeclaration* port = nullptr,
-                                     bool withPort = false) {
+                                     const PortDeclaration* port = nullptr, bool withPort = false) {
     const EventInstance& instance = named<EventInstance>(text);
     if (event) {
       edit(instance.getEvent(), [&](EventReference& copy) { copy.setDeclaration(*event); });
@@ -155,9 +155,8 @@ class QueryTestModel {
 
   template <typename... Statements>
   const CompoundStatement& compound(const Statements&... statements) {
-    return edit(create<CompoundStatement>(), [&](CompoundStatement& copy) {
-      (copy.addToStatements(statements.getOid()), ...);
-    });
+    return edit(create<CompoundStatement>(),
+                [&](CompoundStatement& copy) { (copy.addToStatements(statements.getOid()), ...); });
   }
 
  private:

@@ -1,7 +1,5 @@
 // Port events and replies: text forms, direction predicates, reply enumeration and the
 // failures of events without port, event or interface.
-#include "ozm/Utilities.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include <stdexcept>
 
 #include "objectmodel/OMException.h"
+#include "ozm/Utilities.h"
 #include "tests/ozm/QueryTestModel.h"
 
 namespace ozm {
@@ -101,28 +100,24 @@ INSTANTIATE_TEST_SUITE_P(
         DirectionCase{"TauOnRequired", [](auto& t) { return PortEvent(&t.r); }, 0, 0, 0, 0, 0},
         DirectionCase{"Illegal", [](auto& t) { return PortEvent(&t.r, &t.illegal); }, 0, 0, 0, 0,
                       0},
-        DirectionCase{"Optional", [](auto& t) { return PortEvent(&t.p, &t.optional); }, 0, 0, 0,
-                      0, 1},
-        DirectionCase{"InOfInterface", [](auto& t) { return PortEvent(nullptr, &t.a); }, 1, 0, 1,
-                      0, 1},
-        DirectionCase{"InOnProvided", [](auto& t) { return PortEvent(&t.p, &t.a); }, 1, 0, 1, 0,
+        DirectionCase{"Optional", [](auto& t) { return PortEvent(&t.p, &t.optional); }, 0, 0, 0, 0,
                       1},
-        DirectionCase{"InOnRequired", [](auto& t) { return PortEvent(&t.r, &t.a); }, 0, 1, 1, 0,
-                      0},
-        DirectionCase{"InOnUnknown", [](auto& t) { return PortEvent(&t.u, &t.a); }, 0, 1, 1, 0,
-                      0},
-        DirectionCase{"OutOfInterface", [](auto& t) { return PortEvent(nullptr, &t.b); }, 0, 1,
-                      0, 1, 1},
+        DirectionCase{"InOfInterface", [](auto& t) { return PortEvent(nullptr, &t.a); }, 1, 0, 1, 0,
+                      1},
+        DirectionCase{"InOnProvided", [](auto& t) { return PortEvent(&t.p, &t.a); }, 1, 0, 1, 0, 1},
+        DirectionCase{"InOnRequired", [](auto& t) { return PortEvent(&t.r, &t.a); }, 0, 1, 1, 0, 0},
+        DirectionCase{"InOnUnknown", [](auto& t) { return PortEvent(&t.u, &t.a); }, 0, 1, 1, 0, 0},
+        DirectionCase{"OutOfInterface", [](auto& t) { return PortEvent(nullptr, &t.b); }, 0, 1, 0,
+                      1, 1},
         DirectionCase{"OutOnProvided", [](auto& t) { return PortEvent(&t.p, &t.b); }, 0, 1, 0, 1,
                       1},
         DirectionCase{"OutOnRequired", [](auto& t) { return PortEvent(&t.r, &t.b); }, 1, 0, 0, 1,
                       0},
-        DirectionCase{"OutOnUnknown", [](auto& t) { return PortEvent(&t.u, &t.b); }, 1, 0, 0, 1,
-                      0},
-        DirectionCase{"UnknownOnProvided", [](auto& t) { return PortEvent(&t.p, &t.x); }, 0, 0,
-                      0, 1, 1},
-        DirectionCase{"UnknownOnRequired", [](auto& t) { return PortEvent(&t.r, &t.x); }, 0, 0,
-                      0, 1, 0}),
+        DirectionCase{"OutOnUnknown", [](auto& t) { return PortEvent(&t.u, &t.b); }, 1, 0, 0, 1, 0},
+        DirectionCase{"UnknownOnProvided", [](auto& t) { return PortEvent(&t.p, &t.x); }, 0, 0, 0,
+                      1, 1},
+        DirectionCase{"UnknownOnRequired", [](auto& t) { return PortEvent(&t.r, &t.x); }, 0, 0, 0,
+                      1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PortEventTest, TauAndVoid) {

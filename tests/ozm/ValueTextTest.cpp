@@ -1,12 +1,12 @@
 // Text forms of basic values: both directions of each pair, the escaped list form and its
 // round trip, and independence from the global locale.
-#include "ozm/ValueText.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <locale>
 #include <ostream>
+
+#include "ozm/ValueText.h"
 #include "tests/CaseNames.h"
 
 namespace {
@@ -18,7 +18,9 @@ struct IntCase {
   int value;
 };
 
-void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const IntCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class String2IntTest : public ::testing::TestWithParam<IntCase> {};
 
@@ -31,12 +33,12 @@ TEST_P(String2IntTest, ReadsLeadingDecimalOrZero) {
 INSTANTIATE_TEST_SUITE_P(Texts, String2IntTest,
                          ::testing::Values(IntCase{"0", 0}, IntCase{"-42", -42},
                                            IntCase{"  +17", 17}, IntCase{"12abc", 12},
-                                           IntCase{"0x1A", 0}, IntCase{"1 2", 1},
-                                           IntCase{"abc", 0}, IntCase{"", 0}, IntCase{"-", 0},
+                                           IntCase{"0x1A", 0}, IntCase{"1 2", 1}, IntCase{"abc", 0},
+                                           IntCase{"", 0}, IntCase{"-", 0},
                                            IntCase{"99999999999", INT_MAX},
                                            IntCase{"-99999999999", INT_MIN},
                                            IntCase{"-2147483648", INT_MIN}),
-    testnames::PrintedCase());
+                         testnames::PrintedCase());
 
 TEST(Int2StringTest, WritesPlainDecimal) {
   EXPECT_EQ(ozm::Int2String(0), "0");
@@ -53,8 +55,8 @@ struct GroupingPunct : std::numpunct<char> {
 };
 
 TEST(Int2StringTest, IgnoresGlobalLocale) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(),
-                                                               new GroupingPunct));
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new GroupingPunct));
   const std::string written = ozm::Int2String(1000000);
   int read = 0;
   ozm::String2Int("1,000", read);
@@ -68,7 +70,9 @@ struct BoolCase {
   bool value;
 };
 
-void PrintTo(const BoolCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const BoolCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class String2BoolTest : public ::testing::TestWithParam<BoolCase> {};
 
@@ -85,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, String2BoolTest,
                                            BoolCase{"false", false}, BoolCase{"yes", false},
                                            BoolCase{"", false}, BoolCase{" true", false},
                                            BoolCase{"true ", false}),
-    testnames::PrintedCase());
+                         testnames::PrintedCase());
 
 TEST(Bool2StringTest, WritesOneAndZero) {
   EXPECT_EQ(ozm::Bool2String(true), "1");
@@ -121,7 +125,9 @@ struct ListCase {
   std::string text;
 };
 
-void PrintTo(const ListCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ListCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class StringListTest : public ::testing::TestWithParam<ListCase> {};
 
@@ -138,9 +144,8 @@ TEST_P(StringListTest, ReadsBackTheSameElements) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, StringListTest,
     ::testing::Values(ListCase{{}, ""}, ListCase{{"a"}, "a"}, ListCase{{"a", "b"}, "a,b"},
-                      ListCase{{"a,b", "c\\d"}, "a\\,b,c\\\\d"},
-                      ListCase{{"a", "", "b"}, "a,,b"}, ListCase{{"", "a"}, ",a"},
-                      ListCase{{"a", ""}, "a,"}, ListCase{{"", ""}, ","},
+                      ListCase{{"a,b", "c\\d"}, "a\\,b,c\\\\d"}, ListCase{{"a", "", "b"}, "a,,b"},
+                      ListCase{{"", "a"}, ",a"}, ListCase{{"a", ""}, "a,"}, ListCase{{"", ""}, ","},
                       ListCase{{",", "\\"}, "\\,,\\\\"}),
     testnames::PrintedCase());
 

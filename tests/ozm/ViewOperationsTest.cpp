@@ -19,8 +19,8 @@ TEST_F(ViewCasts, NarrowingKeepsTheBranchInSourceOrder) {
   const auto& system = create<ozm::System>();
   const auto& second = create<ozm::Namespace>();
   ozm::ConstLocationVec locations;
-  for (const ozm::Location* l : std::vector<const ozm::Location*>{&first, &ifStatement, &system,
-                                                                  &second}) {
+  for (const ozm::Location* l :
+       std::vector<const ozm::Location*>{&first, &ifStatement, &system, &second}) {
     locations.push_back(l);
   }
   EXPECT_EQ(objectsOf(locations.asNamed()), (Objects{&first, &second}));

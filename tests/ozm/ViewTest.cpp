@@ -144,13 +144,11 @@ struct DownCastCase {
   bool found;
 };
 
-#define OZM_DOWNCAST(Base, Sub, Kind, expected)                                                \
+#define OZM_DOWNCAST(Base, Sub, Kind, expected)                                               \
   DownCastCase {                                                                              \
-    #Base "_as" #Sub "_on" #Kind, ozm::Kind::ClassName,                                        \
-        [](const om::Object& o) -> const void* {                                              \
-          return dynamic_cast<const ozm::Base&>(o).as##Sub();                                 \
-        },                                                                                    \
-        expected                                                                              \
+#Base "_as" #Sub "_on" #Kind, ozm::Kind::ClassName,                                       \
+        [](const om::Object& o)                                                               \
+             -> const void* { return dynamic_cast<const ozm::Base&>(o).as##Sub(); }, expected \
   }
 
 const DownCastCase downCastCases[] = {

@@ -2,20 +2,20 @@
 // problems they record.
 #include <gtest/gtest.h>
 
-#include "ozm/BuiltinContent.h"
 #include "ParserFixture.h"
+#include "ozm/BuiltinContent.h"
 #include "tests/CaseNames.h"
 
 namespace {
 
-using language::Parser;
 using language::location;
+using language::Parser;
 
 class Actions : public parsertest::ParserFixture {
  protected:
   OID enumeration(language::Parser& p, const language::NameVec& nm) {
-    const OidVec values{p.constructEnumValueDeclaration(at(1, 1, 2), at(1, 1, 2), at(1, 1, 2),
-                                                        name("X", 1, 1))};
+    const OidVec values{
+        p.constructEnumValueDeclaration(at(1, 1, 2), at(1, 1, 2), at(1, 1, 2), name("X", 1, 1))};
     return p.constructEnumTypeDeclaration(at(1, 1, 30), at(1, 1, 30), at(1, 6, 9), nm, values);
   }
   OID behaviour(language::Parser& p) {
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SkipRules,
                                            ImportCase{Parser::iComponent, false, true, true},
                                            ImportCase{Parser::iComponent, true, false, false},
                                            ImportCase{Parser::iUsable, true, false, false}),
-    testnames::PrintedCase());
+                         testnames::PrintedCase());
 
 TEST_F(Actions, TopLevelParserSkipsNothing) {
   for (bool flag : {false, true}) {
@@ -180,8 +180,8 @@ TEST_F(Actions, DottedTypeInsideAnInterfaceIsReportedAndDropped) {
 TEST_F(Actions, EventInstanceSplitsPortAndEventAndChecksItsArguments) {
   const OID x = parser.constructNamedExpression(at(2, 12, 13), at(2, 12, 13), at(2, 12, 13),
                                                 language::Compound({name("x", 2, 12)}));
-  const OID three = parser.constructIntConstantExpression(at(2, 15, 16), at(2, 15, 16),
-                                                          at(2, 15, 16), 3);
+  const OID three =
+      parser.constructIntConstantExpression(at(2, 15, 16), at(2, 15, 16), at(2, 15, 16), 3);
   const language::Compound comp({name("a", 2, 4), name("b", 2, 6), name("e", 2, 8)},
                                 OidVec{x, three});
   const auto& instance = get<ozm::EventInstance>(
@@ -201,15 +201,15 @@ TEST_F(Actions, ReplyWithDottedPortIsReportedAtItsStart) {
       at(4, 5, 8), at(4, 20, 21), at(4, 5, 8), {name("p", 4, 5), name("q", 4, 7)}, NULL_OID));
   EXPECT_EQ(reply.getPort().getName(), "p.q");
   EXPECT_EQ(printedErrors(), "a.ozm:4:5: syntax error, compound name not allowed here\n");
-  const auto& plain = get<ozm::ReplyStatement>(parser.constructReplyStatement(
-      at(5, 5, 10), at(5, 12, 13), at(5, 5, 10), {}, NULL_OID));
+  const auto& plain = get<ozm::ReplyStatement>(
+      parser.constructReplyStatement(at(5, 5, 10), at(5, 12, 13), at(5, 5, 10), {}, NULL_OID));
   EXPECT_FALSE(plain.hasPort());
 }
 
 TEST_F(Actions, BindingEndsCarryTheirPartsLocations) {
-  const auto& binding = get<ozm::BindingStatement>(parser.constructBindingStatement(
-      at(3, 5, 15), at(3, 15, 16), at(3, 12, 13), {name("c", 3, 5), name("*", 3, 7)},
-      {name("p", 3, 12)}));
+  const auto& binding = get<ozm::BindingStatement>(
+      parser.constructBindingStatement(at(3, 5, 15), at(3, 15, 16), at(3, 12, 13),
+                                       {name("c", 3, 5), name("*", 3, 7)}, {name("p", 3, 12)}));
   EXPECT_TRUE(binding.getLeft().getWildcard());
   EXPECT_EQ(binding.getLeft().getComponent().getName(), "c");
   EXPECT_EQ(where(binding.getLeft().getComponent()), "a.ozm:3:5");
@@ -221,12 +221,12 @@ TEST_F(Actions, BindingEndsCarryTheirPartsLocations) {
 }
 
 TEST_F(Actions, InternalPortsOtherThanAsyncAreRefusedButKept) {
-  const OID other = parser.constructInternalDeclaration(
-      at(2, 5, 30), at(2, 30, 31), at(2, 14, 17), {name("x", 2, 14), name("y", 2, 16)},
-      name("q", 2, 18), OidVec());
-  const OID async = parser.constructInternalDeclaration(
-      at(3, 5, 30), at(3, 30, 31), at(3, 14, 23), {name("ozm", 3, 14), name("async", 3, 18)},
-      name("r", 3, 24), OidVec());
+  const OID other = parser.constructInternalDeclaration(at(2, 5, 30), at(2, 30, 31), at(2, 14, 17),
+                                                        {name("x", 2, 14), name("y", 2, 16)},
+                                                        name("q", 2, 18), OidVec());
+  const OID async = parser.constructInternalDeclaration(at(3, 5, 30), at(3, 30, 31), at(3, 14, 23),
+                                                        {name("ozm", 3, 14), name("async", 3, 18)},
+                                                        name("r", 3, 24), OidVec());
   const auto& b = get<ozm::Behaviour>(parser.constructBehaviour(
       at(1, 3, 12), at(4, 3, 4), at(1, 3, 12), language::Name(), {other, async}));
   ASSERT_EQ(b.getInternals().size(), 2u);

@@ -1,15 +1,14 @@
 // The front-end driver: results of a parse, the files it registers, the "cannot open" road
 // and deep input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
-#include "ozm/BuiltinContent.h"
 #include "ParserFixture.h"
+#include "ozm/BuiltinContent.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ TEST_F(Driver, CleanTextRegistersItsNameAndSucceeds) {
   for (bool resolve : {false, true}) {
     // One model receives both texts: each declares its own interface.
     EXPECT_TRUE(parseText(resolve ? "interface J { in void e(); behaviour { } }"
-                                   : "interface I { in void e(); behaviour { } }",
+                                  : "interface I { in void e(); behaviour { } }",
                           resolve));
     EXPECT_EQ(parser.getFiles()->back()->getName(), "stdin");
   }
@@ -72,7 +71,8 @@ TEST_F(Driver, ImportThatCannotBeFoundFailsAtTheClause) {
 
 class DriverFiles : public Driver {
  protected:
-  DriverFiles() : m_Folder(fs::temp_directory_path() / ("ozm_driver_" + std::to_string(::getpid()))) {
+  DriverFiles()
+      : m_Folder(fs::temp_directory_path() / ("ozm_driver_" + std::to_string(::getpid()))) {
     fs::create_directories(m_Folder / "sub.ozm");
   }
   ~DriverFiles() override { fs::remove_all(m_Folder); }
@@ -123,11 +123,11 @@ const int Depth = 10000;
 
 INSTANTIATE_TEST_SUITE_P(
     Nesting, DeepInput,
-    ::testing::Values(
-        DeepCase{"compound", "on e: " + repeated("{ ", Depth) + "illegal;" + repeated(" }", Depth)},
-        DeepCase{"if", "on e: " + repeated("if (true) ", Depth) + "illegal;"},
-        DeepCase{"parentheses", "bool b = " + repeated("(", Depth) + "true" +
-                                    repeated(")", Depth) + ";"}),
+    ::testing::Values(DeepCase{"compound", "on e: " + repeated("{ ", Depth) + "illegal;" +
+                                               repeated(" }", Depth)},
+                      DeepCase{"if", "on e: " + repeated("if (true) ", Depth) + "illegal;"},
+                      DeepCase{"parentheses", "bool b = " + repeated("(", Depth) + "true" +
+                                                  repeated(")", Depth) + ";"}),
     [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

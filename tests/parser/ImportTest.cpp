@@ -158,8 +158,8 @@ TEST_F(ImportTest, DiamondParsesTheSharedFileOnceBeforeItsFirstImporter) {
   write("right.ozm", "import base.ozm;\ninterface R { in void a(); behaviour { } }\n");
   write("base.ozm", "interface Base { in void a(); behaviour { } }\n");
   EXPECT_TRUE(parse("top.ozm")) << errors();
-  EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("left.ozm"), path("base.ozm"),
-                                       path("right.ozm")));
+  EXPECT_THAT(fileNames(),
+              ElementsAre(path("top.ozm"), path("left.ozm"), path("base.ozm"), path("right.ozm")));
   EXPECT_THAT(models("base.ozm"), ElementsAre("Base+behaviour"));
 }
 
@@ -177,8 +177,7 @@ TEST_F(ImportTest, OneFileIsParsedOncePerName) {
                                        path("other.ozm"), path("lib") + "/./x.ozm"));
 }
 
-const char* const ComponentsOnly =
-    "component C { provides I p; behaviour { on p.a: {} } }\n";
+const char* const ComponentsOnly = "component C { provides I p; behaviour { on p.a: {} } }\n";
 
 TEST_F(ImportTest, ComponentsOnlyFileBuildsComponentsWithoutBehaviours) {
   write("top.ozm", "import comp.ozm;\n");
@@ -240,8 +239,9 @@ TEST_F(ImportTest, LongChainOfImportsLoadsEveryFileOnce) {
   for (int k = 0; k < length; ++k) {
     const std::string next =
         k + 1 < length ? "import f" + std::to_string(k + 1) + ".ozm;\n" : std::string();
-    expected.push_back(write("chain/f" + std::to_string(k) + ".ozm",
-                             next + "interface I" + std::to_string(k) + " { in void a(); behaviour { } }\n"));
+    expected.push_back(
+        write("chain/f" + std::to_string(k) + ".ozm",
+              next + "interface I" + std::to_string(k) + " { in void a(); behaviour { } }\n"));
   }
   EXPECT_TRUE(parse("chain/f0.ozm")) << errors();
   EXPECT_THAT(fileNames(), ElementsAreArray(expected));
@@ -252,20 +252,23 @@ TEST_F(ImportTest, LongChainOfImportsLoadsEveryFileOnce) {
 // every file's errors come in the order of a nested parse.
 TEST_F(ImportTest, ErrorsFollowTheOrderOfANestedParse) {
   write("top.ozm", "import a.ozm; import b.ozm;\n  interface T { in void a() }\n");
-  write("a.ozm", "import c.ozm;\ninterface A { in void a(); behaviour { on a: x = 1; } }\n"
-                 "interface A2 { in void b(); behaviour { on b: { ; } } }\n");
+  write("a.ozm",
+        "import c.ozm;\ninterface A { in void a(); behaviour { on a: x = 1; } }\n"
+        "interface A2 { in void b(); behaviour { on b: { ; } } }\n");
   write("b.ozm", "interface B { in void a(); behaviour { on a: { 1 } } }\n");
-  write("c.ozm", "import a.ozm;\nimport missing.ozm;\ninterface C { in void a(); behaviour { on z: {} } }\n");
+  write(
+      "c.ozm",
+      "import a.ozm;\nimport missing.ozm;\ninterface C { in void a(); behaviour { on z: {} } }\n");
   LogCapture log;
   EXPECT_FALSE(parse("top.ozm"));
-  EXPECT_EQ(errors(), path("c.ozm") + ":2:1: cannot open 'missing.ozm'\n" +
-                          path("a.ozm") + ":3:49: syntax error, unexpected ;\n" +
-                          path("b.ozm") + ":1:48: syntax error, unexpected integer\n" +
-                          path("top.ozm") + ":2:29: syntax error, unexpected }, expecting ;\n" +
-                          path("c.ozm") + ":3:43: undefined Event reference: 'z'\n" +
-                          path("a.ozm") + ":2:46: undefined Variable reference: 'x'\n");
-  EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("a.ozm"), path("c.ozm"),
-                                       path("b.ozm")));
+  EXPECT_EQ(errors(), path("c.ozm") + ":2:1: cannot open 'missing.ozm'\n" + path("a.ozm") +
+                          ":3:49: syntax error, unexpected ;\n" + path("b.ozm") +
+                          ":1:48: syntax error, unexpected integer\n" + path("top.ozm") +
+                          ":2:29: syntax error, unexpected }, expecting ;\n" + path("c.ozm") +
+                          ":3:43: undefined Event reference: 'z'\n" + path("a.ozm") +
+                          ":2:46: undefined Variable reference: 'x'\n");
+  EXPECT_THAT(fileNames(),
+              ElementsAre(path("top.ozm"), path("a.ozm"), path("c.ozm"), path("b.ozm")));
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // with and without a location directive in force.
 #include <gtest/gtest.h>
 
+#include "ParserFixture.h"
 #include "objectmodel/OMException.h"
 #include "ozm/Builders.h"
 #include "ozm/BuiltinContent.h"
-#include "ParserFixture.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ TEST_F(LocationServices, ObjectToObjectCopyFollowsTheOverride) {
 }
 
 TEST_F(LocationServices, ModelLocationTurnsBackIntoTheMainPosition) {
-  ozm::EnumValueDeclaration copy(get<ozm::EnumValueDeclaration>(ozm::constructEnumValueDeclaration(model, "v")));
+  ozm::EnumValueDeclaration copy(
+      get<ozm::EnumValueDeclaration>(ozm::constructEnumValueDeclaration(model, "v")));
   copy.setBeginLine(3);
   copy.setLine(5);
   copy.setColumn(9);

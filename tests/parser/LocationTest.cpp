@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, LocationText,
                                            TextCase{2, 7, 4, 3, true, "a.ozm:2.7-4.2"},
                                            TextCase{2, 7, 4, 1, true, "a.ozm:2.7-4.0"},
                                            TextCase{1, 1, 1, 3, false, "1.1-2"}),
-    testnames::PrintedCase());
+                         testnames::PrintedCase());
 
 TEST(LocationText, NamesTheEndFileByItsTextWhenTheFilesDiffer) {
   const std::string a = "a.ozm";

@@ -1,7 +1,5 @@
 // The parser base's services for the semantic passes, on small models built by hand with their
 // references bound in the fixture.
-#include "parser/ParserBase.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "ozm/BuiltinContent.h"
+#include "parser/ParserBase.h"
 #include "tests/ozm/QueryTestModel.h"
 
 namespace language {
@@ -77,9 +76,8 @@ class ServicesTest : public ::testing::Test {
   const EventInstance& triggerInside(const Model& model, const std::string& name) {
     const Behaviour& behaviour = m.addBehaviour(model);
     const EventInstance& inst = written(name);
-    const OnEventStatement& handler = m.edit(m.create<OnEventStatement>(), [&](auto& copy) {
-      copy.addToEvents(inst.getOid());
-    });
+    const OnEventStatement& handler =
+        m.edit(m.create<OnEventStatement>(), [&](auto& copy) { copy.addToEvents(inst.getOid()); });
     m.edit(behaviour.getStatement(),
            [&](CompoundStatement& copy) { copy.addToStatements(handler.getOid()); });
     return m.stored(inst);
@@ -110,9 +108,9 @@ TEST_F(ServicesTest, TypeEquality) {
   };
   const TypeDeclaration& secondBool = m.addBool(i);
   const Case cases[] = {
-      {small, large, true},      {small, small, true},   {handle, other, true},
-      {small, handle, false},    {handle, small, false}, {colour, shade, false},
-      {colour, colour, true},    {boolType, secondBool, false}, {boolType, small, false},
+      {small, large, true},    {small, small, true},          {handle, other, true},
+      {small, handle, false},  {handle, small, false},        {colour, shade, false},
+      {colour, colour, true},  {boolType, secondBool, false}, {boolType, small, false},
       {colour, handle, false},
   };
   for (const Case& c : cases) {
@@ -244,13 +242,20 @@ const Expression& make(ozm::testing::QueryTestModel& model) {
 TEST_F(TypeOfExpressionTest, ValueAndOperatorExpressionsHaveTheirFixedTypes) {
   using Make = const Expression& (*)(ozm::testing::QueryTestModel&);
   const std::vector<std::pair<Make, std::string>> cases = {
-      {&make<EnumVariableValueExpression>, "bool"}, {&make<BooleanConstantExpression>, "bool"},
-      {&make<BooleanNotExpression>, "bool"},        {&make<BooleanAndExpression>, "bool"},
-      {&make<BooleanOrExpression>, "bool"},         {&make<IsEqualExpression>, "bool"},
-      {&make<IsNotEqualExpression>, "bool"},        {&make<IsLessExpression>, "bool"},
-      {&make<IsLessEqualExpression>, "bool"},       {&make<IsGreaterExpression>, "bool"},
-      {&make<IsGreaterEqualExpression>, "bool"},    {&make<IntConstantExpression>, "int"},
-      {&make<PlusExpression>, "int"},               {&make<MinusExpression>, "int"},
+      {&make<EnumVariableValueExpression>, "bool"},
+      {&make<BooleanConstantExpression>, "bool"},
+      {&make<BooleanNotExpression>, "bool"},
+      {&make<BooleanAndExpression>, "bool"},
+      {&make<BooleanOrExpression>, "bool"},
+      {&make<IsEqualExpression>, "bool"},
+      {&make<IsNotEqualExpression>, "bool"},
+      {&make<IsLessExpression>, "bool"},
+      {&make<IsLessEqualExpression>, "bool"},
+      {&make<IsGreaterExpression>, "bool"},
+      {&make<IsGreaterEqualExpression>, "bool"},
+      {&make<IntConstantExpression>, "int"},
+      {&make<PlusExpression>, "int"},
+      {&make<MinusExpression>, "int"},
       {&make<DataExpression>, "$data$"},
   };
   const OID globalBool = GetBoolTypeDeclaration(m.model()).getOid();
@@ -270,8 +275,8 @@ TEST_F(TypeOfExpressionTest, ValueAndOperatorExpressionsHaveTheirFixedTypes) {
 }
 
 TEST_F(TypeOfExpressionTest, NameAndAssignmentExpressionsAreRefused) {
-  for (const Expression* expr : std::vector<const Expression*>{
-           &m.create<NameExpression>(), &m.create<AssignmentExpression>()}) {
+  for (const Expression* expr : std::vector<const Expression*>{&m.create<NameExpression>(),
+                                                               &m.create<AssignmentExpression>()}) {
     try {
       base.tryGetType(*expr);
       ADD_FAILURE() << "no exception for " << expr->getClassName();
@@ -284,10 +289,9 @@ TEST_F(TypeOfExpressionTest, NameAndAssignmentExpressionsAreRefused) {
 // ---- Built-in events
 
 TEST_F(ServicesTest, BuiltinNamesAreExact) {
-  const std::map<std::string, bool> cases = {{"illegal", true},   {"optional", true},
-                                             {"inevitable", true}, {"Illegal", false},
-                                             {"optional ", false}, {"", false},
-                                             {"a", false}};
+  const std::map<std::string, bool> cases = {
+      {"illegal", true},    {"optional", true}, {"inevitable", true}, {"Illegal", false},
+      {"optional ", false}, {"", false},        {"a", false}};
   for (const auto& [name, builtin] : cases) {
     EXPECT_EQ(ParserBase::isBuiltin(name), builtin) << name;
     EXPECT_EQ(ParserBase::isBuiltin(written(name)), builtin) << name;
@@ -483,22 +487,20 @@ TEST_P(AlgebraTest, Result) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AlgebraTest,
-    ::testing::Values(
-        AlgebraCase{"union", "ab", "bcc", {"1a0", "1b1", "2c1", "2c2"}},
-        AlgebraCase{"union", "aa", "", {"1a0", "1a1"}},
-        AlgebraCase{"union", "", "aa", {"2a0", "2a1"}},
-        AlgebraCase{"union", "u", "u", {"1u0", "2u0"}},
-        AlgebraCase{"intersection", "a", "aa", {"1a0", "1a0"}},
-        AlgebraCase{"intersection", "abc", "cb", {"1b1", "1c2"}},
-        AlgebraCase{"intersection", "u", "u", {}},
-        AlgebraCase{"difference", "aba", "a", {"1b1"}},
-        AlgebraCase{"difference", "ub", "ub", {"1u0"}},
-        AlgebraCase{"difference", "ab", "", {"1a0", "1b1"}},
-        AlgebraCase{"remove", "a", "bac", {"2b0", "2c2"}},
-        AlgebraCase{"remove", "u", "uab", {"2u0", "2a1", "2b2"}},
-        AlgebraCase{"member", "a", "bca", {"yes"}},
-        AlgebraCase{"member", "a", "bc", {}},
-        AlgebraCase{"member", "u", "u", {}}),
+    ::testing::Values(AlgebraCase{"union", "ab", "bcc", {"1a0", "1b1", "2c1", "2c2"}},
+                      AlgebraCase{"union", "aa", "", {"1a0", "1a1"}},
+                      AlgebraCase{"union", "", "aa", {"2a0", "2a1"}},
+                      AlgebraCase{"union", "u", "u", {"1u0", "2u0"}},
+                      AlgebraCase{"intersection", "a", "aa", {"1a0", "1a0"}},
+                      AlgebraCase{"intersection", "abc", "cb", {"1b1", "1c2"}},
+                      AlgebraCase{"intersection", "u", "u", {}},
+                      AlgebraCase{"difference", "aba", "a", {"1b1"}},
+                      AlgebraCase{"difference", "ub", "ub", {"1u0"}},
+                      AlgebraCase{"difference", "ab", "", {"1a0", "1b1"}},
+                      AlgebraCase{"remove", "a", "bac", {"2b0", "2c2"}},
+                      AlgebraCase{"remove", "u", "uab", {"2u0", "2a1", "2b2"}},
+                      AlgebraCase{"member", "a", "bca", {"yes"}},
+                      AlgebraCase{"member", "a", "bc", {}}, AlgebraCase{"member", "u", "u", {}}),
     [](const ::testing::TestParamInfo<AlgebraCase>& info) {
       return std::string(info.param.operation) + "_" + std::to_string(info.index);
     });

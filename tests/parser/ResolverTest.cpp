@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "interface I { in void e(); }\n"
                   "component C { provides I p; behaviour { bool p = true; [p] illegal; } }",
                   ""},
-        ErrorCase{"EventNamedLikeType",
-                  "interface I { enum E { A }; in void E(); }",
+        ErrorCase{"EventNamedLikeType", "interface I { enum E { A }; in void E(); }",
                   "m.ozm:1:32: identifier declared before: 'E'\n"
                   "m.ozm:1:20: previous 'E' defined here\n"},
         ErrorCase{"InstanceNamedLikePort",
@@ -99,18 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "component S { provides I p; system { C p; } }",
                   "m.ozm:3:38: identifier declared before: 'p'\n"
                   "m.ozm:3:26: previous 'p' defined here\n"},
-        ErrorCase{"EnumerationsWithValuesConflict",
-                  "enum E { A };\nenum E { B };",
+        ErrorCase{"EnumerationsWithValuesConflict", "enum E { A };\nenum E { B };",
                   "m.ozm:2:6: identifier declared before: 'E'\n"
                   "m.ozm:1:6: previous 'E' defined here\n"
                   "m.ozm:2:6: conflicting EnumType declaration: 'E'\n"
                   "m.ozm:1:6: previous 'E' declared here\n"},
-        ErrorCase{"DataTypesWithOneTextOnlyRepeat",
-                  "extern D $t$;\nextern D $t$;",
+        ErrorCase{"DataTypesWithOneTextOnlyRepeat", "extern D $t$;\nextern D $t$;",
                   "m.ozm:2:8: identifier declared before: 'D'\n"
                   "m.ozm:1:8: previous 'D' defined here\n"},
-        ErrorCase{"DataTypesWithTwoTextsConflict",
-                  "extern D $t$;\nextern D $u$;",
+        ErrorCase{"DataTypesWithTwoTextsConflict", "extern D $t$;\nextern D $u$;",
                   "m.ozm:2:8: identifier declared before: 'D'\n"
                   "m.ozm:1:8: previous 'D' defined here\n"
                   "m.ozm:2:8: conflicting DataType declaration: 'D'\n"
@@ -120,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "m.ozm:2:30: duplicate identifiers in Parameter declaration: 'a'\n"
                   "m.ozm:2:25: previous 'a' defined here\n"},
         // A repeated subrange is no conflict of kinds, but still a failure of the pass.
-        ErrorCase{"SubrangesRepeatTheirName",
-                  "subint S { 0 .. 1 };\nsubint S { 0 .. 2 };",
+        ErrorCase{"SubrangesRepeatTheirName", "subint S { 0 .. 1 };\nsubint S { 0 .. 2 };",
                   "m.ozm:2:8: identifier declared before: 'S'\n"
                   "m.ozm:1:8: previous 'S' defined here\n"},
         ErrorCase{"TypesNamedLikeASubNamespace",
@@ -132,16 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
                   ": previous 'E' declared here\n"
                   "m.ozm:3:8: identifier declared before: 'E'\n"
                   "m.ozm:1:11: previous 'E' defined here\n"},
-        ErrorCase{"ModelNamedLikeType",
-                  "enum E { A };\ninterface E { in void e(); }",
+        ErrorCase{"ModelNamedLikeType", "enum E { A };\ninterface E { in void e(); }",
                   "m.ozm:2:11: identifier declared before: 'E'\n"
                   "m.ozm:1:6: previous 'E' defined here\n"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
-#define BASE                  \
-  "enum E { V, W };\n"        \
-  "subint S { 0 .. 3 };\n"    \
-  "extern D $data$;\n"        \
+#define BASE               \
+  "enum E { V, W };\n"     \
+  "subint S { 0 .. 3 };\n" \
+  "extern D $data$;\n"     \
   "interface I { in void a(); in void b(S x); out void o(); }\n"
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,21 +154,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "m.ozm:5:146: Variable must have initial value: 's'\n"
                   "m.ozm:5:159: Datavariable not allowed in Interface: 'd'\n"},
         // e is used before its own type is resolved; a data variable needs no value.
-        ErrorCase{"NameAndEventFormsInAComponent",
-                  BASE "component C { provides I p; behaviour { bool f() { return true; } "
-                       "bool g = f; bool h = p; E l = e.V; E e = E.W;\n"
-                       " on p.b(): {} on p.a: {} on p.b: illegal; on p.a(): p.a(z); on p.a(): x; "
-                       "on p.a(): z.e; on p.a(): q.reply(); on p.a(): { bool v = v; } D dd; } }",
-                  "m.ozm:5:76: Function call without parameters is not allowed: 'f'\n"
-                  "m.ozm:5:88: Expression with type 'Port' not allowed here: 'p'\n"
-                  "m.ozm:5:97: Variable is not an Enum variable: 'e'\n"
-                  "m.ozm:6:5: Event must have the same number of arguments as its definition: 'p.b'\n"
-                  "m.ozm:6:18: Event must be used with parentheses: 'a'\n"
-                  "m.ozm:6:53: Event must have the same number of arguments as its definition: 'p.a'\n"
-                  "m.ozm:6:57: Undefined identifier: 'z'\n"
-                  "m.ozm:6:71: Undefined identifier: 'x'\n"
-                  "m.ozm:6:84: Undefined identifier: 'z'\n"
-                  "m.ozm:6:99: undefined Port reference: 'q'\n"},
+        ErrorCase{
+            "NameAndEventFormsInAComponent",
+            BASE "component C { provides I p; behaviour { bool f() { return true; } "
+                 "bool g = f; bool h = p; E l = e.V; E e = E.W;\n"
+                 " on p.b(): {} on p.a: {} on p.b: illegal; on p.a(): p.a(z); on p.a(): x; "
+                 "on p.a(): z.e; on p.a(): q.reply(); on p.a(): { bool v = v; } D dd; } }",
+            "m.ozm:5:76: Function call without parameters is not allowed: 'f'\n"
+            "m.ozm:5:88: Expression with type 'Port' not allowed here: 'p'\n"
+            "m.ozm:5:97: Variable is not an Enum variable: 'e'\n"
+            "m.ozm:6:5: Event must have the same number of arguments as its definition: 'p.b'\n"
+            "m.ozm:6:18: Event must be used with parentheses: 'a'\n"
+            "m.ozm:6:53: Event must have the same number of arguments as its definition: 'p.a'\n"
+            "m.ozm:6:57: Undefined identifier: 'z'\n"
+            "m.ozm:6:71: Undefined identifier: 'x'\n"
+            "m.ozm:6:84: Undefined identifier: 'z'\n"
+            "m.ozm:6:99: undefined Port reference: 'q'\n"},
         ErrorCase{"EventFormsInAnInterface",
                   BASE "interface J { in void a(bool b); in bool c(); "
                        "behaviour { on x.a: {} on a(): {} on c: reply(true); } }",
@@ -221,8 +216,7 @@ TEST_F(Resolve, EnumerationsWithoutValuesOnlyRepeatTheirName) {
   const ozm::Namespace& global = *ozm::GetDefaultNamespace(std::as_const(model));
   ozm::Namespace copy(global);
   for (int line : {1, 2}) {
-    ozm::EnumTypeDeclaration enumeration(
-        model.createRecursiveAndCast<ozm::EnumTypeDeclaration>());
+    ozm::EnumTypeDeclaration enumeration(model.createRecursiveAndCast<ozm::EnumTypeDeclaration>());
     enumeration.setName("E");
     enumeration.setLine(line);
     enumeration.setFile(parser.GetFile("m.ozm"));
@@ -271,8 +265,9 @@ TEST_F(Resolve, DottedLookupSearchesOnlyTheHeadOutwards) {
 }
 
 TEST_F(Resolve, CategoryOfANameIsThatOfItsInnermostDeclaration) {
-  resolveText("interface I { in void e(); behaviour { bool f = true;\n"
-              "  bool g(bool f) { return f; } bool h() { return true; } } }");
+  resolveText(
+      "interface I { in void e(); behaviour { bool f = true;\n"
+      "  bool g(bool f) { return f; } bool h() { return true; } } }");
   const language::FunctionScope& g =
       *resolver->getFunctionScope(named<ozm::FunctionDeclaration>("g").getOid(),
                                   *resolver->getRootScope(ozm::GetRoot(model).getOid()));
@@ -319,7 +314,8 @@ TEST_F(Resolve, PortQualifiedNamesBecomeActionsOnTheEventsOfThePortInterface) {
   // The argument moved with the rewrite and names the function's parameter.
   const ozm::EventInstance& withArgument = actions[0]->getEvent();
   ASSERT_EQ(withArgument.getArgumentsSize(), 1u);
-  const auto& argument = dynamic_cast<const ozm::VariableExpression&>(*withArgument.getArguments()[0]);
+  const auto& argument =
+      dynamic_cast<const ozm::VariableExpression&>(*withArgument.getArguments()[0]);
   EXPECT_EQ(argument.getVariable().getDeclarationOid(),
             named<ozm::ParameterDeclaration>("v").getOid());
   const auto calls = all<ozm::FunctionCallStatement>();
@@ -347,10 +343,11 @@ TEST_F(Resolve, AsyncPortParametersAreTypedAsWrittenAtThePort) {
 }
 
 TEST_F(Resolve, QualifiedEnumerationNamesBecomeConstantsAndVariableValues) {
-  ASSERT_EQ(resolveText(BASE "namespace N { enum F { X, Y }; }\n"
-                             "interface J { in void a(); behaviour {\n"
-                             "  E e = E.W; N.F f = N.F.Y; bool t = e.V; on a: [f == N.F.X] illegal; } }"),
-            "");
+  ASSERT_EQ(
+      resolveText(BASE "namespace N { enum F { X, Y }; }\n"
+                       "interface J { in void a(); behaviour {\n"
+                       "  E e = E.W; N.F f = N.F.Y; bool t = e.V; on a: [f == N.F.X] illegal; } }"),
+      "");
   const auto constants = all<ozm::EnumConstantExpression>();
   ASSERT_EQ(constants.size(), 3u);
   OidSet declarations;
@@ -363,7 +360,8 @@ TEST_F(Resolve, QualifiedEnumerationNamesBecomeConstantsAndVariableValues) {
   const auto values = all<ozm::EnumVariableValueExpression>();
   ASSERT_EQ(values.size(), 1u);
   EXPECT_EQ(values[0]->getVariable().getName(), "e");
-  EXPECT_EQ(values[0]->getVariable().getDeclarationOid(), named<ozm::VariableDeclaration>("e").getOid());
+  EXPECT_EQ(values[0]->getVariable().getDeclarationOid(),
+            named<ozm::VariableDeclaration>("e").getOid());
   EXPECT_EQ(values[0]->getValue().getDeclarationOid(),
             named<ozm::EnumValueDeclaration>("V").getOid());
   EXPECT_EQ(named<ozm::TypeReference>("bool").getDeclarationOid(),
@@ -417,12 +415,14 @@ TEST_F(Resolve, InterfaceTriggersKeepTheirArgumentsAndNamesBecomeActions) {
 }
 
 TEST_F(Resolve, SameNamedNamespacesOfTwoTextsMergeAtEveryDepth) {
-  std::istringstream first("namespace A { interface I { in void e(); } namespace B { enum F { X }; } }");
+  std::istringstream first(
+      "namespace A { interface I { in void e(); } namespace B { enum F { X }; } }");
   parser.parseStream(first, "one.ozm", {}, true, false, false);
-  ASSERT_EQ(resolveText("namespace A { interface J { in void e(); } namespace B { enum G { Y }; } }\n"
-                        "component C { provides A.I p; provides A.J q; behaviour {\n"
-                        "  A.B.F f = A.B.F.X; A.B.G g = A.B.G.Y; } }"),
-            "");
+  ASSERT_EQ(
+      resolveText("namespace A { interface J { in void e(); } namespace B { enum G { Y }; } }\n"
+                  "component C { provides A.I p; provides A.J q; behaviour {\n"
+                  "  A.B.F f = A.B.F.X; A.B.G g = A.B.G.Y; } }"),
+      "");
   const auto namespacesA = all<ozm::Namespace>();
   std::vector<const ozm::Namespace*> as, bs;
   for (const ozm::Namespace* ns : namespacesA) {
@@ -443,9 +443,10 @@ TEST_F(Resolve, SameNamedNamespacesOfTwoTextsMergeAtEveryDepth) {
 }
 
 TEST_F(Resolve, OneNamespaceTakesOverTheSameNamedSubNamespacesOfAList) {
-  resolveText("namespace A { namespace X { interface I { in void e(); } } }\n"
-              "namespace B { namespace X { interface J { in void e(); } enum F { V }; } "
-              "namespace Y { } }");
+  resolveText(
+      "namespace A { namespace X { interface I { in void e(); } } }\n"
+      "namespace B { namespace X { interface J { in void e(); } enum F { V }; } "
+      "namespace Y { } }");
   const auto& a = named<ozm::Namespace>("A");
   const auto& b = named<ozm::Namespace>("B");
   const OID firstX = a.getNamespaces()[0]->getOid();
@@ -462,8 +463,9 @@ TEST_F(Resolve, OneNamespaceTakesOverTheSameNamedSubNamespacesOfAList) {
 }
 
 TEST_F(Resolve, ResolvingAgainChangesNothing) {
-  const std::string text = BASE "component C { provides I p; behaviour { S n = 0;\n"
-                                "  on p.b(x): { n = x; p.o(); } } }";
+  const std::string text = BASE
+      "component C { provides I p; behaviour { S n = 0;\n"
+      "  on p.b(x): { n = x; p.o(); } } }";
   ASSERT_EQ(resolveText(text), "");
   const std::size_t objects = model.getTreeVec(ozm::GetRoot(model)).size();
   Resolver again(model, parser.getFiles());
@@ -536,9 +538,8 @@ class ResolveBuilt : public Resolve {
   std::string resolveExpression(OID expression) {
     language::LocalVariablesScope scope;
     const std::size_t before = resolver->getErrors().size();
-    const bool ok =
-        resolver->resolveReferencesExpression(om::AsType<ozm::Expression>(model.find(expression)),
-                                             scope);
+    const bool ok = resolver->resolveReferencesExpression(
+        om::AsType<ozm::Expression>(model.find(expression)), scope);
     std::ostringstream out;
     resolver->printErrors(out);
     EXPECT_EQ(ok, resolver->getErrors().size() == before);
@@ -569,8 +570,9 @@ TEST_F(ResolveBuilt, UnboundConstantsAndUnknownBareActionsAreReported) {
 }
 
 TEST_F(Resolve, QualifiedRestOfANameIsSearchedFromTheQualifyingScope) {
-  std::istringstream in("namespace N { enum E { V }; }\n"
-                        "interface I { in void a(); behaviour { N.E e = N.E.V; } }");
+  std::istringstream in(
+      "namespace N { enum E { V }; }\n"
+      "interface I { in void a(); behaviour { N.E e = N.E.V; } }");
   parser.parseStream(in, "m.ozm", {}, true, false, false);
   Resolver fresh(model, parser.getFiles());
   ASSERT_TRUE(fresh.buildRootSymbolTable(ozm::GetRoot(model)));
@@ -585,15 +587,17 @@ TEST_F(Resolve, QualifiedRestOfANameIsSearchedFromTheQualifyingScope) {
 }
 
 TEST_F(Resolve, OnEventStatementBindsItsTriggersBeforeItsHandler) {
-  std::istringstream in("subint S { 0 .. 3 };\ninterface I { in void a(S v); }\n"
-                        "component C { provides I p; behaviour { on p.a(x): { S y = x; } } }");
+  std::istringstream in(
+      "subint S { 0 .. 3 };\ninterface I { in void a(S v); }\n"
+      "component C { provides I p; behaviour { on p.a(x): { S y = x; } } }");
   parser.parseStream(in, "m.ozm", {}, true, false, false);
   Resolver fresh(model, parser.getFiles());
   const ozm::Root& root = ozm::GetRoot(model);
   ASSERT_TRUE(fresh.buildRootSymbolTable(root));
   // The formal's type is bound by the interface walk, which a handler relies on.
   for (const ozm::Namespace* ns : root.getNamespaces()) {
-    ASSERT_TRUE(fresh.resolveReferencesNamespaceInterfaces(*ns, *fresh.getRootScope(root.getOid())));
+    ASSERT_TRUE(
+        fresh.resolveReferencesNamespaceInterfaces(*ns, *fresh.getRootScope(root.getOid())));
   }
   const ozm::ComponentDeclaration& component = named<ozm::ComponentDeclaration>("C");
   const language::NamespaceScope& global =
@@ -627,16 +631,18 @@ TEST_P(DeepResolve, TenThousandLevelsResolveWithoutExhaustingTheStack) {
   EXPECT_EQ(resolveText(GetParam().text), GetParam().errors);
 }
 
-const std::string DeepNames = "interface I { in void e(); behaviour { bool b = true; bool c = " +
-                              repeated("b && (", Depth) + "b" + repeated(")", Depth) + "; } }";
-const std::string DeepLocals = "interface I { in void e(); behaviour { on e: " +
-                               repeated("{ bool v = true; ", Depth) + "[v] illegal;" +
-                               repeated(" }", Depth) + " } }";
+const std::string DeepNames =
+    "interface I { in void e(); behaviour { bool b = true; bool c = " + repeated("b && (", Depth) +
+    "b" + repeated(")", Depth) + "; } }";
+const std::string DeepLocals =
+    "interface I { in void e(); behaviour { on e: " + repeated("{ bool v = true; ", Depth) +
+    "[v] illegal;" + repeated(" }", Depth) + " } }";
 const std::string DeepNamespaces = repeated("namespace N { ", Depth) +
                                    "interface I { in void e(); } component C { provides I p; }" +
                                    repeated(" }", Depth);
-const std::string DeepUndefined = "interface I { in void e(); behaviour { bool c = " +
-                                  repeated("!(", Depth) + "u" + repeated(")", Depth) + "; } }";
+const std::string DeepUndefined =
+    "interface I { in void e(); behaviour { bool c = " + repeated("!(", Depth) + "u" +
+    repeated(")", Depth) + "; } }";
 
 INSTANTIATE_TEST_SUITE_P(
     Nesting, DeepResolve,

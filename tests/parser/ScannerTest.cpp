@@ -266,8 +266,8 @@ TEST_F(ScannerTest, TokenAfterACommentBeginsWhereTheCommentBegan) {
 TEST_F(ScannerTest, DataTextAcrossLinesEndsOnItsLastLine) {
   std::vector<std::string> ranges;
   scan("$a\nb$ x\n $\n\nxy$\nz", &ranges);
-  EXPECT_EQ(ranges, (std::vector<std::string>{"a.ozm:1.1-2.2", "a.ozm:2.4", "a.ozm:3.2-5.3",
-                                              "a.ozm:6.1"}));
+  EXPECT_EQ(ranges,
+            (std::vector<std::string>{"a.ozm:1.1-2.2", "a.ozm:2.4", "a.ozm:3.2-5.3", "a.ozm:6.1"}));
 }
 
 TEST_F(ScannerTest, IntegerAboveTheLargestIntIsReportedAtTheLiteral) {

@@ -97,8 +97,7 @@ TEST_F(Silent, StatementsHaveTheirVerdicts) {
       {"assign noisy call", [&] { return assign(call(noisyFn)); }, sNoisy},
       // What error recovery leaves of "b = ;".
       {"assign nothing",
-       [&] { return model.createRecursiveAndCast<ozm::AssignmentStatement>().getOid(); },
-       sSilent},
+       [&] { return model.createRecursiveAndCast<ozm::AssignmentStatement>().getOid(); }, sSilent},
       {"call noisy", [&] { return callSt(noisyFn); }, sNoisy},
       {"call unresolved", [&] { return callSt(0); }, sDynamic},
       {"local with action", [&] { return local(actionExpr()); }, sSilent},

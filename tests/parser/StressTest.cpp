@@ -27,7 +27,8 @@ std::string repeated(const std::string& part, int times) {
 
 std::string manyDeclarations(int count) {
   std::string text = "namespace N {\n";
-  for (int i = 0; i < count; ++i) text += "  interface I" + std::to_string(i) + " { in void e(); }\n";
+  for (int i = 0; i < count; ++i)
+    text += "  interface I" + std::to_string(i) + " { in void e(); }\n";
   return text + "}\n";
 }
 

@@ -24,7 +24,8 @@ const om::Object* WellformednessFixture::findNamed(const std::string& className,
   return nullptr;
 }
 
-const ozm::PortDeclaration* WellformednessFixture::findPort(const ozm::PortReference& reference) const {
+const ozm::PortDeclaration* WellformednessFixture::findPort(
+    const ozm::PortReference& reference) const {
   const om::Object* scope = reference.tryGetParentOfType(ozm::ComponentDeclaration::ClassName);
   const om::Object& parent = reference.getParent();
   if (const auto* side = dynamic_cast<const ozm::InterfaceInstance*>(&parent)) {
@@ -40,14 +41,16 @@ const ozm::PortDeclaration* WellformednessFixture::findPort(const ozm::PortRefer
 
 const om::Object* WellformednessFixture::findEvent(const ozm::EventReference& reference) {
   const auto& instance = om::AsType<ozm::EventInstance>(reference.getParent());
-  if (language::ParserBase::isBuiltin(reference.getName())) return parser.tryGetBuiltinEvent(instance);
+  if (language::ParserBase::isBuiltin(reference.getName()))
+    return parser.tryGetBuiltinEvent(instance);
   const om::Object* scope = instance.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName);
   if (const ozm::PortReference* port = instance.tryGetPort()) {
     const ozm::PortDeclaration* declaration = port->tryGetDeclaration();
     scope = declaration ? declaration->getInterface().tryGetDeclaration() : nullptr;
   }
   if (scope == nullptr) return nullptr;
-  for (const ozm::EventDeclaration* event : om::AsType<ozm::InterfaceDeclaration>(*scope).getEvents()) {
+  for (const ozm::EventDeclaration* event :
+       om::AsType<ozm::InterfaceDeclaration>(*scope).getEvents()) {
     if (event->getName() == reference.getName()) return event;
   }
   return nullptr;
@@ -66,17 +69,20 @@ void WellformednessFixture::bindReferences() {
                      : findNamed(ozm::TypeDeclaration::ClassName, lastPart(typ->getName())));
     } else if (const auto* function = dynamic_cast<const ozm::FunctionReference*>(object)) {
       bind(*function, findNamed(ozm::FunctionDeclaration::ClassName, function->getName()));
-    } else if (const auto* instance = dynamic_cast<const ozm::ComponentInstanceReference*>(object)) {
+    } else if (const auto* instance =
+                   dynamic_cast<const ozm::ComponentInstanceReference*>(object)) {
       bind(*instance, findNamed(ozm::ComponentInstanceDeclaration::ClassName, instance->getName(),
                                 instance->tryGetParentOfType(ozm::System::ClassName)));
     }
   }
   // Ports need the instances and interfaces above; events need the ports.
   for (const om::Object* object : all) {
-    if (const auto* port = dynamic_cast<const ozm::PortReference*>(object)) bind(*port, findPort(*port));
+    if (const auto* port = dynamic_cast<const ozm::PortReference*>(object))
+      bind(*port, findPort(*port));
   }
   for (const om::Object* object : all) {
-    if (const auto* event = dynamic_cast<const ozm::EventReference*>(object)) bind(*event, findEvent(*event));
+    if (const auto* event = dynamic_cast<const ozm::EventReference*>(object))
+      bind(*event, findEvent(*event));
   }
 }
 

@@ -15,7 +15,9 @@ struct RuleCase {
   const char* errors;
 };
 
-std::ostream& operator<<(std::ostream& out, const RuleCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const RuleCase& c) {
+  return out << c.name;
+}
 
 class WellformednessRule : public WellformednessFixture,
                            public ::testing::WithParamInterface<RuleCase> {};
@@ -25,10 +27,8 @@ TEST_P(WellformednessRule, PrintsExactlyTheExpectedErrors) {
 }
 
 const RuleCase DeclarationCases[] = {
-    {"well_formed_interface_passes",
-     "interface I { in void e(); behaviour { on e: { } } }\n", ""},
-    {"interface_without_events_and_behaviour",
-     "interface I { }\n",
+    {"well_formed_interface_passes", "interface I { in void e(); behaviour { on e: { } } }\n", ""},
+    {"interface_without_events_and_behaviour", "interface I { }\n",
      "a.ozm:1:11: Well-formedness error: Interface must define at least one event: 'I'\n"
      "a.ozm:1:11: Well-formedness error: Interface must define behaviour: 'I'\n"},
     {"event_parameters_and_out_events",
@@ -144,14 +144,16 @@ const RuleCase SystemCases[] = {
 INSTANTIATE_TEST_SUITE_P(Systems, WellformednessRule, ::testing::ValuesIn(SystemCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 // Interface behaviours: "I" declares in-events e and f and the out-event o.
+// clang-format off
 #define OZM_WF_INTERFACE(body) \
   "interface I {\n  in void e();\n  in void f();\n  out void o();\n  behaviour {\n" body "  }\n}\n"
+// clang-format on
 
 const RuleCase StatementCases[] = {
     {"imperative_statements_outside_handlers",
-     OZM_WF_INTERFACE("    illegal;\n    if (true) illegal;\n    [true] { }\n"), "a.ozm:6:5: Well-formedness error: Action statement only allowed within OnEventStatement\n"
+     OZM_WF_INTERFACE("    illegal;\n    if (true) illegal;\n    [true] { }\n"),
+     "a.ozm:6:5: Well-formedness error: Action statement only allowed within OnEventStatement\n"
      "a.ozm:7:5: Well-formedness error: If statement only allowed within OnEventStatement\n"
      "a.ozm:8:12: Well-formedness error: Compound statement only allowed within OnEventStatement\n"
      "a.ozm:7:15: Well-formedness error: Illegal is not allowed in if-then-else statements\n"
@@ -159,12 +161,16 @@ const RuleCase StatementCases[] = {
      "a.ozm:6:5: Well-formedness error: Illegal must be the only Statement in a compound\n"},
     {"empty_behaviour_and_empty_handler_pass", OZM_WF_INTERFACE("    on e: { }\n"), ""},
     {"nested_handlers_and_blocking",
-     OZM_WF_INTERFACE("    on e: on f: { }\n    on f: { blocking { } }\n"), "a.ozm:6:11: Well-formedness error: OnEventStatement not allowed within other OnEventStatement\n"
+     OZM_WF_INTERFACE("    on e: on f: { }\n    on f: { blocking { } }\n"),
+     "a.ozm:6:11: Well-formedness error: OnEventStatement not allowed within other "
+     "OnEventStatement\n"
      "a.ozm:7:13: Well-formedness error: BlockingStatement not allowed in interface behaviour\n"},
     {"return_in_behaviour_once_also_as_else_branch",
-     OZM_WF_INTERFACE("    on e: return;\n    on f: if (true) { } else return;\n"), "a.ozm:6:11: Well-formedness error: Return Statement not allowed here\n"
+     OZM_WF_INTERFACE("    on e: return;\n    on f: if (true) { } else return;\n"),
+     "a.ozm:6:11: Well-formedness error: Return Statement not allowed here\n"
      "a.ozm:7:30: Well-formedness error: Return Statement not allowed here\n"},
-    {"out_event_is_no_trigger", OZM_WF_INTERFACE("    on o, e: { }\n"), "a.ozm:6:8: Well-formedness error: Event is not a valid trigger: 'o'\n"},
+    {"out_event_is_no_trigger", OZM_WF_INTERFACE("    on o, e: { }\n"),
+     "a.ozm:6:8: Well-formedness error: Event is not a valid trigger: 'o'\n"},
     {"function_rules",
      OZM_WF_INTERFACE("    void g() { on e: { } }\n"
                       "    bool k() { if (true) return true; }\n"
@@ -178,30 +184,39 @@ INSTANTIATE_TEST_SUITE_P(Statements, WellformednessRule, ::testing::ValuesIn(Sta
 
 const RuleCase MixingCases[] = {
     {"declarative_list_then_imperative",
-     OZM_WF_INTERFACE("    [true] on e: { }\n    on f: { }\n    illegal;\n"), "a.ozm:8:5: Well-formedness error: Action statement only allowed within OnEventStatement\n"
+     OZM_WF_INTERFACE("    [true] on e: { }\n    on f: { }\n    illegal;\n"),
+     "a.ozm:8:5: Well-formedness error: Action statement only allowed within OnEventStatement\n"
      "a.ozm:8:5: Well-formedness error: Only declarative Statement allowed here\n"},
     {"imperative_list_then_declarative",
-     OZM_WF_INTERFACE("    on e: { illegal; [true] on f: { } }\n"), "a.ozm:6:29: Well-formedness error: OnEventStatement not allowed within other OnEventStatement\n"
+     OZM_WF_INTERFACE("    on e: { illegal; [true] on f: { } }\n"),
+     "a.ozm:6:29: Well-formedness error: OnEventStatement not allowed within other "
+     "OnEventStatement\n"
      "a.ozm:6:22: Well-formedness error: Only imperative Statement allowed here\n"
      "a.ozm:6:13: Well-formedness error: Illegal must be the only Statement in a compound\n"},
     {"kind_decided_through_leading_compounds",
-     OZM_WF_INTERFACE("    { }\n    { [true] on e: { } }\n    on f: { }\n"), "a.ozm:6:5: Well-formedness error: Compound statement only allowed within OnEventStatement\n"},
+     OZM_WF_INTERFACE("    { }\n    { [true] on e: { } }\n    on f: { }\n"),
+     "a.ozm:6:5: Well-formedness error: Compound statement only allowed within OnEventStatement\n"},
     {"two_otherwise_guards",
-     OZM_WF_INTERFACE("    [otherwise] on e: { }\n    [otherwise] on f: { }\n"), "a.ozm:6:5: Well-formedness error: Otherwise guard combined with second otherwise is not allowed\n"
+     OZM_WF_INTERFACE("    [otherwise] on e: { }\n    [otherwise] on f: { }\n"),
+     "a.ozm:6:5: Well-formedness error: Otherwise guard combined with second otherwise is not "
+     "allowed\n"
      "a.ozm:7:5: Well-formedness error: Second otherwise defined here\n"},
-    {"otherwise_with_handler",
-     OZM_WF_INTERFACE("    [otherwise] on e: { }\n    on f: { }\n"), "a.ozm:6:5: Well-formedness error: Otherwise guard combined with non GuardedStatement is not allowed\n"
+    {"otherwise_with_handler", OZM_WF_INTERFACE("    [otherwise] on e: { }\n    on f: { }\n"),
+     "a.ozm:6:5: Well-formedness error: Otherwise guard combined with non GuardedStatement is not "
+     "allowed\n"
      "a.ozm:7:5: Well-formedness error: non GuardedStatement defined here\n"},
     {"illegal_alone_in_its_compound",
      OZM_WF_INTERFACE("    on e: { illegal; }\n    on f: { illegal; { } }\n"), ""},
-    {"illegal_with_another_statement",
-     OZM_WF_INTERFACE("    on e: { illegal; reply(); }\n"), "a.ozm:6:13: Well-formedness error: Illegal must be the only Statement in a compound\n"},
+    {"illegal_with_another_statement", OZM_WF_INTERFACE("    on e: { illegal; reply(); }\n"),
+     "a.ozm:6:13: Well-formedness error: Illegal must be the only Statement in a compound\n"},
     {"illegal_in_if_branches_of_an_imperative_list",
-     OZM_WF_INTERFACE("    on e: { if (true) illegal; }\n    on f: { if (true) { illegal; } }\n"), "a.ozm:6:23: Well-formedness error: Illegal is not allowed in if-then-else statements\n"
+     OZM_WF_INTERFACE("    on e: { if (true) illegal; }\n    on f: { if (true) { illegal; } }\n"),
+     "a.ozm:6:23: Well-formedness error: Illegal is not allowed in if-then-else statements\n"
      "a.ozm:7:25: Well-formedness error: Illegal is not allowed in if-then-else statements\n"},
     {"if_as_whole_handler_body_is_no_imperative_list",
      OZM_WF_INTERFACE("    on e: if (true) illegal;\n"), ""},
-    {"illegal_in_functions", OZM_WF_INTERFACE("    void g() { illegal; }\n"), "a.ozm:6:16: Well-formedness error: Illegal is not allowed in functions\n"},
+    {"illegal_in_functions", OZM_WF_INTERFACE("    void g() { illegal; }\n"),
+     "a.ozm:6:16: Well-formedness error: Illegal is not allowed in functions\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Mixing, WellformednessRule, ::testing::ValuesIn(MixingCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -231,7 +246,8 @@ const RuleCase ValueCases[] = {
      "} }\n",
      "a.ozm:2:9: Well-formedness error: Reply type does not match any event type: 'int'\n"},
     {"void_reply_without_void_in_event",
-     "interface I { in bool e(); behaviour { on e: reply(); } }\n", "a.ozm:1:46: Well-formedness error: Void Reply type does not match any event type\n"},
+     "interface I { in bool e(); behaviour { on e: reply(); } }\n",
+     "a.ozm:1:46: Well-formedness error: Void Reply type does not match any event type\n"},
     {"replies_of_a_component_with_two_provided_ports",
      "interface I { in bool e(); out void o(); behaviour { } }\n"
      "interface J { in void f(); behaviour { } }\n"
@@ -245,14 +261,17 @@ const RuleCase ValueCases[] = {
      "} }\n",
      "a.ozm:9:10: Well-formedness error: Reply statement only allowed within OnEventStatement\n"
      "a.ozm:5:11: Well-formedness error: Reply type does not match any event type: 'bool'\n"
-     "a.ozm:7:11: Well-formedness error: Reply without port is not allowed for an 'out' event when multiple 'provides' ports are present\n"
+     "a.ozm:7:11: Well-formedness error: Reply without port is not allowed for an 'out' event when "
+     "multiple 'provides' ports are present\n"
      "a.ozm:8:11: Well-formedness error: Reply not allowed on 'requires' Port: 'r'\n"
-     "a.ozm:9:10: Well-formedness error: Reply without port is not allowed outside the scope of an 'on' clause when multiple 'provides' ports are present\n"},
+     "a.ozm:9:10: Well-formedness error: Reply without port is not allowed outside the scope of an "
+     "'on' clause when multiple 'provides' ports are present\n"},
     {"blocking_in_components",
      "interface I { in void e(); behaviour { } }\n"
      "component C { provides I p; behaviour { on p.e: blocking { } } }\n"
      "component D { provides I p; provides I q; behaviour { on p.e: blocking { } } }\n",
-     "a.ozm:3:63: Well-formedness error: BlockingStatement not allowed with multiple provides ports\n"},
+     "a.ozm:3:63: Well-formedness error: BlockingStatement not allowed with multiple provides "
+     "ports\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Values, WellformednessRule, ::testing::ValuesIn(ValueCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -295,8 +314,9 @@ TEST_F(Wellformedness, VoidFunctionGetsOneReturnAtTheEndOfItsBody) {
 }
 
 TEST_F(Wellformedness, TriggerInstancesLeaveTheModelAfterTheCheck) {
-  load("interface I { in void e(); in void f(); behaviour { on e: { } } }\n"
-       "component C { provides I p; behaviour { on p.e: { } } }\n");
+  load(
+      "interface I { in void e(); in void f(); behaviour { on e: { } } }\n"
+      "component C { provides I p; behaviour { on p.e: { } } }\n");
   const std::size_t before = model.getTreeVec(ozm::GetRoot(model)).size();
   const std::size_t objects = model.getRootOids().size();
   EXPECT_EQ(run(), "");
@@ -305,9 +325,11 @@ TEST_F(Wellformedness, TriggerInstancesLeaveTheModelAfterTheCheck) {
 }
 
 TEST_F(Wellformedness, InternalDeclarationsTakeInParametersOnly) {
-  load("extern D $int$;\n"
-       "interface I { in void e(); behaviour { } }\n"
-       "component C { provides I p; behaviour { requires ozm.async(in D a, out D b, inout D c) x; } }\n");
+  load(
+      "extern D $int$;\n"
+      "interface I { in void e(); behaviour { } }\n"
+      "component C { provides I p; behaviour { requires ozm.async(in D a, out D b, inout D c) x; } "
+      "}\n");
   language::WellformednessChecker checker(model, parser.getFiles());
   EXPECT_FALSE(checker.checkWellformednessInternal(first<ozm::InternalDeclaration>()));
   std::ostringstream out;
@@ -362,10 +384,18 @@ std::string repeated(const std::string& part, int times) {
 TEST_F(Wellformedness, DeepStatementsAndExpressionsAreWalkedWithoutTheNativeStack) {
   const int depth = 10000;
   EXPECT_EQ(check("interface I { in void e(); in void f(); behaviour {\n"
-                  "  bool b = " + repeated("!", depth) + "true;\n"
-                  "  on e: { " + repeated("{ ", depth) + "reply(); " + repeated("} ", depth) + "}\n"
-                  "  on f: { " + repeated("if (true) ", depth) + "reply(); }\n"
-                  "  void g() { " + repeated("if (" + repeated("!", 3) + "true) ", depth) + "{ } }\n"
+                  "  bool b = " +
+                  repeated("!", depth) +
+                  "true;\n"
+                  "  on e: { " +
+                  repeated("{ ", depth) + "reply(); " + repeated("} ", depth) +
+                  "}\n"
+                  "  on f: { " +
+                  repeated("if (true) ", depth) +
+                  "reply(); }\n"
+                  "  void g() { " +
+                  repeated("if (" + repeated("!", 3) + "true) ", depth) +
+                  "{ } }\n"
                   "} }\n"),
             "");
 }
@@ -402,15 +432,16 @@ class WellformednessThroughDriver : public WellformednessFixture {
 };
 
 TEST_F(WellformednessThroughDriver, ModellingEventHandlersGetTheirSilentFlag) {
-  EXPECT_EQ(parseAll("interface I { in void e(); out void o(); behaviour {\n"
-                     "  bool b = false;\n"
-                     "  void quiet() { b = true; }\n"
-                     "  on e: { }\n"
-                     "  on optional: quiet();\n"
-                     "  [b] { on inevitable: o; }\n"
-                     "  [!b] blocking on optional: { }\n"
-                     "} }\n"),
-            "a.ozm:7:8: Well-formedness error: BlockingStatement not allowed in interface behaviour\n");
+  EXPECT_EQ(
+      parseAll("interface I { in void e(); out void o(); behaviour {\n"
+               "  bool b = false;\n"
+               "  void quiet() { b = true; }\n"
+               "  on e: { }\n"
+               "  on optional: quiet();\n"
+               "  [b] { on inevitable: o; }\n"
+               "  [!b] blocking on optional: { }\n"
+               "} }\n"),
+      "a.ozm:7:8: Well-formedness error: BlockingStatement not allowed in interface behaviour\n");
   EXPECT_EQ(silentFlags(), "e=unknown optional=true inevitable=false optional=true ");
 }
 
