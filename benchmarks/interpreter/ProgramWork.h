@@ -20,8 +20,8 @@ void search(const ozm::ModelDeclaration& model, const Trace& trace, std::ostream
 void stepahead(const ozm::ModelDeclaration& model, const Trace& trace, std::ostream& out);
 /// stepundo: the trace after the logical back step.
 void stepundo(const ozm::ModelDeclaration& model, const Trace& trace, std::ostream& out);
-/// lanechart without options: a component is constrained by its ports, whose specification
-/// trace is the trace itself.
+/// lanechart without options: a component is constrained by its ports, and the
+/// specification trace of its ports is the trace itself.
 void lanechart(const ozm::ModelDeclaration& model, const Trace& trace, std::ostream& out);
 
 }  // namespace work
