@@ -69,17 +69,32 @@ std::unique_ptr<JsonValueImpl> JsonValueBool::clone() const {
   return std::make_unique<JsonValueBool>(value);
 }
 
-JsonVariant::JsonVariant() : impl(std::make_unique<JsonValueNull>()) {}
 JsonVariant::JsonVariant(const std::string& s) : impl(std::make_unique<JsonValueString>(s)) {}
+JsonVariant::JsonVariant(std::string&& s) : impl(std::make_unique<JsonValueString>(std::move(s))) {}
 JsonVariant::JsonVariant(const char* s) : impl(std::make_unique<JsonValueString>(s)) {}
-JsonVariant::JsonVariant(const JsonVariant& other) : impl(other.impl->clone()) {}
+JsonVariant::JsonVariant(const JsonVariant& other)
+    : impl(other.impl ? other.impl->clone() : nullptr) {}
+
+const JsonValueImpl& JsonVariant::leaf() const {
+  static const JsonValueNull null;
+  if (impl) {
+    return *impl;
+  }
+  return null;
+}
 
 JsonVariant& JsonVariant::operator=(const JsonVariant& other) {
-  impl = other.impl->clone();
+  if (this != &other) {
+    impl = other.impl ? other.impl->clone() : nullptr;
+  }
   return *this;
 }
 JsonVariant& JsonVariant::operator=(const std::string& s) {
   impl = std::make_unique<JsonValueString>(s);
+  return *this;
+}
+JsonVariant& JsonVariant::operator=(std::string&& s) {
+  impl = std::make_unique<JsonValueString>(std::move(s));
   return *this;
 }
 JsonVariant& JsonVariant::operator=(const char* s) {
@@ -107,31 +122,44 @@ JsonValue::JsonValue() : jvt(JVT_Variant) {}
 JsonValue::JsonValue(const JsonValueType& type) : jvt(type) {}
 JsonValue::JsonValue(const char* s) : jvt(JVT_Variant), var(s) {}
 JsonValue::JsonValue(const std::string& s) : jvt(JVT_Variant), var(s) {}
+JsonValue::JsonValue(std::string&& s) : jvt(JVT_Variant), var(std::move(s)) {}
 
-// The source may live inside this node (x = x["a"]), so it is copied before anything is replaced.
-JsonValue& JsonValue::operator=(const JsonValue& other) {
-  if (this != &other) {
-    JsonValue copy(other);
-    *this = std::move(copy);
-  }
-  return *this;
+JsonValue::JsonValue(JsonValue&& other) noexcept
+    : jvt(other.jvt),
+      var(std::move(other.var)),
+      arr(std::move(other.arr)),
+      obj(std::move(other.obj)) {
+  other.arr.clear();
+  other.obj.clear();
 }
 
-JsonValue& JsonValue::operator=(JsonValue&& other) {
-  if (this == &other) {
-    return *this;
-  }
+void JsonValue::takeFrom(JsonValue&& other, bool withLeaf) {
   // Taken out first: other may be an element or member of this node.
   JsonValueType kind = other.jvt;
-  JsonVariant leaf(other.var);
+  JsonVariant leaf = withLeaf ? std::move(other.var) : JsonVariant(other.var);
   Array elements = std::move(other.arr);
   Members members = std::move(other.obj);
   other.arr.clear();
   other.obj.clear();
   jvt = kind;
-  var = leaf;
+  var = std::move(leaf);
   arr = std::move(elements);
   obj = std::move(members);
+}
+
+// The source may live inside this node (x = x["a"]), so it is copied before anything is replaced;
+// the copy is this call's own, so its leaf is taken rather than copied again.
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+  if (this != &other) {
+    takeFrom(JsonValue(other), true);
+  }
+  return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) {
+  if (this != &other) {
+    takeFrom(std::move(other), false);
+  }
   return *this;
 }
 
@@ -144,6 +172,11 @@ JsonValue& JsonValue::assignScalar(const T& v) {
 
 JsonValue& JsonValue::operator=(const std::string& s) {
   return assignScalar(s);
+}
+JsonValue& JsonValue::operator=(std::string&& s) {
+  jvt = JVT_Variant;
+  var = std::move(s);
+  return *this;
 }
 JsonValue& JsonValue::operator=(const char* s) {
   return assignScalar(s);
@@ -192,9 +225,14 @@ JsonValue& JsonValue::operator[](const std::string& name) {
 
 // Copied before the array grows: value may be one of this node's own elements.
 void JsonValue::append(const JsonValue& value) {
-  JsonValue copy(value);
+  append(JsonValue(value));
+}
+
+// Taken out before the array grows, for the same reason.
+void JsonValue::append(JsonValue&& value) {
+  JsonValue taken(std::move(value));
   makeArray();
-  arr.push_back(std::move(copy));
+  arr.push_back(std::move(taken));
 }
 
 std::string JsonValue::var_str() const {

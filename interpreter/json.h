@@ -66,23 +66,30 @@ class JsonValueBool : public JsonValueImpl {
   bool value;
 };
 
-/// Sole owner of exactly one leaf; never empty.
+/// Sole owner of exactly one leaf. The null leaf is held as no pointer at all: most nodes of a
+/// diagram are containers, whose leaf is never read, and allocating one for each would cost more
+/// than the rest of the node.
 class JsonVariant {
  public:
-  JsonVariant();
+  JsonVariant() noexcept = default;
   JsonVariant(const std::string& s);
+  JsonVariant(std::string&& s);
   JsonVariant(const char* s);
   JsonVariant(const JsonVariant& other);
+  JsonVariant(JsonVariant&& other) noexcept = default;
   JsonVariant& operator=(const JsonVariant& other);
+  /// The source is left holding the null leaf.
+  JsonVariant& operator=(JsonVariant&& other) noexcept = default;
   JsonVariant& operator=(const std::string& s);
+  JsonVariant& operator=(std::string&& s);
   JsonVariant& operator=(const char* s);
   JsonVariant& operator=(const int& i);
   JsonVariant& operator=(const long& i);
   JsonVariant& operator=(const double& d);
   JsonVariant& operator=(const bool& b);
 
-  const JsonValueImpl& leaf() const { return *impl; }
-  std::string str() const { return impl->str(); }
+  const JsonValueImpl& leaf() const;
+  std::string str() const { return leaf().str(); }
 
  private:
   std::unique_ptr<JsonValueImpl> impl;
@@ -101,12 +108,18 @@ class JsonValue {
   JsonValue(const JsonValueType& type);
   JsonValue(const char* s);
   JsonValue(const std::string& s);
+  JsonValue(std::string&& s);
   JsonValue(const JsonValue& other) = default;
+  /// Takes everything, the leaf included; the source keeps its kind, with a null leaf and no
+  /// elements or members. Growing an array moves its elements instead of copying them.
+  JsonValue(JsonValue&& other) noexcept;
   virtual ~JsonValue() = default;
 
   JsonValue& operator=(const JsonValue& other);
+  /// Takes the elements and members; the source keeps its own leaf, the target gets a copy.
   JsonValue& operator=(JsonValue&& other);
   JsonValue& operator=(const std::string& s);
+  JsonValue& operator=(std::string&& s);
   JsonValue& operator=(const char* s);
   JsonValue& operator=(const int& i);
   JsonValue& operator=(const long& i);
@@ -119,6 +132,10 @@ class JsonValue {
   /// Makes the node an object; a missing member is added last as null.
   virtual JsonValue& operator[](const std::string& name);
   virtual void append(const JsonValue& value);
+  /// As the copying append, but takes `value` over instead of copying it.
+  void append(JsonValue&& value);
+  /// Room for `n` array elements, so that appending them never regrows the array.
+  void reserve(std::size_t n) { arr.reserve(n); }
 
   JsonValue& operator[](const char* name) { return (*this)[std::string(name)]; }
   JsonValue& operator[](int i) { return (*this)[static_cast<std::size_t>(i)]; }
@@ -145,6 +162,9 @@ class JsonValue {
  private:
   void makeArray();
   void makeObject();
+  /// Takes kind, containers and (when `withLeaf`) the leaf of `other`, which may live inside
+  /// this node.
+  void takeFrom(JsonValue&& other, bool withLeaf);
   template <typename T>
   JsonValue& assignScalar(const T& v);
 

@@ -1,9 +1,11 @@
-// Writing a large diagram-shaped JSON tree to a stream: texts that need no escape (the common
-// case, copied in runs) and texts full of quotes, controls and non-ASCII bytes.
+// Building a large diagram-shaped JSON tree, and writing one to a stream: texts that need no
+// escape (the common case, copied in runs) and texts full of quotes, controls and non-ASCII
+// bytes.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "interpreter/json.h"
 
@@ -22,12 +24,12 @@ JsonValue diagram(int elements, const std::string& text) {
     location["line"] = i;
     location["column"] = 5;
     location["index"] = i;
-    element["selection"].append(location);
+    element["selection"].append(std::move(location));
     JsonValue variable;
     variable["variable"] = "state";
     variable["value"] = text;
-    element["state"].append(variable);
-    result.append(element);
+    element["state"].append(std::move(variable));
+    result.append(std::move(element));
   }
   return result;
 }
@@ -43,6 +45,17 @@ void writeDiagram(benchmark::State& state, const std::string& text) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
+
+// Appends that take their value over, and array growth that moves its elements, keep this linear
+// in the tree's size; deep copies make it a multiple.
+void BM_BuildDiagram(benchmark::State& state) {
+  for (auto _ : state) {
+    JsonValue tree = diagram(static_cast<int>(state.range(0)), "SwitchController.switch_on");
+    benchmark::DoNotOptimize(tree);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildDiagram)->Arg(10000);
 
 void BM_WritePlainDiagram(benchmark::State& state) {
   writeDiagram(state, "SwitchController.switch_on_with_a_longer_name");

@@ -95,6 +95,38 @@ TEST(JsonValueTest, MoveTakesContainersAndClonesLeaf) {
   target = std::move(source);
   expectText(target, "{\"a\":1}");
   EXPECT_EQ(source.size(), 0u);
+  // The source of a move assignment keeps its leaf.
+  JsonValue scalar("kept");
+  target = std::move(scalar);
+  expectText(target, "\"kept\"");
+  expectText(scalar, "\"kept\"");
+}
+
+// Moving a node takes its whole content; an array grown by moves writes as one grown by copies.
+TEST(JsonValueTest, MoveConstructionAndMovingAppendTakeTheWholeNode) {
+  JsonValue element;
+  element["kind"] = "OnEvent";
+  element["state"].append(JsonValue("x"));
+  JsonValue taken(std::move(element));
+  expectText(taken, "{\"kind\":\"OnEvent\",\n\"state\":[\"x\"]}");
+  EXPECT_EQ(element.size(), 0u);
+
+  JsonValue moved(JVT_Array), copied(JVT_Array);
+  moved.reserve(2);
+  for (int i = 0; i < 40; ++i) {
+    JsonValue item;
+    item["i"] = i;
+    copied.append(item);
+    moved.append(std::move(item));
+  }
+  EXPECT_EQ(moved.str(), copied.str());
+  // The moved value may be one of the array's own elements, also while the array regrows.
+  for (int i = 0; i < 40; ++i) {
+    moved.append(std::move(moved[0]));
+  }
+  EXPECT_EQ(moved.size(), 80u);
+  EXPECT_EQ(moved[40].str(), "{\"i\":0}");
+  EXPECT_EQ(moved[41].str(), "{}");
 }
 
 // The source of an assignment or append may live inside the target itself.
