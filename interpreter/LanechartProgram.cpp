@@ -3,6 +3,7 @@
 #include "interpreter/LanechartProgram.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "interpreter/MicroTrace.h"
@@ -102,6 +103,31 @@ MicroTrace firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instan
                            : MicroTrace(*states.front());
 }
 
+/// The model's diagram formed up to its error element, and what the deadlock rule still needs
+/// once the micro trace and its steps are gone.
+struct Drawn {
+  Diagram diagram;
+  bool inError;
+  /// The last step of the model itself, whose armed guards explain a deadlock.
+  std::optional<MicroStep> lastMainModelStep;
+};
+
+/// The "-e" text closes a diagram that has no error of its own.
+Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, const Trace& trace,
+                const Drawing& drawing, const std::string& errorMessage, std::ostream& out) {
+  MicroTrace utrace = firstMatchingTrace(instance, trace, drawing, out);
+  if (!errorMessage.empty() && !utrace.isError()) {
+    utrace.error(errorMessage);
+  }
+  Drawn drawn{Diagram(utrace, drawing.tt), utrace.isError(), std::nullopt};
+  if (drawn.inError) {
+    drawn.diagram.closeWithError(utrace.getErrorMsg(), utrace.MainModelLastStep());
+  } else if (const MicroStep* last = utrace.MainModelLastStep()) {
+    drawn.lastMainModelStep = *last;
+  }
+  return drawn;
+}
+
 }  // namespace
 
 const OptionTable& ownValuedOptions() {
@@ -144,17 +170,15 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   }
   const auto instance = std::make_shared<const ModelInstance>(model);
   const Drawing drawing{portStates, withPorts, debug && component != nullptr, tt};
-  MicroTrace utrace = firstMatchingTrace(instance, namedEventTrace, drawing, out);
-  // The micro trace shares the steps it shows; the port states are no longer needed.
+  Drawn drawn = drawModel(instance, namedEventTrace, drawing, errorMessage, out);
+  // Only the diagram's text and the model's last step stay for the deadlock rule's search.
   portStates.clear();
-  if (!errorMessage.empty() && !utrace.isError()) {
-    utrace.error(errorMessage);
-  }
-  if (!utrace.isError() &&
+  if (!drawn.inError &&
       EligibleEvents(instance, TraceAnnotator::rm_queue_flushes(namedEventTrace)).empty()) {
-    utrace.error("deadlock in model " + instance->getName());
+    const MicroStep* last = drawn.lastMainModelStep ? &*drawn.lastMainModelStep : nullptr;
+    drawn.diagram.closeWithError("deadlock in model " + instance->getName(), last);
   }
-  printTrace(utrace, tt, out);
+  drawn.diagram.writeTo(out);
 }
 
 }  // namespace lanechart

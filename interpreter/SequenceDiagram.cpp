@@ -2,21 +2,9 @@
 // error is rendered, and the passes that fill in and number the source selections.
 #include "interpreter/SequenceDiagram.h"
 
-#include <iostream>
+#include <utility>
 
 namespace {
-
-const char* traceTypeName(TraceType tracetype) {
-  switch (tracetype) {
-    case TtInterface:
-      return "interface";
-    case TtConstrained:
-      return "constrained";
-    case TtUnconstrained:
-      return "unconstrained";
-  }
-  return "";
-}
 
 JsonValue traceTypeElement(TraceType tracetype) {
   JsonValue element;
@@ -25,82 +13,14 @@ JsonValue traceTypeElement(TraceType tracetype) {
   return element;
 }
 
-const char* syncTypeName(SyncType type) {
-  switch (type) {
-    case ST_Call:
-      return "call";
-    case ST_Return:
-      return "return";
-    case ST_Notification:
-      return "notification";
-    default:
-      return "none";
-  }
-}
-
-bool isInitialize(const MicroStep& step) {
-  return step.getStepKindName() == "Initialize";
-}
-
-// Each port shows one initialisation: its own recorded one, else a stand-in for its interface.
-void appendPortInitialize(JsonValue& result, const MicroTrace& utrace,
-                          const ozm::PortDeclaration& port) {
-  for (const auto& step : utrace) {
-    if (isInitialize(step) && step.instanceName() == port.getName()) {
-      result.append(Step(step));
-      return;
-    }
-  }
-  result.append(Step(port));
-}
-
-void appendInitializeElements(JsonValue& result, const MicroTrace& utrace) {
-  const auto* component = utrace.getMainModel().asComponentDeclaration();
-  if (component == nullptr) {
-    for (const auto& step : utrace) {
-      if (isInitialize(step)) {
-        result.append(Step(step));
-      }
-    }
-    return;
-  }
-  const auto ports = component->getPorts();
-  for (const auto* port : ports) {
-    if (port->getDirection() == ozm::idirProvided) {
-      appendPortInitialize(result, utrace, *port);
-    }
-  }
-  for (const auto& step : utrace) {
-    if (isInitialize(step) && step.isMainModelStep()) {
-      result.append(Step(step));
-    }
-  }
-  for (const auto* port : ports) {
-    if (port->getDirection() == ozm::idirRequired) {
-      appendPortInitialize(result, utrace, *port);
-    }
-  }
-}
-
-bool contains(const std::string& text, const char* word) {
-  return text.find(word) != std::string::npos;
-}
-
 JsonValue errorElement(const MicroTrace& utrace) {
-  const std::string text = utrace.getErrorMsg();
-  const MicroStep* last = utrace.MainModelLastStep();
-  if (last != nullptr && contains(text, "is incomplete:")) {
-    const auto& behaviour = last->getModelInstance().getModel().getBehaviour();
-    auto locations = behaviour.toConstVec();
-    return state_error(text, std::vector<const ozm::Location*>(locations.begin(), locations.end()));
-  }
-  if (last != nullptr && (contains(text, "deterministic") || contains(text, "deadlock") ||
-                          contains(text, "livelock"))) {
-    return state_error(text, last->getState().ArmedGuards());
+  std::string text = utrace.getErrorMsg();
+  if (auto locations = errorLocations(utrace.MainModelLastStep(), text)) {
+    return state_error(text, std::move(*locations));
   }
   JsonValue element;
   element["kind"] = "Error";
-  element["message"] = text;
+  element["message"] = std::move(text);
   return element;
 }
 
@@ -147,17 +67,20 @@ JsonValue Step(const ozm::PortDeclaration& port) {
 
 JsonValue State(const StateVector& state) {
   JsonValue result(JVT_Array);
-  for (const auto& [name, value] : state.ToVarValPairVec()) {
+  auto pairs = state.ToVarValPairVec();
+  result.reserve(pairs.size());
+  for (auto& [name, value] : pairs) {
     JsonValue pair;
-    pair["variable"] = name;
-    pair["value"] = value;
-    result.append(pair);
+    pair["variable"] = std::move(name);
+    pair["value"] = std::move(value);
+    result.append(std::move(pair));
   }
   return result;
 }
 
 JsonValue selections(std::vector<const ozm::Location*> locations) {
   JsonValue result(JVT_Array);
+  result.reserve(locations.size());
   for (const auto* location : locations) {
     JsonValue entry;
     entry["file"] = location->getFile().getName();
@@ -165,7 +88,7 @@ JsonValue selections(std::vector<const ozm::Location*> locations) {
     entry["column"] = location->getBeginColumn();
     entry["end"]["line"] = location->getEndLine();
     entry["end"]["column"] = location->getEndColumn();
-    result.append(entry);
+    result.append(std::move(entry));
   }
   return result;
 }
@@ -222,14 +145,12 @@ void amend_selection_index(JsonValue& diagram) {
 }
 
 JsonValue buildDiagram(const MicroTrace& utrace, TraceType tracetype) {
+  const auto elements = diagramElements(utrace);
   JsonValue result(JVT_Array);
+  result.reserve(elements.size() + 2);
   result.append(traceTypeElement(tracetype));
-  appendInitializeElements(result, utrace);
-  for (const auto& step : utrace) {
-    const std::string kind = step.getStepKindName();
-    if (kind != "Initialize" && kind != "Error") {
-      result.append(Step(step));
-    }
+  for (const DiagramElement& element : elements) {
+    result.append(element.step != nullptr ? Step(*element.step) : Step(*element.port));
   }
   amend_selections(result);
   if (utrace.isError()) {
@@ -237,12 +158,4 @@ JsonValue buildDiagram(const MicroTrace& utrace, TraceType tracetype) {
   }
   amend_selection_index(result);
   return result;
-}
-
-void printTrace(const MicroTrace& utrace, TraceType tracetype, std::ostream& out) {
-  out << buildDiagram(utrace, tracetype) << std::endl;
-}
-
-void printTrace(const MicroTrace& utrace, TraceType tracetype) {
-  printTrace(utrace, tracetype, std::cout);
 }

@@ -6,17 +6,44 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/DiagramElements.h"
+#include "interpreter/JsonText.h"
 #include "interpreter/MicroTrace.h"
 #include "interpreter/StateVector.h"
 #include "interpreter/json.h"
 #include "ozm/AllClasses.g.h"
 
-enum TraceType { TtInterface = 0, TtConstrained = 1, TtUnconstrained = 2 };
-
-/// Builds the diagram and writes it to standard output, ended by a newline and a flush.
+/// Writes the diagram to standard output, ended by a newline and a flush. The diagram is formed
+/// as text element by element, without a tree, and reaches the stream only once it is complete,
+/// so that a failure on the way leaves no half diagram behind. The bytes are those of
+/// `buildDiagram` written with the tree's writer.
 void printTrace(const MicroTrace& utrace, TraceType tracetype);
 void printTrace(const MicroTrace& utrace, TraceType tracetype, std::ostream& out);
-/// The whole diagram, finishing passes included.
+
+/// A diagram whose error element can be decided after the micro trace is gone: the elements
+/// before it are formed at once, and the text reaches a stream only when it is complete.
+class Diagram {
+ public:
+  Diagram(const MicroTrace& utrace, TraceType tracetype);
+  /// The error element, explained by the locations that the message and the last step of the
+  /// main model (null when there is none) point at.
+  void closeWithError(const std::string& message, const MicroStep* lastMainModelStep);
+  /// The whole text, without the newline that `writeTo` adds.
+  std::string str();
+  /// Writes the diagram, ended by a newline and a flush.
+  void writeTo(std::ostream& out);
+
+ private:
+  void finish();
+
+  JsonText text;
+  /// The position of the last element formed; the trace type is element 0.
+  long lastIndex = 0;
+  bool hasError = false;
+  bool finished = false;
+};
+
+/// The whole diagram as a tree, finishing passes included.
 JsonValue buildDiagram(const MicroTrace& utrace, TraceType tracetype);
 
 JsonValue Step(const MicroStep& step);

@@ -1,0 +1,129 @@
+// Which elements a sequence diagram shows, in which order, and what explains its error.
+#include "interpreter/DiagramElements.h"
+
+namespace {
+
+using Elements = std::vector<DiagramElement>;
+
+bool isInitialize(const MicroStep& step) {
+  return step.getStepKind() == PSK_Initialize;
+}
+
+// Each port shows one initialisation: its own recorded one, else a stand-in for its interface.
+void addPortInitialize(Elements& elements, const MicroTrace& utrace,
+                       const ozm::PortDeclaration& port) {
+  for (const auto& step : utrace) {
+    if (isInitialize(step) && step.instanceName() == port.getName()) {
+      elements.push_back({&step, nullptr});
+      return;
+    }
+  }
+  elements.push_back({nullptr, &port});
+}
+
+void addInitializeElements(Elements& elements, const MicroTrace& utrace) {
+  const auto* component = utrace.getMainModel().asComponentDeclaration();
+  if (component == nullptr) {
+    for (const auto& step : utrace) {
+      if (isInitialize(step)) {
+        elements.push_back({&step, nullptr});
+      }
+    }
+    return;
+  }
+  const auto ports = component->getPorts();
+  for (const auto* port : ports) {
+    if (port->getDirection() == ozm::idirProvided) {
+      addPortInitialize(elements, utrace, *port);
+    }
+  }
+  for (const auto& step : utrace) {
+    if (isInitialize(step) && step.isMainModelStep()) {
+      elements.push_back({&step, nullptr});
+    }
+  }
+  for (const auto* port : ports) {
+    if (port->getDirection() == ozm::idirRequired) {
+      addPortInitialize(elements, utrace, *port);
+    }
+  }
+}
+
+// Walks back from the end, so that each thread entry and dequeue meets the nearest handler after
+// it.
+void chooseShownLocations(Elements& elements) {
+  const ozm::Location* handler = nullptr;
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (it->step == nullptr) {
+      continue;
+    }
+    if (it->step->isThreadEnter() || it->step->isDequeue()) {
+      it->shown = handler;
+    } else {
+      it->shown = it->step->getLocation();
+      if (it->step->isOnEvent()) {
+        handler = it->shown;
+      }
+    }
+  }
+}
+
+bool contains(const std::string& text, const char* word) {
+  return text.find(word) != std::string::npos;
+}
+
+}  // namespace
+
+const char* traceTypeName(TraceType tracetype) {
+  switch (tracetype) {
+    case TtInterface:
+      return "interface";
+    case TtConstrained:
+      return "constrained";
+    case TtUnconstrained:
+      return "unconstrained";
+  }
+  return "";
+}
+
+const char* syncTypeName(SyncType type) {
+  switch (type) {
+    case ST_Call:
+      return "call";
+    case ST_Return:
+      return "return";
+    case ST_Notification:
+      return "notification";
+    default:
+      return "none";
+  }
+}
+
+Elements diagramElements(const MicroTrace& utrace) {
+  Elements elements;
+  elements.reserve(utrace.size());
+  addInitializeElements(elements, utrace);
+  for (const auto& step : utrace) {
+    if (!isInitialize(step) && !step.isError()) {
+      elements.push_back({&step, nullptr});
+    }
+  }
+  chooseShownLocations(elements);
+  return elements;
+}
+
+std::optional<std::vector<const ozm::Location*>> errorLocations(const MicroStep* lastMainModelStep,
+                                                                const std::string& text) {
+  if (lastMainModelStep == nullptr) {
+    return std::nullopt;
+  }
+  if (contains(text, "is incomplete:")) {
+    const auto& behaviour = lastMainModelStep->getModelInstance().getModel().getBehaviour();
+    const auto locations = behaviour.toConstVec();
+    return std::vector<const ozm::Location*>(locations.begin(), locations.end());
+  }
+  if (contains(text, "deterministic") || contains(text, "deadlock") || contains(text, "livelock")) {
+    return lastMainModelStep->getState().ArmedGuards();
+  }
+  return std::nullopt;
+}

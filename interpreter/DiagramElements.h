@@ -1,0 +1,35 @@
+// What a sequence diagram shows, before it takes any form: its elements between the trace type
+// and the error, in order, and the locations that explain an error. Both the diagram tree and
+// the diagram written straight as text are made from it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interpreter/MicroTrace.h"
+#include "ozm/AllClasses.g.h"
+
+enum TraceType { TtInterface = 0, TtConstrained = 1, TtUnconstrained = 2 };
+
+const char* traceTypeName(TraceType tracetype);
+const char* syncTypeName(SyncType type);
+
+/// A recorded step, or the stand-in of a port that recorded no initialisation of its own.
+struct DiagramElement {
+  const MicroStep* step = nullptr;
+  const ozm::PortDeclaration* port = nullptr;
+  /// The location a step element's selection shows: for a thread entry or a dequeue, the nearest
+  /// event handler's after it; null gives a selection of the element's position alone.
+  const ozm::Location* shown = nullptr;
+};
+
+/// The initialisations (each port once, provided ports before the model, required ones after),
+/// then every other step but the error steps, in trace order, each with the location it shows.
+std::vector<DiagramElement> diagramElements(const MicroTrace& utrace);
+
+/// The locations that explain an error text: the behaviour of an incomplete model, the armed
+/// guards of a deadlock, a livelock or non-determinism; none (the plain error) otherwise, and
+/// also when the micro trace holds no step of the model itself.
+std::optional<std::vector<const ozm::Location*>> errorLocations(const MicroStep* lastMainModelStep,
+                                                                const std::string& text);
