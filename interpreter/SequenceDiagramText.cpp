@@ -16,9 +16,32 @@ void appendInteger(std::string& out, long value) {
   out.append(digits, end);
 }
 
-void appendSelectionEntry(std::string& out, const ozm::Location& location, long index) {
+/// The written name of the file that the last location named: nearly every location of a
+/// diagram is in the same file, and finding a location's file costs more than writing it.
+class FileNames {
+ public:
+  void append(std::string& out, const ozm::Location& location) {
+    const OID file = location.getFileOid();
+    // A location without a file throws here, every time.
+    if (!known || file != lastFile) {
+      lastText.clear();
+      appendJsonString(lastText, location.getFile().getName());
+      lastFile = file;
+      known = true;
+    }
+    out += lastText;
+  }
+
+ private:
+  bool known = false;
+  OID lastFile = 0;
+  std::string lastText;
+};
+
+void appendSelectionEntry(std::string& out, FileNames& files, const ozm::Location& location,
+                          long index) {
   out += "{\"file\":";
-  appendJsonString(out, location.getFile().getName());
+  files.append(out, location);
   out += ",\n\"line\":";
   appendInteger(out, location.getBeginLine());
   out += ",\n\"column\":";
@@ -34,8 +57,8 @@ void appendSelectionEntry(std::string& out, const ozm::Location& location, long 
 
 /// The "selection" member: one entry per location, each numbered with the element's position;
 /// without locations, one entry holding only that number.
-void appendSelection(std::string& out, const std::vector<const ozm::Location*>& locations,
-                     long index) {
+void appendSelection(std::string& out, FileNames& files,
+                     const std::vector<const ozm::Location*>& locations, long index) {
   out += "\"selection\":[";
   if (locations.empty()) {
     out += "{\"index\":";
@@ -46,15 +69,16 @@ void appendSelection(std::string& out, const std::vector<const ozm::Location*>& 
     if (i != 0) {
       out += ",\n";
     }
-    appendSelectionEntry(out, *locations[i], index);
+    appendSelectionEntry(out, files, *locations[i], index);
   }
   out += ']';
 }
 
-void appendSelection(std::string& out, const ozm::Location* location, long index) {
+void appendSelection(std::string& out, FileNames& files, const ozm::Location* location,
+                     long index) {
   out += "\"selection\":[";
   if (location != nullptr) {
-    appendSelectionEntry(out, *location, index);
+    appendSelectionEntry(out, files, *location, index);
   } else {
     out += "{\"index\":";
     appendInteger(out, index);
@@ -87,14 +111,12 @@ void appendState(std::string& out, const StateVector& state) {
 void appendTraceTypeElement(std::string& out, TraceType tracetype) {
   out += "{\"kind\":\"TraceType\",\n\"type\":";
   appendJsonString(out, traceTypeName(tracetype));
-  out += ",\n";
-  appendSelection(out, nullptr, 0);
-  out += '}';
+  out += ",\n\"selection\":[{\"index\":0}]}";
 }
 
 /// A step keeps its selection where its own location puts it; a step without one gets it last.
-void appendStepElement(std::string& out, const MicroStep& step, const ozm::Location* shown,
-                       long index) {
+void appendStepElement(std::string& out, FileNames& files, const MicroStep& step,
+                       const ozm::Location* shown, long index) {
   const bool portStep = step.isPortStep();
   out += "{\"kind\":";
   appendJsonString(out, step.getStepKindName());
@@ -108,7 +130,7 @@ void appendStepElement(std::string& out, const MicroStep& step, const ozm::Locat
       step.getLocation()->getFile();
     }
     out += ",\n";
-    appendSelection(out, shown, index);
+    appendSelection(out, files, shown, index);
   }
   std::string eventText, returnText;
   if (step.hasPortEvent()) {
@@ -126,17 +148,18 @@ void appendStepElement(std::string& out, const MicroStep& step, const ozm::Locat
   appendState(out, step.getState());
   if (!step.hasLocation()) {
     out += ",\n";
-    appendSelection(out, shown, index);
+    appendSelection(out, files, shown, index);
   }
   out += '}';
 }
 
-void appendPortElement(std::string& out, const ozm::PortDeclaration& port, long index) {
+void appendPortElement(std::string& out, FileNames& files, const ozm::PortDeclaration& port,
+                       long index) {
   out += "{\"kind\":\"Initialize\"";
   appendTextMember(out, "instance", port.getName());
   appendTextMember(out, "role", port.getDirection() == ozm::idirProvided ? "provided" : "required");
   out += ",\n";
-  appendSelection(out, &port.getInterface().getDeclaration(), index);
+  appendSelection(out, files, &port.getInterface().getDeclaration(), index);
   out += ",\n\"state\":[]}";
 }
 
@@ -153,6 +176,7 @@ Diagram wholeDiagram(const MicroTrace& utrace, TraceType tracetype) {
 
 Diagram::Diagram(const MicroTrace& utrace, TraceType tracetype) {
   const auto elements = diagramElements(utrace);
+  FileNames files;
   text.piece() += '[';
   appendTraceTypeElement(text.piece(), tracetype);
   for (const DiagramElement& element : elements) {
@@ -160,9 +184,9 @@ Diagram::Diagram(const MicroTrace& utrace, TraceType tracetype) {
     out += ",\n";
     ++lastIndex;
     if (element.step != nullptr) {
-      appendStepElement(out, *element.step, element.shown, lastIndex);
+      appendStepElement(out, files, *element.step, element.shown, lastIndex);
     } else {
-      appendPortElement(out, *element.port, lastIndex);
+      appendPortElement(out, files, *element.port, lastIndex);
     }
   }
 }
@@ -175,7 +199,9 @@ void Diagram::closeWithError(const std::string& message, const MicroStep* lastMa
   out += ",\n{\"kind\":\"Error\"";
   appendTextMember(out, "message", message);
   out += ",\n";
-  appendSelection(out, locations.value_or(std::vector<const ozm::Location*>()), lastIndex + 1);
+  FileNames files;
+  appendSelection(out, files, locations.value_or(std::vector<const ozm::Location*>()),
+                  lastIndex + 1);
   out += '}';
 }
 
