@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "objectmodel/AsIs.h"
+#include "ozm/Classification.h"
 #include "ozm/EventSets.h"
 
 InstanceTables::InstanceTables(const ozm::ModelDeclaration& model) {
@@ -68,4 +70,58 @@ bool InstanceTables::isDeclarative(const ozm::CompoundStatement& compound) {
   }
   for (const ozm::CompoundStatement* link : chain) declarative.emplace(link, verdict);
   return verdict;
+}
+
+namespace {
+
+template <class Statement>
+void appendOfKind(const ozm::ConstBehaviourStatementVec& statements,
+                  const Statement* (ozm::BehaviourStatement::*asKind)() const,
+                  std::vector<const ozm::BehaviourStatement*>& out) {
+  for (const ozm::BehaviourStatement* st : statements)
+    if ((st->*asKind)() != nullptr) out.push_back(st);
+}
+
+DeclarativeChoice makeChoice(const ozm::CompoundStatement& compound) {
+  const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
+  DeclarativeChoice choice;
+  for (const ozm::GuardedStatement* gs : statements.asGuardedStatement()) {
+    const ozm::Guard* guard = gs->tryGetGuard();
+    if (const auto* expression = om::TryCast<ozm::ExpressionGuard>(guard))
+      choice.guarded.emplace_back(gs, &expression->getExpression());
+    else if (om::TryCast<ozm::OtherwiseGuard>(guard) != nullptr)
+      choice.otherwise.push_back(gs);
+  }
+  appendOfKind(statements, &ozm::BehaviourStatement::asOnEventStatement, choice.unguarded);
+  appendOfKind(statements, &ozm::BehaviourStatement::asCompoundStatement, choice.unguarded);
+  appendOfKind(statements, &ozm::BehaviourStatement::asBlockingStatement, choice.unguarded);
+  return choice;
+}
+
+EventTriggers makeTriggers(const ozm::OnEventStatement& statement) {
+  EventTriggers triggers;
+  triggers.builtin = ozm::TryGetBuiltinEventInstance(statement);
+  for (const ozm::EventInstance* trigger : statement.getEvents())
+    triggers.named.emplace_back(trigger->getName(), trigger);
+  return triggers;
+}
+
+}  // namespace
+
+const ozm::EventInstance* EventTriggers::find(const std::string& name) const {
+  for (const auto& [triggerName, trigger] : named)
+    if (triggerName == name) return trigger;
+  return nullptr;
+}
+
+const DeclarativeChoice& InstanceTables::choiceOf(const ozm::CompoundStatement& compound) {
+  auto known = choices.find(&compound);
+  if (known == choices.end()) known = choices.emplace(&compound, makeChoice(compound)).first;
+  return known->second;
+}
+
+const EventTriggers& InstanceTables::triggersOf(const ozm::OnEventStatement& statement) {
+  auto known = triggers.find(&statement);
+  if (known == triggers.end()) known = triggers.emplace(&statement, makeTriggers(statement)).first;
+  return known->second;
 }

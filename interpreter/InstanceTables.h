@@ -1,14 +1,36 @@
 // What the interpreter looks up about one model again and again while it steps: trace names of
-// the instance's events, and which compound statements choose declaratively. Built once per
+// the instance's events, which compound statements choose declaratively and between what, and
+// the triggers of on-event statements. Built once per
 // instance, since the model does not change while it is interpreted.
 #pragma once
 
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
+
+/// The alternatives of a declarative compound, sorted as the choice takes them.
+struct DeclarativeChoice {
+  /// Guarded statements with an expression guard, with that guard's expression.
+  std::vector<std::pair<const ozm::GuardedStatement*, const ozm::Expression*>> guarded;
+  /// Taken only when no expression guard passes.
+  std::vector<const ozm::GuardedStatement*> otherwise;
+  /// On-event statements, then compounds, then blocking statements, each in listing order.
+  std::vector<const ozm::BehaviourStatement*> unguarded;
+};
+
+/// What an on-event statement is triggered by.
+struct EventTriggers {
+  /// The built-in trigger that makes the handler a silent one; null when there is none.
+  const ozm::EventInstance* builtin = nullptr;
+  /// Every trigger with its trace name, in listing order.
+  std::vector<std::pair<std::string, const ozm::EventInstance*>> named;
+  /// The first trigger of that name; null when none.
+  const ozm::EventInstance* find(const std::string& name) const;
+};
 
 class InstanceTables {
  public:
@@ -20,10 +42,15 @@ class InstanceTables {
   bool isInputEvent(const std::string& name) const { return inputs.count(name) != 0; }
   /// The same answer as ozm::IsDeclarative, remembered for every compound of a nested chain.
   bool isDeclarative(const ozm::CompoundStatement& compound);
+  const DeclarativeChoice& choiceOf(const ozm::CompoundStatement& compound);
+  const EventTriggers& triggersOf(const ozm::OnEventStatement& statement);
 
  private:
   std::unordered_map<std::string, ozm::PortEvent> events;
   std::unordered_set<std::string> outputs;
   std::unordered_set<std::string> inputs;
   std::unordered_map<const ozm::CompoundStatement*, bool> declarative;
+  // Node-based, so that references handed out stay valid as the tables grow.
+  std::unordered_map<const ozm::CompoundStatement*, DeclarativeChoice> choices;
+  std::unordered_map<const ozm::OnEventStatement*, EventTriggers> triggers;
 };

@@ -36,6 +36,12 @@ class ModelInstance {
   bool isDeclarative(const ozm::CompoundStatement& compound) const {
     return tables->isDeclarative(compound);
   }
+  const DeclarativeChoice& choiceOf(const ozm::CompoundStatement& compound) const {
+    return tables->choiceOf(compound);
+  }
+  const EventTriggers& triggersOf(const ozm::OnEventStatement& statement) const {
+    return tables->triggersOf(statement);
+  }
 
   /// For a port instance, the interface the port is typed by.
   const ozm::ModelDeclaration& model;

@@ -59,6 +59,7 @@ ModelState::ModelState(const ModelState& other)
                            ? std::unique_ptr<StateVariableValue>(other.currentCallReply->clone())
                            : nullptr),
       programCounter(other.programCounter),
+      passedGuardedStatement(other.passedGuardedStatement),
       isDeadEnd(other.isDeadEnd),
       isTauLoop(other.isTauLoop),
       isProgramError(other.isProgramError),

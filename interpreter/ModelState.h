@@ -101,6 +101,9 @@ class ModelState {
   std::vector<PendingReturn> pendingReturns;
   std::unique_ptr<StateVariableValue> currentCallReply;
   Program programCounter;
+  /// The guarded statement on top that the choice found passable just now, so that its guard is
+  /// not evaluated a second time; null otherwise.
+  const ozm::BehaviourStatement* passedGuardedStatement = nullptr;
   bool isDeadEnd = false;
   bool isTauLoop = false;
   /// Always set together with isDeadEnd.

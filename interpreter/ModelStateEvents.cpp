@@ -18,17 +18,15 @@ bool isBuiltinEvent(const ozm::PortEvent& pe) {
   return pe.event == nullptr || ozm::IsBuiltin(*pe.event);
 }
 
-/// Built-in triggers stand for a silent activation, whatever the trace says.
-bool isMatchingEventStatement(const ozm::BehaviourStatement& statement, const std::string& name) {
-  if (const auto* onEvent = statement.asOnEventStatement()) {
-    if (ozm::IsBuiltin(*onEvent)) return name == "tau";
-    for (const ozm::EventInstance* trigger : onEvent->getEvents())
-      if (trigger->getName() == name) return true;
-    return false;
-  }
-  if (const auto* action = statement.asActionStatement())
-    return action->getExpression().getEvent().getName() == name;
-  return false;
+/// The trigger of a handler that the name stands for; null when it stands for none.
+const ozm::EventInstance* matchingTrigger(const EventTriggers& triggers, const std::string& name) {
+  // Built-in triggers stand for a silent activation, whatever the trace says.
+  if (triggers.builtin != nullptr) return nullptr;
+  return triggers.find(name);
+}
+
+bool isMatchingAction(const ozm::ActionStatement& action, const std::string& name) {
+  return action.getExpression().getEvent().getName() == name;
 }
 
 /// The trace text of the reply of pe that carries value. Taken from the event's own replies, so
@@ -72,27 +70,27 @@ const ozm::PortDeclaration& calledPort(const ozm::EventInstance& ei) {
 }  // namespace
 
 void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
-  const std::string line = lineOf(st);
+  const EventTriggers& triggers = instance->triggersOf(st);
   const ozm::EventInstance* accepted = nullptr;
-  if (ozm::IsBuiltin(st)) {
+  if (triggers.builtin != nullptr) {
     if (activationEvent.str() != "tau")
-      return deadend("On event statement on line: " + line +
+      return deadend("On event statement on line: " + lineOf(st) +
                      " does not represent current call context.");
-    currentCallContext = accepted = ozm::TryGetBuiltinEventInstance(st);
+    currentCallContext = accepted = triggers.builtin;
   } else if (instance->isComponent() && variables.isQueued()) {
-    const std::string head = variables.getQueueFront();
-    if (!isMatchingEventStatement(st, head))
-      return deadend("On event statement on line: " + line +
+    accepted = matchingTrigger(triggers, variables.getQueueFront());
+    if (accepted == nullptr)
+      return deadend("On event statement on line: " + lineOf(st) +
                      " does not represent receive queue head.");
-    accepted = ozm::TryGetEventInstance(st, head);
     variables.dequeue();
     trace(ProgramStep::Dequeue(ozm::PortEvent(*accepted), variables, activationEvent));
   } else {
     const std::string name = activationEvent.str();
-    if (!isMatchingEventStatement(st, name))
-      return deadend("On event statement on line: " + line +
+    accepted = matchingTrigger(triggers, name);
+    if (accepted == nullptr)
+      return deadend("On event statement on line: " + lineOf(st) +
                      " does not represent activation event " + name);
-    currentCallContext = accepted = ozm::TryGetEventInstance(st, name);
+    currentCallContext = accepted;
     namedEventConsumed();
   }
   assert(accepted != nullptr);
@@ -136,7 +134,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
       return;
     }
     const std::string& head = traceHead();
-    if (!isMatchingEventStatement(st, head))
+    if (!isMatchingAction(st, head))
       return deadend("Action statement on line: " + lineOf(st) +
                      " does not represent remaining event trace head (" + head + ")");
     recordStatement(st);
@@ -149,7 +147,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
 
 void ModelState::executeSynchronousActionCall(const ozm::ActionStatement& st) {
   const std::string& head = traceHead();
-  if (!isMatchingEventStatement(st, head))
+  if (!isMatchingAction(st, head))
     return deadend("Action statement on line: " + lineOf(st) +
                    " does not represent remaining event trace head (" + head + ")");
   recordStatement(st);

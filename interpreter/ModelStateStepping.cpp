@@ -128,25 +128,27 @@ void ModelState::stepIntoImperativeCompound(const ozm::CompoundStatement& compou
     programCounter.PushStatement(**it);
 }
 
+// Guards are evaluated in listing order, so that the first one that fails to evaluate is the
+// one reported.
 void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compound) {
-  const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
+  const DeclarativeChoice& choice = instance->choiceOf(compound);
   std::vector<const ozm::BehaviourStatement*> candidates;
-  for (const ozm::GuardedStatement* guarded : variables.passableGuardedStatements(statements))
-    candidates.push_back(guarded);
-  for (const ozm::BehaviourStatement* st : statements)
-    if (st->asOnEventStatement() != nullptr) candidates.push_back(st);
-  for (const ozm::BehaviourStatement* st : statements)
-    if (st->asCompoundStatement() != nullptr) candidates.push_back(st);
-  for (const ozm::BehaviourStatement* st : statements)
-    if (st->asBlockingStatement() != nullptr) candidates.push_back(st);
+  for (const auto& [guarded, expression] : choice.guarded)
+    if (variables.BoolExpressionValue(*expression)) candidates.push_back(guarded);
+  if (candidates.empty())
+    candidates.insert(candidates.end(), choice.otherwise.begin(), choice.otherwise.end());
+  candidates.insert(candidates.end(), choice.unguarded.begin(), choice.unguarded.end());
 
   if (candidates.empty()) {
     deadend("No reachable statements found.");
   } else if (candidates.size() == 1) {
     programCounter.PushStatement(*candidates.front());
+    passedGuardedStatement = candidates.front();
   } else {
-    for (const ozm::BehaviourStatement* candidate : candidates)
+    for (const ozm::BehaviourStatement* candidate : candidates) {
       continuations.push_back(std::make_unique<ModelState>(*this, *candidate));
+      continuations.back()->passedGuardedStatement = candidate;
+    }
   }
 }
 
@@ -293,7 +295,9 @@ bool ModelState::isPassable(const ozm::Guard& guard) const {
 }
 
 void ModelState::singleStepGuardedStatement(const ozm::GuardedStatement& statement) {
-  if (!isPassable(statement.getGuard())) {
+  const bool passed = passedGuardedStatement == &statement || isPassable(statement.getGuard());
+  passedGuardedStatement = nullptr;
+  if (!passed) {
     deadend("Guard condition not met.");
     return;
   }

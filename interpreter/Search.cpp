@@ -193,9 +193,9 @@ EventNameSet actingComponentEligible(const ModelStates& states,
   return eligibleOf(states);
 }
 
-EventNameSet componentEligible(const std::shared_ptr<const ModelInstance>& instance,
+EventNameSet componentEligible(const ModelStates& states,
+                               const std::shared_ptr<const ModelInstance>& instance,
                                const std::vector<std::string>& trace) {
-  const ModelStates states = MatchingStates(instance, trace);
   const ModelState& first = *states.front();
   if (first.IsProgramError()) return {};
   if (first.IsIdle()) return idleComponentEligible(states, instance, trace);
@@ -213,16 +213,32 @@ ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
   return searchStates(std::move(instance), trace, false);
 }
 
+ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
+                           const std::vector<std::string>& trace) {
+  const bool merge = !instance->isComponent();
+  return searchStates(std::move(instance), trace, merge);
+}
+
 EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
                             const std::vector<std::string>& trace) {
   if (instance->isInterface()) return getEligible(instance, trace);
   if (!instance->isComponent()) return {};
-  return componentEligible(instance, trace);
+  return componentEligible(MatchingStates(instance, trace), instance, trace);
+}
+
+EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
+                            const std::vector<std::string>& trace, const ModelStates& states) {
+  if (instance->isInterface()) return eligibleOf(states);
+  if (!instance->isComponent()) return {};
+  return componentEligible(states, instance, trace);
 }
 
 bool IsModelOccupied(std::shared_ptr<const ModelInstance> instance,
                      const std::vector<std::string>& trace) {
-  const ModelStates states = distinctMatchingStates(std::move(instance), trace);
+  return IsModelOccupied(distinctMatchingStates(std::move(instance), trace));
+}
+
+bool IsModelOccupied(const ModelStates& states) {
   if (states.front()->IsProgramError()) return false;
   return std::all_of(states.begin(), states.end(),
                      [](const std::unique_ptr<ModelState>& s) { return !s->IsIdle(); });

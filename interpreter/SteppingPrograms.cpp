@@ -28,23 +28,23 @@ namespace stepahead {
 
 namespace {
 
-/// How far the model follows the trace, and whether it is then still busy: both from one search.
+/// How far the model follows the trace, and whether it is then still busy: both from one search,
+/// whose states also answer the first question of the forced extension.
 struct Acceptance {
+  ModelStates states;
   /// The number of trace entries the first matching state consumed.
   unsigned validLength = 0;
   /// IsModelOccupied's answer for the same trace.
   bool occupied = false;
 };
 
+// Merged states give the same length: equal states consumed equally much, and errors still
+// come first.
 Acceptance acceptance(const Instance& instance, const Trace& trace) {
-  const ModelStates states = MatchingStates(instance, trace);
   Acceptance result;
-  if (states.empty()) return result;
-  const ModelState& first = *states.front();
-  result.validLength = static_cast<unsigned>(first.namedEventTraceIndex);
-  result.occupied = !first.IsProgramError() &&
-                    std::none_of(states.begin(), states.end(),
-                                 [](const std::unique_ptr<ModelState>& s) { return s->IsIdle(); });
+  result.states = QuestionStates(instance, trace);
+  result.validLength = static_cast<unsigned>(result.states.front()->namedEventTraceIndex);
+  result.occupied = IsModelOccupied(result.states);
   return result;
 }
 
@@ -53,17 +53,20 @@ bool isRepeating(const Trace& events) {
   return events.size() > 26;
 }
 
-/// The events that must follow: exactly one is eligible and the model is still busy.
-/// `occupied` is the answer for the trace itself, known from the search that accepted it.
-Trace ExtendTrace(const Trace& namedEventTrace, const Instance& instance, bool occupied) {
+/// The events that must follow: exactly one is eligible and the model is still busy. Starts from
+/// the states of the search that accepted the trace; each added event costs one search more.
+Trace ExtendTrace(const Trace& namedEventTrace, const Instance& instance,
+                  const Acceptance& accepted) {
   Trace automaticallyAddedEvents;
   Trace trace(namedEventTrace);
-  EventNameSet ee = EligibleEvents(instance, trace);
+  EventNameSet ee = EligibleEvents(instance, trace, accepted.states);
+  bool occupied = accepted.occupied;
   while (ee.size() == 1 && occupied && !isRepeating(automaticallyAddedEvents)) {
     automaticallyAddedEvents.push_back(*ee.begin());
     trace.push_back(*ee.begin());
-    ee = EligibleEvents(instance, trace);
-    occupied = ee.size() == 1 && IsModelOccupied(instance, trace);
+    const ModelStates states = QuestionStates(instance, trace);
+    ee = EligibleEvents(instance, trace, states);
+    occupied = ee.size() == 1 && IsModelOccupied(states);
   }
   return automaticallyAddedEvents;
 }
@@ -87,7 +90,7 @@ void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEve
     // The accepted part and the first event the model could not consume.
     printEvents(namedEventTrace.begin(), namedEventTrace.begin() + accepted.validLength + 1, out);
   } else {
-    const Trace extension = ExtendTrace(namedEventTrace, instance, accepted.occupied);
+    const Trace extension = ExtendTrace(namedEventTrace, instance, accepted);
     printEvents(namedEventTrace.begin(), namedEventTrace.end(), out);
     printEvents(extension.begin(), extension.end(), out);
   }
@@ -99,10 +102,12 @@ namespace stepundo {
 
 namespace {
 
-/// Only a forced point (one eligible event while the model is busy) is no decision point.
+/// Only a forced point (one eligible event while the model is busy) is no decision point. Both
+/// questions read one search of the prefix.
 bool isUserDecisionPoint(const Instance& instance, const Trace& namedEventTrace) {
-  if (EligibleEvents(instance, namedEventTrace).size() != 1) return true;
-  return !IsModelOccupied(instance, namedEventTrace);
+  const ModelStates states = QuestionStates(instance, namedEventTrace);
+  if (EligibleEvents(instance, namedEventTrace, states).size() != 1) return true;
+  return !IsModelOccupied(states);
 }
 
 }  // namespace

@@ -183,8 +183,11 @@ interface IBusy {
       // Broken trace: the first state is an error.
       {{"h"}, false},
   };
+  // The answer from the states of one search is the same as the answer of its own search.
   for (const Case& c : cases) {
     EXPECT_EQ(IsModelOccupied(instanceOf("IBusy"), c.trace), c.occupied)
+        << ::testing::PrintToString(c.trace);
+    EXPECT_EQ(IsModelOccupied(QuestionStates(instanceOf("IBusy"), c.trace)), c.occupied)
         << ::testing::PrintToString(c.trace);
   }
 }
@@ -205,6 +208,9 @@ TEST_F(SearchTest, InterfaceEligibleEventsFollowTheBehaviour) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EligibleEvents(instanceOf("IGuarded"), c.trace), c.eligible)
+        << ::testing::PrintToString(c.trace);
+    const auto instance = instanceOf("IGuarded");
+    EXPECT_EQ(EligibleEvents(instance, c.trace, QuestionStates(instance, c.trace)), c.eligible)
         << ::testing::PrintToString(c.trace);
   }
 }
@@ -261,6 +267,9 @@ TEST_F(SearchTest, ComponentEligibleEventsAskThePortsOrTheComponent) {
   for (const Case& c : cases) {
     EXPECT_EQ(EligibleEvents(instanceOf("Relay"), c.trace), c.eligible)
         << ::testing::PrintToString(c.trace);
+    const auto instance = instanceOf("Relay");
+    EXPECT_EQ(EligibleEvents(instance, c.trace, QuestionStates(instance, c.trace)), c.eligible)
+        << ::testing::PrintToString(c.trace);
   }
 }
 
@@ -269,6 +278,8 @@ TEST_F(SearchTest, ComponentIsOccupiedWhileItsThreadWaits) {
   EXPECT_FALSE(IsModelOccupied(instanceOf("Relay"), {}));
   EXPECT_TRUE(IsModelOccupied(instanceOf("Relay"), {"p.call", "r.work"}));
   EXPECT_FALSE(IsModelOccupied(instanceOf("Relay"), {"p.call", "r.work", "r.return", "p.return"}));
+  EXPECT_TRUE(IsModelOccupied(QuestionStates(instanceOf("Relay"), {"p.call", "r.work"})));
+  EXPECT_FALSE(IsModelOccupied(QuestionStates(instanceOf("Relay"), {"p.return"})));
 }
 
 TEST_F(SearchTest, LongTraceIsSearchedWithoutDeepRecursion) {
