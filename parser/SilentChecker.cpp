@@ -247,9 +247,8 @@ void SilentChecker::iterate() {
     changed = judge(m_RecursiveCount, m_Order.size()) || changed;
     if (!changed) return;
     const auto [first, last] = seen.equal_range(m_Fingerprint);
-    const bool met = std::any_of(first, last, [this](const auto& table) {
-      return sameTableAsAt(table.second);
-    });
+    const bool met =
+        std::any_of(first, last, [this](const auto& table) { return sameTableAsAt(table.second); });
     if (!met) {
       seen.emplace(m_Fingerprint, m_Log.size());
       continue;
@@ -291,8 +290,8 @@ void SilentChecker::pinChanging() {
 }
 
 // Among non-recursive functions calls form no cycle, so a depth-first post-order exists.
-SilentChecker::Functions SilentChecker::nonRecursiveCalleesFirst(
-    const ozm::Behaviour& behaviour, const Recurser& recurser) const {
+SilentChecker::Functions SilentChecker::nonRecursiveCalleesFirst(const ozm::Behaviour& behaviour,
+                                                                 const Recurser& recurser) const {
   const om::ObjectModel& model = behaviour.getOwner();
   std::vector<const ozm::FunctionDeclaration*> order;
   std::set<OID> seen;
