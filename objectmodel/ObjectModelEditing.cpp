@@ -40,6 +40,32 @@ OidSet difference(const OidVec& from, const OidVec& minus) {
   return result;
 }
 
+/// The identities that after holds and before does not, and the other way round.
+struct HeldChange {
+  OidSet added;
+  OidSet removed;
+};
+
+/// Most round trips change a property or one member: members that hold the same identities in
+/// the same order need no sets built.
+template <class ValueMap>
+bool holdSame(const ValueMap& before, const ValueMap& after) {
+  return std::equal(before.begin(), before.end(), after.begin(), after.end(),
+                    [](const auto& was, const auto& is) {
+                      return was.first == is.first &&
+                             std::equal(was.second.begin(), was.second.end(), is.second.begin(),
+                                        is.second.end());
+                    });
+}
+
+template <class ValueMap>
+HeldChange heldChange(const ValueMap& before, const ValueMap& after) {
+  if (holdSame(before, after)) return {};
+  const OidVec was = heldIds(before);
+  const OidVec is = heldIds(after);
+  return {difference(is, was), difference(was, is)};
+}
+
 bool hasAnyChild(const Object& object) {
   for (const auto& entry : object.getCompositions()) {
     if (entry.second.size() != 0) return true;
@@ -172,29 +198,23 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
         "You cannot replace an object by one of a different class unless it is a base class (\"" +
         stored.getClassName() + "\" became \"" + objectCopy.getClassName() + "\"");
   }
-  const OidVec childrenBefore = heldIds(stored.getCompositions());
-  const OidVec childrenAfter = heldIds(objectCopy.getCompositions());
-  const OidSet childrenAdded = difference(childrenAfter, childrenBefore);
-  const OidSet childrenRemoved = difference(childrenBefore, childrenAfter);
+  const HeldChange children = heldChange(stored.getCompositions(), objectCopy.getCompositions());
   // Every lookup that can fail is made here, so that a refused update changes nothing.
-  checkUpdate(stored, childrenAdded, childrenRemoved);
+  checkUpdate(stored, children.added, children.removed);
 
   // Everything that needs memory is made before the first change.
-  const OidVec associationsBefore = heldIds(stored.getAssociations());
-  const OidVec associationsAfter = heldIds(objectCopy.getAssociations());
-  const OidSet targetsDropped = difference(associationsBefore, associationsAfter);
-  const OidSet targetsAdded = difference(associationsAfter, associationsBefore);
-  Oid2SetMap userEntries = newUserEntries(stored.getOid(), targetsDropped, targetsAdded);
+  const HeldChange targets = heldChange(stored.getAssociations(), objectCopy.getAssociations());
+  Oid2SetMap userEntries = newUserEntries(stored.getOid(), targets.removed, targets.added);
   stored.reserveMembersFor(objectCopy);
 
   // The properties are assigned first: they are the one part that can still fail, and only
   // plain values change until they are done. Everything after allocates nothing.
   stored.conservativeAssign(objectCopy, false);
-  for (OID target : targetsDropped) dropUser(target, stored.getOid());
+  for (OID target : targets.removed) dropUser(target, stored.getOid());
   mergeUserEntries(userEntries);
-  administerChildrenAddedToObject(stored, childrenAdded, true);
+  administerChildrenAddedToObject(stored, children.added, true);
   // A child given up is destroyed at once; it never needs to pass through the root set.
-  for (OID child : childrenRemoved) destroyRecursiveImpl(child);
+  for (OID child : children.removed) destroyRecursiveImpl(child);
 }
 
 void ObjectModel::checkUpdate(const Object& stored, const OidSet& childrenAdded,

@@ -198,7 +198,7 @@ bool Resolver::bindTriggerArguments(const ozm::EventInstance& trigger,
     } else if (const auto* assigned = om::TryCast<ozm::AssignmentExpression>(&argument)) {
       ok = resolveExpressionTree(assigned->getValueOid(), scope) && ok;
       ref = &assigned->getVariable();
-      triggerScope.variables[ref->getName()] = ref->getOid();
+      triggerScope.declare(triggerScope.variables, ref->getName(), ref->getOid());
     } else {
       continue;
     }
@@ -216,7 +216,7 @@ const ozm::VariableReference* Resolver::declareTriggerName(const ozm::NameExpres
   nameChild(node.getVariable(), name, argument);
   const ozm::VariableExpression& stored = commitReplacement(argument, node);
   const ozm::VariableReference& ref = stored.getVariable();
-  triggerScope.variables[name] = ref.getOid();
+  triggerScope.declare(triggerScope.variables, name, ref.getOid());
   return &ref;
 }
 
@@ -249,7 +249,7 @@ bool Resolver::bindTriggerParameter(const ozm::VariableReference& ref,
   m_OM.update(type);
   m_OM.update(declaration);
   setDeclaration(ref, declaration.getOid());
-  onEventScope.variables[name] = declaration.getOid();
+  onEventScope.declare(onEventScope.variables, name, declaration.getOid());
   return true;
 }
 

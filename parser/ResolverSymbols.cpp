@@ -30,9 +30,9 @@ bool Resolver::checkNewName(const Scope& scope, const ozm::Named& named) {
   return checkNewName(scope, named.getName(), locOf(named));
 }
 
-bool Resolver::enterNew(SymbolTable& table, const Scope& scope, const ozm::Named& named) {
+bool Resolver::enterNew(SymbolTable& table, Scope& scope, const ozm::Named& named) {
   if (!checkNewName(scope, named)) return FALSE();
-  table[named.getName()] = named.getOid();
+  scope.declare(table, named.getName(), named.getOid());
   return true;
 }
 
@@ -41,7 +41,7 @@ bool Resolver::buildRootSymbolTable(const ozm::Root& root) {
   bool ok = true;
   for (const ozm::Namespace* ns : root.getNamespaces()) {
     // The first namespace of a name holds the merged contents of the later ones.
-    scope.namespaces.emplace(ns->getName(), ns->getOid());
+    scope.declareFirst(scope.namespaces, ns->getName(), ns->getOid());
     ok = buildNamespaceSymbolTable(*ns, scope) && ok;
   }
   return ok;
@@ -53,7 +53,7 @@ bool Resolver::buildNamespaceSymbolTable(const ozm::Namespace& top, const Scope&
   forEachNamespaceBottomUp(top, enclosing,
                            [this, &ok](const ozm::Namespace& ns, NamespaceScope& scope) {
                              for (const ozm::Namespace* sub : ns.getNamespaces()) {
-                               scope.namespaces.emplace(sub->getName(), sub->getOid());
+                               scope.declareFirst(scope.namespaces, sub->getName(), sub->getOid());
                              }
                              ok = buildNamespaceTypes(ns, scope) && ok;
                              ok = buildNamespaceModels(ns, scope) && ok;
@@ -65,7 +65,7 @@ bool Resolver::buildNamespaceTypes(const ozm::Namespace& ns, NamespaceScope& sco
   bool ok = true;
   for (const ozm::TypeDeclaration* type : ns.getTypes()) {
     if (checkNewName(scope, *type)) {
-      scope.types[type->getName()] = type->getOid();
+      scope.declare(scope.types, type->getName(), type->getOid());
       if (const auto* enumeration = type->asEnumTypeDeclaration()) {
         ok = buildEnumTypeSymbolTable(*enumeration, scope) && ok;
       }
@@ -245,7 +245,7 @@ bool Resolver::buildEnumTypeSymbolTable(const ozm::EnumTypeDeclaration& enumerat
 }
 
 OID Resolver::lookupName(const std::string& name, const Scope& scope) {
-  for (const Scope* current = &scope; current != nullptr; current = current->parent) {
+  for (const Scope* current = &scope; current != nullptr; current = current->outerHolding()) {
     const OID found = current->findName(name);
     if (found != NULL_OID) return found;
   }
@@ -253,7 +253,7 @@ OID Resolver::lookupName(const std::string& name, const Scope& scope) {
 }
 
 std::string Resolver::lookupTypeName(const std::string& name, const Scope& scope) {
-  for (const Scope* current = &scope; current != nullptr; current = current->parent) {
+  for (const Scope* current = &scope; current != nullptr; current = current->outerHolding()) {
     std::string word = current->getType(name);
     if (!word.empty()) return word;
   }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iostream>
 #include <utility>
+#include <vector>
 
 namespace language {
 
@@ -46,6 +47,46 @@ void printSymbolTable(const SymbolTable& table) {
   for (const auto& [name, oid] : table) printLine("    " + name + ": " + Oid2String(oid));
 }
 
+void Scope::declare(SymbolTable& table, const std::string& name, OID oid) {
+  noteFirstName();
+  table.m_Entries[name] = oid;
+}
+
+void Scope::declareFirst(SymbolTable& table, const std::string& name, OID oid) {
+  noteFirstName();
+  table.m_Entries.emplace(name, oid);
+}
+
+void Scope::noteFirstName() {
+  if (m_PassedOver && !holdsNames()) ++*m_Changes;
+}
+
+// Remembered links stay valid until a scope that one of them passes over gets a name; then the
+// stale ones are linked again, each from the nearest up-to-date link above it.
+const Scope* Scope::outerHolding() const {
+  const std::uint64_t now = *m_Changes;
+  if (m_OuterAt == now) return m_Outer;
+  std::vector<const Scope*> stale{this};
+  const Scope* found = nullptr;
+  for (const Scope* up = parent; up != nullptr; up = up->parent) {
+    if (up->holdsNames()) {
+      found = up;
+      break;
+    }
+    up->m_PassedOver = true;
+    if (up->m_OuterAt == now) {
+      found = up->m_Outer;
+      break;
+    }
+    stale.push_back(up);
+  }
+  for (const Scope* scope : stale) {
+    scope->m_Outer = found;
+    scope->m_OuterAt = now;
+  }
+  return found;
+}
+
 OID Scope::findIn(const SymbolTable& table, const std::string& name) {
   const auto found = table.find(name);
   return found == table.end() ? NULL_OID : found->second;
@@ -59,6 +100,9 @@ std::string RootScope::getType(const std::string& name) const {
 }
 void RootScope::print() const {
   printTables("RootScope: ", {{&namespaces, "  namespaces: "}});
+}
+bool RootScope::holdsNames() const {
+  return !namespaces.empty();
 }
 
 OID NamespaceScope::findName(const std::string& name) const {
@@ -77,6 +121,9 @@ void NamespaceScope::print() const {
                                    {&components, "  components: "},
                                    {&types, "  types: "}});
 }
+bool NamespaceScope::holdsNames() const {
+  return !namespaces.empty() || !interfaces.empty() || !components.empty() || !types.empty();
+}
 
 OID ModelScope::findName(const std::string&) const {
   return NULL_OID;
@@ -86,6 +133,9 @@ std::string ModelScope::getType(const std::string&) const {
 }
 void ModelScope::print() const {
   printTables("ModelScope: ", {});
+}
+bool ModelScope::holdsNames() const {
+  return false;
 }
 
 OID InterfaceScope::findName(const std::string& name) const {
@@ -97,6 +147,9 @@ std::string InterfaceScope::getType(const std::string& name) const {
 void InterfaceScope::print() const {
   printTables("InterfaceScope: ", {{&types, "  types: "}, {&events, "  internals: "}});
 }
+bool InterfaceScope::holdsNames() const {
+  return !types.empty() || !events.empty();
+}
 
 OID ComponentScope::findName(const std::string& name) const {
   return findIn(ports, name);
@@ -106,6 +159,9 @@ std::string ComponentScope::getType(const std::string& name) const {
 }
 void ComponentScope::print() const {
   printTables("ComponentScope: ", {{&ports, "  ports: "}});
+}
+bool ComponentScope::holdsNames() const {
+  return !ports.empty();
 }
 
 OID SystemScope::findName(const std::string& name) const {
@@ -117,6 +173,9 @@ std::string SystemScope::getType(const std::string& name) const {
 void SystemScope::print() const {
   printTables("SystemScope: ", {{&ports, "  ports: "}, {&instances, "  instances: "}});
 }
+bool SystemScope::holdsNames() const {
+  return !instances.empty() || ComponentScope::holdsNames();
+}
 
 OID EnumTypeScope::findName(const std::string& name) const {
   return findIn(values, name);
@@ -127,6 +186,9 @@ std::string EnumTypeScope::getType(const std::string& name) const {
 void EnumTypeScope::print() const {
   printTables("EnumTypeScope: ", {{&values, "  values: "}});
 }
+bool EnumTypeScope::holdsNames() const {
+  return !values.empty();
+}
 
 OID LocalVariablesScope::findName(const std::string& name) const {
   return findIn(variables, name);
@@ -136,6 +198,9 @@ std::string LocalVariablesScope::getType(const std::string& name) const {
 }
 void LocalVariablesScope::print() const {
   printTables("LocalVariablesScope: ", {{&variables, "  variables: "}});
+}
+bool LocalVariablesScope::holdsNames() const {
+  return !variables.empty();
 }
 
 OID BehaviourScope::findName(const std::string& name) const {
@@ -152,6 +217,10 @@ void BehaviourScope::print() const {
                                    {&internals, "  internals: "},
                                    {&functions, "  functions: "}});
 }
+bool BehaviourScope::holdsNames() const {
+  return !types.empty() || !internals.empty() || !functions.empty() ||
+         LocalVariablesScope::holdsNames();
+}
 
 OID FunctionScope::findName(const std::string& name) const {
   return findFirst({{&parameters, ""}, {&variables, ""}}, name);
@@ -161,6 +230,9 @@ std::string FunctionScope::getType(const std::string& name) const {
 }
 void FunctionScope::print() const {
   printTables("FunctionScope: ", {{&variables, "  variables: "}, {&parameters, "  parameters: "}});
+}
+bool FunctionScope::holdsNames() const {
+  return !parameters.empty() || LocalVariablesScope::holdsNames();
 }
 
 OID CompoundScope::findName(const std::string& name) const {

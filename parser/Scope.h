@@ -2,6 +2,8 @@
 // name to declaration identity and a pointer to the enclosing scope.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,19 +12,34 @@
 
 namespace language {
 
-/// A name occurs at most once per table; names compare byte-wise.
-using SymbolTable = std::map<std::string, OID>;
+/// A name occurs at most once per table; names compare byte-wise. Only the scope that holds
+/// the table writes it (Scope::declare), so that the scope sees its first name come.
+class SymbolTable {
+ public:
+  using Entries = std::map<std::string, OID>;
+  Entries::const_iterator find(const std::string& name) const { return m_Entries.find(name); }
+  std::size_t count(const std::string& name) const { return m_Entries.count(name); }
+  Entries::const_iterator begin() const { return m_Entries.begin(); }
+  Entries::const_iterator end() const { return m_Entries.end(); }
+  bool empty() const { return m_Entries.empty(); }
+
+ private:
+  friend class Scope;
+  Entries m_Entries;
+};
 
 /// Writes each entry as "    name: oid" to the standard log stream.
 void printSymbolTable(const SymbolTable& table);
 
-/// A scope answers for its own tables only; walking outwards is the lookups' business.
+/// A scope answers for its own tables only; walking outwards is the lookups' business. Names
+/// are only ever added, and always through declare, so that a scope knows when it first holds
+/// one: lookups pass over the scopes that hold none (most compound statements declare nothing).
 class Scope {
  public:
-  Scope() : parent(nullptr) {}
+  Scope() : parent(nullptr), m_Changes(&m_OwnChanges) {}
   /// Also the copy constructor of every derived scope: a copy holds copies of the tables of the
   /// scope it was made from and has that scope itself as parent.
-  Scope(const Scope& parentScope) : parent(&parentScope) {}
+  Scope(const Scope& parentScope) : parent(&parentScope), m_Changes(parentScope.m_Changes) {}
   Scope& operator=(const Scope&) = delete;
   virtual ~Scope() = default;
 
@@ -32,11 +49,30 @@ class Scope {
   virtual std::string getType(const std::string& name) const = 0;
   virtual void print() const = 0;
 
+  /// Enters or replaces the name in one of this scope's own tables.
+  void declare(SymbolTable& table, const std::string& name, OID oid);
+  /// Enters the name unless the table holds it already.
+  void declareFirst(SymbolTable& table, const std::string& name, OID oid);
+  /// The nearest enclosing scope that holds a name, or null: the only ones a lookup need ask.
+  const Scope* outerHolding() const;
+
   const Scope* const parent;
 
  protected:
   /// The entry of the table, or NULL_OID.
   static OID findIn(const SymbolTable& table, const std::string& name);
+  virtual bool holdsNames() const = 0;
+
+ private:
+  void noteFirstName();
+
+  std::uint64_t m_OwnChanges = 0;
+  /// Shared along one tree of scopes: counts the scopes that were passed over while empty and
+  /// then got a name, each of which makes every remembered outerHolding out of date.
+  std::uint64_t* const m_Changes;
+  mutable const Scope* m_Outer = nullptr;
+  mutable std::uint64_t m_OuterAt = ~std::uint64_t{0};
+  mutable bool m_PassedOver = false;
 };
 
 class RootScope : public Scope {
@@ -48,6 +84,9 @@ class RootScope : public Scope {
   void print() const override;
 
   SymbolTable namespaces;
+
+ protected:
+  bool holdsNames() const override;
 };
 
 class NamespaceScope : public Scope {
@@ -62,6 +101,9 @@ class NamespaceScope : public Scope {
   SymbolTable interfaces;
   SymbolTable components;
   SymbolTable types;
+
+ protected:
+  bool holdsNames() const override;
 };
 
 /// The common class of interface and component scopes; it holds no names itself.
@@ -72,6 +114,9 @@ class ModelScope : public Scope {
   OID findName(const std::string& name) const override;
   std::string getType(const std::string& name) const override;
   void print() const override;
+
+ protected:
+  bool holdsNames() const override;
 };
 
 class InterfaceScope : public ModelScope {
@@ -84,6 +129,9 @@ class InterfaceScope : public ModelScope {
 
   SymbolTable types;
   SymbolTable events;
+
+ protected:
+  bool holdsNames() const override;
 };
 
 class ComponentScope : public ModelScope {
@@ -95,6 +143,9 @@ class ComponentScope : public ModelScope {
   void print() const override;
 
   SymbolTable ports;
+
+ protected:
+  bool holdsNames() const override;
 };
 
 /// A component with a system: its instances shadow its ports.
@@ -107,6 +158,9 @@ class SystemScope : public ComponentScope {
   void print() const override;
 
   SymbolTable instances;
+
+ protected:
+  bool holdsNames() const override;
 };
 
 class EnumTypeScope : public Scope {
@@ -118,6 +172,9 @@ class EnumTypeScope : public Scope {
   void print() const override;
 
   SymbolTable values;
+
+ protected:
+  bool holdsNames() const override;
 };
 
 /// Every scope that statements see: it may declare variables.
@@ -130,6 +187,9 @@ class LocalVariablesScope : public Scope {
   void print() const override;
 
   SymbolTable variables;
+
+ protected:
+  bool holdsNames() const override;
 };
 
 /// Internal events answer as "Event", although they are port declarations.
@@ -144,6 +204,9 @@ class BehaviourScope : public LocalVariablesScope {
   SymbolTable types;
   SymbolTable internals;
   SymbolTable functions;
+
+ protected:
+  bool holdsNames() const override;
 };
 
 class FunctionScope : public LocalVariablesScope {
@@ -155,6 +218,9 @@ class FunctionScope : public LocalVariablesScope {
   void print() const override;
 
   SymbolTable parameters;
+
+ protected:
+  bool holdsNames() const override;
 };
 
 class CompoundScope : public LocalVariablesScope {

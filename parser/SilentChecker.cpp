@@ -2,7 +2,9 @@
 // list, since their depth comes from the model text.
 #include "parser/SilentChecker.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +35,15 @@ constexpr Silentness kChoice[6][6] = {
     {sDynamic, sDynamic, sRecursiveNotSilent, sRecursiveNotSilent, sRecursiveNotSilent, sDynamic},
     {sRecursiveNotNoisy, sDynamic, sDynamic, sRecursiveNotNoisy, sDynamic, sRecursiveNotNoisy},
 };
+
+/// A random-looking word per position and verdict; a table's fingerprint is the exclusive or
+/// of its entries' words.
+std::uint64_t fingerprintOf(std::size_t position, Silentness verdict) {
+  std::uint64_t word = position * 8 + static_cast<std::uint64_t>(verdict) + 1;
+  word = (word ^ (word >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  word = (word ^ (word >> 27)) * 0x94d049bb133111ebULL;
+  return word ^ (word >> 31);
+}
 
 bool isCombining(const ozm::BehaviourStatement& st) {
   return st.asCompoundStatement() != nullptr || st.asIfStatement() != nullptr;
@@ -145,88 +156,142 @@ void SilentChecker::getFixedPoint(const ozm::Behaviour& behaviour) {
   ozm::ConstFunctionDeclarationVec functions = behaviour.getFunctions();
   if (functions.size() == 0) return;
   Recurser recurser(behaviour);
-  std::vector<const ozm::FunctionDeclaration*> recursive;
+  Functions recursive;
   for (const ozm::FunctionDeclaration* function : functions) {
     if (recurser.isRecursiveFunction(*function)) {
       recursive.push_back(function);
       m_FunctionSilentness[function->getOid()] = sRecursive;
     }
   }
-  std::vector<const ozm::FunctionDeclaration*> calleesFirst =
-      nonRecursiveCalleesFirst(behaviour, recurser);
-  judge(calleesFirst);
-  iterate(recursive, calleesFirst);
-  for (const ozm::FunctionDeclaration* function : recursive) {
-    Silentness& verdict = m_FunctionSilentness[function->getOid()];
-    if (verdict == sRecursive || verdict == sRecursiveNotNoisy) verdict = sSilent;
-    if (verdict == sRecursiveNotSilent) verdict = sNoisy;
+  buildTable(recursive, nonRecursiveCalleesFirst(behaviour, recurser), recurser);
+  const std::size_t end = m_Order.size();
+  judge(m_RecursiveCount, end);
+  iterate();
+  for (std::size_t position = 0; position < m_RecursiveCount; ++position) {
+    const Silentness verdict = verdictAt(position);
+    if (verdict == sRecursive || verdict == sRecursiveNotNoisy) setVerdict(position, sSilent);
+    if (verdict == sRecursiveNotSilent) setVerdict(position, sNoisy);
   }
-  judge(calleesFirst);
+  judge(m_RecursiveCount, end);
 }
 
-bool SilentChecker::judge(const Functions& functions, const std::set<OID>& pinned) {
-  bool changed = false;
-  for (const ozm::FunctionDeclaration* function : functions) {
-    if (pinned.count(function->getOid()) != 0) continue;
-    Silentness verdict = isSilent(function->getStatement());
-    auto [entry, added] = m_FunctionSilentness.try_emplace(function->getOid(), verdict);
-    if (!added && entry->second != verdict) {
-      entry->second = verdict;
-      changed = true;
+void SilentChecker::buildTable(const Functions& recursive, const Functions& plain,
+                               const Recurser& recurser) {
+  m_Order = recursive;
+  m_Order.insert(m_Order.end(), plain.begin(), plain.end());
+  m_RecursiveCount = recursive.size();
+  for (std::size_t position = 0; position < m_Order.size(); ++position) {
+    m_Position.emplace(m_Order[position]->getOid(), position);
+    m_ToJudge.insert(m_ToJudge.end(), position);
+  }
+  m_Callers.assign(m_Order.size(), {});
+  m_Pinned.assign(m_Order.size(), false);
+  for (std::size_t position = 0; position < m_Order.size(); ++position) {
+    for (OID callee : recurser.containingCalls(*m_Order[position])) {
+      const auto known = m_Position.find(callee);
+      if (known != m_Position.end()) m_Callers[known->second].push_back(position);
     }
-    changed = changed || added;
+  }
+  for (std::size_t position = 0; position < m_RecursiveCount; ++position)
+    m_Fingerprint ^= fingerprintOf(position, sRecursive);
+}
+
+bool SilentChecker::judge(std::size_t begin, std::size_t end) {
+  bool changed = false;
+  // A function marked while its group is judged comes in this round when it is still ahead.
+  for (auto next = m_ToJudge.lower_bound(begin); next != m_ToJudge.end() && *next < end;
+       next = m_ToJudge.lower_bound(begin)) {
+    begin = *next + 1;
+    const std::size_t position = *next;
+    m_ToJudge.erase(next);
+    if (!m_Pinned[position]) changed = judgeAt(position) || changed;
   }
   return changed;
+}
+
+bool SilentChecker::judgeAt(std::size_t position) {
+  const OID oid = m_Order[position]->getOid();
+  const Silentness verdict = isSilent(m_Order[position]->getStatement());
+  const auto [entry, added] = m_FunctionSilentness.try_emplace(oid, verdict);
+  if (added) {
+    m_Fingerprint ^= fingerprintOf(position, verdict);
+    for (std::size_t caller : m_Callers[position]) m_ToJudge.insert(caller);
+    return true;
+  }
+  if (entry->second == verdict) return false;
+  setVerdict(position, verdict);
+  return true;
+}
+
+void SilentChecker::setVerdict(std::size_t position, Silentness verdict) {
+  Silentness& held = m_FunctionSilentness.at(m_Order[position]->getOid());
+  m_Log.push_back(Change{position, held});
+  m_Fingerprint ^= fingerprintOf(position, held) ^ fingerprintOf(position, verdict);
+  held = verdict;
+  for (std::size_t caller : m_Callers[position]) m_ToJudge.insert(caller);
+}
+
+Silentness SilentChecker::verdictAt(std::size_t position) const {
+  return m_FunctionSilentness.at(m_Order[position]->getOid());
 }
 
 // The tables are not monotone: verdicts can chase each other round a ring of calls for ever. A
 // table met twice means they go round; the functions whose verdict keeps changing cannot be
 // told and are pinned to sDynamic. Each round pins one at least, so the iteration ends.
-void SilentChecker::iterate(const Functions& recursive, const Functions& plain) {
-  std::set<std::vector<Silentness>> seen;
-  std::set<OID> pinned;
+void SilentChecker::iterate() {
+  // Fingerprints of the tables met, with the length of the change log then.
+  std::unordered_multimap<std::uint64_t, std::size_t> seen;
+  m_Log.clear();
   for (;;) {
-    bool changed = judge(recursive, pinned);
-    changed = judge(plain) || changed;
+    bool changed = judge(0, m_RecursiveCount);
+    changed = judge(m_RecursiveCount, m_Order.size()) || changed;
     if (!changed) return;
-    if (seen.insert(verdicts(recursive, plain)).second) continue;
-    pinChanging(recursive, plain, pinned);
+    const auto [first, last] = seen.equal_range(m_Fingerprint);
+    const bool met =
+        std::any_of(first, last, [this](const auto& table) { return sameTableAsAt(table.second); });
+    if (!met) {
+      seen.emplace(m_Fingerprint, m_Log.size());
+      continue;
+    }
+    pinChanging();
     seen.clear();
+    m_Log.clear();
   }
 }
 
-void SilentChecker::pinChanging(const Functions& recursive, const Functions& plain,
-                                std::set<OID>& pinned) {
-  const std::vector<Silentness> start = verdicts(recursive, plain);
-  std::vector<bool> changing(recursive.size(), false);
+bool SilentChecker::sameTableAsAt(std::size_t logLength) const {
+  std::unordered_map<std::size_t, Silentness> then;
+  for (std::size_t i = logLength; i < m_Log.size(); ++i)
+    then.try_emplace(m_Log[i].position, m_Log[i].before);
+  return std::all_of(then.begin(), then.end(),
+                     [this](const auto& entry) { return verdictAt(entry.first) == entry.second; });
+}
+
+void SilentChecker::pinChanging() {
+  const std::size_t start = m_Log.size();
+  const std::uint64_t startFingerprint = m_Fingerprint;
   do {
-    judge(recursive, pinned);
-    judge(plain);
-    for (std::size_t i = 0; i < recursive.size(); ++i)
-      if (m_FunctionSilentness.at(recursive[i]->getOid()) != start[i]) changing[i] = true;
-  } while (verdicts(recursive, plain) != start);
+    judge(0, m_RecursiveCount);
+    judge(m_RecursiveCount, m_Order.size());
+  } while (m_Fingerprint != startFingerprint || !sameTableAsAt(start));
+  // Each function is judged once per round, so one that changed on the way round differed from
+  // its start at the end of some round.
+  std::vector<bool> changing(m_RecursiveCount, false);
+  for (std::size_t i = start; i < m_Log.size(); ++i)
+    if (m_Log[i].position < m_RecursiveCount) changing[m_Log[i].position] = true;
   bool pinnedOne = false;
-  for (std::size_t i = 0; i < recursive.size(); ++i) {
-    if (!changing[i]) continue;
-    pinned.insert(recursive[i]->getOid());
-    m_FunctionSilentness[recursive[i]->getOid()] = sDynamic;
+  for (std::size_t position = 0; position < m_RecursiveCount; ++position) {
+    if (!changing[position]) continue;
+    m_Pinned[position] = true;
+    if (verdictAt(position) != sDynamic) setVerdict(position, sDynamic);
     pinnedOne = true;
   }
   assert(pinnedOne);
 }
 
-std::vector<Silentness> SilentChecker::verdicts(const Functions& recursive,
-                                                const Functions& plain) const {
-  std::vector<Silentness> result;
-  for (const Functions* group : {&recursive, &plain})
-    for (const ozm::FunctionDeclaration* function : *group)
-      result.push_back(m_FunctionSilentness.at(function->getOid()));
-  return result;
-}
-
 // Among non-recursive functions calls form no cycle, so a depth-first post-order exists.
-std::vector<const ozm::FunctionDeclaration*> SilentChecker::nonRecursiveCalleesFirst(
-    const ozm::Behaviour& behaviour, const Recurser& recurser) const {
+SilentChecker::Functions SilentChecker::nonRecursiveCalleesFirst(const ozm::Behaviour& behaviour,
+                                                                 const Recurser& recurser) const {
   const om::ObjectModel& model = behaviour.getOwner();
   std::vector<const ozm::FunctionDeclaration*> order;
   std::set<OID> seen;

@@ -2,8 +2,11 @@
 // observable action, performs none, or cannot be told; recursive functions by a fixed point.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "objectmodel/OID.h"
@@ -46,18 +49,42 @@ class SilentChecker {
   Silentness isSilentSimple(const ozm::BehaviourStatement& statement);
 
   using Functions = std::vector<const ozm::FunctionDeclaration*>;
-  /// Judges each function's body in order, except the pinned ones; true when a verdict changed
-  /// or was new.
-  bool judge(const Functions& functions, const std::set<OID>& pinned = {});
+  /// Numbers the functions, recursive ones first, and notes who calls whom; every function
+  /// starts out to be judged.
+  void buildTable(const Functions& recursive, const Functions& plain, const Recurser& recurser);
+  /// Judges, in order, the functions of the positions [begin, end) whose callees changed since
+  /// they were last judged, except the pinned ones; the others would come out as they are. True
+  /// when a verdict changed or was new.
+  bool judge(std::size_t begin, std::size_t end);
+  bool judgeAt(std::size_t position);
+  /// Enters a verdict that differs from the one held, and marks the callers to be judged again.
+  void setVerdict(std::size_t position, Silentness verdict);
+  Silentness verdictAt(std::size_t position) const;
   /// Judges the recursive functions, then the plain ones, until no verdict changes.
-  void iterate(const Functions& recursive, const Functions& plain);
+  void iterate();
+  /// Whether the table is the one held when the change log had the given length.
+  bool sameTableAsAt(std::size_t logLength) const;
   /// From a table that the iteration has met before: pins every recursive function whose
   /// verdict changes on the way round to sDynamic.
-  void pinChanging(const Functions& recursive, const Functions& plain, std::set<OID>& pinned);
-  std::vector<Silentness> verdicts(const Functions& recursive, const Functions& plain) const;
-  std::vector<const ozm::FunctionDeclaration*> nonRecursiveCalleesFirst(
-      const ozm::Behaviour& behaviour, const Recurser& recurser) const;
+  void pinChanging();
+  Functions nonRecursiveCalleesFirst(const ozm::Behaviour& behaviour,
+                                     const Recurser& recurser) const;
 
+  /// A verdict as it was before a change: the log since a table was met tells whether the
+  /// iteration is back at that table, without a copy of the table per round.
+  struct Change {
+    std::size_t position;
+    Silentness before;
+  };
+
+  Functions m_Order;  // recursive, then plain callees first: the positions of the table
+  std::size_t m_RecursiveCount = 0;
+  std::unordered_map<OID, std::size_t> m_Position;
+  std::vector<std::vector<std::size_t>> m_Callers;
+  std::set<std::size_t> m_ToJudge;
+  std::vector<bool> m_Pinned;
+  std::uint64_t m_Fingerprint = 0;  // of the table, changed with each verdict
+  std::vector<Change> m_Log;
   std::map<OID, Silentness> m_FunctionSilentness;
 };
 

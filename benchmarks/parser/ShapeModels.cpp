@@ -190,9 +190,7 @@ const std::vector<Shape>& loadShapes() {
       {"StatementList", "statement", statementList, Decades, NextDecade},
       {"FunctionChain", "function", functionChain, Decades, NextDecade},
       {"FunctionRing", "function", functionRing, Decades, NextDecade},
-      // The silentness fixed point takes one round per function here, each judging every
-      // function: 10^4 would take many minutes today.
-      {"FunctionSelfChain", "function", functionSelfChain, {100, 1000}, {10000}},
+      {"FunctionSelfChain", "function", functionSelfChain, Decades, NextDecade},
       // The lattice has 2^(n/2) call paths: it shows whether the recursion analysis follows
       // paths or visits functions.
       {"FunctionMesh", "function", functionMesh, Decades, NextDecade},

@@ -14,37 +14,37 @@ using namespace language;
 
 TEST(Scope, EarlierTableShadowsLaterOneInTheSameScope) {
   BehaviourScope behaviour;
-  behaviour.variables["x"] = 1;
-  behaviour.types["x"] = 2;
-  behaviour.functions["f"] = 3;
-  behaviour.internals["e"] = 4;
+  behaviour.declare(behaviour.variables, "x", 1);
+  behaviour.declare(behaviour.types, "x", 2);
+  behaviour.declare(behaviour.functions, "f", 3);
+  behaviour.declare(behaviour.internals, "e", 4);
   EXPECT_EQ(behaviour.findName("x"), 2);
   EXPECT_EQ(behaviour.getType("x"), "Type");
   EXPECT_EQ(behaviour.getType("f"), "Function");
   EXPECT_EQ(behaviour.getType("e"), "Event");  // internal events are ports, but named events
 
   FunctionScope function;
-  function.variables["a"] = 5;
-  function.parameters["a"] = 6;
+  function.declare(function.variables, "a", 5);
+  function.declare(function.parameters, "a", 6);
   EXPECT_EQ(function.findName("a"), 6);
   EXPECT_EQ(function.getType("a"), "Parameter");
 
   SystemScope system;
-  system.ports["p"] = 7;
-  system.instances["p"] = 8;
+  system.declare(system.ports, "p", 7);
+  system.declare(system.instances, "p", 8);
   EXPECT_EQ(system.findName("p"), 8);
   EXPECT_EQ(system.getType("p"), "Instance");
 
   NamespaceScope ns;
-  ns.types["T"] = 9;
-  ns.components["T"] = 10;
+  ns.declare(ns.types, "T", 9);
+  ns.declare(ns.components, "T", 10);
   EXPECT_EQ(ns.findName("T"), 10);
   EXPECT_EQ(ns.getType("T"), "Component");
 }
 
 TEST(Scope, AnswersForItsOwnTablesOnly) {
   NamespaceScope outer;
-  outer.interfaces["I"] = 1;
+  outer.declare(outer.interfaces, "I", 1);
   InterfaceScope inner(outer);
   EXPECT_EQ(inner.parent, &outer);
   EXPECT_EQ(inner.findName("I"), NULL_OID);
@@ -62,20 +62,41 @@ TEST(Scope, AnswersForItsOwnTablesOnly) {
 TEST(Scope, CopyHoldsTheTablesAndHasTheOriginalAsParent) {
   RootScope root;
   NamespaceScope original(root);
-  original.types["T"] = 4;
+  original.declare(original.types, "T", 4);
   const NamespaceScope copy(original);
   EXPECT_EQ(copy.parent, &original);
   EXPECT_EQ(copy.findName("T"), 4);
-  original.types["U"] = 5;
+  original.declare(original.types, "U", 5);
   EXPECT_EQ(copy.findName("U"), NULL_OID);
   EXPECT_EQ(Resolver::lookupName("U", copy), 5);
 }
 
+// Lookups pass over scopes without names; a scope passed over that gets a name later, or an
+// outer one that gets a nearer name, must be seen from every scope below it.
+TEST(Scope, LookupsSeeNamesThatEmptyScopesGetLater) {
+  BehaviourScope behaviour;
+  behaviour.declare(behaviour.variables, "x", 1);
+  CompoundScope middle(behaviour);
+  CompoundScope inner(middle);
+  CompoundScope innermost(inner);
+  EXPECT_EQ(Resolver::lookupName("x", innermost), 1);
+  EXPECT_EQ(Resolver::lookupName("y", inner), NULL_OID);
+  middle.declare(middle.variables, "x", 2);
+  EXPECT_EQ(Resolver::lookupName("x", innermost), 2);
+  EXPECT_EQ(Resolver::lookupName("x", inner), 2);
+  EXPECT_EQ(Resolver::lookupTypeName("x", innermost), "Variable");
+  inner.declare(inner.variables, "y", 3);
+  behaviour.declare(behaviour.functions, "f", 4);
+  EXPECT_EQ(Resolver::lookupName("y", innermost), 3);
+  EXPECT_EQ(Resolver::lookupName("f", innermost), 4);
+  EXPECT_EQ(Resolver::lookupTypeName("f", innermost), "Function");
+}
+
 TEST(Scope, DumpListsTablesInDumpOrderWithSortedEntries) {
   BehaviourScope scope;
-  scope.variables["b"] = 2;
-  scope.variables["a"] = 1;
-  scope.functions["f"] = 3;
+  scope.declare(scope.variables, "b", 2);
+  scope.declare(scope.variables, "a", 1);
+  scope.declare(scope.functions, "f", 3);
   std::ostringstream out;
   std::streambuf* saved = std::clog.rdbuf(out.rdbuf());
   scope.print();

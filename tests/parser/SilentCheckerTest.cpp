@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "AnalysisKit.h"
 #include "parser/SilentChecker.h"
@@ -170,6 +172,20 @@ TEST_F(Silent, RecursiveFunctionSeesProgressThroughAPlainHelper) {
   body(settle, {callSt(calm), callSt(settle)});
   EXPECT_EQ(settled(settle), sSilent);
   EXPECT_EQ(settled(calm), sSilent);
+}
+
+// Each function calls itself or the next; the noise at the end reaches f0 one round at a time,
+// against the order of judging, so every caller must be judged again when its callee changes.
+TEST_F(Silent, ProgressTravelsBackAlongAChainOfRecursiveFunctions) {
+  std::vector<OID> chain;
+  for (int i = 0; i < 20; ++i) chain.push_back(function("f" + std::to_string(i)));
+  OID last = function("last");
+  body(last, {action()});
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    const OID next = i + 1 < chain.size() ? chain[i + 1] : last;
+    body(chain[i], {ifSt(boolean(), callSt(chain[i]), callSt(next))});
+  }
+  for (OID f : chain) EXPECT_EQ(settled(f), sNoisy);
 }
 
 // In the ring f0 -> f1 -> f2 -> f0 the verdicts "dynamic" and "recursive, not silent" chase each
