@@ -1,7 +1,7 @@
 // Parsing, printing and ordering of version numbers.
 #include "objectmodel/Version.h"
 
-#include <regex>
+#include <charconv>
 #include <tuple>
 
 #include "objectmodel/OMException.h"
@@ -10,9 +10,22 @@ namespace om {
 
 namespace {
 
-const std::regex& versionPattern() {
-  static const std::regex pattern("([0-9]*)\\.([0-9]*)\\.([0-9]*)");
-  return pattern;
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Reads one non-empty run of digits that fits an int, ending at `end` or at `separator`.
+bool readNumber(const char*& at, const char* end, char separator, int& value) {
+  const char* digitsEnd = at;
+  while (digitsEnd != end && isDigit(*digitsEnd)) ++digitsEnd;
+  if (digitsEnd == at) return false;
+  auto [stop, error] = std::from_chars(at, digitsEnd, value);
+  if (error != std::errc() || stop != digitsEnd) return false;
+  at = digitsEnd;
+  if (separator == '\0') return at == end;
+  if (at == end || *at != separator) return false;
+  ++at;
+  return true;
 }
 
 }  // namespace
@@ -22,17 +35,13 @@ Version::Version() : m_Major(0), m_Minor(0), m_Patch(0) {}
 Version::Version(int major, int minor, int patch)
     : m_Major(major), m_Minor(minor), m_Patch(patch) {}
 
+// The form is major.minor.patch, each a non-empty run of decimal digits that fits an int.
 Version::Version(const std::string& s) {
-  std::smatch match;
-  try {
-    if (!std::regex_match(s, match, versionPattern())) throw std::invalid_argument(s);
-    m_Major = std::stoi(match[1].str());
-    m_Minor = std::stoi(match[2].str());
-    m_Patch = std::stoi(match[3].str());
-  } catch (const std::logic_error&) {
-    // stoi reports an empty group or an overflow as invalid_argument or out_of_range.
+  const char* at = s.data();
+  const char* end = at + s.size();
+  if (!readNumber(at, end, '.', m_Major) || !readNumber(at, end, '.', m_Minor) ||
+      !readNumber(at, end, '\0', m_Patch))
     throw OMException("Cannot extract version number from string \"" + s + "\"");
-  }
 }
 
 std::string Version::asString() const {
