@@ -40,6 +40,18 @@ class PropertyValue final : public om::PropertyValueImpl {
   PropertyValue& operator=(const char* value);
   void setUnchecked(const char* value);
 
+  const PropertyType& getType() const { return m_Type; }
+
+  bool operator==(const PropertyValue& other) const;
+  bool operator!=(const PropertyValue& other) const { return !(*this == other); }
+  bool operator<(const PropertyValue& other) const;
+
+  om::PropertyValueImpl* clone() const override;
+  void assign(const om::PropertyValueImpl& other) override;
+  bool equals(const om::PropertyValueImpl& other) const override;
+  bool less(const om::PropertyValueImpl& other) const override;
+  bool validate(const om::PropertyDefinition& def, std::string& errorMessage) const override;
+
   /// For each type: construction and assignment; the checked getter, which throws "Incorrect
   /// property type" on a value of another type; and the unchecked getter and setter, for
   /// callers that know the type from the definition (a mismatch is an internal fault).
@@ -51,22 +63,6 @@ class PropertyValue final : public om::PropertyValueImpl {
   void setUnchecked(PropertyArg<Type> value);
   OZM_PROPERTY_TYPES(OZM_DECLARE_TYPED_MEMBERS)
 #undef OZM_DECLARE_TYPED_MEMBERS
-
-  const PropertyType& getType() const {
-    return m_Type;
-  }
-
-  bool operator==(const PropertyValue& other) const;
-  bool operator!=(const PropertyValue& other) const {
-    return !(*this == other);
-  }
-  bool operator<(const PropertyValue& other) const;
-
-  om::PropertyValueImpl* clone() const override;
-  void assign(const om::PropertyValueImpl& other) override;
-  bool equals(const om::PropertyValueImpl& other) const override;
-  bool less(const om::PropertyValueImpl& other) const override;
-  bool validate(const om::PropertyDefinition& def, std::string& errorMessage) const override;
 
  private:
   union ValueType {
