@@ -218,10 +218,8 @@ void ModelState::singleStepReturnStatement(const ozm::ReturnStatement& statement
 // A function call statement discards the returned value.
 void ModelState::assignReturnValue(const ozm::BehaviourStatement& caller,
                                    const StateVariableValue& value) {
-  if (const auto* assignment = caller.asAssignmentStatement())
-    variables.AssignStateVariable(assignment->getVariable().getDeclaration(), value);
-  else if (const auto* declaration = caller.asVariableDeclarationStatement())
-    variables.AssignStateVariable(declaration->getVariable(), value);
+  if (const ozm::VariableDeclaration* variable = ozm::tryGetAssignedVariable(caller))
+    variables.AssignStateVariable(*variable, value);
 }
 
 void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& statement) {

@@ -2,14 +2,11 @@
 #include "interpreter/OzmSemantics.h"
 
 #include "ozm/BuiltinContent.h"
+#include "ozm/Classification.h"
 
 namespace OzmSemantics {
 
 namespace {
-
-const ozm::ActionExpression* asAction(const ozm::Expression* expr) {
-  return om::TryCast<ozm::ActionExpression>(expr);
-}
 
 const ozm::EventInstance* actionStatementEvent(const ozm::BehaviourStatement& st) {
   const ozm::ActionStatement* action = st.asActionStatement();
@@ -19,14 +16,7 @@ const ozm::EventInstance* actionStatementEvent(const ozm::BehaviourStatement& st
 }  // namespace
 
 bool IsAction(const ozm::BehaviourStatement& st) {
-  if (st.asActionStatement() != nullptr) return true;
-  if (const ozm::AssignmentStatement* assign = st.asAssignmentStatement()) {
-    return asAction(assign->tryGetValue()) != nullptr;
-  }
-  if (const ozm::VariableDeclarationStatement* decl = st.asVariableDeclarationStatement()) {
-    return asAction(decl->getVariable().tryGetInitialValue()) != nullptr;
-  }
-  return false;
+  return ozm::tryGetActionEventInstance(st) != nullptr;
 }
 
 bool IsEventSendAction(const ozm::BehaviourStatement& st) {

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "ozm/Classification.h"
+
 namespace {
 
 bool isFunctionCall(const ozm::Expression* expr) {
@@ -18,13 +20,7 @@ bool ProgramScope::IsMainProgram() const {
 
 bool ProgramScope::IsFunction() const {
   if (owner->asFunctionCallStatement() != nullptr) return true;
-  if (const ozm::AssignmentStatement* assign = owner->asAssignmentStatement()) {
-    return isFunctionCall(assign->tryGetValue());
-  }
-  if (const ozm::VariableDeclarationStatement* decl = owner->asVariableDeclarationStatement()) {
-    return isFunctionCall(decl->getVariable().tryGetInitialValue());
-  }
-  return false;
+  return isFunctionCall(ozm::tryGetAssignedValue(*owner));
 }
 
 bool ProgramScope::IsCompound() const {

@@ -1,6 +1,8 @@
 // Classification of statements, variables and events by class and by written or declared name.
 #include "ozm/Classification.h"
 
+#include <utility>
+
 namespace ozm {
 
 namespace {
@@ -19,6 +21,32 @@ ConstBehaviourStatementVec unwrapBlocking(const CompoundStatement& st) {
     result.push_back(blocking ? &blocking->getStatement() : statement);
   }
   return result;
+}
+
+// What an assignment or a variable declaration statement says of its variable; null for every
+// other statement.
+template <class OfAssignment, class OfDeclaration>
+auto ofAssigningStatement(const BehaviourStatement& st, OfAssignment ofAssignment,
+                          OfDeclaration ofDeclaration)
+    -> decltype(ofAssignment(std::declval<const AssignmentStatement&>())) {
+  using K = BehaviourStatementKind;
+  switch (kindOf(st)) {
+    case K::AssignmentStatement:
+      return ofAssignment(static_cast<const AssignmentStatement&>(st));
+    case K::VariableDeclarationStatement:
+      return ofDeclaration(static_cast<const VariableDeclarationStatement&>(st));
+    case K::BehaviourStatement:
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+    case K::CompoundStatement:
+    case K::IfStatement:
+    case K::ActionStatement:
+    case K::FunctionCallStatement:
+    case K::ReplyStatement:
+    case K::ReturnStatement:
+    case K::NameStatement:
+      return nullptr;
+  }
+  unreachableKind();
 }
 
 }  // namespace
@@ -135,27 +163,21 @@ bool IsDeclarative(const CompoundStatement& st) {
   }
 }
 
+const Expression* tryGetAssignedValue(const BehaviourStatement& st) {
+  return ofAssigningStatement(
+      st, [](const AssignmentStatement& a) { return a.tryGetValue(); },
+      [](const VariableDeclarationStatement& d) { return d.getVariable().tryGetInitialValue(); });
+}
+
+const VariableDeclaration* tryGetAssignedVariable(const BehaviourStatement& st) {
+  return ofAssigningStatement(
+      st, [](const AssignmentStatement& a) { return &a.getVariable().getDeclaration(); },
+      [](const VariableDeclarationStatement& d) { return &d.getVariable(); });
+}
+
 const EventInstance* tryGetActionEventInstance(const BehaviourStatement& st) {
-  using K = BehaviourStatementKind;
-  switch (kindOf(st)) {
-    case K::ActionStatement:
-      return &static_cast<const ActionStatement&>(st).getExpression().getEvent();
-    case K::AssignmentStatement:
-      return eventOfAction(static_cast<const AssignmentStatement&>(st).tryGetValue());
-    case K::VariableDeclarationStatement:
-      return eventOfAction(
-          static_cast<const VariableDeclarationStatement&>(st).getVariable().tryGetInitialValue());
-    case K::BehaviourStatement:
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-    case K::CompoundStatement:
-    case K::IfStatement:
-    case K::FunctionCallStatement:
-    case K::ReplyStatement:
-    case K::ReturnStatement:
-    case K::NameStatement:
-      return nullptr;
-  }
-  unreachableKind();
+  if (const auto* action = st.asActionStatement()) return &action->getExpression().getEvent();
+  return eventOfAction(tryGetAssignedValue(st));
 }
 
 }  // namespace ozm

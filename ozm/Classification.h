@@ -62,6 +62,12 @@ bool IsIllegal(const BehaviourStatement& statement);
 bool IsImperative(const BehaviourStatement& statement);
 /// A compound whose statements are alternatives (guards or handlers) rather than a sequence.
 bool IsDeclarative(const CompoundStatement& st);
+/// The value that an assignment or a variable declaration statement gives its variable; null
+/// for every other statement and for a declaration without initial value.
+const Expression* tryGetAssignedValue(const BehaviourStatement& st);
+/// The variable that an assignment or a variable declaration statement assigns; null for every
+/// other statement. An assignment's reference must be resolved.
+const VariableDeclaration* tryGetAssignedVariable(const BehaviourStatement& st);
 /// The event instance of an action statement, or of an action used as a value.
 const EventInstance* tryGetActionEventInstance(const BehaviourStatement& st);
 

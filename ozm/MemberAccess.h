@@ -13,7 +13,7 @@ namespace ozm {
 
 /// The default in the definition of the object's most-derived class.
 template <class T>
-PropertyResult<T> propertyDefault(const om::Object& self, const std::string& propertyName) {
+PropertyArg<T> propertyDefault(const om::Object& self, const std::string& propertyName) {
   return readProperty<T>(self.getDefinition().getPropertyDef(propertyName).getDefaultValue());
 }
 

@@ -2,6 +2,7 @@
 #include "ozm/PropertyValue.h"
 
 #include <cassert>
+#include <type_traits>
 #include <typeinfo>
 
 #include "objectmodel/AsIs.h"
@@ -27,19 +28,36 @@ Enum stringToEnum(const std::string& text, const char* const (&names)[N], const 
   throw om::OMException(failure);
 }
 
-const char* const kEventDirectionNames[] = {"edirUnknown", "edirIn", "edirOut"};
-const char* const kPortDirectionNames[] = {"idirUnknown", "idirProvided", "idirRequired"};
-const char* const kParameterDirectionNames[] = {"pdirUnknown", "pdirIn", "pdirOut", "pdirInOut"};
-const char* const kBooleanValueNames[] = {"boolUnknown", "boolFalse", "boolTrue"};
-const char* const kPropertyTypeNames[] = {
-    "unknown",     "string", "int", "bool", "EventDirection", "PortDirection", "ParameterDirection",
-    "BooleanValue"};
-static_assert(sizeof kPropertyTypeNames / sizeof *kPropertyTypeNames == PROPERTY_TYPE_COUNT);
+static_assert(sizeof PropertyTypeTexts / sizeof *PropertyTypeTexts == PROPERTY_TYPE_COUNT);
 
-constexpr const char* kEventDirectionFailure = "EventDirection2String: Unknown enum value";
-constexpr const char* kPortDirectionFailure = "PortDirection2String: Unknown enum value";
-constexpr const char* kParameterDirectionFailure = "ParameterDirection2String: Unknown enum value";
-constexpr const char* kBooleanValueFailure = "BooleanValue2String: Unknown enum value";
+// A text lives behind the union's pointer; every other type is held in the union itself.
+template <class Slot>
+auto& held(Slot& slot) {
+  if constexpr (std::is_pointer_v<Slot>) {
+    return *slot;
+  } else {
+    return slot;
+  }
+}
+
+template <class T>
+PropertySlot<T> zeroValue() {
+  if constexpr (std::is_pointer_v<PropertySlot<T>>) {
+    return new std::string();
+  } else {
+    return T{};
+  }
+}
+
+template <class T>
+bool lessValue(const T& left, const T& right) {
+  return left < right;
+}
+
+// The stored order puts true before false.
+bool lessValue(bool left, bool right) {
+  return left && !right;
+}
 
 const char* requireText(const char* value) {
   if (value == nullptr) throw om::OMException("Incorrect property type");
@@ -48,41 +66,26 @@ const char* requireText(const char* value) {
 
 }  // namespace
 
-std::string EventDirection2String(EventDirection value) {
-  return enumToString(value, kEventDirectionNames, kEventDirectionFailure);
-}
-EventDirection String2EventDirection(const std::string& text) {
-  return stringToEnum<EventDirection>(text, kEventDirectionNames, kEventDirectionFailure);
-}
-std::string PortDirection2String(PortDirection value) {
-  return enumToString(value, kPortDirectionNames, kPortDirectionFailure);
-}
-PortDirection String2PortDirection(const std::string& text) {
-  return stringToEnum<PortDirection>(text, kPortDirectionNames, kPortDirectionFailure);
-}
-std::string ParameterDirection2String(ParameterDirection value) {
-  return enumToString(value, kParameterDirectionNames, kParameterDirectionFailure);
-}
-ParameterDirection String2ParameterDirection(const std::string& text) {
-  return stringToEnum<ParameterDirection>(text, kParameterDirectionNames,
-                                          kParameterDirectionFailure);
-}
-std::string BooleanValue2String(BooleanValue value) {
-  return enumToString(value, kBooleanValueNames, kBooleanValueFailure);
-}
-BooleanValue String2BooleanValue(const std::string& text) {
-  return stringToEnum<BooleanValue>(text, kBooleanValueNames, kBooleanValueFailure);
-}
+// The failure text names the enumeration's to-text function in both directions.
+#define OZM_DEFINE_ENUM_TEXTS(Enum)                                                    \
+  std::string Enum##2String(Enum value) {                                              \
+    return enumToString(value, Enum##Texts, #Enum "2String: Unknown enum value");      \
+  }                                                                                    \
+  Enum String2##Enum(const std::string& text) {                                        \
+    return stringToEnum<Enum>(text, Enum##Texts, #Enum "2String: Unknown enum value"); \
+  }
+OZM_VALUE_ENUMS(OZM_DEFINE_ENUM_TEXTS)
+#undef OZM_DEFINE_ENUM_TEXTS
 
 std::string PropertyTypeToString(PropertyType type) {
   const int index = static_cast<int>(type);
-  if (index < 0 || index >= PROPERTY_TYPE_COUNT) return kPropertyTypeNames[btUnknown];
-  return kPropertyTypeNames[index];
+  if (index < 0 || index >= PROPERTY_TYPE_COUNT) return PropertyTypeTexts[btUnknown];
+  return PropertyTypeTexts[index];
 }
 
 PropertyType StringToPropertyType(const std::string& text) {
   for (int i = 1; i < PROPERTY_TYPE_COUNT; ++i) {
-    if (text == kPropertyTypeNames[i]) return static_cast<PropertyType>(i);
+    if (text == PropertyTypeTexts[i]) return static_cast<PropertyType>(i);
   }
   return btUnknown;
 }
@@ -99,27 +102,12 @@ void PropertyValue::deleteValue() {
 
 void PropertyValue::createValue(PropertyType type) {
   switch (type) {
-    case btString:
-      m_Value.m_String = new std::string();  // a failed allocation leaves btUnknown
-      break;
-    case btInt:
-      m_Value.m_Int = 0;
-      break;
-    case btBool:
-      m_Value.m_Bool = false;
-      break;
-    case btEventDirection:
-      m_Value.m_EventDirection = edirUnknown;
-      break;
-    case btPortDirection:
-      m_Value.m_PortDirection = idirUnknown;
-      break;
-    case btParameterDirection:
-      m_Value.m_ParameterDirection = pdirUnknown;
-      break;
-    case btBooleanValue:
-      m_Value.m_BooleanValue = boolUnknown;
-      break;
+#define OZM_CREATE_VALUE(Suffix, Type)      \
+  case bt##Suffix:                          \
+    m_Value.m_##Suffix = zeroValue<Type>(); \
+    break;
+    OZM_PROPERTY_TYPES(OZM_CREATE_VALUE)  // a failed text allocation leaves btUnknown
+#undef OZM_CREATE_VALUE
     default:
       return;  // btUnknown and foreign codes hold nothing
   }
@@ -153,27 +141,6 @@ PropertyValue::PropertyValue() : m_Type(btUnknown) {
 PropertyValue::PropertyValue(const PropertyType& type) : PropertyValue() {
   makeType(type);
 }
-PropertyValue::PropertyValue(int value) : PropertyValue() {
-  *this = value;
-}
-PropertyValue::PropertyValue(bool value) : PropertyValue() {
-  *this = value;
-}
-PropertyValue::PropertyValue(EventDirection value) : PropertyValue() {
-  *this = value;
-}
-PropertyValue::PropertyValue(PortDirection value) : PropertyValue() {
-  *this = value;
-}
-PropertyValue::PropertyValue(ParameterDirection value) : PropertyValue() {
-  *this = value;
-}
-PropertyValue::PropertyValue(BooleanValue value) : PropertyValue() {
-  *this = value;
-}
-PropertyValue::PropertyValue(const std::string& value) : PropertyValue() {
-  *this = value;
-}
 PropertyValue::PropertyValue(const char* value) : PropertyValue() {
   *this = value;
 }
@@ -188,41 +155,6 @@ PropertyValue& PropertyValue::operator=(const PropertyValue& other) {
   if (this != &other) makeTypeAndSet(other.m_Type, other.m_Value);
   return *this;
 }
-PropertyValue& PropertyValue::operator=(int value) {
-  makeType(btInt);
-  m_Value.m_Int = value;
-  return *this;
-}
-PropertyValue& PropertyValue::operator=(bool value) {
-  makeType(btBool);
-  m_Value.m_Bool = value;
-  return *this;
-}
-PropertyValue& PropertyValue::operator=(EventDirection value) {
-  makeType(btEventDirection);
-  m_Value.m_EventDirection = value;
-  return *this;
-}
-PropertyValue& PropertyValue::operator=(PortDirection value) {
-  makeType(btPortDirection);
-  m_Value.m_PortDirection = value;
-  return *this;
-}
-PropertyValue& PropertyValue::operator=(ParameterDirection value) {
-  makeType(btParameterDirection);
-  m_Value.m_ParameterDirection = value;
-  return *this;
-}
-PropertyValue& PropertyValue::operator=(BooleanValue value) {
-  makeType(btBooleanValue);
-  m_Value.m_BooleanValue = value;
-  return *this;
-}
-PropertyValue& PropertyValue::operator=(const std::string& value) {
-  makeType(btString);
-  *m_Value.m_String = value;
-  return *this;
-}
 PropertyValue& PropertyValue::operator=(const char* value) {
   requireText(value);
   makeType(btString);
@@ -230,96 +162,34 @@ PropertyValue& PropertyValue::operator=(const char* value) {
   return *this;
 }
 
-// --- access ---
-
-const std::string& PropertyValue::getString() const {
-  requireType(btString);
-  return *m_Value.m_String;
-}
-int PropertyValue::getInt() const {
-  requireType(btInt);
-  return m_Value.m_Int;
-}
-bool PropertyValue::getBool() const {
-  requireType(btBool);
-  return m_Value.m_Bool;
-}
-EventDirection PropertyValue::getEventDirection() const {
-  requireType(btEventDirection);
-  return m_Value.m_EventDirection;
-}
-PortDirection PropertyValue::getPortDirection() const {
-  requireType(btPortDirection);
-  return m_Value.m_PortDirection;
-}
-ParameterDirection PropertyValue::getParameterDirection() const {
-  requireType(btParameterDirection);
-  return m_Value.m_ParameterDirection;
-}
-BooleanValue PropertyValue::getBooleanValue() const {
-  requireType(btBooleanValue);
-  return m_Value.m_BooleanValue;
-}
+// --- typed members ---
 
 // Reading another member of the union would reinterpret it (a text read from an integer
-// dereferences that integer), so the type is asserted even here.
-const std::string& PropertyValue::getUncheckedString() const {
-  assert(m_Type == btString);
-  return *m_Value.m_String;
-}
-int PropertyValue::getUncheckedInt() const {
-  assert(m_Type == btInt);
-  return m_Value.m_Int;
-}
-bool PropertyValue::getUncheckedBool() const {
-  assert(m_Type == btBool);
-  return m_Value.m_Bool;
-}
-EventDirection PropertyValue::getUncheckedEventDirection() const {
-  assert(m_Type == btEventDirection);
-  return m_Value.m_EventDirection;
-}
-PortDirection PropertyValue::getUncheckedPortDirection() const {
-  assert(m_Type == btPortDirection);
-  return m_Value.m_PortDirection;
-}
-ParameterDirection PropertyValue::getUncheckedParameterDirection() const {
-  assert(m_Type == btParameterDirection);
-  return m_Value.m_ParameterDirection;
-}
-BooleanValue PropertyValue::getUncheckedBooleanValue() const {
-  assert(m_Type == btBooleanValue);
-  return m_Value.m_BooleanValue;
-}
+// dereferences that integer), so the type is asserted even unchecked.
+#define OZM_DEFINE_TYPED_MEMBERS(Suffix, Type)                              \
+  PropertyValue::PropertyValue(PropertyArg<Type> value) : PropertyValue() { \
+    *this = value;                                                          \
+  }                                                                         \
+  PropertyValue& PropertyValue::operator=(PropertyArg<Type> value) {        \
+    makeType(bt##Suffix);                                                   \
+    held(m_Value.m_##Suffix) = value;                                       \
+    return *this;                                                           \
+  }                                                                         \
+  PropertyArg<Type> PropertyValue::get##Suffix() const {                    \
+    requireType(bt##Suffix);                                                \
+    return held(m_Value.m_##Suffix);                                        \
+  }                                                                         \
+  PropertyArg<Type> PropertyValue::getUnchecked##Suffix() const {           \
+    assert(m_Type == bt##Suffix);                                           \
+    return held(m_Value.m_##Suffix);                                        \
+  }                                                                         \
+  void PropertyValue::setUnchecked(PropertyArg<Type> value) {               \
+    assert(m_Type == bt##Suffix);                                           \
+    held(m_Value.m_##Suffix) = value;                                       \
+  }
+OZM_PROPERTY_TYPES(OZM_DEFINE_TYPED_MEMBERS)
+#undef OZM_DEFINE_TYPED_MEMBERS
 
-void PropertyValue::setUnchecked(int value) {
-  assert(m_Type == btInt);
-  m_Value.m_Int = value;
-}
-void PropertyValue::setUnchecked(bool value) {
-  assert(m_Type == btBool);
-  m_Value.m_Bool = value;
-}
-void PropertyValue::setUnchecked(EventDirection value) {
-  assert(m_Type == btEventDirection);
-  m_Value.m_EventDirection = value;
-}
-void PropertyValue::setUnchecked(PortDirection value) {
-  assert(m_Type == btPortDirection);
-  m_Value.m_PortDirection = value;
-}
-void PropertyValue::setUnchecked(ParameterDirection value) {
-  assert(m_Type == btParameterDirection);
-  m_Value.m_ParameterDirection = value;
-}
-void PropertyValue::setUnchecked(BooleanValue value) {
-  assert(m_Type == btBooleanValue);
-  m_Value.m_BooleanValue = value;
-}
-void PropertyValue::setUnchecked(const std::string& value) {
-  assert(m_Type == btString);
-  *m_Value.m_String = value;
-}
 void PropertyValue::setUnchecked(const char* value) {
   requireText(value);
   assert(m_Type == btString);
@@ -331,43 +201,25 @@ void PropertyValue::setUnchecked(const char* value) {
 bool PropertyValue::operator==(const PropertyValue& other) const {
   if (m_Type != other.m_Type) return false;
   switch (m_Type) {
-    case btString:
-      return getString() == other.getString();
-    case btInt:
-      return getInt() == other.getInt();
-    case btBool:
-      return getBool() == other.getBool();
-    case btEventDirection:
-      return getEventDirection() == other.getEventDirection();
-    case btPortDirection:
-      return getPortDirection() == other.getPortDirection();
-    case btParameterDirection:
-      return getParameterDirection() == other.getParameterDirection();
-    case btBooleanValue:
-      return getBooleanValue() == other.getBooleanValue();
+#define OZM_EQUAL_VALUES(Suffix, Type) \
+  case bt##Suffix:                     \
+    return get##Suffix() == other.get##Suffix();
+    OZM_PROPERTY_TYPES(OZM_EQUAL_VALUES)
+#undef OZM_EQUAL_VALUES
     default:
       return true;
   }
 }
 
+// Texts compare byte-wise, unsigned, the shorter prefix first.
 bool PropertyValue::operator<(const PropertyValue& other) const {
   if (m_Type != other.m_Type) return m_Type < other.m_Type;
   switch (m_Type) {
-    case btString:
-      return getString() < other.getString();  // byte-wise, unsigned, shorter prefix first
-    case btInt:
-      return getInt() < other.getInt();
-    case btBool:
-      // The stored order puts true before false.
-      return getBool() && !other.getBool();
-    case btEventDirection:
-      return getEventDirection() < other.getEventDirection();
-    case btPortDirection:
-      return getPortDirection() < other.getPortDirection();
-    case btParameterDirection:
-      return getParameterDirection() < other.getParameterDirection();
-    case btBooleanValue:
-      return getBooleanValue() < other.getBooleanValue();
+#define OZM_LESS_VALUES(Suffix, Type) \
+  case bt##Suffix:                    \
+    return lessValue(get##Suffix(), other.get##Suffix());
+    OZM_PROPERTY_TYPES(OZM_LESS_VALUES)
+#undef OZM_LESS_VALUES
     default:
       return false;
   }

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "objectmodel/OMException.h"
+#include "ozm/Classification.h"
 #include "parser/Resolver.h"
 
 namespace language {
@@ -28,36 +29,49 @@ bool Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
   auto queue = [&pending](const ozm::BehaviourStatement& nested, LocalVariablesScope& in) {
     pending.push_back({nested.getOid(), &in});
   };
-  if (const auto* name = statement.asNameStatement()) {
-    return resolveNameStatement(*name, scope, pending);
-  }
-  if (const auto* onEvent = statement.asOnEventStatement()) {
-    bool ok = true;
-    queue(onEvent->getStatement(), resolveTriggersOf(*onEvent, scope, ok));
-    return ok;
-  }
-  if (const auto* declaration = statement.asVariableDeclarationStatement()) {
-    return resolveLocalVariable(*declaration, scope);
-  }
-  if (const auto* compound = statement.asCompoundStatement()) {
-    CompoundScope* inner = getCompoundScope(compound->getOid(), scope);
-    const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
-    for (auto it = statements.rbegin(); it != statements.rend(); ++it) queue(**it, *inner);
-    return true;
-  }
-  if (const auto* blocking = statement.asBlockingStatement()) {
-    queue(blocking->getStatement(), scope);
-    return true;
-  }
-  if (const auto* guarded = statement.asGuardedStatement()) {
-    queue(guarded->getStatement(), scope);
-    const auto* guard = om::TryCast<ozm::ExpressionGuard>(guarded->tryGetGuard());
-    return guard == nullptr || resolveExpressionTree(guard->getExpressionOid(), scope);
-  }
-  if (const auto* branch = statement.asIfStatement()) {
-    if (branch->hasElseStatement()) queue(branch->getElseStatement(), scope);
-    queue(branch->getThenStatement(), scope);
-    return !branch->hasExpression() || resolveExpressionTree(branch->getExpressionOid(), scope);
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(statement)) {
+    case K::NameStatement:
+      return resolveNameStatement(static_cast<const ozm::NameStatement&>(statement), scope,
+                                  pending);
+    case K::OnEventStatement: {
+      const auto& onEvent = static_cast<const ozm::OnEventStatement&>(statement);
+      bool ok = true;
+      queue(onEvent.getStatement(), resolveTriggersOf(onEvent, scope, ok));
+      return ok;
+    }
+    case K::VariableDeclarationStatement:
+      return resolveLocalVariable(static_cast<const ozm::VariableDeclarationStatement&>(statement),
+                                  scope);
+    case K::CompoundStatement: {
+      CompoundScope* inner = getCompoundScope(statement.getOid(), scope);
+      const ozm::ConstBehaviourStatementVec statements =
+          static_cast<const ozm::CompoundStatement&>(statement).getStatements();
+      for (auto it = statements.rbegin(); it != statements.rend(); ++it) queue(**it, *inner);
+      return true;
+    }
+    case K::BlockingStatement:
+      queue(static_cast<const ozm::BlockingStatement&>(statement).getStatement(), scope);
+      return true;
+    case K::GuardedStatement: {
+      const auto& guarded = static_cast<const ozm::GuardedStatement&>(statement);
+      queue(guarded.getStatement(), scope);
+      const auto* guard = om::TryCast<ozm::ExpressionGuard>(guarded.tryGetGuard());
+      return guard == nullptr || resolveExpressionTree(guard->getExpressionOid(), scope);
+    }
+    case K::IfStatement: {
+      const auto& branch = static_cast<const ozm::IfStatement&>(statement);
+      if (branch.hasElseStatement()) queue(branch.getElseStatement(), scope);
+      queue(branch.getThenStatement(), scope);
+      return !branch.hasExpression() || resolveExpressionTree(branch.getExpressionOid(), scope);
+    }
+    case K::BehaviourStatement:
+    case K::ActionStatement:
+    case K::AssignmentStatement:
+    case K::ReplyStatement:
+    case K::ReturnStatement:
+    case K::FunctionCallStatement:
+      break;
   }
   return resolveSimpleStatement(statement, scope);
 }
@@ -65,20 +79,33 @@ bool Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
 /// The statements that hold no statements.
 bool Resolver::resolveSimpleStatement(const ozm::BehaviourStatement& statement,
                                       const Scope& scope) {
-  if (const auto* action = statement.asActionStatement()) {
-    return resolveExpressionTree(action->getExpressionOid(), scope);
-  }
-  if (const auto* assignment = statement.asAssignmentStatement()) {
-    bool ok = resolve(assignment->getVariable(), scope);
-    if (assignment->hasValue()) ok = resolveExpressionTree(assignment->getValueOid(), scope) && ok;
-    return ok;
-  }
-  if (const auto* reply = statement.asReplyStatement()) return resolveReply(*reply, scope);
-  if (const auto* result = statement.asReturnStatement()) {
-    return !result->hasExpression() || resolveExpressionTree(result->getExpressionOid(), scope);
-  }
-  if (const auto* call = statement.asFunctionCallStatement()) {
-    return resolveExpressionTree(call->getExpressionOid(), scope);
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(statement)) {
+    case K::ActionStatement:
+      return resolveExpressionTree(
+          static_cast<const ozm::ActionStatement&>(statement).getExpressionOid(), scope);
+    case K::AssignmentStatement: {
+      const auto& assignment = static_cast<const ozm::AssignmentStatement&>(statement);
+      bool ok = resolve(assignment.getVariable(), scope);
+      if (assignment.hasValue()) ok = resolveExpressionTree(assignment.getValueOid(), scope) && ok;
+      return ok;
+    }
+    case K::ReplyStatement:
+      return resolveReply(static_cast<const ozm::ReplyStatement&>(statement), scope);
+    case K::ReturnStatement: {
+      const auto& result = static_cast<const ozm::ReturnStatement&>(statement);
+      return !result.hasExpression() || resolveExpressionTree(result.getExpressionOid(), scope);
+    }
+    case K::FunctionCallStatement:
+      return resolveExpressionTree(
+          static_cast<const ozm::FunctionCallStatement&>(statement).getExpressionOid(), scope);
+    case K::BehaviourStatement:
+    case K::VariableDeclarationStatement:
+    case K::NameStatement:
+      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+    case K::CompoundStatement:
+    case K::IfStatement:
+      break;
   }
   throw om::OMException("unexpected statement type in resolveReferencesBehaviourStatement: " +
                         statement.getClassName());

@@ -2,6 +2,7 @@
 // reported in pairs, and the lookups over the scope chain.
 #include <map>
 
+#include "ozm/Classification.h"
 #include "parser/Resolver.h"
 
 namespace language {
@@ -78,6 +79,33 @@ bool Resolver::buildNamespaceTypes(const ozm::Namespace& ns, NamespaceScope& sco
   return ok;
 }
 
+namespace {
+
+// The kind that a repeated type's conflict names; empty when the repetition is no conflict.
+// The duplicate name itself has been reported already; other types add nothing.
+std::string conflictKind(const ozm::TypeDeclaration& type, const ozm::TypeDeclaration* earlier) {
+  using K = ozm::TypeDeclarationKind;
+  switch (ozm::kindOf(type)) {
+    case K::EnumTypeDeclaration: {
+      const auto& enumeration = static_cast<const ozm::EnumTypeDeclaration&>(type);
+      const auto* other = earlier == nullptr ? nullptr : earlier->asEnumTypeDeclaration();
+      const bool bothEmpty = other != nullptr && !enumeration.hasValues() && !other->hasValues();
+      return bothEmpty ? "" : "EnumType";
+    }
+    case K::DataTypeDeclaration: {
+      const auto& data = static_cast<const ozm::DataTypeDeclaration&>(type);
+      const auto* other = earlier == nullptr ? nullptr : earlier->asDataTypeDeclaration();
+      return other != nullptr && other->getValue() == data.getValue() ? "" : "DataType";
+    }
+    case K::TypeDeclaration:
+    case K::IntTypeDeclaration:
+      return "";
+  }
+  ozm::unreachableKind();
+}
+
+}  // namespace
+
 /// A repeated enumeration or data type is a conflict unless both declarations say the same.
 bool Resolver::checkConflictingType(const ozm::TypeDeclaration& type, const NamespaceScope& scope) {
   const std::string& name = type.getName();
@@ -86,16 +114,7 @@ bool Resolver::checkConflictingType(const ozm::TypeDeclaration& type, const Name
       held == scope.types.end() ? nullptr : m_OM.tryFind(held->second);
   const auto* earlier = om::TryCast<ozm::TypeDeclaration>(earlierObject);
   const location earlierAt = earlier == nullptr ? location() : locOf(*earlier);
-  std::string kind;
-  if (const auto* enumeration = type.asEnumTypeDeclaration()) {
-    const auto* other = earlier == nullptr ? nullptr : earlier->asEnumTypeDeclaration();
-    const bool bothEmpty = other != nullptr && !enumeration->hasValues() && !other->hasValues();
-    if (!bothEmpty) kind = "EnumType";
-  } else if (const auto* data = type.asDataTypeDeclaration()) {
-    const auto* other = earlier == nullptr ? nullptr : earlier->asDataTypeDeclaration();
-    if (other == nullptr || other->getValue() != data->getValue()) kind = "DataType";
-  }
-  // The duplicate name itself has been reported already; other types add nothing.
+  const std::string kind = conflictKind(type, earlier);
   if (kind.empty()) return true;
   error(locOf(type), "conflicting " + kind + " declaration: " + q(name));
   error(earlierAt, "previous " + q(name) + " declared here");
@@ -279,17 +298,32 @@ OID Resolver::lookupCompoundName(const std::string& name, const Scope& scope, bo
 }
 
 bool isIllegalAction(const ozm::BehaviourStatement& statement) {
+  using K = ozm::BehaviourStatementKind;
   const ozm::BehaviourStatement* current = &statement;
   while (true) {
-    if (const auto* compound = current->asCompoundStatement()) {
-      if (compound->getStatementsSize() != 1) return false;
-      current = compound->getStatements().front();
-    } else if (const auto* guarded = current->asGuardedStatement()) {
-      current = &guarded->getStatement();
-    } else if (const auto* action = current->asActionStatement()) {
-      return action->getExpression().getEvent().getName() == "illegal";
-    } else {
-      return false;
+    switch (ozm::kindOf(*current)) {
+      case K::CompoundStatement: {
+        const auto& compound = static_cast<const ozm::CompoundStatement&>(*current);
+        if (compound.getStatementsSize() != 1) return false;
+        current = compound.getStatements().front();
+        break;
+      }
+      case K::GuardedStatement:
+        current = &static_cast<const ozm::GuardedStatement&>(*current).getStatement();
+        break;
+      case K::ActionStatement:
+        return ozm::IsIllegal(*current);
+      case K::BehaviourStatement:
+      case K::OnEventStatement:
+      case K::BlockingStatement:
+      case K::VariableDeclarationStatement:
+      case K::AssignmentStatement:
+      case K::IfStatement:
+      case K::FunctionCallStatement:
+      case K::ReplyStatement:
+      case K::ReturnStatement:
+      case K::NameStatement:
+        return false;
     }
   }
 }

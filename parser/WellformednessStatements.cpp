@@ -118,6 +118,14 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
   bool ok = true;
   std::vector<std::tuple<const ozm::BehaviourStatement*, bool, bool>> stack{
       {&top, onSeen, blockingSeen}};
+  // A statement of the class below another one of it is an error; it sets the flag below it.
+  auto nestOnce = [&](const ozm::BehaviourStatement& st, bool& seen, const std::string& name) {
+    if (seen) {
+      error(getLocation(st), Prefix + name + " not allowed within other " + name);
+      ok = FALSE();
+    }
+    seen = true;
+  };
   while (!stack.empty()) {
     auto [st, on, blocking] = stack.back();
     stack.pop_back();
@@ -133,22 +141,22 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
       }
       continue;
     }
-    if (st->asBlockingStatement()) {
-      if (blocking) {
-        error(getLocation(*st),
-              Prefix + "BlockingStatement not allowed within other BlockingStatement");
-        ok = FALSE();
-      }
-      blocking = true;
-    } else if (st->asOnEventStatement()) {
-      if (on) {
-        error(getLocation(*st),
-              Prefix + "OnEventStatement not allowed within other OnEventStatement");
-        ok = FALSE();
-      }
-      on = true;
-    } else if (!compound && !st->asGuardedStatement()) {
-      continue;
+    using K = ozm::BehaviourStatementKind;
+    switch (ozm::kindOf(*st)) {
+      case K::BlockingStatement:
+        nestOnce(*st, blocking, "BlockingStatement");
+        break;
+      case K::OnEventStatement:
+        nestOnce(*st, on, "OnEventStatement");
+        break;
+      case K::CompoundStatement:
+      case K::GuardedStatement:
+        break;
+      case K::BehaviourStatement:
+        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
+      case K::IfStatement:
+      case K::NameStatement:
+        continue;  // imperative statements stopped above; a name statement holds none
     }
     const std::vector<const ozm::BehaviourStatement*> children = childStatements(*st);
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
@@ -280,17 +288,34 @@ bool isNonEmpty(const ozm::BehaviourStatement& top) {
 }
 
 std::string showClassName(const ozm::BehaviourStatement& st) {
-  if (st.asActionStatement()) return "Action statement";
-  if (st.asAssignmentStatement()) return "Assignment statement";
-  if (st.asVariableDeclarationStatement()) return "Variable declaration";
-  if (st.asReplyStatement()) return "Reply statement";
-  if (st.asReturnStatement()) return "Return statement";
-  if (st.asFunctionCallStatement()) return "Function call";
-  if (st.asCompoundStatement()) return "Compound statement";
-  if (st.asGuardedStatement()) return "Guarded statement";
-  if (st.asBlockingStatement()) return "Blocking statement";
-  if (st.asOnEventStatement()) return "On event statement";
-  if (st.asIfStatement()) return "If statement";
+  using K = ozm::BehaviourStatementKind;
+  switch (ozm::kindOf(st)) {
+    case K::ActionStatement:
+      return "Action statement";
+    case K::AssignmentStatement:
+      return "Assignment statement";
+    case K::VariableDeclarationStatement:
+      return "Variable declaration";
+    case K::ReplyStatement:
+      return "Reply statement";
+    case K::ReturnStatement:
+      return "Return statement";
+    case K::FunctionCallStatement:
+      return "Function call";
+    case K::CompoundStatement:
+      return "Compound statement";
+    case K::GuardedStatement:
+      return "Guarded statement";
+    case K::BlockingStatement:
+      return "Blocking statement";
+    case K::OnEventStatement:
+      return "On event statement";
+    case K::IfStatement:
+      return "If statement";
+    case K::BehaviourStatement:
+    case K::NameStatement:
+      break;
+  }
   throw om::OMException("unexpected statement type in showClassName: " + st.getClassName());
 }
 

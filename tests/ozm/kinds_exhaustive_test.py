@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # A class added to the description without its cases in the passes fails to compile: the
-# classes are generated from a description with one more expression class, and pass files
-# that switch over the expression kinds are compiled against them.
+# classes are generated from a description with one more expression or statement class, and
+# pass files that switch over that branch's kinds are compiled against them.
 # Usage: kinds_exhaustive_test.py <C++ compiler>
 
 import os
@@ -18,9 +18,14 @@ import metamodel  # noqa: E402
 from emit import Output  # noqa: E402
 
 COMPILER = sys.argv[1] if len(sys.argv) > 1 else "c++"
-PASS_FILES = ["parser/Recurser.cpp", "parser/TypeCheckerExpressions.cpp",
-              "interpreter/ExpressionEvaluator.cpp"]
-PROBE = "\nclass ProbeExpression : Expression\n"
+# (class added to the description, pass files that switch over its branch)
+PROBES = [
+    ("ProbeExpression : Expression", ["parser/Recurser.cpp", "parser/TypeCheckerExpressions.cpp",
+                                      "interpreter/ExpressionEvaluator.cpp"]),
+    ("ProbeStatement : BehaviourStatement", ["ozm/Classification.cpp",
+                                             "parser/ResolverStatements.cpp",
+                                             "interpreter/ModelStateStepping.cpp"]),
+]
 
 
 def generate(directory, extra):
@@ -43,18 +48,20 @@ class ExhaustiveSwitches(unittest.TestCase):
     def test_the_passes_compile_against_the_description(self):
         with tempfile.TemporaryDirectory() as directory:
             generate(directory, "")
-            result = compile_only(directory, PASS_FILES[0])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            for _, sources in PROBES:
+                result = compile_only(directory, sources[0])
+                self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_a_class_without_its_cases_is_a_compile_error(self):
-        with tempfile.TemporaryDirectory() as directory:
-            generate(directory, PROBE)
-            for source in PASS_FILES:
-                with self.subTest(source=source):
-                    result = compile_only(directory, source)
-                    self.assertNotEqual(result.returncode, 0, source)
-                    self.assertIn("ProbeExpression", result.stderr)
-                    self.assertIn("not handled in switch", result.stderr)
+        for probe, sources in PROBES:
+            with tempfile.TemporaryDirectory() as directory:
+                generate(directory, f"\nclass {probe}\n")
+                for source in sources:
+                    with self.subTest(source=source):
+                        result = compile_only(directory, source)
+                        self.assertNotEqual(result.returncode, 0, source)
+                        self.assertIn(probe.split()[0], result.stderr)
+                        self.assertIn("not handled in switch", result.stderr)
 
 
 if __name__ == "__main__":

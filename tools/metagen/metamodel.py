@@ -6,23 +6,16 @@ from dataclasses import dataclass, field
 
 ROOT_BASE = "om::Object"
 
-# Property type keyword -> (C++ value type, PropertyType code, how a default is written in C++).
-PROPERTY_TYPES = {
-    "string": ("std::string", "btString"),
-    "int": ("int", "btInt"),
-    "bool": ("bool", "btBool"),
-    "EventDirection": ("ozm::EventDirection", "btEventDirection"),
-    "PortDirection": ("ozm::PortDirection", "btPortDirection"),
-    "ParameterDirection": ("ozm::ParameterDirection", "btParameterDirection"),
-    "BooleanValue": ("ozm::BooleanValue", "btBooleanValue"),
+# How a default of each plain property type is written; an enumeration's default is one of its
+# enumerators.
+DEFAULT_SYNTAX = {
+    "string": lambda text: len(text) >= 2 and text.startswith('"') and text.endswith('"'),
+    "int": lambda text: re.fullmatch(r"-?[0-9]+", text) is not None,
+    "bool": lambda text: text in ("true", "false"),
 }
 
-ENUMERATORS = {
-    "EventDirection": ["edirUnknown", "edirIn", "edirOut"],
-    "PortDirection": ["idirUnknown", "idirProvided", "idirRequired"],
-    "ParameterDirection": ["pdirUnknown", "pdirIn", "pdirOut", "pdirInOut"],
-    "BooleanValue": ["boolUnknown", "boolFalse", "boolTrue"],
-}
+# The type whose values the property value owns as a separate text.
+TEXT_TYPE = "string"
 
 ASSOCIATION_MULTIPLICITIES = {"0..1"}
 COMPOSITION_MULTIPLICITIES = {"1..1", "0..1", "0..*"}
@@ -31,6 +24,32 @@ IDENTIFIER = re.compile(r"[A-Z][A-Za-z0-9]*$")
 
 class DescriptionError(Exception):
     """A description that breaks a rule; the message names the file and line."""
+
+
+@dataclass
+class ValueType:
+    """A property value type: a plain one (string, int, bool) or a value enumeration."""
+    keyword: str  # the type's name in the description and its text (PropertyTypeToString)
+    cpp: str  # the C++ type as the description writes it; an enumeration's own name
+    line: int
+    enumerators: list = None  # None for a plain type
+
+    @property
+    def suffix(self):
+        """The part after bt and get: String, Int, EventDirection."""
+        return self.keyword[0].upper() + self.keyword[1:]
+
+    @property
+    def code_name(self):
+        return "bt" + self.suffix
+
+    @property
+    def qualified(self):
+        return self.cpp if self.enumerators is None else "ozm::" + self.cpp
+
+    @property
+    def is_text(self):
+        return self.keyword == TEXT_TYPE
 
 
 @dataclass
@@ -44,6 +63,7 @@ class Member:
     target_name: str = ""
     multiplicity: str = ""
     target: "MetaClass" = None
+    value_type: ValueType = None  # of a property, set by validate()
 
     @property
     def constant(self):
@@ -72,17 +92,15 @@ class Member:
 
     @property
     def cpp_type(self):
-        return PROPERTY_TYPES[self.type][0]
+        return self.value_type.qualified
 
     @property
     def type_code(self):
-        return PROPERTY_TYPES[self.type][1]
+        return self.value_type.code_name
 
     @property
     def cpp_default(self):
-        if self.type == "string":
-            return self.default
-        if self.type in ENUMERATORS:
+        if self.value_type.enumerators is not None:
             return "ozm::" + self.default
         return self.default
 
@@ -150,10 +168,15 @@ class MetaClass:
 
 
 class Metamodel:
-    def __init__(self, classes, path):
+    def __init__(self, types, classes, path):
+        self.types = types
         self.classes = classes
         self.path = path
         self.by_name = {c.name: c for c in classes}
+        self.type_by_keyword = {t.keyword: t for t in types}
+
+    def enumerations(self):
+        return [t for t in self.types if t.enumerators is not None]
 
     def members(self, kind=None):
         return [m for c in self.classes for m in c.members if kind is None or m.kind == kind]
@@ -174,16 +197,28 @@ def _parse_member(path, number, words, owner):
     return Member(words[1], kind, owner, number, target_name=words[2], multiplicity=words[3])
 
 
+def _parse_type(path, number, words):
+    if words[0] == "type":
+        if len(words) != 3:
+            _fail(path, number, "a type needs a keyword and a C++ type")
+        return ValueType(words[1], words[2], number)
+    if len(words) < 3:
+        _fail(path, number, "an enumeration needs a name and at least one enumerator")
+    return ValueType(words[1], words[1], number, enumerators=words[2:])
+
+
 def parse(path):
     """Reads the description; syntax only, rules are checked by validate()."""
-    classes, current = [], None
+    types, classes, current = [], [], None
     with open(path, encoding="utf-8") as stream:
         for number, raw in enumerate(stream, 1):
             text = raw.split("#", 1)[0].strip()
             if not text:
                 continue
             words = text.split()
-            if words[0] == "class":
+            if words[0] in ("type", "enum"):
+                types.append(_parse_type(path, number, words))
+            elif words[0] == "class":
                 if len(words) != 4 or words[2] != ":":
                     _fail(path, number, "expected 'class <Name> : <Base>'")
                 current = MetaClass(words[1], words[3], number, len(classes))
@@ -194,20 +229,43 @@ def parse(path):
                 current.members.append(_parse_member(path, number, words, current))
             else:
                 _fail(path, number, f"unknown keyword '{words[0]}'")
-    return Metamodel(classes, path)
+    return Metamodel(types, classes, path)
 
 
-def _check_property(path, member):
-    if member.type not in PROPERTY_TYPES:
-        _fail(path, member.line, f"unknown property type '{member.type}' of {member.name}")
-    valid = {
-        "string": member.default.startswith('"') and member.default.endswith('"')
-        and len(member.default) >= 2,
-        "int": re.fullmatch(r"-?[0-9]+", member.default) is not None,
-        "bool": member.default in ("true", "false"),
-    }.get(member.type, member.default in ENUMERATORS.get(member.type, []))
+def _check_types(model):
+    path, seen, enumerators = model.path, {}, {}
+    for value_type in model.types:
+        if value_type.keyword in seen:
+            _fail(path, value_type.line, f"type {value_type.keyword} is declared twice")
+        seen[value_type.keyword] = value_type
+        if value_type.enumerators is not None and not IDENTIFIER.match(value_type.keyword):
+            _fail(path, value_type.line, f"'{value_type.keyword}' is not an enumeration name")
+        if value_type.enumerators is None:
+            if value_type.keyword not in DEFAULT_SYNTAX:
+                _fail(path, value_type.line, f"no default syntax is known for type "
+                      f"'{value_type.keyword}' (known: {', '.join(DEFAULT_SYNTAX)})")
+            continue
+        # The enumerators share the namespace of every enumeration.
+        for name in value_type.enumerators:
+            if name in enumerators:
+                _fail(path, value_type.line, f"enumerator {name} is already declared by "
+                      f"{enumerators[name].keyword}")
+            enumerators[name] = value_type
+    if TEXT_TYPE not in seen:
+        _fail(path, 1, f"the text type '{TEXT_TYPE}' is not declared")
+
+
+def _check_property(model, member):
+    member.value_type = model.type_by_keyword.get(member.type)
+    if member.value_type is None:
+        _fail(model.path, member.line, f"unknown property type '{member.type}' of {member.name}")
+    enumerators = member.value_type.enumerators
+    if enumerators is None:
+        valid = DEFAULT_SYNTAX[member.type](member.default)
+    else:
+        valid = member.default in enumerators
     if not valid:
-        _fail(path, member.line, f"default '{member.default}' is no {member.type} value")
+        _fail(model.path, member.line, f"default '{member.default}' is no {member.type} value")
 
 
 def _check_link(model, member):
@@ -253,7 +311,7 @@ def _check_members(model):
                       f"declared by {first.owner.name} (line {first.line})")
             inherited[member.name] = member
             if member.kind == "property":
-                _check_property(model.path, member)
+                _check_property(model, member)
             else:
                 _check_link(model, member)
 
@@ -274,6 +332,7 @@ def _check_creation_ends(model):
 
 
 def validate(model):
+    _check_types(model)
     _check_classes(model)
     _check_members(model)
     _check_creation_ends(model)

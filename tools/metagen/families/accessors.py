@@ -6,7 +6,7 @@ from .base import Family
 
 def value_types(member):
     """(parameter type, result type) of a property's accessors."""
-    if member.type == "string":
+    if member.value_type.is_text:
         return "const std::string&", "const std::string&"
     return member.cpp_type, member.cpp_type
 
