@@ -82,8 +82,17 @@ void appendOfKind(const ozm::ConstBehaviourStatementVec& statements,
     if ((st->*asKind)() != nullptr) out.push_back(st);
 }
 
-DeclarativeChoice makeChoice(const ozm::CompoundStatement& compound) {
-  const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
+EventTriggers makeTriggers(const ozm::OnEventStatement& statement) {
+  EventTriggers triggers;
+  triggers.builtin = ozm::TryGetBuiltinEventInstance(statement);
+  for (const ozm::EventInstance* trigger : statement.getEvents())
+    triggers.named.emplace_back(trigger->getName(), trigger);
+  return triggers;
+}
+
+}  // namespace
+
+DeclarativeChoice DeclarativeChoice::of(const ozm::ConstBehaviourStatementVec& statements) {
   DeclarativeChoice choice;
   for (const ozm::GuardedStatement* gs : statements.asGuardedStatement()) {
     const ozm::Guard* guard = gs->tryGetGuard();
@@ -98,16 +107,6 @@ DeclarativeChoice makeChoice(const ozm::CompoundStatement& compound) {
   return choice;
 }
 
-EventTriggers makeTriggers(const ozm::OnEventStatement& statement) {
-  EventTriggers triggers;
-  triggers.builtin = ozm::TryGetBuiltinEventInstance(statement);
-  for (const ozm::EventInstance* trigger : statement.getEvents())
-    triggers.named.emplace_back(trigger->getName(), trigger);
-  return triggers;
-}
-
-}  // namespace
-
 const ozm::EventInstance* EventTriggers::find(const std::string& name) const {
   for (const auto& [triggerName, trigger] : named)
     if (triggerName == name) return trigger;
@@ -116,7 +115,8 @@ const ozm::EventInstance* EventTriggers::find(const std::string& name) const {
 
 const DeclarativeChoice& InstanceTables::choiceOf(const ozm::CompoundStatement& compound) {
   auto known = choices.find(&compound);
-  if (known == choices.end()) known = choices.emplace(&compound, makeChoice(compound)).first;
+  if (known == choices.end())
+    known = choices.emplace(&compound, DeclarativeChoice::of(compound.getStatements())).first;
   return known->second;
 }
 

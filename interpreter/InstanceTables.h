@@ -20,6 +20,20 @@ struct DeclarativeChoice {
   std::vector<const ozm::GuardedStatement*> otherwise;
   /// On-event statements, then compounds, then blocking statements, each in listing order.
   std::vector<const ozm::BehaviourStatement*> unguarded;
+
+  /// The alternatives of these statements, in the order the choice takes them.
+  static DeclarativeChoice of(const ozm::ConstBehaviourStatementVec& statements);
+
+  /// Appends the guarded statements that can be taken: those whose expression guard `holds`,
+  /// in listing order (so the first guard that fails to evaluate is the one reported), or, when
+  /// none holds, those with an otherwise guard.
+  template <class Holds, class Out>
+  void appendPassable(const Holds& holds, Out& out) const {
+    const std::size_t before = out.size();
+    for (const auto& [statement, expression] : guarded)
+      if (holds(*expression)) out.push_back(statement);
+    if (out.size() == before) out.insert(out.end(), otherwise.begin(), otherwise.end());
+  }
 };
 
 /// What an on-event statement is triggered by.

@@ -133,10 +133,9 @@ void ModelState::stepIntoImperativeCompound(const ozm::CompoundStatement& compou
 void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compound) {
   const DeclarativeChoice& choice = instance->choiceOf(compound);
   std::vector<const ozm::BehaviourStatement*> candidates;
-  for (const auto& [guarded, expression] : choice.guarded)
-    if (variables.BoolExpressionValue(*expression)) candidates.push_back(guarded);
-  if (candidates.empty())
-    candidates.insert(candidates.end(), choice.otherwise.begin(), choice.otherwise.end());
+  choice.appendPassable(
+      [this](const ozm::Expression& guard) { return variables.BoolExpressionValue(guard); },
+      candidates);
   candidates.insert(candidates.end(), choice.unguarded.begin(), choice.unguarded.end());
 
   if (candidates.empty()) {

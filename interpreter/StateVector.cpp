@@ -155,18 +155,10 @@ bool StateVector::BoolExpressionValue(const ozm::Expression& expr) const {
 
 ozm::ConstGuardedStatementVec StateVector::passableGuardedStatements(
     ozm::ConstBehaviourStatementVec statements) const {
-  ozm::ConstGuardedStatementVec guarded = statements.asGuardedStatement();
   ozm::ConstGuardedStatementVec passable;
-  for (const ozm::GuardedStatement* gs : guarded) {
-    const auto* guard = om::TryCast<ozm::ExpressionGuard>(gs->tryGetGuard());
-    if (guard != nullptr && BoolExpressionValue(guard->getExpression())) passable.push_back(gs);
-  }
-  if (!passable.empty()) return passable;
-  for (const ozm::GuardedStatement* gs : guarded) {
-    if (om::TryCast<ozm::OtherwiseGuard>(gs->tryGetGuard()) != nullptr) {
-      passable.push_back(gs);
-    }
-  }
+  DeclarativeChoice::of(statements)
+      .appendPassable([this](const ozm::Expression& guard) { return BoolExpressionValue(guard); },
+                      passable);
   return passable;
 }
 
