@@ -99,6 +99,27 @@ const char* syncTypeName(SyncType type) {
   }
 }
 
+// A port's step shows the port's own event and reply; the model's step its trace name.
+StepTexts stepTexts(const MicroStep& step) {
+  const bool portStep = step.isPortStep();
+  StepTexts texts;
+  if (step.hasPortEvent()) {
+    texts.event = portStep ? step.getPortEvent().event_str() : step.to_net_string();
+  }
+  if (step.isReturn()) {
+    texts.returned = portStep ? step.getPortReturn().value_str() : step.to_net_string();
+  }
+  if (step.isSynchronizationStep()) {
+    texts.synchronization =
+        step.hasPortEvent() ? texts.event.value_or("") : texts.returned.value_or("");
+  }
+  return texts;
+}
+
+const char* standInRole(const ozm::PortDeclaration& port) {
+  return port.getDirection() == ozm::idirProvided ? "provided" : "required";
+}
+
 Elements diagramElements(const MicroTrace& utrace) {
   Elements elements;
   elements.reserve(utrace.size());

@@ -15,6 +15,18 @@ enum TraceType { TtInterface = 0, TtConstrained = 1, TtUnconstrained = 2 };
 const char* traceTypeName(TraceType tracetype);
 const char* syncTypeName(SyncType type);
 
+/// The texts of a step element's "event", "return" and "synchronization" members; an empty
+/// optional leaves the member out.
+struct StepTexts {
+  std::optional<std::string> event;
+  std::optional<std::string> returned;
+  std::optional<std::string> synchronization;
+};
+StepTexts stepTexts(const MicroStep& step);
+
+/// The role of a port's stand-in initialisation.
+const char* standInRole(const ozm::PortDeclaration& port);
+
 /// A recorded step, or the stand-in of a port that recorded no initialisation of its own.
 struct DiagramElement {
   const MicroStep* step = nullptr;

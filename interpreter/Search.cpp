@@ -221,9 +221,9 @@ ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
 
 EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
                             const std::vector<std::string>& trace) {
-  if (instance->isInterface()) return getEligible(instance, trace);
-  if (!instance->isComponent()) return {};
-  return componentEligible(MatchingStates(instance, trace), instance, trace);
+  if (!instance->isInterface() && !instance->isComponent()) return {};
+  const ModelStates states = QuestionStates(instance, trace);
+  return EligibleEvents(instance, trace, states);
 }
 
 EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,

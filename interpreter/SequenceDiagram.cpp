@@ -29,7 +29,6 @@ JsonValue errorElement(const MicroTrace& utrace) {
 JsonValue Step(const MicroStep& step) {
   JsonValue element;
   const std::string kind = step.getStepKindName();
-  const bool portStep = step.isPortStep();
   element["kind"] = kind;
   element["instance"] = step.instanceName();
   if (kind == "Initialize") {
@@ -38,17 +37,15 @@ JsonValue Step(const MicroStep& step) {
   if (step.hasLocation()) {
     element["selection"] = selections({step.getLocation()});
   }
-  std::string eventText, returnText;
-  if (step.hasPortEvent()) {
-    eventText = portStep ? step.getPortEvent().event_str() : step.to_net_string();
-    element["event"] = eventText;
+  StepTexts texts = stepTexts(step);
+  if (texts.event) {
+    element["event"] = std::move(*texts.event);
   }
-  if (step.isReturn()) {
-    returnText = portStep ? step.getPortReturn().value_str() : step.to_net_string();
-    element["return"] = returnText;
+  if (texts.returned) {
+    element["return"] = std::move(*texts.returned);
   }
-  if (step.isSynchronizationStep()) {
-    element["synchronization"] = step.hasPortEvent() ? eventText : returnText;
+  if (texts.synchronization) {
+    element["synchronization"] = std::move(*texts.synchronization);
     element["synctype"] = syncTypeName(step.getSynchronizationType());
   }
   element["state"] = State(step.getState());
@@ -59,7 +56,7 @@ JsonValue Step(const ozm::PortDeclaration& port) {
   JsonValue element;
   element["kind"] = "Initialize";
   element["instance"] = port.getName();
-  element["role"] = port.getDirection() == ozm::idirProvided ? "provided" : "required";
+  element["role"] = standInRole(port);
   element["selection"] = selections({&port.getInterface().getDeclaration()});
   element["state"] = JsonValue(JVT_Array);
   return element;

@@ -55,15 +55,20 @@ void appendSelectionEntry(std::string& out, FileNames& files, const ozm::Locatio
   out += '}';
 }
 
+/// The entry of a selection without a location: only the element's position.
+void appendIndexEntry(std::string& out, long index) {
+  out += "{\"index\":";
+  appendInteger(out, index);
+  out += '}';
+}
+
 /// The "selection" member: one entry per location, each numbered with the element's position;
 /// without locations, one entry holding only that number.
 void appendSelection(std::string& out, FileNames& files,
                      const std::vector<const ozm::Location*>& locations, long index) {
   out += "\"selection\":[";
   if (locations.empty()) {
-    out += "{\"index\":";
-    appendInteger(out, index);
-    out += '}';
+    appendIndexEntry(out, index);
   }
   for (std::size_t i = 0; i < locations.size(); ++i) {
     if (i != 0) {
@@ -80,9 +85,7 @@ void appendSelection(std::string& out, FileNames& files, const ozm::Location* lo
   if (location != nullptr) {
     appendSelectionEntry(out, files, *location, index);
   } else {
-    out += "{\"index\":";
-    appendInteger(out, index);
-    out += '}';
+    appendIndexEntry(out, index);
   }
   out += ']';
 }
@@ -117,7 +120,6 @@ void appendTraceTypeElement(std::string& out, TraceType tracetype) {
 /// A step keeps its selection where its own location puts it; a step without one gets it last.
 void appendStepElement(std::string& out, FileNames& files, const MicroStep& step,
                        const ozm::Location* shown, long index) {
-  const bool portStep = step.isPortStep();
   out += "{\"kind\":";
   appendJsonString(out, step.getStepKindName());
   appendTextMember(out, "instance", step.instanceName());
@@ -132,17 +134,15 @@ void appendStepElement(std::string& out, FileNames& files, const MicroStep& step
     out += ",\n";
     appendSelection(out, files, shown, index);
   }
-  std::string eventText, returnText;
-  if (step.hasPortEvent()) {
-    eventText = portStep ? step.getPortEvent().event_str() : step.to_net_string();
-    appendTextMember(out, "event", eventText);
+  const StepTexts texts = stepTexts(step);
+  if (texts.event) {
+    appendTextMember(out, "event", *texts.event);
   }
-  if (step.isReturn()) {
-    returnText = portStep ? step.getPortReturn().value_str() : step.to_net_string();
-    appendTextMember(out, "return", returnText);
+  if (texts.returned) {
+    appendTextMember(out, "return", *texts.returned);
   }
-  if (step.isSynchronizationStep()) {
-    appendTextMember(out, "synchronization", step.hasPortEvent() ? eventText : returnText);
+  if (texts.synchronization) {
+    appendTextMember(out, "synchronization", *texts.synchronization);
     appendTextMember(out, "synctype", syncTypeName(step.getSynchronizationType()));
   }
   appendState(out, step.getState());
@@ -157,7 +157,7 @@ void appendPortElement(std::string& out, FileNames& files, const ozm::PortDeclar
                        long index) {
   out += "{\"kind\":\"Initialize\"";
   appendTextMember(out, "instance", port.getName());
-  appendTextMember(out, "role", port.getDirection() == ozm::idirProvided ? "provided" : "required");
+  appendTextMember(out, "role", standInRole(port));
   out += ",\n";
   appendSelection(out, files, &port.getInterface().getDeclaration(), index);
   out += ",\n\"state\":[]}";

@@ -66,8 +66,9 @@ void SilentStretch::forget(std::shared_ptr<SilentStretch>& stretch, const Progra
 
 void SilentStretch::appendKey(StateKey& key) const {
   key.add(std::uint64_t{steps.size()});
-  for (const auto& [hash, step] : steps) {
-    key.add(std::uint64_t{hash});
+  // The index's hash is made of the fields below, so it adds nothing to the key.
+  for (const auto& entry : steps) {
+    const ProgramStep* step = entry.second;
     key.add(static_cast<std::uint64_t>(step->stepKind));
     key.add(step->stepStatement);
     key.add(step->eventInstance);

@@ -28,26 +28,6 @@ namespace stepahead {
 
 namespace {
 
-/// How far the model follows the trace, and whether it is then still busy: both from one search,
-/// whose states also answer the first question of the forced extension.
-struct Acceptance {
-  ModelStates states;
-  /// The number of trace entries the first matching state consumed.
-  unsigned validLength = 0;
-  /// IsModelOccupied's answer for the same trace.
-  bool occupied = false;
-};
-
-// Merged states give the same length: equal states consumed equally much, and errors still
-// come first.
-Acceptance acceptance(const Instance& instance, const Trace& trace) {
-  Acceptance result;
-  result.states = QuestionStates(instance, trace);
-  result.validLength = static_cast<unsigned>(result.states.front()->namedEventTraceIndex);
-  result.occupied = IsModelOccupied(result.states);
-  return result;
-}
-
 /// The bound of the forced extension: a model busy for ever stops after 27 added events.
 bool isRepeating(const Trace& events) {
   return events.size() > 26;
@@ -56,11 +36,11 @@ bool isRepeating(const Trace& events) {
 /// The events that must follow: exactly one is eligible and the model is still busy. Starts from
 /// the states of the search that accepted the trace; each added event costs one search more.
 Trace ExtendTrace(const Trace& namedEventTrace, const Instance& instance,
-                  const Acceptance& accepted) {
+                  const ModelStates& accepted) {
   Trace automaticallyAddedEvents;
   Trace trace(namedEventTrace);
-  EventNameSet ee = EligibleEvents(instance, trace, accepted.states);
-  bool occupied = accepted.occupied;
+  EventNameSet ee = EligibleEvents(instance, trace, accepted);
+  bool occupied = IsModelOccupied(accepted);
   while (ee.size() == 1 && occupied && !isRepeating(automaticallyAddedEvents)) {
     automaticallyAddedEvents.push_back(*ee.begin());
     trace.push_back(*ee.begin());
@@ -85,10 +65,13 @@ void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEve
             std::ostream& out) {
   namedEventTrace = inInterpreterNaming(model, std::move(namedEventTrace));
   const auto instance = std::make_shared<const ModelInstance>(model);
-  const Acceptance accepted = acceptance(instance, namedEventTrace);
-  if (accepted.validLength < namedEventTrace.size()) {
+  // Merged states give the same length: equal states consumed equally much, and errors still
+  // come first.
+  const ModelStates accepted = QuestionStates(instance, namedEventTrace);
+  const auto validLength = static_cast<unsigned>(accepted.front()->namedEventTraceIndex);
+  if (validLength < namedEventTrace.size()) {
     // The accepted part and the first event the model could not consume.
-    printEvents(namedEventTrace.begin(), namedEventTrace.begin() + accepted.validLength + 1, out);
+    printEvents(namedEventTrace.begin(), namedEventTrace.begin() + validLength + 1, out);
   } else {
     const Trace extension = ExtendTrace(namedEventTrace, instance, accepted);
     printEvents(namedEventTrace.begin(), namedEventTrace.end(), out);

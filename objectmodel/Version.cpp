@@ -10,18 +10,13 @@ namespace om {
 
 namespace {
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // Reads one non-empty run of digits that fits an int, ending at `end` or at `separator`.
 bool readNumber(const char*& at, const char* end, char separator, int& value) {
-  const char* digitsEnd = at;
-  while (digitsEnd != end && isDigit(*digitsEnd)) ++digitsEnd;
-  if (digitsEnd == at) return false;
-  auto [stop, error] = std::from_chars(at, digitsEnd, value);
-  if (error != std::errc() || stop != digitsEnd) return false;
-  at = digitsEnd;
+  // from_chars would also take a sign.
+  if (at == end || *at < '0' || *at > '9') return false;
+  const auto [stop, error] = std::from_chars(at, end, value);
+  if (error != std::errc()) return false;
+  at = stop;
   if (separator == '\0') return at == end;
   if (at == end || *at != separator) return false;
   ++at;

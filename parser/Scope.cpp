@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <iostream>
 #include <utility>
-#include <vector>
 
 namespace language {
 
@@ -66,21 +65,23 @@ void Scope::noteFirstName() {
 const Scope* Scope::outerHolding() const {
   const std::uint64_t now = *m_Changes;
   if (m_OuterAt == now) return m_Outer;
-  std::vector<const Scope*> stale{this};
   const Scope* found = nullptr;
+  // The stale scopes are this one and those passed over up to `stop`.
+  const Scope* stop = nullptr;
   for (const Scope* up = parent; up != nullptr; up = up->parent) {
     if (up->holdsNames()) {
       found = up;
+      stop = up;
       break;
     }
     up->m_PassedOver = true;
     if (up->m_OuterAt == now) {
       found = up->m_Outer;
+      stop = up;
       break;
     }
-    stale.push_back(up);
   }
-  for (const Scope* scope : stale) {
+  for (const Scope* scope = this; scope != stop; scope = scope->parent) {
     scope->m_Outer = found;
     scope->m_OuterAt = now;
   }

@@ -215,7 +215,7 @@ bool SilentChecker::judgeAt(std::size_t position) {
   const auto [entry, added] = m_FunctionSilentness.try_emplace(oid, verdict);
   if (added) {
     m_Fingerprint ^= fingerprintOf(position, verdict);
-    for (std::size_t caller : m_Callers[position]) m_ToJudge.insert(caller);
+    markCallers(position);
     return true;
   }
   if (entry->second == verdict) return false;
@@ -228,6 +228,10 @@ void SilentChecker::setVerdict(std::size_t position, Silentness verdict) {
   m_Log.push_back(Change{position, held});
   m_Fingerprint ^= fingerprintOf(position, held) ^ fingerprintOf(position, verdict);
   held = verdict;
+  markCallers(position);
+}
+
+void SilentChecker::markCallers(std::size_t position) {
   for (std::size_t caller : m_Callers[position]) m_ToJudge.insert(caller);
 }
 

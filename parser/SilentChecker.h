@@ -59,6 +59,8 @@ class SilentChecker {
   bool judgeAt(std::size_t position);
   /// Enters a verdict that differs from the one held, and marks the callers to be judged again.
   void setVerdict(std::size_t position, Silentness verdict);
+  /// Marks the callers of the function at `position` for judging again.
+  void markCallers(std::size_t position);
   Silentness verdictAt(std::size_t position) const;
   /// Judges the recursive functions, then the plain ones, until no verdict changes.
   void iterate();

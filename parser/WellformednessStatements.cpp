@@ -89,18 +89,8 @@ bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
     errorNaming(copyName(instance), Prefix + "Event is not an action: ");
     return FALSE();
   };
-  if (const ozm::ActionStatement* action = st.asActionStatement()) {
-    return notAction(action->getExpression().getEvent());
-  }
-  if (const ozm::AssignmentStatement* assignment = st.asAssignmentStatement()) {
-    const ozm::Expression* value = assignment->tryGetValue();
-    const ozm::ActionExpression* action = value ? value->asActionExpression() : nullptr;
-    return action == nullptr || notAction(action->getEvent());
-  }
-  if (const ozm::VariableDeclarationStatement* declaration = st.asVariableDeclarationStatement()) {
-    const ozm::Expression* value = declaration->getVariable().tryGetInitialValue();
-    const ozm::ActionExpression* action = value ? value->asActionExpression() : nullptr;
-    return action == nullptr || notAction(action->getEvent());
+  if (const ozm::EventInstance* event = ozm::tryGetActionEventInstance(st)) {
+    return notAction(*event);
   }
   const ozm::OnEventStatement* onEvent = st.asOnEventStatement();
   if (onEvent == nullptr) return true;
