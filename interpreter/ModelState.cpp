@@ -28,7 +28,6 @@ ModelState::ModelState(std::shared_ptr<const ModelInstance> instance_,
     : oid(takeNextOid()),
       parent_oid(oid),
       instance(std::move(instance_)),
-      programTrace(std::make_shared<ProgramTrace>()),
       variables(instance),
       programCounter(instance->getModel()),
       namedEventTrace(trace_) {
@@ -160,14 +159,15 @@ std::string ModelState::implicitlyIllegalName() const {
   return "";
 }
 
-// The newest node may be shared with copies, so a replaced error gets a node of its own.
+// The replaced error may be shared with copies, which keep it.
 void ModelState::trace(std::shared_ptr<ProgramStep> step) {
-  const bool replacesError = step->stepKind == PSK_Error && programTrace->step &&
-                             programTrace->step->stepKind == PSK_Error;
-  if (replacesError) SilentStretch::forget(silentStretch, *programTrace->step);
-  std::shared_ptr<ProgramTrace> prepart = replacesError ? programTrace->prepart : programTrace;
+  const ProgramStep* newest = programTrace.newest();
+  if (step->stepKind == PSK_Error && newest != nullptr && newest->stepKind == PSK_Error) {
+    SilentStretch::forget(silentStretch, *newest);
+    programTrace.pop();
+  }
   SilentStretch::record(silentStretch, *step);
-  programTrace = std::make_shared<ProgramTrace>(prepart, std::move(step));
+  programTrace.push(std::move(step));
 }
 
 void ModelState::claimProvidedPort(const ozm::PortDeclaration* pd) {
@@ -271,7 +271,7 @@ std::string ModelState::FutureKey() const {
   for (const ozm::PortDeclaration* port : armedInternalPorts) key.add(port);
   key.add(std::uint64_t{continuations.size()});
   variables.appendKey(key);
-  if (silentStretch != nullptr) silentStretch->appendKey(key);
+  SilentStretch::appendKey(silentStretch, key);
   return std::move(key.bytes);
 }
 

@@ -80,8 +80,8 @@ class ModelState {
   /// The state this one was copied from; a root state carries its own identity.
   std::int32_t parent_oid;
   std::shared_ptr<const ModelInstance> instance;
-  /// Newest node of the recorded steps; copies share the older nodes.
-  std::shared_ptr<ProgramTrace> programTrace;
+  /// The recorded steps; copies share them.
+  ProgramTrace programTrace;
   /// The newest recorded steps since the last synchronisation; null while there are none.
   std::shared_ptr<SilentStretch> silentStretch;
   StateVector variables;
@@ -141,7 +141,7 @@ class ModelState {
   const std::string& GetMessage() const { return message; }
   const ozm::ModelDeclaration& GetModel() const { return instance->getModel(); }
   /// The recorded steps, oldest first.
-  auto GetProgramTrace() const { return programTrace->ToVector(); }
+  auto GetProgramTrace() const { return programTrace.ToVector(); }
 
   void deadend(const std::string& msg);
   void programError(const std::string& msg);

@@ -57,7 +57,7 @@ bool ModelState::IsPartialSolution() const {
 // Only the newest stretch of steps that synchronize with no other instance is searched, and
 // only its steps that can be below the newest one.
 void ModelState::CheckLivelock() {
-  const ProgramStep* last = programTrace->step.get();
+  const ProgramStep* last = programTrace.newest();
   if (last != nullptr && silentStretch != nullptr && silentStretch->repeats(*last)) tauLoop();
 }
 

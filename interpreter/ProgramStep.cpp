@@ -17,37 +17,6 @@ StepPtr make(ProgramStepKind kind, const StateVector& s, const ozm::PortEvent& a
   return std::make_shared<ProgramStep>(kind, s, a);
 }
 
-ozm::PortReturn replyWithoutValue(const ozm::EventInstance& ei) {
-  ozm::PortReturn reply;
-  if (ei.hasPort()) {
-    reply.port = &ei.getPort().getDeclaration();
-    reply.interface = &reply.port->getInterface().getDeclaration();
-  } else {
-    reply.interface =
-        &om::AsType<ozm::InterfaceDeclaration>(ei.getEvent().getDeclaration().getParent());
-  }
-  return reply;
-}
-
-ozm::PortReturn replyWithValue(const ozm::EventInstance& ei, const StateVariableValue& v) {
-  const ozm::EventDeclaration& event = ei.getEvent().getDeclaration();
-  const ozm::TypeDeclaration* type =
-      event.hasReturnType() ? event.getReturnType().tryGetDeclaration() : nullptr;
-  if (type == nullptr) return ozm::PortReturn();
-  ozm::PortReturn reply = replyWithoutValue(ei);
-  if (type->asEnumTypeDeclaration() != nullptr) {
-    reply.eval = &dynamic_cast<const EnumStateVariableValue&>(v).ev;
-  } else if (ozm::IsBool(*type)) {
-    reply.bval = dynamic_cast<const BoolStateVariableValue&>(v).getValue();
-  } else if (type->asIntTypeDeclaration() != nullptr) {
-    reply.ival = dynamic_cast<const IntStateVariableValue&>(v).iv;
-  } else {
-    return ozm::PortReturn();
-  }
-  reply.type = type;
-  return reply;
-}
-
 StepPtr eventStep(ProgramStepKind kind, const ozm::EventInstance& ei, const StateVector& s,
                   const ozm::PortEvent& a) {
   StepPtr step = make(kind, s, a);
@@ -60,12 +29,11 @@ StepPtr eventStep(ProgramStepKind kind, const ozm::EventInstance& ei, const Stat
 StepPtr returnStep(ProgramStepKind kind, const ozm::EventInstance& ei, const StateVariableValue* v,
                    const StateVector& s, const ozm::PortEvent& a) {
   StepPtr step = eventStep(kind, ei, s, a);
-  if (v == nullptr) {
-    step->portReturn = replyWithoutValue(ei);
-  } else {
-    step->portReturn = replyWithValue(ei, *v);
-    step->stepValue = v->clone();
-  }
+  if (v == nullptr) return step;
+  // The reply is derived when it is read; a value of another kind than the event's type is
+  // refused here already, where it is recorded.
+  ProgramStep::checkReplyValue(ei, *v);
+  step->stepValue = v->clone();
   return step;
 }
 
@@ -93,9 +61,11 @@ StepPtr ProgramStep::Statement(const ozm::BehaviourStatement& st, const SV& s, c
   StepPtr step = make(PSK_Statement, s, a);
   step->stepStatement = &st;
   step->location = &st;
-  if (OzmSemantics::IsAction(st)) {
-    step->eventInstance = ozm::tryGetActionEventInstance(st);
-    if (step->eventInstance != nullptr) step->portEvent = ozm::PortEvent(*step->eventInstance);
+  step->eventInstance = ozm::tryGetActionEventInstance(st);
+  if (step->eventInstance != nullptr) {
+    step->portEvent = ozm::PortEvent(*step->eventInstance);
+    step->eventCallAction = OzmSemantics::IsEventCallAction(st);
+    step->internalAction = OzmSemantics::IsInternalAction(st);
   }
   return step;
 }
@@ -192,6 +162,6 @@ StepPtr ProgramStep::Initialize(const SV& s, const PE& a) {
 
 StepPtr ProgramStep::Error(const std::string& text, const SV& s, const PE& a) {
   StepPtr step = make(PSK_Error, s, a);
-  step->msg = text;
+  step->errorText = std::make_unique<const std::string>(text);
   return step;
 }

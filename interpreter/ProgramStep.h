@@ -1,5 +1,5 @@
 // One recorded interpreter step with a snapshot of the variables, and the persistent list of
-// steps that a state shares with its copies.
+// steps that a state shares with its copies: a step is its own list node, one block of memory.
 #pragma once
 
 #include <memory>
@@ -41,6 +41,8 @@ class ProgramStep {
               const ozm::PortEvent& activationEvent);
   ProgramStep(const ProgramStep&) = delete;
   ProgramStep& operator=(const ProgramStep&) = delete;
+  /// Long lists are released step by step instead of by recursion.
+  ~ProgramStep();
 
   // Factories: the last two arguments are the state to snapshot and the activation event.
   using SV = StateVector;
@@ -80,7 +82,8 @@ class ProgramStep {
   const StateVariableValue* getValue() const { return stepValue.get(); }
   const ozm::ModelDeclaration* getModel() const { return model; }
   const ozm::Location* getLocation() const { return location; }
-  const std::string& getErrorMsg() const { return msg; }
+  /// Empty for a step of another kind than an error.
+  const std::string& getErrorMsg() const;
   const std::shared_ptr<const ModelInstance>& getModelInstance() const;
   std::string instanceName() const;
   std::string instanceRole() const;
@@ -100,6 +103,8 @@ class ProgramStep {
   /// For a step of a port instance the port is that instance's component port.
   ozm::PortEvent getPortEvent() const;
   ozm::PortReturn getPortReturn() const;
+  /// Throws std::bad_cast when the value is not of the kind of the event's return type.
+  static void checkReplyValue(const ozm::EventInstance& ei, const StateVariableValue& value);
   const ozm::EventInstance* tryGetEventInstance() const;
   const ozm::EventDeclaration* tryGetEvent() const;
   const ozm::PortDeclaration* tryGetPort() const;
@@ -121,28 +126,36 @@ class ProgramStep {
   const ozm::BehaviourStatement* stepStatement = nullptr;
   const ozm::EventInstance* eventInstance = nullptr;
   const ozm::FunctionCallExpression* expression = nullptr;
+  /// An action statement's classes, found once when the step is made: the livelock test and the
+  /// diagram ask for them again and again.
+  bool eventCallAction = false;
+  bool internalAction = false;
+  /// Only for a reply: the reply is derived from it and the event instance when asked for.
   std::unique_ptr<const StateVariableValue> stepValue;
   ozm::PortEvent portEvent;
-  ozm::PortReturn portReturn;
   const ozm::ModelDeclaration* model = nullptr;
   const ozm::Location* location = nullptr;
-  std::string msg;
+  /// Only for an error.
+  std::unique_ptr<const std::string> errorText;
+  /// The step recorded before this one; set when the step is appended to a list.
+  ProgramStepPtr prepart;
 };
 
-/// One node of the persistent step list: the newest step and the nodes before it.
+/// The persistent list of recorded steps, held by its newest step: copies share every step, and
+/// appending to one copy leaves the others as they were.
 class ProgramTrace {
  public:
-  ProgramTrace() = default;
-  ProgramTrace(std::shared_ptr<ProgramTrace> prepart, ProgramStepPtr step)
-      : prepart(std::move(prepart)), step(std::move(step)) {}
-  /// Long chains are released node by node instead of by recursion.
-  ~ProgramTrace();
+  /// Links a step that belongs to no list yet behind the newest one.
+  void push(ProgramStepPtr step);
+  /// Takes the newest step off this copy of the list.
+  void pop();
+  /// Null while the list is empty.
+  const ProgramStep* newest() const { return last.get(); }
 
-  /// Oldest first; nodes without a step are skipped.
+  /// Oldest first.
   std::vector<ProgramStepPtr> ToVector() const;
-  void traceVector(std::vector<ProgramStepPtr>& out) const;
   std::size_t size() const;
 
-  std::shared_ptr<ProgramTrace> prepart;
-  ProgramStepPtr step;
+ private:
+  ProgramStepPtr last;
 };

@@ -1,9 +1,10 @@
 // The classification, naming and ordering of recorded steps.
+#include <cassert>
 #include <iterator>
 #include <stdexcept>
 
-#include "interpreter/OzmSemantics.h"
 #include "interpreter/ProgramStep.h"
+#include "objectmodel/AsIs.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
 
@@ -19,29 +20,26 @@ std::string ProgramStep::instanceRole() const {
   return getModelInstance()->getRoleName();
 }
 
+const std::string& ProgramStep::getErrorMsg() const {
+  static const std::string none;
+  return errorText != nullptr ? *errorText : none;
+}
+
 bool ProgramStep::isPortStep() const {
   return !getModelInstance()->isAnonymous();
 }
 
-namespace {
-
-bool isStatementStep(const ProgramStep& step, bool (*predicate)(const ozm::BehaviourStatement&)) {
-  return step.stepKind == PSK_Statement && step.stepStatement != nullptr &&
-         predicate(*step.stepStatement);
-}
-
-}  // namespace
-
+// A statement step holds an event instance exactly when its statement is an action.
 bool ProgramStep::isAction() const {
-  return isStatementStep(*this, OzmSemantics::IsAction);
+  return stepKind == PSK_Statement && eventInstance != nullptr;
 }
 
 bool ProgramStep::isEventCallAction() const {
-  return isStatementStep(*this, OzmSemantics::IsEventCallAction);
+  return isAction() && eventCallAction;
 }
 
 bool ProgramStep::isInternalAction() const {
-  return isStatementStep(*this, OzmSemantics::IsInternalAction);
+  return isAction() && internalAction;
 }
 
 bool ProgramStep::isIllegal() const {
@@ -71,8 +69,49 @@ ozm::PortEvent ProgramStep::getPortEvent() const {
   return pe;
 }
 
+namespace {
+
+ozm::PortReturn replyWithoutValue(const ozm::EventInstance& ei) {
+  ozm::PortReturn reply;
+  if (ei.hasPort()) {
+    reply.port = &ei.getPort().getDeclaration();
+    reply.interface = &reply.port->getInterface().getDeclaration();
+  } else {
+    reply.interface =
+        &om::AsType<ozm::InterfaceDeclaration>(ei.getEvent().getDeclaration().getParent());
+  }
+  return reply;
+}
+
+ozm::PortReturn replyWithValue(const ozm::EventInstance& ei, const StateVariableValue& v) {
+  const ozm::EventDeclaration& event = ei.getEvent().getDeclaration();
+  const ozm::TypeDeclaration* type =
+      event.hasReturnType() ? event.getReturnType().tryGetDeclaration() : nullptr;
+  if (type == nullptr) return ozm::PortReturn();
+  ozm::PortReturn reply = replyWithoutValue(ei);
+  if (type->asEnumTypeDeclaration() != nullptr) {
+    reply.eval = &dynamic_cast<const EnumStateVariableValue&>(v).ev;
+  } else if (ozm::IsBool(*type)) {
+    reply.bval = dynamic_cast<const BoolStateVariableValue&>(v).getValue();
+  } else if (type->asIntTypeDeclaration() != nullptr) {
+    reply.ival = dynamic_cast<const IntStateVariableValue&>(v).iv;
+  } else {
+    return ozm::PortReturn();
+  }
+  reply.type = type;
+  return reply;
+}
+
+}  // namespace
+
+void ProgramStep::checkReplyValue(const ozm::EventInstance& ei, const StateVariableValue& value) {
+  replyWithValue(ei, value);
+}
+
 ozm::PortReturn ProgramStep::getPortReturn() const {
-  ozm::PortReturn reply = portReturn;
+  ozm::PortReturn reply;
+  if (isReturn()) reply = stepValue ? replyWithValue(*eventInstance, *stepValue)
+                                    : replyWithoutValue(*eventInstance);
   if (isPortStep()) reply.port = getModelInstance()->port_instance;
   return reply;
 }
@@ -199,7 +238,7 @@ std::string ProgramStep::getObservableEventName() const {
       isAction()) {
     return portEvent.str();
   }
-  if (isReturn()) return portReturn.str();
+  if (isReturn()) return getPortReturn().str();
   return namesOf(stepKind).identifier;
 }
 
@@ -236,36 +275,37 @@ bool ProgramStep::operator<=(const ProgramStep& other) const {
   return &other == this || isLessEqual(other);
 }
 
-ProgramTrace::~ProgramTrace() {
-  // Unlink the chain node by node while this node is its only holder, so that destroying a
-  // long list does not recurse once per node.
-  std::shared_ptr<ProgramTrace> next = std::move(prepart);
+ProgramStep::~ProgramStep() {
+  // Unlink the list step by step while this step is its only holder, so that destroying a long
+  // list does not recurse once per step.
+  ProgramStepPtr next = std::move(prepart);
   while (next != nullptr && next.use_count() == 1) {
-    std::shared_ptr<ProgramTrace> after = std::move(next->prepart);
+    ProgramStepPtr after = std::move(next->prepart);
     next = std::move(after);
   }
 }
 
-std::vector<ProgramStepPtr> ProgramTrace::ToVector() const {
-  std::vector<ProgramStepPtr> steps;
-  traceVector(steps);
-  return steps;
+void ProgramTrace::push(ProgramStepPtr step) {
+  assert(step->prepart == nullptr && "a step belongs to one list");
+  step->prepart = std::move(last);
+  last = std::move(step);
 }
 
-void ProgramTrace::traceVector(std::vector<ProgramStepPtr>& out) const {
-  std::vector<const ProgramTrace*> nodes;
-  for (const ProgramTrace* node = this; node != nullptr; node = node->prepart.get()) {
-    nodes.push_back(node);
-  }
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-    if ((*it)->step != nullptr) out.push_back((*it)->step);
-  }
+void ProgramTrace::pop() {
+  assert(last != nullptr);
+  last = last->prepart;
+}
+
+std::vector<ProgramStepPtr> ProgramTrace::ToVector() const {
+  std::vector<ProgramStepPtr> steps(size());
+  auto slot = steps.rbegin();
+  for (const ProgramStepPtr* step = &last; *step != nullptr; step = &(*step)->prepart)
+    *slot++ = *step;
+  return steps;
 }
 
 std::size_t ProgramTrace::size() const {
   std::size_t count = 0;
-  for (const ProgramTrace* node = this; node != nullptr; node = node->prepart.get()) {
-    if (node->step != nullptr) ++count;
-  }
+  for (const ProgramStep* step = last.get(); step != nullptr; step = step->prepart.get()) ++count;
   return count;
 }

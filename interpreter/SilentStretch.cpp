@@ -1,6 +1,7 @@
 // The index of a state's silent stretch of steps.
 #include "interpreter/SilentStretch.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "interpreter/StateKey.h"
@@ -15,6 +16,11 @@ long oidOf(const om::Object* object) {
 void mix(std::size_t& seed, std::size_t value) {
   seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
 }
+
+constexpr std::size_t kFirstSize = 8;
+/// A stretch that grew past this is dropped at its end rather than kept for reuse, so that one
+/// long stretch does not make every later copy of the state large.
+constexpr std::size_t kLargestKeptSize = 64;
 
 }  // namespace
 
@@ -38,9 +44,21 @@ std::size_t SilentStretch::keyOf(const ProgramStep& step) {
   return key;
 }
 
+const ProgramStep* SilentStretch::tombstone() {
+  static const char marker = 0;
+  return reinterpret_cast<const ProgramStep*>(&marker);
+}
+
 void SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
   if (endsStretch(step)) {
-    stretch.reset();
+    // A stretch of this state alone is emptied in place, so that the next one reuses it.
+    if (stretch != nullptr && stretch.use_count() == 1 &&
+        stretch->slots.size() <= kLargestKeptSize) {
+      std::fill(stretch->slots.begin(), stretch->slots.end(), Slot());
+      stretch->taken = stretch->live = 0;
+    } else {
+      stretch.reset();
+    }
     return;
   }
   // A step that carries a value is below no other step, and none is below it.
@@ -49,26 +67,51 @@ void SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const Progra
     stretch = std::make_shared<SilentStretch>();
   else if (stretch.use_count() != 1)
     stretch = std::make_shared<SilentStretch>(*stretch);
-  stretch->steps.emplace(keyOf(step), &step);
+  stretch->insert(keyOf(step), &step);
+}
+
+void SilentStretch::insert(std::size_t key, const ProgramStep* step) {
+  // At most three quarters taken, so that probes stay short and always meet a free slot.
+  if (4 * (taken + 1) > 3 * slots.size()) grow();
+  std::size_t i = key & mask();
+  while (slots[i].step != nullptr) i = (i + 1) & mask();
+  slots[i] = {key, step};
+  ++taken;
+  ++live;
+}
+
+// Tombstones are left behind; reinserting in slot order keeps equal keys in their order.
+void SilentStretch::grow() {
+  std::vector<Slot> old = std::move(slots);
+  slots.assign(old.empty() ? kFirstSize : 2 * old.size(), Slot());
+  taken = live = 0;
+  for (const Slot& slot : old) {
+    if (slot.step != nullptr && slot.step != tombstone()) insert(slot.key, slot.step);
+  }
 }
 
 void SilentStretch::forget(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
-  if (stretch == nullptr || step.hasValue()) return;
+  if (stretch == nullptr || stretch->live == 0 || step.hasValue()) return;
   if (stretch.use_count() != 1) stretch = std::make_shared<SilentStretch>(*stretch);
-  auto [first, last] = stretch->steps.equal_range(keyOf(step));
-  for (auto it = first; it != last; ++it) {
-    if (it->second == &step) {
-      stretch->steps.erase(it);
+  const std::size_t key = keyOf(step);
+  std::vector<Slot>& slots = stretch->slots;
+  for (std::size_t i = key & stretch->mask(); slots[i].step != nullptr;
+       i = (i + 1) & stretch->mask()) {
+    if (slots[i].step == &step) {
+      slots[i].step = tombstone();
+      --stretch->live;
       return;
     }
   }
 }
 
-void SilentStretch::appendKey(StateKey& key) const {
-  key.add(std::uint64_t{steps.size()});
-  // The index's hash is made of the fields below, so it adds nothing to the key.
-  for (const auto& entry : steps) {
-    const ProgramStep* step = entry.second;
+void SilentStretch::appendKey(const std::shared_ptr<SilentStretch>& stretch, StateKey& key) {
+  if (stretch == nullptr || stretch->live == 0) return;
+  key.add(std::uint64_t{stretch->live});
+  // The table's hash is made of the fields below, so it adds nothing to the key.
+  for (const Slot& slot : stretch->slots) {
+    if (slot.step == nullptr || slot.step == tombstone()) continue;
+    const ProgramStep* step = slot.step;
     key.add(static_cast<std::uint64_t>(step->stepKind));
     key.add(step->stepStatement);
     key.add(step->eventInstance);
@@ -87,12 +130,13 @@ void SilentStretch::appendKey(StateKey& key) const {
 }
 
 bool SilentStretch::repeats(const ProgramStep& last) const {
-  if (last.hasValue()) return false;
-  auto [first, end] = steps.equal_range(keyOf(last));
-  for (auto it = first; it != end; ++it) {
-    const ProgramStep& older = *it->second;
-    if (&older != &last && older.activationEvent == last.activationEvent && older <= last)
-      return true;
+  if (last.hasValue() || live == 0) return false;
+  const std::size_t key = keyOf(last);
+  for (std::size_t i = key & mask(); slots[i].step != nullptr; i = (i + 1) & mask()) {
+    const Slot& slot = slots[i];
+    if (slot.key != key || slot.step == tombstone() || slot.step == &last) continue;
+    const ProgramStep& older = *slot.step;
+    if (older.activationEvent == last.activationEvent && older <= last) return true;
   }
   return false;
 }

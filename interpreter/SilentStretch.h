@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "interpreter/ProgramStep.h"
 
@@ -14,19 +14,36 @@ class SilentStretch {
   /// Whether the step ends a stretch: one that synchronises, or a dequeue of outside input.
   static bool endsStretch(const ProgramStep& step);
   /// Adds a recorded step; a stretch shared with copies of the state is copied first, and a
-  /// step that ends the stretch leaves it empty (null).
+  /// step that ends the stretch leaves it empty.
   static void record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step);
   /// Takes a step out again (an error replaced by the next error).
   static void forget(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step);
-
-  /// Appends everything of the stretch that the livelock order reads to a state's identity.
-  void appendKey(class StateKey& key) const;
+  /// Appends everything of the stretch that the livelock order reads to a state's identity; a
+  /// missing stretch and an empty one add the same.
+  static void appendKey(const std::shared_ptr<SilentStretch>& stretch, class StateKey& key);
 
   /// Whether an older step of the stretch, of the same activation, is below `last`.
   bool repeats(const ProgramStep& last) const;
 
  private:
-  static std::size_t keyOf(const ProgramStep& step);
+  /// One slot of an open-addressing table: a copy of the stretch is one block of memory, not a
+  /// node per step. A null step is free; a forgotten step leaves a tombstone, so that probes
+  /// still pass it.
+  struct Slot {
+    std::size_t key = 0;
+    const ProgramStep* step = nullptr;
+  };
 
-  std::unordered_multimap<std::size_t, const ProgramStep*> steps;
+  static std::size_t keyOf(const ProgramStep& step);
+  static const ProgramStep* tombstone();
+  void insert(std::size_t key, const ProgramStep* step);
+  void grow();
+  std::size_t mask() const { return slots.size() - 1; }
+
+  /// Its size is zero or a power of two, and always leaves a free slot.
+  std::vector<Slot> slots;
+  /// Slots that hold a step or a tombstone.
+  std::size_t taken = 0;
+  /// Slots that hold a step.
+  std::size_t live = 0;
 };

@@ -71,11 +71,11 @@ BENCHMARK(BM_CopyStateVector)->RangeMultiplier(4)->Range(4, 1024)->Complexity();
 void BM_RecordStatementStep(benchmark::State& state) {
   Loaded loaded(static_cast<int>(state.range(0)));
   StateVector vector(loaded.instance);
-  const auto start = std::make_shared<ProgramTrace>();
+  const ProgramTrace start;
   for (auto _ : state) {
-    auto node = std::make_shared<ProgramTrace>(
-        start, ProgramStep::Statement(loaded.top(), vector, ozm::PortEvent()));
-    benchmark::DoNotOptimize(node);
+    ProgramTrace list = start;
+    list.push(ProgramStep::Statement(loaded.top(), vector, ozm::PortEvent()));
+    benchmark::DoNotOptimize(list);
   }
   state.SetComplexityN(state.range(0));
 }

@@ -1,11 +1,13 @@
 // Recorded steps: factories, names in traces, synchronisation kinds, the step order of the
-// livelock test, and the persistent step list.
+// livelock test, the silent stretch it searches, and the persistent step list.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <typeinfo>
 
 #include "interpreter/ProgramStep.h"
+#include "interpreter/SilentStretch.h"
+#include "interpreter/StateKey.h"
 #include "tests/interpreter/InterpreterFixture.h"
 
 namespace interptest {
@@ -55,33 +57,36 @@ class ProgramStepTest : public InterpreterFixture {
 };
 
 TEST_F(ProgramStepTest, StepListSharesItsPrefix) {
-  auto start = std::make_shared<ProgramTrace>();
-  EXPECT_EQ(start->size(), 0u);
-  EXPECT_TRUE(start->ToVector().empty());
-  auto node = start;
+  ProgramTrace node;
+  EXPECT_EQ(node.size(), 0u);
+  EXPECT_TRUE(node.ToVector().empty());
+  EXPECT_EQ(node.newest(), nullptr);
   std::vector<ProgramStepPtr> steps;
   for (int i = 0; i < 3; ++i) {
     steps.push_back(ProgramStep::Error("e" + std::to_string(i), *iface, none));
-    node = std::make_shared<ProgramTrace>(node, steps.back());
+    node.push(steps.back());
   }
-  EXPECT_EQ(node->size(), 3u);
-  EXPECT_EQ(node->ToVector(), steps);
-  auto left = std::make_shared<ProgramTrace>(node, ProgramStep::Initialize(*iface, none));
-  auto right = std::make_shared<ProgramTrace>(node, ProgramStep::Initialize(*component, none));
+  EXPECT_EQ(node.size(), 3u);
+  EXPECT_EQ(node.ToVector(), steps);
+  auto left = std::make_unique<ProgramTrace>(node);
+  ProgramTrace right = node;
+  left->push(ProgramStep::Initialize(*iface, none));
+  right.push(ProgramStep::Initialize(*component, none));
   EXPECT_EQ(left->ToVector().size(), 4u);
   EXPECT_EQ(left->ToVector()[2], steps[2]);
-  EXPECT_EQ(left->ToVector().back(), left->step);
-  EXPECT_EQ(right->ToVector().back(), right->step);
+  EXPECT_NE(left->newest(), right.newest());
+  EXPECT_EQ(node.ToVector(), steps) << "appending to a copy leaves the original as it was";
   left.reset();
-  EXPECT_EQ(right->ToVector()[0], steps[0]) << "releasing a branch keeps the shared prefix";
+  EXPECT_EQ(right.ToVector()[0], steps[0]) << "releasing a branch keeps the shared prefix";
+  right.pop();
+  EXPECT_EQ(right.ToVector(), steps);
 }
 
 TEST_F(ProgramStepTest, LongStepListIsReleasedWithoutRecursion) {
-  auto node = std::make_shared<ProgramTrace>();
-  ProgramStepPtr step = ProgramStep::Error("x", *iface, none);
-  for (int i = 0; i < 500000; ++i) node = std::make_shared<ProgramTrace>(node, step);
-  EXPECT_EQ(node->size(), 500000u);
-  node.reset();
+  ProgramTrace list;
+  for (int i = 0; i < 500000; ++i) list.push(ProgramStep::Error("x", *iface, none));
+  EXPECT_EQ(list.size(), 500000u);
+  list = ProgramTrace();
 }
 
 TEST_F(ProgramStepTest, KindNames) {
@@ -203,12 +208,12 @@ TEST_F(ProgramStepTest, RepliesCarryTheirValue) {
   ProgramStepPtr reply = ProgramStep::OnEventValuedReturn(trigger("q"), no, *iface, none);
   EXPECT_TRUE(reply->hasValue());
   EXPECT_EQ(reply->getValue()->str(), "false");
-  EXPECT_EQ(reply->portReturn.type, &named<ozm::TypeDeclaration>("bool"));
-  EXPECT_EQ(reply->portReturn.interface, &named<ozm::InterfaceDeclaration>("IA"));
-  EXPECT_FALSE(reply->portReturn.bval);
+  EXPECT_EQ(reply->getPortReturn().type, &named<ozm::TypeDeclaration>("bool"));
+  EXPECT_EQ(reply->getPortReturn().interface, &named<ozm::InterfaceDeclaration>("IA"));
+  EXPECT_FALSE(reply->getPortReturn().bval);
   ProgramStepPtr onPort = ProgramStep::ActionVoidReturn(trigger("p.a"), *component, none);
-  EXPECT_EQ(onPort->portReturn.port, &port("p"));
-  EXPECT_EQ(onPort->portReturn.type, nullptr);
+  EXPECT_EQ(onPort->getPortReturn().port, &port("p"));
+  EXPECT_EQ(onPort->getPortReturn().type, nullptr);
   EXPECT_EQ(onPort->tryGetPort(), &port("p"));
   EXPECT_THROW(
       ProgramStep::OnEventValuedReturn(trigger("q"), IntStateVariableValue(1), *iface, none),
@@ -239,6 +244,44 @@ TEST_F(ProgramStepTest, StepOrderOfTheLivelockTest) {
   EXPECT_TRUE(*ProgramStep::Receive(pa, deeper, none) <= *ProgramStep::Receive(pa, deepest, none));
   EXPECT_FALSE(*ProgramStep::Receive(pa, *component, none) <=
                *ProgramStep::Receive(ozm::PortEvent(&port("r"), &event("a")), *component, none));
+}
+
+// Blocks on different events share the stretch's index key but are never below each other, so
+// they all probe one chain, past the table's first growth.
+TEST_F(ProgramStepTest, SilentStretchFindsARepeatAmongStepsOfOneKey) {
+  std::vector<ozm::PortEvent> events;
+  for (const char* p : {"p", "r"}) {
+    for (const char* e : {"a", "q", "k", "o"}) events.emplace_back(&port(p), &event(e));
+    events.emplace_back(&port(p), nullptr);
+  }
+  std::shared_ptr<SilentStretch> stretch;
+  std::vector<ProgramStepPtr> steps;
+  for (const ozm::PortEvent& pe : events) {
+    steps.push_back(ProgramStep::Block(pe, *component, none));
+    SilentStretch::record(stretch, *steps.back());
+    EXPECT_FALSE(stretch->repeats(*steps.back())) << pe.str();
+  }
+  ProgramStepPtr again = ProgramStep::Block(events[3], *component, none);
+  SilentStretch::record(stretch, *again);
+  EXPECT_TRUE(stretch->repeats(*again));
+
+  std::shared_ptr<SilentStretch> copy = stretch;
+  SilentStretch::forget(copy, *steps[3]);
+  EXPECT_FALSE(copy->repeats(*again)) << "a forgotten step is no longer searched";
+  EXPECT_TRUE(stretch->repeats(*again)) << "forgetting in a copy leaves the shared stretch";
+
+  ProgramStepPtr sync = ProgramStep::Receive(events[0], *component, none);
+  SilentStretch::record(copy, *sync);
+  ASSERT_NE(copy, nullptr) << "a stretch of one state alone is emptied for reuse";
+  EXPECT_FALSE(copy->repeats(*again));
+  StateKey absent, emptied;
+  SilentStretch::appendKey(nullptr, absent);
+  SilentStretch::appendKey(copy, emptied);
+  EXPECT_EQ(absent.bytes, emptied.bytes);
+  std::shared_ptr<SilentStretch> shared = stretch;
+  SilentStretch::record(shared, *sync);
+  EXPECT_EQ(shared, nullptr) << "a shared stretch ends without being changed";
+  EXPECT_TRUE(stretch->repeats(*again));
 }
 
 }  // namespace
