@@ -119,17 +119,18 @@ class ProgramStep {
   bool isLessEqual(const ProgramStep& other) const;
   bool operator<=(const ProgramStep& other) const;
 
-  // Set by the factories only; a step is never changed once made.
+  // Set by the factories only; a step is never changed once made, but for the link to the step
+  // before it, set once when it is appended.
   ProgramStepKind stepKind;
+  /// An action statement's classes, found once when the step is made: the livelock test and the
+  /// diagram ask for them again and again.
+  bool eventCallAction = false;
+  bool internalAction = false;
   StateVector stepState;
   ozm::PortEvent activationEvent;
   const ozm::BehaviourStatement* stepStatement = nullptr;
   const ozm::EventInstance* eventInstance = nullptr;
   const ozm::FunctionCallExpression* expression = nullptr;
-  /// An action statement's classes, found once when the step is made: the livelock test and the
-  /// diagram ask for them again and again.
-  bool eventCallAction = false;
-  bool internalAction = false;
   /// Only for a reply: the reply is derived from it and the event instance when asked for.
   std::unique_ptr<const StateVariableValue> stepValue;
   ozm::PortEvent portEvent;

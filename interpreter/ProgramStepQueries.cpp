@@ -110,8 +110,9 @@ void ProgramStep::checkReplyValue(const ozm::EventInstance& ei, const StateVaria
 
 ozm::PortReturn ProgramStep::getPortReturn() const {
   ozm::PortReturn reply;
-  if (isReturn()) reply = stepValue ? replyWithValue(*eventInstance, *stepValue)
-                                    : replyWithoutValue(*eventInstance);
+  if (isReturn())
+    reply =
+        stepValue ? replyWithValue(*eventInstance, *stepValue) : replyWithoutValue(*eventInstance);
   if (isPortStep()) reply.port = getModelInstance()->port_instance;
   return reply;
 }

@@ -109,11 +109,23 @@ void StateVector::setValue(OID oid, UniqueValue value) {
   if (VariableFrame* frame = ownFrameHolding(oid)) frame->map.set(oid, std::move(value));
 }
 
+namespace {
+
+/// Null for a data variable, which the state vector does not hold; the type is looked up in the
+/// model once for a declaration and its range check.
+const ozm::TypeDeclaration* stateVariableType(const ozm::VariableDeclaration& decl) {
+  const ozm::TypeDeclaration& type = decl.getType().getDeclaration();
+  return type.asDataTypeDeclaration() == nullptr ? &type : nullptr;
+}
+
+}  // namespace
+
 void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl,
                                        const StateVariableValue& value) {
-  if (!ozm::IsStateVariable(decl)) return;
+  const ozm::TypeDeclaration* type = stateVariableType(decl);
+  if (type == nullptr) return;
   ownInnermostFrame().map.set(decl.getOid(), value.clone());
-  checkRange(decl);
+  checkRange(decl, *type);
 }
 
 void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl) {
@@ -123,26 +135,35 @@ void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl) {
 
 void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl,
                                       const StateVariableValue& value) {
-  if (!ozm::IsStateVariable(decl)) return;
+  const ozm::TypeDeclaration* type = stateVariableType(decl);
+  if (type == nullptr) return;
   setValue(decl.getOid(), value.clone());
-  checkRange(decl);
+  checkRange(decl, *type);
 }
 
 void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl,
                                       const ozm::Expression& expr) {
-  if (!ozm::IsStateVariable(decl)) return;
+  const ozm::TypeDeclaration* type = stateVariableType(decl);
+  if (type == nullptr) return;
   setValue(decl.getOid(), EvaluateExpression(expr));
-  checkRange(decl);
+  checkRange(decl, *type);
 }
 
 bool StateVector::IsValid(const ozm::VariableDeclaration& decl) const {
-  if (ozm::IsDataVariable(decl)) return true;
-  const StateVariableValue* value = getValue(decl.getOid());
-  return value != nullptr && value->isTypeMatch(&decl.getType().getDeclaration());
+  const ozm::TypeDeclaration* type = stateVariableType(decl);
+  return type == nullptr || holdsValueOf(decl, *type);
 }
 
-void StateVector::checkRange(const ozm::VariableDeclaration& decl) const {
-  if (!IsValid(decl)) throw std::out_of_range("Range error for variable " + decl.getName());
+bool StateVector::holdsValueOf(const ozm::VariableDeclaration& decl,
+                               const ozm::TypeDeclaration& type) const {
+  const StateVariableValue* value = getValue(decl.getOid());
+  return value != nullptr && value->isTypeMatch(&type);
+}
+
+void StateVector::checkRange(const ozm::VariableDeclaration& decl,
+                             const ozm::TypeDeclaration& type) const {
+  if (!holdsValueOf(decl, type))
+    throw std::out_of_range("Range error for variable " + decl.getName());
 }
 
 UniqueValue StateVector::EvaluateExpression(const ozm::Expression& expr) const {

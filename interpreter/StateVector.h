@@ -126,7 +126,9 @@ class StateVector {
   std::string getQueueFront() const;
 
  private:
-  void checkRange(const ozm::VariableDeclaration& decl) const;
+  /// Whether the variable holds a value of its type, in range.
+  bool holdsValueOf(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type) const;
+  void checkRange(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type) const;
   /// The frame that holds the OID, made this vector's own; null when no frame holds it.
   VariableFrame* ownFrameHolding(OID oid);
   VariableFrame& ownInnermostFrame();
