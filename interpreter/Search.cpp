@@ -191,8 +191,8 @@ ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
                          TraceFronts* fronts = nullptr) {
   SearchLists lists;
   SeenStates seen;
-  CompleteMatchingStates(pendingOf(std::make_unique<ModelState>(std::move(instance), trace)),
-                         lists, merge ? &seen : nullptr, fronts);
+  CompleteMatchingStates(pendingOf(std::make_unique<ModelState>(std::move(instance), trace)), lists,
+                         merge ? &seen : nullptr, fronts);
   return finishedResults(lists);
 }
 
@@ -252,8 +252,11 @@ EventNameSet idleComponentEligible(const ModelStates& states,
   const ModelState& first = *states.front();
   EventNameSet eligible;
   for (const ozm::PortDeclaration* port : first.GetOpenPorts()) {
+    const std::vector<ozm::PortEvent> inputs = ozm::InputEvents(*port);
+    // A port that gives the component no input needs no search.
+    if (inputs.empty()) continue;
     const EventNameSet portNames = PortQuestion(*port, trace).eligible();
-    for (const ozm::PortEvent& input : ozm::InputEvents(*port)) {
+    for (const ozm::PortEvent& input : inputs) {
       const std::string name = input.str();
       if (portNames.count(name) != 0) eligible.insert(name);
     }
@@ -382,8 +385,8 @@ bool QuestionSearch::merges() const {
 ModelStates QuestionSearch::runOn(ModelStates starts, std::size_t position, TraceFronts* fronts) {
   SearchLists lists;
   SeenStates seen;
-  CompleteMatchingStates(pendingOf(std::move(starts), position), lists,
-                         merges() ? &seen : nullptr, fronts);
+  CompleteMatchingStates(pendingOf(std::move(starts), position), lists, merges() ? &seen : nullptr,
+                         fronts);
   if (lists.result.empty()) return {};
   orderResults(lists.result);
   return std::move(lists.result);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "interpreter/ModelInstance.h"
 #include "interpreter/Search.h"
@@ -22,6 +23,16 @@ Trace inInterpreterNaming(const ozm::ModelDeclaration& model, Trace namedEventTr
   return stripOffCspChannelName(namedEventTrace, model.getName());
 }
 
+/// The one event that must come next: the model is busy and only that event is eligible.
+/// Whether the model is busy is read first, since it needs no further search.
+std::optional<std::string> forcedEvent(const Instance& instance, const Trace& namedEventTrace,
+                                       const ModelStates& states) {
+  if (!IsModelOccupied(states)) return std::nullopt;
+  const EventNameSet eligible = EligibleEvents(instance, namedEventTrace, states);
+  if (eligible.size() != 1) return std::nullopt;
+  return *eligible.begin();
+}
+
 }  // namespace
 
 namespace stepahead {
@@ -37,13 +48,13 @@ bool isRepeating(const Trace& events) {
 /// event goes on from the states that the search of the shorter trace left at its end.
 Trace ExtendTrace(const Instance& instance, QuestionSearch& search) {
   Trace automaticallyAddedEvents;
-  EventNameSet ee = EligibleEvents(instance, search.trace(), search.states());
-  bool occupied = IsModelOccupied(search.states());
-  while (ee.size() == 1 && occupied && !isRepeating(automaticallyAddedEvents)) {
-    automaticallyAddedEvents.push_back(*ee.begin());
-    search.extend(*ee.begin());
-    ee = EligibleEvents(instance, search.trace(), search.states());
-    occupied = ee.size() == 1 && IsModelOccupied(search.states());
+  for (;;) {
+    const std::optional<std::string> forced =
+        forcedEvent(instance, search.trace(), search.states());
+    if (!forced) break;
+    automaticallyAddedEvents.push_back(*forced);
+    if (isRepeating(automaticallyAddedEvents)) break;
+    search.extend(*forced);
   }
   return automaticallyAddedEvents;
 }
@@ -82,29 +93,23 @@ namespace stepundo {
 
 namespace {
 
-/// Only a forced point (one eligible event while the model is busy) is no decision point.
-bool isUserDecisionPoint(const Instance& instance, const Trace& namedEventTrace,
-                         const ModelStates& states) {
-  if (EligibleEvents(instance, namedEventTrace, states).size() != 1) return true;
-  return !IsModelOccupied(states);
-}
-
 /// The prefixes that one search answers; it doubles for a long run of forced events, up to a
 /// bound that keeps the states it holds few.
 constexpr std::size_t kFirstWindow = 16;
 constexpr std::size_t kLargestWindow = 1024;
 
-/// Removes events from the end until the trace ends at a decision point or is empty.
+/// Removes events from the end until the trace ends at a decision point (one without a forced
+/// event) or is empty.
 void removeForcedEvents(const Instance& instance, Trace& namedEventTrace) {
   std::size_t window = kFirstWindow;
   while (!namedEventTrace.empty()) {
     QuestionSearch search(instance, namedEventTrace, window);
-    if (isUserDecisionPoint(instance, namedEventTrace, search.states())) return;
+    if (!forcedEvent(instance, namedEventTrace, search.states())) return;
     const std::size_t lowest = std::max<std::size_t>(search.lowest(), 1);
     namedEventTrace.pop_back();
     for (; namedEventTrace.size() >= lowest; namedEventTrace.pop_back()) {
       const ModelStates states = search.prefixStates(namedEventTrace.size());
-      if (isUserDecisionPoint(instance, namedEventTrace, states)) return;
+      if (!forcedEvent(instance, namedEventTrace, states)) return;
     }
     window = std::min(2 * window, kLargestWindow);
   }
