@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -70,17 +71,23 @@ void keepDeadEnd(std::unique_ptr<ModelState> state, SearchLists& lists) {
 
 /// The states a search that answers a question about the set of matching states has already
 /// run. A state equal to one of them reaches the same verdicts, so it is left out. Forgetting
-/// never changes an answer, so the memory it takes is capped.
+/// never changes an answer, so the memory it takes is capped. Such a search runs its states
+/// position by position, and equal states stand at the same position: the states of a position
+/// it has passed are forgotten.
 class SeenStates {
  public:
   /// True when an equal state was run before; remembers the state otherwise.
   bool seenBefore(const ModelState& state) {
-    if (keys.size() >= kMaxKeys) keys.clear();
+    if (state.namedEventTraceIndex != position || keys.size() >= kMaxKeys) {
+      keys.clear();
+      position = state.namedEventTraceIndex;
+    }
     return !keys.insert(state.FutureKey()).second;
   }
 
  private:
   static constexpr std::size_t kMaxKeys = std::size_t{1} << 18;
+  std::size_t position = 0;
   std::unordered_set<std::string> keys;
 };
 
@@ -113,15 +120,50 @@ void runNotingArrivals(ModelState& state, std::size_t& reached, TraceFronts& fro
   }
 }
 
+/// The states still to run. Without merging, depth first with children in creation order: the
+/// order of a full enumeration is part of its answer. With merging, whose answers are sets,
+/// position by position, so that a position passed is done with: the alternatives left there
+/// end at once instead of at the end of the search, and the merge can forget that position.
+class Worklist {
+ public:
+  Worklist(std::vector<PendingState> stack, bool byPosition) : m_byPosition(byPosition) {
+    if (!m_byPosition) {
+      m_stack = std::move(stack);
+      return;
+    }
+    for (PendingState& pending : stack) push(std::move(pending));
+  }
+
+  bool empty() const { return m_stack.empty() && m_positions.empty(); }
+
+  void push(PendingState pending) {
+    if (!m_byPosition) return m_stack.push_back(std::move(pending));
+    m_positions[pending.state->namedEventTraceIndex].push_back(std::move(pending));
+  }
+
+  PendingState pop() {
+    std::vector<PendingState>& stack = m_byPosition ? m_positions.begin()->second : m_stack;
+    PendingState next = std::move(stack.back());
+    stack.pop_back();
+    if (m_byPosition && stack.empty()) m_positions.erase(m_positions.begin());
+    return next;
+  }
+
+ private:
+  bool m_byPosition;
+  std::vector<PendingState> m_stack;
+  /// Each position's states as a stack; children never stand before their parent.
+  std::map<std::size_t, std::vector<PendingState>> m_positions;
+};
+
 /// Runs the pending states, the last first, and every state they branch into, children in
-/// creation order, depth first. With `seen`, states equal to one already run are left out; with
-/// `fronts`, the states that first reach a position of its window are kept there.
-void CompleteMatchingStates(std::vector<PendingState> pending, SearchLists& lists,
+/// creation order. With `seen`, states equal to one already run are left out; with `fronts`,
+/// the states that first reach a position of its window are kept there.
+void CompleteMatchingStates(std::vector<PendingState> start, SearchLists& lists,
                             SeenStates* seen = nullptr, TraceFronts* fronts = nullptr) {
+  Worklist pending(std::move(start), seen != nullptr);
   while (!pending.empty()) {
-    std::unique_ptr<ModelState> state = std::move(pending.back().state);
-    std::size_t reached = pending.back().reached;
-    pending.pop_back();
+    auto [state, reached] = pending.pop();
     // Before the merge: an equal state run earlier may have stood there without arriving.
     if (fronts != nullptr) noteArrival(*state, reached, *fronts);
     if (seen != nullptr && seen->seenBefore(*state)) continue;
@@ -139,7 +181,7 @@ void CompleteMatchingStates(std::vector<PendingState> pending, SearchLists& list
       state.reset();
       // Reversed onto the stack, so that the first child is run first.
       for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        pending.push_back({std::move(*child), reached});
+        pending.push({std::move(*child), reached});
       }
     }
   }

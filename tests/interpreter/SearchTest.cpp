@@ -340,6 +340,26 @@ TEST_P(PrefixSearchTest, PrefixStatesAreThoseOfTheirOwnSearch) {
   }
 }
 
+TEST_P(PrefixSearchTest, MergedStatesAreTheDistinctMatchingStates) {
+  const PrefixCase& c = GetParam();
+  loadModel(c.text);
+  const auto instance = instanceOf(c.model);
+  for (std::size_t length = 0; length <= c.trace.size(); ++length) {
+    const Trace prefix(c.trace.begin(), c.trace.begin() + static_cast<std::ptrdiff_t>(length));
+    const ModelStates all = MatchingStates(instance, prefix);
+    const ModelStates merged = QuestionStates(instance, prefix);
+    if (all.size() == 1 && all.front()->IsProgramError()) {
+      // Which of the furthest dead ends explains a broken trace is the merge's own choice.
+      ASSERT_EQ(merged.size(), 1u);
+      EXPECT_TRUE(merged.front()->IsProgramError());
+      EXPECT_EQ(merged.front()->namedEventTraceIndex, all.front()->namedEventTraceIndex);
+      continue;
+    }
+    EXPECT_EQ(identities(merged, false), identities(all, false))
+        << ::testing::PrintToString(prefix);
+  }
+}
+
 TEST_P(PrefixSearchTest, ExtendedStatesAreThoseOfTheirOwnSearch) {
   const PrefixCase& c = GetParam();
   loadModel(c.text);
