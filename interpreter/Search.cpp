@@ -1,6 +1,7 @@
-// Depth-first search over the interpreter's states for a trace, and the eligibility and
-// occupation questions built on it. The search keeps its own worklist, so the depth of the
-// choices a trace leads to never reaches the native stack.
+// The search over the interpreter's states for a trace (depth first, or position by position
+// where it merges equal states), and the eligibility and occupation questions built on it. The
+// search keeps its own worklist, so the depth of the choices a trace leads to never reaches the
+// native stack.
 #include "interpreter/Search.h"
 
 #include <algorithm>
