@@ -30,7 +30,8 @@ struct EventInstanceOrder {
 
 /// The named event trace a search consumes. Every copy of a state shares one immutable store, so
 /// copying a state does not copy the trace; only a trial extension gives the extended copy a store
-/// of its own.
+/// of its own. A trace may end before its store does, so that the states of a prefix share the
+/// store of the whole trace.
 class SharedTrace {
  public:
   using value_type = std::string;
@@ -38,18 +39,27 @@ class SharedTrace {
   using iterator = const_iterator;
 
   explicit SharedTrace(const std::vector<std::string>& entries)
-      : m_entries(std::make_shared<const std::vector<std::string>>(entries)) {}
+      : m_entries(std::make_shared<const std::vector<std::string>>(entries)),
+        m_size(m_entries->size()) {}
 
-  std::size_t size() const { return m_entries->size(); }
+  std::size_t size() const { return m_size; }
   const std::string& operator[](std::size_t index) const { return (*m_entries)[index]; }
   const_iterator begin() const { return m_entries->begin(); }
-  const_iterator end() const { return m_entries->end(); }
+  const_iterator end() const { return begin() + static_cast<std::ptrdiff_t>(m_size); }
 
   /// Copies the store on extension: other states still read the old one.
   void push_back(const std::string& entry) {
-    auto extended = std::make_shared<std::vector<std::string>>(*m_entries);
+    auto extended = std::make_shared<std::vector<std::string>>(begin(), end());
     extended->push_back(entry);
     m_entries = std::move(extended);
+    ++m_size;
+  }
+
+  /// The first `length` entries, sharing the store.
+  SharedTrace prefix(std::size_t length) const {
+    SharedTrace shorter(*this);
+    shorter.m_size = std::min(length, m_size);
+    return shorter;
   }
 
   /// Compares the entries with those of any sequence of strings.
@@ -60,6 +70,7 @@ class SharedTrace {
 
  private:
   std::shared_ptr<const std::vector<std::string>> m_entries;
+  std::size_t m_size;
 };
 
 /// A state is stepped in place and branches into owned copies at every choice. Its data is

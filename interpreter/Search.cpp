@@ -1,10 +1,13 @@
-// Depth-first search over the interpreter's states for a trace, and the eligibility and
-// occupation questions built on it. The search keeps its own worklist, so the depth of the
-// choices a trace leads to never reaches the native stack.
+// The search over the interpreter's states for a trace (depth first, or position by position
+// where it merges equal states), and the eligibility and occupation questions built on it. The
+// search keeps its own worklist, so the depth of the choices a trace leads to never reaches the
+// native stack.
 #include "interpreter/Search.h"
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -13,6 +16,35 @@
 #include "interpreter/IntroSort.h"
 #include "interpreter/TraceChannel.h"
 #include "ozm/EventSets.h"
+
+/// The states of a search that first stand at each position of a window of its trace, in the
+/// order the search reaches them, each copied with its trace ending at that position. No step
+/// before a position reads what follows it, so running these on with that shorter trace gives
+/// what the search of that prefix finds from there.
+class TraceFronts {
+ public:
+  /// Keeps the positions `lowest` to `highest`.
+  TraceFronts(std::size_t lowest, std::size_t highest)
+      : m_lowest(lowest), m_states(highest + 1 - lowest) {}
+
+  void keep(const ModelState& state) {
+    const std::size_t position = state.namedEventTraceIndex;
+    if (position < m_lowest || position - m_lowest >= m_states.size()) return;
+    auto copy = std::make_unique<ModelState>(state);
+    copy->namedEventTrace = state.namedEventTrace.prefix(position);
+    m_states[position - m_lowest].push_back(std::move(copy));
+  }
+
+  /// Hands out the states kept at `position`, in the order they came.
+  ModelStates take(std::size_t position) {
+    assert(position >= m_lowest && position - m_lowest < m_states.size());
+    return std::move(m_states[position - m_lowest]);
+  }
+
+ private:
+  std::size_t m_lowest = 0;
+  std::vector<ModelStates> m_states;
+};
 
 namespace {
 
@@ -40,31 +72,106 @@ void keepDeadEnd(std::unique_ptr<ModelState> state, SearchLists& lists) {
 
 /// The states a search that answers a question about the set of matching states has already
 /// run. A state equal to one of them reaches the same verdicts, so it is left out. Forgetting
-/// never changes an answer, so the memory it takes is capped.
+/// never changes an answer, so the memory it takes is capped. Such a search runs its states
+/// position by position, and equal states stand at the same position: the states of a position
+/// it has passed are forgotten.
 class SeenStates {
  public:
   /// True when an equal state was run before; remembers the state otherwise.
   bool seenBefore(const ModelState& state) {
-    if (keys.size() >= kMaxKeys) keys.clear();
+    if (state.namedEventTraceIndex != position || keys.size() >= kMaxKeys) {
+      keys.clear();
+      position = state.namedEventTraceIndex;
+    }
     return !keys.insert(state.FutureKey()).second;
   }
 
  private:
   static constexpr std::size_t kMaxKeys = std::size_t{1} << 18;
+  std::size_t position = 0;
   std::unordered_set<std::string> keys;
 };
 
-/// Runs `start` and every state it branches into, children in creation order, depth first.
-/// With `seen`, states equal to one already run are left out.
-void CompleteMatchingStates(std::unique_ptr<ModelState> start, SearchLists& lists,
-                            SeenStates* seen = nullptr) {
-  std::vector<std::unique_ptr<ModelState>> pending;
-  pending.push_back(std::move(start));
+/// A state waiting to be run, with the trace position at which its line of ancestors last stood
+/// between two steps.
+struct PendingState {
+  std::unique_ptr<ModelState> state;
+  std::size_t reached;
+};
+
+/// Before any position: the root of a search stands somewhere for the first time.
+constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
+
+/// Keeps the state in `fronts` when its line of ancestors stands at its position for the first
+/// time.
+void noteArrival(const ModelState& state, std::size_t& reached, TraceFronts& fronts) {
+  if (state.namedEventTraceIndex == reached) return;
+  reached = state.namedEventTraceIndex;
+  fronts.keep(state);
+}
+
+/// ModelState::runToNextBranchPoint, noting every position at which the state stands between
+/// two steps.
+void runNotingArrivals(ModelState& state, std::size_t& reached, TraceFronts& fronts) {
+  while (state.continuations.empty()) {
+    noteArrival(state, reached, fronts);
+    if (state.isProgramExecutionStopped()) break;
+    state.singleStep();
+    state.CheckLivelock();
+  }
+}
+
+/// The states still to run. Without merging, depth first with children in creation order: the
+/// order of a full enumeration is part of its answer. With merging, whose answers are sets,
+/// position by position, so that a position passed is done with: the alternatives left there
+/// end at once instead of at the end of the search, and the merge can forget that position.
+class Worklist {
+ public:
+  Worklist(std::vector<PendingState> stack, bool byPosition) : m_byPosition(byPosition) {
+    if (!m_byPosition) {
+      m_stack = std::move(stack);
+      return;
+    }
+    for (PendingState& pending : stack) push(std::move(pending));
+  }
+
+  bool empty() const { return m_stack.empty() && m_positions.empty(); }
+
+  void push(PendingState pending) {
+    if (!m_byPosition) return m_stack.push_back(std::move(pending));
+    m_positions[pending.state->namedEventTraceIndex].push_back(std::move(pending));
+  }
+
+  PendingState pop() {
+    std::vector<PendingState>& stack = m_byPosition ? m_positions.begin()->second : m_stack;
+    PendingState next = std::move(stack.back());
+    stack.pop_back();
+    if (m_byPosition && stack.empty()) m_positions.erase(m_positions.begin());
+    return next;
+  }
+
+ private:
+  bool m_byPosition;
+  std::vector<PendingState> m_stack;
+  /// Each position's states as a stack; children never stand before their parent.
+  std::map<std::size_t, std::vector<PendingState>> m_positions;
+};
+
+/// Runs the pending states, the last first, and every state they branch into, children in
+/// creation order. With `seen`, states equal to one already run are left out; with `fronts`,
+/// the states that first reach a position of its window are kept there.
+void CompleteMatchingStates(std::vector<PendingState> start, SearchLists& lists,
+                            SeenStates* seen = nullptr, TraceFronts* fronts = nullptr) {
+  Worklist pending(std::move(start), seen != nullptr);
   while (!pending.empty()) {
-    std::unique_ptr<ModelState> state = std::move(pending.back());
-    pending.pop_back();
+    auto [state, reached] = pending.pop();
+    // Before the merge: an equal state run earlier may have stood there without arriving.
+    if (fronts != nullptr) noteArrival(*state, reached, *fronts);
     if (seen != nullptr && seen->seenBefore(*state)) continue;
-    state->runToNextBranchPoint();
+    if (fronts != nullptr)
+      runNotingArrivals(*state, reached, *fronts);
+    else
+      state->runToNextBranchPoint();
     if (state->IsSolution() || state->IsProgramError()) {
       lists.result.push_back(std::move(state));
     } else if (!state->IsPartialSolution()) {
@@ -75,10 +182,26 @@ void CompleteMatchingStates(std::unique_ptr<ModelState> start, SearchLists& list
       state.reset();
       // Reversed onto the stack, so that the first child is run first.
       for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        pending.push_back(std::move(*child));
+        pending.push({std::move(*child), reached});
       }
     }
   }
+}
+
+/// The states to run, first first, as the pending stack of a search.
+std::vector<PendingState> pendingOf(ModelStates states, std::size_t reached) {
+  std::vector<PendingState> pending;
+  pending.reserve(states.size());
+  for (auto state = states.rbegin(); state != states.rend(); ++state) {
+    pending.push_back({std::move(*state), reached});
+  }
+  return pending;
+}
+
+std::vector<PendingState> pendingOf(std::unique_ptr<ModelState> state) {
+  std::vector<PendingState> pending;
+  pending.push_back({std::move(state), kNowhere});
+  return pending;
 }
 
 /// Furthest into the trace first; errors moved to the front, each group keeping its order.
@@ -91,14 +214,9 @@ void orderResults(ModelStates& result) {
                         [](const std::unique_ptr<ModelState>& s) { return s->IsProgramError(); });
 }
 
-/// The search behind MatchingStates. With merging, equal states count once: the list then holds
-/// the same distinct states, but neither every copy nor the order of a full enumeration.
-ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
-                         const std::vector<std::string>& trace, bool merge) {
-  SearchLists lists;
-  SeenStates seen;
-  CompleteMatchingStates(std::make_unique<ModelState>(std::move(instance), trace), lists,
-                         merge ? &seen : nullptr);
+/// What a search found: the matches in order; when there are none, the furthest dead end turned
+/// into an error.
+ModelStates finishedResults(SearchLists& lists) {
   if (lists.result.empty() && !lists.deadends.empty()) {
     lists.deadends.front()->PromoteToError();
     lists.result.push_back(std::move(lists.deadends.front()));
@@ -107,6 +225,18 @@ ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
   if (lists.result.empty())
     throw std::runtime_error("MatchingStates shall never return empty list");
   return std::move(lists.result);
+}
+
+/// The search behind MatchingStates. With merging, equal states count once: the list then holds
+/// the same distinct states, but neither every copy nor the order of a full enumeration.
+ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
+                         const std::vector<std::string>& trace, bool merge,
+                         TraceFronts* fronts = nullptr) {
+  SearchLists lists;
+  SeenStates seen;
+  CompleteMatchingStates(pendingOf(std::make_unique<ModelState>(std::move(instance), trace)), lists,
+                         merge ? &seen : nullptr, fronts);
+  return finishedResults(lists);
 }
 
 /// The distinct matching states, for questions about all of them: whether any is an error
@@ -120,7 +250,7 @@ ModelStates distinctMatchingStates(std::shared_ptr<const ModelInstance> instance
 bool trialSucceeds(const ModelState& state, const std::string& name) {
   SearchLists lists;
   SeenStates seen;
-  CompleteMatchingStates(std::make_unique<ModelState>(state, name), lists, &seen);
+  CompleteMatchingStates(pendingOf(std::make_unique<ModelState>(state, name)), lists, &seen);
   if (lists.result.empty()) return false;
   return std::none_of(lists.result.begin(), lists.result.end(),
                       [](const std::unique_ptr<ModelState>& s) { return s->IsIllegal(); });
@@ -140,23 +270,21 @@ EventNameSet eligibleOf(const ModelStates& states) {
   return eligible;
 }
 
-EventNameSet getEligible(const std::shared_ptr<const ModelInstance>& instance,
-                         const std::vector<std::string>& trace) {
-  return eligibleOf(distinctMatchingStates(instance, trace));
-}
-
-/// One port of a component, seen as an instance of its interface, with its part of the trace.
+/// One port of a component, seen as an instance of its interface, with its part of the trace:
+/// its eligible events and whether it is busy both read one search of that part.
 struct PortQuestion {
-  std::shared_ptr<const ModelInstance> instance;
-  std::vector<std::string> trace;
   std::string name;
+  std::shared_ptr<const ModelInstance> instance;
+  ModelStates states;
 
   PortQuestion(const ozm::PortDeclaration& port, const std::vector<std::string>& componentTrace)
-      : instance(std::make_shared<const ModelInstance>(port)),
-        trace(channel::strip(channel::filter(componentTrace, port.getName()), port.getName())),
-        name(port.getName()) {}
+      : name(port.getName()),
+        instance(std::make_shared<const ModelInstance>(port)),
+        states(distinctMatchingStates(
+            instance, channel::strip(channel::filter(componentTrace, name), name))) {}
 
-  EventNameSet eligible() const { return channel::addName(getEligible(instance, trace), name); }
+  EventNameSet eligible() const { return channel::addName(eligibleOf(states), name); }
+  bool occupied() const { return IsModelOccupied(states); }
 };
 
 /// An idle component takes input on its open ports, as far as each port's interface allows;
@@ -167,8 +295,11 @@ EventNameSet idleComponentEligible(const ModelStates& states,
   const ModelState& first = *states.front();
   EventNameSet eligible;
   for (const ozm::PortDeclaration* port : first.GetOpenPorts()) {
+    const std::vector<ozm::PortEvent> inputs = ozm::InputEvents(*port);
+    // A port that gives the component no input needs no search.
+    if (inputs.empty()) continue;
     const EventNameSet portNames = PortQuestion(*port, trace).eligible();
-    for (const ozm::PortEvent& input : ozm::InputEvents(*port)) {
+    for (const ozm::PortEvent& input : inputs) {
       const std::string name = input.str();
       if (portNames.count(name) != 0) eligible.insert(name);
     }
@@ -188,7 +319,7 @@ EventNameSet actingComponentEligible(const ModelStates& states,
   const ozm::PortDeclaration* port = states.front()->GetActivationPort();
   if (port != nullptr && port->getDirection() == ozm::idirRequired) {
     const PortQuestion question(*port, trace);
-    if (IsModelOccupied(question.instance, question.trace)) return question.eligible();
+    if (question.occupied()) return question.eligible();
   }
   return eligibleOf(states);
 }
@@ -242,4 +373,64 @@ bool IsModelOccupied(const ModelStates& states) {
   if (states.front()->IsProgramError()) return false;
   return std::all_of(states.begin(), states.end(),
                      [](const std::unique_ptr<ModelState>& s) { return !s->IsIdle(); });
+}
+
+QuestionSearch::QuestionSearch(std::shared_ptr<const ModelInstance> instance,
+                               std::vector<std::string> trace, std::size_t window)
+    : m_instance(std::move(instance)),
+      m_trace(std::move(trace)),
+      m_lowest(m_trace.size() - std::min(window, m_trace.size())),
+      m_fronts(std::make_unique<TraceFronts>(m_lowest, m_trace.size())) {
+  m_states = searchStates(m_instance, m_trace, merges(), m_fronts.get());
+}
+
+QuestionSearch::~QuestionSearch() = default;
+
+ModelStates QuestionSearch::prefixStates(std::size_t length) {
+  assert(length >= m_lowest && length < m_trace.size() && "a prefix outside the window");
+  ModelStates ends = m_fronts->take(length);
+  // The errors found before a position also belong to the prefixes beyond it, and a prefix that
+  // nothing matched has its furthest dead end anywhere: both are searched afresh.
+  if (!hasError()) {
+    ModelStates found = runOn(std::move(ends), length, nullptr);
+    if (!found.empty()) return found;
+  }
+  const std::vector<std::string> prefix(m_trace.begin(),
+                                        m_trace.begin() + static_cast<std::ptrdiff_t>(length));
+  return searchStates(m_instance, prefix, merges());
+}
+
+void QuestionSearch::extend(const std::string& event) {
+  const bool searchAfresh = hasError();
+  ModelStates ends = m_fronts->take(m_trace.size());
+  m_trace.push_back(event);
+  m_lowest = m_trace.size();
+  m_fronts = std::make_unique<TraceFronts>(m_lowest, m_lowest);
+  if (!searchAfresh) {
+    const SharedTrace extended(m_trace);
+    for (const std::unique_ptr<ModelState>& state : ends) state->namedEventTrace = extended;
+    m_states = runOn(std::move(ends), m_trace.size() - 1, m_fronts.get());
+    if (!m_states.empty()) return;
+    m_fronts = std::make_unique<TraceFronts>(m_lowest, m_lowest);
+  }
+  m_states = searchStates(m_instance, m_trace, merges(), m_fronts.get());
+}
+
+bool QuestionSearch::hasError() const {
+  // Errors come first.
+  return m_states.front()->IsProgramError();
+}
+
+bool QuestionSearch::merges() const {
+  return !m_instance->isComponent();
+}
+
+ModelStates QuestionSearch::runOn(ModelStates starts, std::size_t position, TraceFronts* fronts) {
+  SearchLists lists;
+  SeenStates seen;
+  CompleteMatchingStates(pendingOf(std::move(starts), position), lists, merges() ? &seen : nullptr,
+                         fronts);
+  if (lists.result.empty()) return {};
+  orderResults(lists.result);
+  return std::move(lists.result);
 }

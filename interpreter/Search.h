@@ -25,6 +25,40 @@ ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
 ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace);
 
+class TraceFronts;
+
+/// The QuestionStates of a trace, found so that those of a prefix within a window at its end, or
+/// of the trace extended by one event, cost only the steps after the position where the traces
+/// part: the search keeps the states that first stand at each position of the window.
+class QuestionSearch {
+ public:
+  /// Searches the trace; `window` is how many of its shorter prefixes can be asked for.
+  QuestionSearch(std::shared_ptr<const ModelInstance> instance, std::vector<std::string> trace,
+                 std::size_t window);
+  ~QuestionSearch();
+
+  const std::vector<std::string>& trace() const { return m_trace; }
+  const ModelStates& states() const { return m_states; }
+  /// The shortest prefix that prefixStates answers.
+  std::size_t lowest() const { return m_lowest; }
+  /// The QuestionStates of the first `length` entries, from lowest() to the trace's length less
+  /// one; each length once.
+  ModelStates prefixStates(std::size_t length);
+  /// Extends the trace by one event; the window is then the new end alone.
+  void extend(const std::string& event);
+
+ private:
+  bool merges() const;
+  bool hasError() const;
+  ModelStates runOn(ModelStates starts, std::size_t position, TraceFronts* fronts);
+
+  std::shared_ptr<const ModelInstance> m_instance;
+  std::vector<std::string> m_trace;
+  std::size_t m_lowest;
+  std::unique_ptr<TraceFronts> m_fronts;
+  ModelStates m_states;
+};
+
 /// The event names by which the trace can be extended; empty when the trace is already broken.
 EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
                             const std::vector<std::string>& trace);

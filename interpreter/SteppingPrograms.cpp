@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "interpreter/ModelInstance.h"
 #include "interpreter/Search.h"
@@ -22,6 +23,16 @@ Trace inInterpreterNaming(const ozm::ModelDeclaration& model, Trace namedEventTr
   return stripOffCspChannelName(namedEventTrace, model.getName());
 }
 
+/// The one event that must come next: the model is busy and only that event is eligible.
+/// Whether the model is busy is read first, since it needs no further search.
+std::optional<std::string> forcedEvent(const Instance& instance, const Trace& namedEventTrace,
+                                       const ModelStates& states) {
+  if (!IsModelOccupied(states)) return std::nullopt;
+  const EventNameSet eligible = EligibleEvents(instance, namedEventTrace, states);
+  if (eligible.size() != 1) return std::nullopt;
+  return *eligible.begin();
+}
+
 }  // namespace
 
 namespace stepahead {
@@ -33,20 +44,17 @@ bool isRepeating(const Trace& events) {
   return events.size() > 26;
 }
 
-/// The events that must follow: exactly one is eligible and the model is still busy. Starts from
-/// the states of the search that accepted the trace; each added event costs one search more.
-Trace ExtendTrace(const Trace& namedEventTrace, const Instance& instance,
-                  const ModelStates& accepted) {
+/// The events that must follow: exactly one is eligible and the model is still busy. Each added
+/// event goes on from the states that the search of the shorter trace left at its end.
+Trace ExtendTrace(const Instance& instance, QuestionSearch& search) {
   Trace automaticallyAddedEvents;
-  Trace trace(namedEventTrace);
-  EventNameSet ee = EligibleEvents(instance, trace, accepted);
-  bool occupied = IsModelOccupied(accepted);
-  while (ee.size() == 1 && occupied && !isRepeating(automaticallyAddedEvents)) {
-    automaticallyAddedEvents.push_back(*ee.begin());
-    trace.push_back(*ee.begin());
-    const ModelStates states = QuestionStates(instance, trace);
-    ee = EligibleEvents(instance, trace, states);
-    occupied = ee.size() == 1 && IsModelOccupied(states);
+  for (;;) {
+    const std::optional<std::string> forced =
+        forcedEvent(instance, search.trace(), search.states());
+    if (!forced) break;
+    automaticallyAddedEvents.push_back(*forced);
+    if (isRepeating(automaticallyAddedEvents)) break;
+    search.extend(*forced);
   }
   return automaticallyAddedEvents;
 }
@@ -67,13 +75,13 @@ void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEve
   const auto instance = std::make_shared<const ModelInstance>(model);
   // Merged states give the same length: equal states consumed equally much, and errors still
   // come first.
-  const ModelStates accepted = QuestionStates(instance, namedEventTrace);
-  const auto validLength = static_cast<unsigned>(accepted.front()->namedEventTraceIndex);
+  QuestionSearch search(instance, namedEventTrace, 0);
+  const auto validLength = static_cast<unsigned>(search.states().front()->namedEventTraceIndex);
   if (validLength < namedEventTrace.size()) {
     // The accepted part and the first event the model could not consume.
     printEvents(namedEventTrace.begin(), namedEventTrace.begin() + validLength + 1, out);
   } else {
-    const Trace extension = ExtendTrace(namedEventTrace, instance, accepted);
+    const Trace extension = ExtendTrace(instance, search);
     printEvents(namedEventTrace.begin(), namedEventTrace.end(), out);
     printEvents(extension.begin(), extension.end(), out);
   }
@@ -85,12 +93,26 @@ namespace stepundo {
 
 namespace {
 
-/// Only a forced point (one eligible event while the model is busy) is no decision point. Both
-/// questions read one search of the prefix.
-bool isUserDecisionPoint(const Instance& instance, const Trace& namedEventTrace) {
-  const ModelStates states = QuestionStates(instance, namedEventTrace);
-  if (EligibleEvents(instance, namedEventTrace, states).size() != 1) return true;
-  return !IsModelOccupied(states);
+/// The prefixes that one search answers; it doubles for a long run of forced events, up to a
+/// bound that keeps the states it holds few.
+constexpr std::size_t kFirstWindow = 16;
+constexpr std::size_t kLargestWindow = 1024;
+
+/// Removes events from the end until the trace ends at a decision point (one without a forced
+/// event) or is empty.
+void removeForcedEvents(const Instance& instance, Trace& namedEventTrace) {
+  std::size_t window = kFirstWindow;
+  while (!namedEventTrace.empty()) {
+    QuestionSearch search(instance, namedEventTrace, window);
+    if (!forcedEvent(instance, namedEventTrace, search.states())) return;
+    const std::size_t lowest = std::max<std::size_t>(search.lowest(), 1);
+    namedEventTrace.pop_back();
+    for (; namedEventTrace.size() >= lowest; namedEventTrace.pop_back()) {
+      const ModelStates states = search.prefixStates(namedEventTrace.size());
+      if (!forcedEvent(instance, namedEventTrace, states)) return;
+    }
+    window = std::min(2 * window, kLargestWindow);
+  }
 }
 
 }  // namespace
@@ -109,9 +131,7 @@ void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEve
   const auto instance = std::make_shared<const ModelInstance>(model);
   // The full trace itself is never tested: the first removal is unconditional.
   namedEventTrace.pop_back();
-  while (!namedEventTrace.empty() && !isUserDecisionPoint(instance, namedEventTrace)) {
-    namedEventTrace.pop_back();
-  }
+  removeForcedEvents(instance, namedEventTrace);
   printEvents(namedEventTrace.begin(), namedEventTrace.end(), out);
 }
 

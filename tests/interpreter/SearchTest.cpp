@@ -2,6 +2,7 @@
 // events may extend it, and whether the model is still busy after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,27 @@ class SearchTest : public searchtest::SearchFixture {
   static std::vector<std::string> shownVariables(const ModelStates& states) {
     std::vector<std::string> texts;
     for (const auto& state : states) texts.push_back(shown(state->variables));
+    return texts;
+  }
+
+  // What the questions read of a state, and the steps it recorded.
+  static std::string identity(const ModelState& state) {
+    std::string text = state.FutureKey();
+    for (ProgramStepKind kind : kinds(state)) {
+      text += ' ';
+      text += std::to_string(static_cast<int>(kind));
+    }
+    return text;
+  }
+
+  // A component's questions read its states in order; an interface's merged states only as a set.
+  static std::vector<std::string> identities(const ModelStates& states, bool inOrder) {
+    std::vector<std::string> texts;
+    for (const auto& state : states) texts.push_back(identity(*state));
+    if (!inOrder) {
+      std::sort(texts.begin(), texts.end());
+      texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    }
     return texts;
   }
 };
@@ -280,6 +302,88 @@ TEST_F(SearchTest, ComponentIsOccupiedWhileItsThreadWaits) {
   EXPECT_FALSE(IsModelOccupied(instanceOf("Relay"), {"p.call", "r.work", "r.return", "p.return"}));
   EXPECT_TRUE(IsModelOccupied(QuestionStates(instanceOf("Relay"), {"p.call", "r.work"})));
   EXPECT_FALSE(IsModelOccupied(QuestionStates(instanceOf("Relay"), {"p.return"})));
+}
+
+// Traces whose states at the end depend on the end: a call whose return lies beyond it, a queue
+// handled after it, a choice with a silent way, errors and dead ends on the way.
+struct PrefixCase {
+  const char* text;
+  const char* model;
+  Trace trace;
+};
+
+const PrefixCase PrefixCases[] = {
+    {TwoWays, "ITwo", {"e", "return", "f", "e", "return", "f"}},
+    {Guarded, "IGuarded", {"e", "f", "return", "g", "return", "e", "f"}},
+    {Erring, "IErr", {"e", "f", "return", "e"}},
+    {Guarded, "IGuarded", {"e", "f", "return", "e", "g"}},
+    {Relay, "Relay", {"r.note", "r.note", "p.call", "r.work", "r.note", "r.return", "p.return"}},
+    {Relay, "Relay", {"p.call", "r.work", "r.return", "p.return", "p.return", "p.call"}},
+};
+
+class PrefixSearchTest : public SearchTest, public ::testing::WithParamInterface<PrefixCase> {};
+
+TEST_P(PrefixSearchTest, PrefixStatesAreThoseOfTheirOwnSearch) {
+  const PrefixCase& c = GetParam();
+  loadModel(c.text);
+  const auto instance = instanceOf(c.model);
+  const bool inOrder = instance->isComponent();
+  QuestionSearch search(instance, c.trace, c.trace.size());
+  ASSERT_EQ(search.lowest(), 0u);
+  EXPECT_EQ(identities(search.states(), inOrder),
+            identities(QuestionStates(instance, c.trace), inOrder));
+  for (std::size_t length = c.trace.size(); length-- > 0;) {
+    const Trace prefix(c.trace.begin(), c.trace.begin() + static_cast<std::ptrdiff_t>(length));
+    EXPECT_EQ(identities(search.prefixStates(length), inOrder),
+              identities(QuestionStates(instance, prefix), inOrder))
+        << ::testing::PrintToString(prefix);
+  }
+}
+
+TEST_P(PrefixSearchTest, MergedStatesAreTheDistinctMatchingStates) {
+  const PrefixCase& c = GetParam();
+  loadModel(c.text);
+  const auto instance = instanceOf(c.model);
+  for (std::size_t length = 0; length <= c.trace.size(); ++length) {
+    const Trace prefix(c.trace.begin(), c.trace.begin() + static_cast<std::ptrdiff_t>(length));
+    const ModelStates all = MatchingStates(instance, prefix);
+    const ModelStates merged = QuestionStates(instance, prefix);
+    if (all.size() == 1 && all.front()->IsProgramError()) {
+      // Which of the furthest dead ends explains a broken trace is the merge's own choice.
+      ASSERT_EQ(merged.size(), 1u);
+      EXPECT_TRUE(merged.front()->IsProgramError());
+      EXPECT_EQ(merged.front()->namedEventTraceIndex, all.front()->namedEventTraceIndex);
+      continue;
+    }
+    EXPECT_EQ(identities(merged, false), identities(all, false))
+        << ::testing::PrintToString(prefix);
+  }
+}
+
+TEST_P(PrefixSearchTest, ExtendedStatesAreThoseOfTheirOwnSearch) {
+  const PrefixCase& c = GetParam();
+  loadModel(c.text);
+  const auto instance = instanceOf(c.model);
+  const bool inOrder = instance->isComponent();
+  QuestionSearch search(instance, {}, 0);
+  for (const std::string& event : c.trace) {
+    search.extend(event);
+    EXPECT_EQ(identities(search.states(), inOrder),
+              identities(QuestionStates(instance, search.trace()), inOrder))
+        << ::testing::PrintToString(search.trace());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, PrefixSearchTest, ::testing::ValuesIn(PrefixCases),
+                         [](const ::testing::TestParamInfo<PrefixCase>& info) {
+                           return info.param.model + std::to_string(info.index);
+                         });
+
+TEST_F(SearchTest, WindowHoldsTheLastPrefixes) {
+  loadModel(Guarded);
+  QuestionSearch search(instanceOf("IGuarded"), {"e", "f", "return", "g", "return"}, 2);
+  EXPECT_EQ(search.lowest(), 3u);
+  EXPECT_EQ(QuestionSearch(instanceOf("IGuarded"), {"e"}, 4).lowest(), 0u);
 }
 
 TEST_F(SearchTest, LongTraceIsSearchedWithoutDeepRecursion) {
