@@ -100,11 +100,21 @@ DeclarativeChoice DeclarativeChoice::of(const ozm::ConstBehaviourStatementVec& s
       choice.guarded.emplace_back(gs, &expression->getExpression());
     else if (om::TryCast<ozm::OtherwiseGuard>(guard) != nullptr)
       choice.otherwise.push_back(gs);
+    if (const ozm::OnEventStatement* handler = gs->getStatement().asOnEventStatement())
+      choice.handlers.emplace(gs, handler);
   }
   appendOfKind(statements, &ozm::BehaviourStatement::asOnEventStatement, choice.unguarded);
+  for (const ozm::BehaviourStatement* st : choice.unguarded)
+    choice.handlers.emplace(st, st->asOnEventStatement());
   appendOfKind(statements, &ozm::BehaviourStatement::asCompoundStatement, choice.unguarded);
   appendOfKind(statements, &ozm::BehaviourStatement::asBlockingStatement, choice.unguarded);
   return choice;
+}
+
+const ozm::OnEventStatement* DeclarativeChoice::handlerOf(
+    const ozm::BehaviourStatement& alternative) const {
+  auto known = handlers.find(&alternative);
+  return known != handlers.end() ? known->second : nullptr;
 }
 
 const ozm::EventInstance* EventTriggers::find(const std::string& name) const {

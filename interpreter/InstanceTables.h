@@ -20,6 +20,12 @@ struct DeclarativeChoice {
   std::vector<const ozm::GuardedStatement*> otherwise;
   /// On-event statements, then compounds, then blocking statements, each in listing order.
   std::vector<const ozm::BehaviourStatement*> unguarded;
+  /// The on-event statement that an alternative steps to first: itself, or the statement that
+  /// its guard guards. Alternatives that start otherwise are not listed.
+  std::unordered_map<const ozm::BehaviourStatement*, const ozm::OnEventStatement*> handlers;
+
+  /// The handler of an alternative; null when it starts with another statement.
+  const ozm::OnEventStatement* handlerOf(const ozm::BehaviourStatement& alternative) const;
 
   /// The alternatives of these statements, in the order the choice takes them.
   static DeclarativeChoice of(const ozm::ConstBehaviourStatementVec& statements);

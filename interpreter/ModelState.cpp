@@ -84,6 +84,16 @@ ModelState::ModelState(const ModelState& other, const std::string& traceExtensio
 
 ModelState::~ModelState() = default;
 
+void ModelState::skipIdentities(std::size_t count) {
+  next_oid = static_cast<std::int32_t>(static_cast<std::uint32_t>(next_oid) +
+                                       static_cast<std::uint32_t>(count));
+}
+
+void ModelState::takeChildIdentity() {
+  parent_oid = oid;
+  oid = takeNextOid();
+}
+
 // The state vector already holds the initial values; declaring them again applies the range
 // check, whose failure still leaves the initialisation on record.
 void ModelState::declareGlobalVariables() {

@@ -115,6 +115,10 @@ class ModelState {
   /// The guarded statement on top that the choice found passable just now, so that its guard is
   /// not evaluated a second time; null otherwise.
   const ozm::BehaviourStatement* passedGuardedStatement = nullptr;
+  /// The alternatives that the next choice of this compound takes, found while deciding an
+  /// activation on the same variables; null when none were found. Copies do not take them.
+  const ozm::CompoundStatement* preparedCompound = nullptr;
+  std::vector<const ozm::BehaviourStatement*> preparedAlternatives;
   bool isDeadEnd = false;
   bool isTauLoop = false;
   /// Always set together with isDeadEnd.
@@ -141,6 +145,12 @@ class ModelState {
   ModelState(const ModelState& other, const std::string& traceExtension);
   ModelState& operator=(const ModelState&) = delete;
   ~ModelState();
+
+  /// Passes over the identities that copies left out would have taken, so that every state
+  /// made later carries the identity it would carry had they been made.
+  static void skipIdentities(std::size_t count);
+  /// Goes on as the only child of a choice, under the identity that child would have taken.
+  void takeChildIdentity();
 
   bool IsIdle() const { return !isActive; }
   bool IsQueued() const { return IsIdle() && variables.isQueued(); }
@@ -221,6 +231,15 @@ class ModelState {
   void singleStepIfStatement(const ozm::IfStatement& statement);
   void singleStepBlockingStatement(const ozm::BlockingStatement& statement);
 
+ private:
+  /// The alternatives a declarative compound takes now, in the order the choice takes them.
+  std::vector<const ozm::BehaviourStatement*> alternativesOf(
+      const ozm::CompoundStatement& compound);
+  void takeAlternative(const ozm::BehaviourStatement& alternative);
+  void branchInto(const ozm::CompoundStatement& compound,
+                  const std::vector<const ozm::BehaviourStatement*>& alternatives);
+
+ public:
   // ---- Events, actions and replies against the trace (ModelStateEvents.cpp) ----
 
   void singleStepOnEventStatement(const ozm::OnEventStatement& st);
@@ -262,6 +281,7 @@ class ModelState {
   bool IsPartialSolution() const;
   /// Gives the hidden-loop verdict when the recorded steps end in a silent repetition.
   void CheckLivelock();
+  bool endsInHiddenLoop() const;
   /// Event and reply names by which the trace could go on; may hold repeats.
   std::vector<std::string> EnabledEventNames() const;
 
@@ -276,4 +296,9 @@ class ModelState {
   void enqueueTraceHead(const std::string& next, const ozm::PortEvent& pe);
   /// Queues the acknowledgement of the oldest armed internal port.
   void acknowledgeArmedPort();
+  /// Takes the call next in the trace without the silent alternative, when that is sure to
+  /// die behind it; false when it is not.
+  bool takeCallAlone(const ozm::PortEvent& call);
+  const ozm::CompoundStatement* choiceOnTop() const;
+  void handOnChoice();
 };

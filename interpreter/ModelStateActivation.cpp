@@ -3,6 +3,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "interpreter/ChoiceOutlook.h"
 #include "interpreter/ModelState.h"
 #include "interpreter/TraceChannel.h"
 #include "ozm/Classification.h"
@@ -53,9 +54,11 @@ void ModelState::singleStepInterfaceProgramActivation() {
   const std::string next = traceHead();
   const ozm::PortEvent pe = instance->getPortEvent(next);
   if (pe.IsCall()) {
+    if (takeCallAlone(pe)) return;
     // The interface may first act silently, or take the call at once.
     continuations.push_back(std::make_unique<ModelState>(*this, ozm::PortEvent()));
     continuations.push_back(std::make_unique<ModelState>(*this, pe));
+    handOnChoice();
     return;
   }
   if (variables.isQueued() && next == variables.getQueueFront()) {
@@ -66,6 +69,52 @@ void ModelState::singleStepInterfaceProgramActivation() {
   }
   // An out-event next in the trace is produced by running the behaviour silently.
   singleStepActivate(ozm::PortEvent());
+}
+
+// The behaviour's declarative choice, which both children of an activation take first on
+// these variables; null when the behaviour starts otherwise.
+const ozm::CompoundStatement* ModelState::choiceOnTop() const {
+  const ozm::BehaviourStatement* top = programCounter.TopStatement();
+  if (top == nullptr || ozm::kindOf(*top) != ozm::BehaviourStatementKind::CompoundStatement)
+    return nullptr;
+  const auto& compound = static_cast<const ozm::CompoundStatement&>(*top);
+  return instance->isDeclarative(compound) ? &compound : nullptr;
+}
+
+// The silent child dies at once when no alternative of the choice takes a silent activation;
+// when the call's thread is sure to consume its entry, every dead end of the silent child lies
+// behind the call's ends. Then the identities of the silent child and of its copies are passed
+// over, and this state goes on as the call's child. A call's thread enter synchronises, so the
+// call's thread starts without a silent stretch, as the choice's outlook requires.
+bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
+  const ozm::CompoundStatement* compound = choiceOnTop();
+  if (compound == nullptr || !hasVisibleEvent(call) || endsInHiddenLoop()) return false;
+  std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(*compound);
+  const DeclarativeChoice& choice = instance->choiceOf(*compound);
+  const bool alone = outlookOf(*this, choice, alternatives, kSilentActivation).allDie &&
+                     outlookOf(*this, choice, alternatives, call.str()).anyConsumes;
+  preparedCompound = compound;
+  preparedAlternatives = std::move(alternatives);
+  if (!alone) return false;
+  const std::size_t silentCopies =
+      preparedAlternatives.size() > 1 ? preparedAlternatives.size() : 0;
+  skipIdentities(1);
+  takeChildIdentity();
+  singleStepActivate(call);
+  assert(silentStretch == nullptr && "a call's thread enter ends the silent stretch");
+  skipIdentities(silentCopies);
+  return true;
+}
+
+// Both children of the activation take the alternatives found while deciding it.
+void ModelState::handOnChoice() {
+  if (preparedCompound == nullptr) return;
+  for (const std::unique_ptr<ModelState>& child : continuations) {
+    child->preparedCompound = preparedCompound;
+    child->preparedAlternatives = preparedAlternatives;
+  }
+  preparedCompound = nullptr;
+  preparedAlternatives.clear();
 }
 
 void ModelState::deliverDelayedEvent(const std::string& next) {

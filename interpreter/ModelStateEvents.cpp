@@ -3,6 +3,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "interpreter/ChoiceOutlook.h"
 #include "interpreter/ModelState.h"
 #include "interpreter/OzmSemantics.h"
 #include "ozm/BuiltinContent.h"
@@ -73,7 +74,7 @@ void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
   const EventTriggers& triggers = instance->triggersOf(st);
   const ozm::EventInstance* accepted = nullptr;
   if (triggers.builtin != nullptr) {
-    if (activationEvent.str() != "tau")
+    if (activationEvent.str() != kSilentActivation)
       return deadend("On event statement on line: " + lineOf(st) +
                      " does not represent current call context.");
     currentCallContext = accepted = triggers.builtin;

@@ -3,6 +3,7 @@
 // blocking statements, and leaving a scope.
 #include <stdexcept>
 
+#include "interpreter/ChoiceOutlook.h"
 #include "interpreter/ModelState.h"
 #include "ozm/Classification.h"
 
@@ -130,25 +131,61 @@ void ModelState::stepIntoImperativeCompound(const ozm::CompoundStatement& compou
 
 // Guards are evaluated in listing order, so that the first one that fails to evaluate is the
 // one reported.
-void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compound) {
+std::vector<const ozm::BehaviourStatement*> ModelState::alternativesOf(
+    const ozm::CompoundStatement& compound) {
+  std::vector<const ozm::BehaviourStatement*> alternatives;
+  if (preparedCompound == &compound) {
+    preparedCompound = nullptr;
+    alternatives.swap(preparedAlternatives);
+    return alternatives;
+  }
   const DeclarativeChoice& choice = instance->choiceOf(compound);
-  std::vector<const ozm::BehaviourStatement*> candidates;
   choice.appendPassable(
       [this](const ozm::Expression& guard) { return variables.BoolExpressionValue(guard); },
-      candidates);
-  candidates.insert(candidates.end(), choice.unguarded.begin(), choice.unguarded.end());
+      alternatives);
+  alternatives.insert(alternatives.end(), choice.unguarded.begin(), choice.unguarded.end());
+  return alternatives;
+}
 
-  if (candidates.empty()) {
+void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compound) {
+  const std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(compound);
+  if (alternatives.empty()) {
     deadend("No reachable statements found.");
-  } else if (candidates.size() == 1) {
-    programCounter.PushStatement(*candidates.front());
-    passedGuardedStatement = candidates.front();
+  } else if (alternatives.size() == 1) {
+    takeAlternative(*alternatives.front());
   } else {
-    for (const ozm::BehaviourStatement* candidate : candidates) {
-      continuations.push_back(std::make_unique<ModelState>(*this, *candidate));
-      continuations.back()->passedGuardedStatement = candidate;
+    branchInto(compound, alternatives);
+  }
+}
+
+void ModelState::takeAlternative(const ozm::BehaviourStatement& alternative) {
+  programCounter.PushStatement(alternative);
+  passedGuardedStatement = &alternative;
+}
+
+// Outlooks are only read without a silent stretch: then neither the first steps of an
+// alternative nor this state's own test after the choice can find a hidden loop. An alternative
+// left out still passes over its identity, and a lone survivor is taken in place.
+void ModelState::branchInto(const ozm::CompoundStatement& compound,
+                            const std::vector<const ozm::BehaviourStatement*>& alternatives) {
+  ChoiceOutlook outlook;
+  if (silentStretch == nullptr)
+    outlook = outlookOf(*this, instance->choiceOf(compound), alternatives, activationEvent.str());
+  std::size_t survivors = 0;
+  for (std::size_t i = 0; i < alternatives.size(); ++i) survivors += outlook.survives(i) ? 1 : 0;
+  const ozm::BehaviourStatement* inPlace = nullptr;
+  for (std::size_t i = 0; i < alternatives.size(); ++i) {
+    if (!outlook.survives(i)) {
+      skipIdentities(1);
+    } else if (survivors == 1) {
+      takeChildIdentity();
+      inPlace = alternatives[i];
+    } else {
+      continuations.push_back(std::make_unique<ModelState>(*this, *alternatives[i]));
+      continuations.back()->passedGuardedStatement = alternatives[i];
     }
   }
+  if (inPlace != nullptr) takeAlternative(*inPlace);
 }
 
 // Arguments are bound one by one in the new frame, so a later argument that names an earlier

@@ -57,8 +57,12 @@ bool ModelState::IsPartialSolution() const {
 // Only the newest stretch of steps that synchronize with no other instance is searched, and
 // only its steps that can be below the newest one.
 void ModelState::CheckLivelock() {
+  if (endsInHiddenLoop()) tauLoop();
+}
+
+bool ModelState::endsInHiddenLoop() const {
   const ProgramStep* last = programTrace.newest();
-  if (last != nullptr && silentStretch != nullptr && silentStretch->repeats(*last)) tauLoop();
+  return last != nullptr && silentStretch != nullptr && silentStretch->repeats(*last);
 }
 
 std::vector<std::string> ModelState::EnabledEventNames() const {

@@ -3,6 +3,7 @@
 // armed internal ports.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,14 @@ interface IServer {
   behaviour {
     on work: { }
     on optional: { note; }
+  }
+}
+interface IPair {
+  in void one();
+  in void two();
+  behaviour {
+    on one: { }
+    on two: { }
   }
 }
 component Relay {
@@ -61,6 +70,21 @@ TEST_F(ActivationTest, InterfaceCallNextGivesSilentChildFirstThenTheCall) {
   EXPECT_NE(lastStep(*children[0]).getModel(), nullptr);
   EXPECT_EQ(lastStep(*children[1]).getModel(), nullptr);
   EXPECT_TRUE(state->IsIdle());
+}
+
+TEST_F(ActivationTest, InterfaceCallWhoseSilentChildWouldDieIsTakenAlone) {
+  // No handler takes a silent activation, and the call's handler consumes it: the state goes on
+  // as the call's child, past the identities of the silent child and of its two copies.
+  auto state = rootOf("IPair", {"one"});
+  const std::int32_t root = state->oid;
+  const std::int32_t first = ModelState::next_oid;
+  state->singleStep();
+  EXPECT_TRUE(state->continuations.empty());
+  EXPECT_EQ(state->activationEvent.str(), "one");
+  EXPECT_EQ(lastStep(*state).getStepKind(), PSK_ThreadEnter);
+  EXPECT_EQ(state->parent_oid, root);
+  EXPECT_EQ(state->oid, first + 1);
+  EXPECT_EQ(ModelState::next_oid, first + 4);
 }
 
 TEST_F(ActivationTest, InterfaceOutEventNextIsProducedSilentlyWithoutChildren) {

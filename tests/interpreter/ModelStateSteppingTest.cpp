@@ -2,7 +2,10 @@
 // declarations, assignments with their range check, guards, if and blocking statements.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "StateFixture.h"
 
@@ -66,6 +69,69 @@ TEST_F(SteppingTest, DeclarativeChoiceBranchesGuardsFirstThenHandlersThenCompoun
     EXPECT_EQ(state->continuations[i]->programCounter.TopStatement(), statements[i]) << i;
   // Choosing records nothing: the candidate's own step records the choice.
   EXPECT_EQ(kinds(*state), Kinds{PSK_Initialize});
+}
+
+// Under e, only the second alternative can take the activation; under g, the first and third.
+const char* const Lazy = R"(
+interface ILazy {
+  in void e();
+  in void g();
+  behaviour {
+    bool ready = true;
+    [ready] on g: {}
+    [ready] on e: {}
+    on g: {}
+    [!ready] on e: {}
+  }
+}
+)";
+
+TEST_F(SteppingTest, ChoiceCopiesOnlyAlternativesThatCanTakeTheActivation) {
+  load(Lazy);
+  const ozm::ConstBehaviourStatementVec alternatives =
+      modelNamed("ILazy").getBehaviour().getStatement().getStatements();
+  struct Case {
+    std::string activation;
+    /// As after a call's thread enter: no silent stretch to end in a hidden loop.
+    bool synchronised;
+    /// The alternatives that get a state of their own, by listing index.
+    std::vector<std::size_t> kept;
+  };
+  for (const Case& c : {Case{"e", true, {1}}, Case{"g", true, {0, 2}},
+                        // Without a consuming alternative, or with a stretch, all are copied.
+                        Case{"tau", true, {0, 1, 2}}, Case{"e", false, {0, 1, 2}}}) {
+    auto state = rootOf("ILazy", {c.activation});
+    const ozm::PortEvent activation =
+        c.activation == "tau" ? ozm::PortEvent() : ozm::PortEvent(nullptr, &event(c.activation));
+    activate(*state, activation);
+    if (c.synchronised) state->silentStretch.reset();
+    const std::int32_t before = state->oid;
+    const std::int32_t first = ModelState::next_oid;
+    state->singleStep();
+    // Every alternative passes over its identity, copied or not.
+    EXPECT_EQ(ModelState::next_oid, first + 3) << c.activation;
+    std::vector<const ozm::BehaviourStatement*> tops;
+    std::vector<std::int32_t> oids;
+    for (const auto& child : state->continuations) {
+      tops.push_back(child->programCounter.TopStatement());
+      oids.push_back(child->oid - first);
+      EXPECT_EQ(child->parent_oid, before);
+    }
+    if (state->continuations.empty()) {
+      // A lone survivor is taken in place, under the identity its copy would have had.
+      tops.push_back(state->programCounter.TopStatement());
+      oids.push_back(state->oid - first);
+      EXPECT_EQ(state->parent_oid, before);
+    }
+    std::vector<const ozm::BehaviourStatement*> expectedTops;
+    std::vector<std::int32_t> expectedOids;
+    for (std::size_t i : c.kept) {
+      expectedTops.push_back(alternatives[i]);
+      expectedOids.push_back(static_cast<std::int32_t>(i));
+    }
+    EXPECT_EQ(tops, expectedTops) << c.activation;
+    EXPECT_EQ(oids, expectedOids) << c.activation;
+  }
 }
 
 TEST_F(SteppingTest, FalseGuardsLeaveTheChoiceToOtherwiseOrToNothing) {

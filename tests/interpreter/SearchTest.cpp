@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,58 @@ TEST_F(SearchTest, WindowHoldsTheLastPrefixes) {
   QuestionSearch search(instanceOf("IGuarded"), {"e", "f", "return", "g", "return"}, 2);
   EXPECT_EQ(search.lowest(), 3u);
   EXPECT_EQ(QuestionSearch(instanceOf("IGuarded"), {"e"}, 4).lowest(), 0u);
+}
+
+const char* const Switches = R"(
+interface ISwitch {
+  in void up();
+  in void down();
+  behaviour {
+    bool lit = false;
+    [!lit] on up: lit = true;
+    [lit] on down: lit = false;
+    [!lit] on down: illegal;
+    [lit] on up: illegal;
+  }
+}
+component CSwitch {
+  provides ISwitch p;
+  behaviour {
+    bool shining = false;
+    [!shining] on p.up: shining = true;
+    [shining] on p.down: shining = false;
+    [!shining] on p.down: illegal;
+    [shining] on p.up: illegal;
+  }
+}
+)";
+
+// The identities show in the debug dump: they count a copy for every alternative of every
+// choice, whether or not the search needed that copy.
+TEST_F(SearchTest, FirstStateCarriesTheIdentityOfAFullCopyingSearch) {
+  loadModel(std::string(Switches) + TwoWays);
+  struct Case {
+    std::string model;
+    Trace trace;
+    /// The first state's parent and own identity and the next free one, counted from the
+    /// root's.
+    std::int32_t parent, oid, next;
+  };
+  const Case cases[] = {
+      {"ISwitch", {"up", "return", "down", "return"}, 8, 11, 13},
+      {"ISwitch", {"up", "return", "up"}, 8, 12, 13},
+      {"ISwitch", {"up", "return", "down", "down"}, 8, 11, 13},
+      {"CSwitch", {"p.up", "p.return", "p.down", "p.return"}, 1, 3, 5},
+      {"CSwitch", {"p.up", "p.return", "p.up"}, 1, 4, 5},
+      {"ITwo", {"e", "return", "f"}, 6, 7, 9},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t root = ModelState::next_oid;
+    const ModelStates states = MatchingStates(instanceOf(c.model), c.trace);
+    EXPECT_EQ(states.front()->parent_oid - root, c.parent) << c.model << " " << c.trace.size();
+    EXPECT_EQ(states.front()->oid - root, c.oid) << c.model << " " << c.trace.size();
+    EXPECT_EQ(ModelState::next_oid - root, c.next) << c.model << " " << c.trace.size();
+  }
 }
 
 TEST_F(SearchTest, LongTraceIsSearchedWithoutDeepRecursion) {

@@ -161,15 +161,14 @@ component Spinner {
   EXPECT_TRUE(component.front()->IsProgramError());
   EXPECT_EQ(component.front()->GetMessage(), "livelock in model Spinner");
 
-  auto interface = rootOf("ISpin", {"spin"});
-  interface->singleStep();
-  ModelState::Continuations children = interface->GetContinuations();
-  ModelState& called = *children.at(1);
-  called.runToNextBranchPoint();
-  EXPECT_TRUE(called.isTauLoop);
-  EXPECT_TRUE(called.isDeadEnd);
-  EXPECT_FALSE(called.IsProgramError());
-  EXPECT_EQ(called.GetMessage(), "hidden loop found in program execution");
+  // No handler takes a silent activation, so the root goes on as the call's thread.
+  auto called = rootOf("ISpin", {"spin"});
+  called->runToNextBranchPoint();
+  EXPECT_TRUE(called->continuations.empty());
+  EXPECT_TRUE(called->isTauLoop);
+  EXPECT_TRUE(called->isDeadEnd);
+  EXPECT_FALSE(called->IsProgramError());
+  EXPECT_EQ(called->GetMessage(), "hidden loop found in program execution");
 }
 
 TEST_F(StopRuleTest, LoopThatSynchronizesOnEveryPassIsNoHiddenLoop) {

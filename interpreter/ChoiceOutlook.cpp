@@ -1,0 +1,39 @@
+// The outlook of a choice's alternatives, following the on-event step as it runs: a built-in
+// trigger takes a silent activation, a queued component matches its queue head, and otherwise
+// the activation's name is matched and consumed.
+#include "interpreter/ChoiceOutlook.h"
+
+#include "interpreter/ModelState.h"
+
+namespace {
+
+Outlook handlerOutlook(const ModelState& state, const ozm::OnEventStatement& handler,
+                       const std::string& activation) {
+  const EventTriggers& triggers = state.instance->triggersOf(handler);
+  if (triggers.builtin != nullptr)
+    return activation == kSilentActivation ? Outlook::Unknown : Outlook::Dies;
+  if (state.instance->isComponent() && state.variables.isQueued())
+    return triggers.find(state.variables.getQueueFront()) != nullptr ? Outlook::Unknown
+                                                                     : Outlook::Dies;
+  if (triggers.find(activation) == nullptr) return Outlook::Dies;
+  // Consuming past the end throws; that is left to the step itself.
+  return state.isEventTraceEmpty() ? Outlook::Unknown : Outlook::Consumes;
+}
+
+}  // namespace
+
+ChoiceOutlook outlookOf(const ModelState& state, const DeclarativeChoice& choice,
+                        const std::vector<const ozm::BehaviourStatement*>& taken,
+                        const std::string& activation) {
+  ChoiceOutlook outlook;
+  outlook.each.reserve(taken.size());
+  for (const ozm::BehaviourStatement* alternative : taken) {
+    const ozm::OnEventStatement* handler = choice.handlerOf(*alternative);
+    const Outlook each =
+        handler != nullptr ? handlerOutlook(state, *handler, activation) : Outlook::Unknown;
+    outlook.each.push_back(each);
+    outlook.anyConsumes = outlook.anyConsumes || each == Outlook::Consumes;
+    outlook.allDie = outlook.allDie && each == Outlook::Dies;
+  }
+  return outlook;
+}
