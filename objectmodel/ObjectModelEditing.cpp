@@ -33,17 +33,17 @@ OidVec heldIds(const ValueMap& values) {
   return ids;
 }
 
-OidSet difference(const OidVec& from, const OidVec& minus) {
-  OidSet result;
+OidVec difference(const OidVec& from, const OidVec& minus) {
+  OidVec result;
   std::set_difference(from.begin(), from.end(), minus.begin(), minus.end(),
-                      std::inserter(result, result.end()));
+                      std::back_inserter(result));
   return result;
 }
 
-/// The identities that after holds and before does not, and the other way round.
+/// The identities that after holds and before does not, and the other way round; each ascending.
 struct HeldChange {
-  OidSet added;
-  OidSet removed;
+  OidVec added;
+  OidVec removed;
 };
 
 /// Most round trips change a property or one member: members that hold the same identities in
@@ -122,7 +122,7 @@ void ObjectModel::administerObjectAdded(Object* o) {
 
 // A child is an object of the model, so its parent entry exists: attaching allocates nothing.
 void ObjectModel::administerChildrenAddedToObject(const Object& newParent,
-                                                  const OidSet& compositionsAdded,
+                                                  const OidVec& compositionsAdded,
                                                   bool trackUpdate) {
   for (OID child : compositionsAdded) {
     OID& parentEntry = m_ParentMap.try_emplace(child, NULL_OID).first->second;
@@ -164,11 +164,11 @@ const Object& ObjectModel::createRecursiveImpl(const std::string& className) {
   for (const auto& [name, definition] : object->getDefinition().getCompositionDefs()) {
     if (definition.getMultiplicityMin() == 0) continue;
     CompositionValue value;
-    OidSet children;
+    OidVec children;
     for (size_t i = 0; i < definition.getMultiplicityMin(); ++i) {
       const OID child = createRecursiveImpl(definition.getClassName()).getOid();
       value.push_back(child);
-      children.insert(child);
+      children.push_back(child);
     }
     object->setComposition(name, value);
     administerChildrenAddedToObject(*object, children, false);
@@ -193,7 +193,8 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
   if (objectCopy.tryGetOwner() != this) {
     throw OMException("You are not allowed to change the owner of objects");
   }
-  if (!stored.getDefinition().isDerivedFrom(objectCopy.getClassName())) {
+  if (&stored.getDefinition() != &objectCopy.getDefinition() &&
+      !stored.getDefinition().isDerivedFrom(objectCopy.getClassName())) {
     throw OMException(
         "You cannot replace an object by one of a different class unless it is a base class (\"" +
         stored.getClassName() + "\" became \"" + objectCopy.getClassName() + "\"");
@@ -217,8 +218,8 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
   for (OID child : children.removed) destroyRecursiveImpl(child);
 }
 
-void ObjectModel::checkUpdate(const Object& stored, const OidSet& childrenAdded,
-                              const OidSet& childrenRemoved) const {
+void ObjectModel::checkUpdate(const Object& stored, const OidVec& childrenAdded,
+                              const OidVec& childrenRemoved) const {
   auto requireHeld = [this](OID id) {
     if (tryFind(id) == nullptr) {
       throw OMException("findRef: Object with id " + Oid2String(id) + " not found");
@@ -244,8 +245,8 @@ void ObjectModel::checkUpdate(const Object& stored, const OidSet& childrenAdded,
 
 // The user-index entries that the update adds: `user` in the set of every new target, and an
 // empty set for a dropped target that has none, as the index keeps one for every target.
-Oid2SetMap ObjectModel::newUserEntries(OID user, const OidSet& targetsDropped,
-                                       const OidSet& targetsAdded) const {
+Oid2SetMap ObjectModel::newUserEntries(OID user, const OidVec& targetsDropped,
+                                       const OidVec& targetsAdded) const {
   Oid2SetMap entries;
   for (OID target : targetsDropped) {
     if (m_UserMap.count(target) == 0) entries.try_emplace(target);
