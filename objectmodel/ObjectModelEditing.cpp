@@ -73,6 +73,14 @@ bool hasAnyChild(const Object& object) {
   return false;
 }
 
+/// Moves the nodes of `from` into `into` without allocating, as `merge` does, but with the end as
+/// the hint: identities grow, so a new object's entries mostly belong at the end, where such an
+/// insertion takes constant time instead of a search from the root.
+template <class Tree>
+void appendNodes(Tree& into, Tree& from) noexcept {
+  while (!from.empty()) into.insert(into.end(), from.extract(from.begin()));
+}
+
 OID parentEntry(const OidMap& parents, OID id) {
   auto entry = parents.find(id);
   return entry == parents.end() ? NULL_OID : entry->second;
@@ -112,12 +120,12 @@ void ObjectModel::administerObjectAdded(Object* o) {
   users.try_emplace(id);
   OidMap parent{{id, NULL_OID}};
   ObjectSet root{o};
-  // The other indexes' nodes are made first and merged in without allocating; the object index,
-  // the one insertion that can still fail, changes first. Merging keeps an entry that is there.
+  // The other indexes' nodes are made first and moved in without allocating; the object index,
+  // the one insertion that can still fail, changes first. Moving keeps an entry that is there.
   m_Objects.try_emplace(id, o);
-  m_UserMap.merge(users);
-  m_ParentMap.merge(parent);
-  m_RootObjects.merge(root);
+  appendNodes(m_UserMap, users);
+  appendNodes(m_ParentMap, parent);
+  appendNodes(m_RootObjects, root);
 }
 
 // A child is an object of the model, so its parent entry exists: attaching allocates nothing.
@@ -259,7 +267,7 @@ Oid2SetMap ObjectModel::newUserEntries(OID user, const OidVec& targetsDropped,
 // has none, else the users into the set it has.
 void ObjectModel::mergeUserEntries(Oid2SetMap& entries) noexcept {
   m_UserMap.merge(entries);
-  for (auto& [target, users] : entries) m_UserMap.find(target)->second.merge(users);
+  for (auto& [target, users] : entries) appendNodes(m_UserMap.find(target)->second, users);
 }
 
 void ObjectModel::dropUser(OID target, OID user) noexcept {
