@@ -17,11 +17,11 @@ std::string quoted(const std::string& name) {
   return "\"" + name + "\"";
 }
 
-template <class Map>
-auto& lookupValue(Map& map, const std::string& name, const char* kind) {
-  auto it = map.find(name);
-  if (it == map.end()) throw OMException(std::string(kind) + " " + quoted(name) + " not found");
-  return it->second;
+template <class Values>
+auto& lookupValue(Values& values, const std::string& name, const char* kind) {
+  auto* value = values.find(name);
+  if (value == nullptr) throw OMException(std::string(kind) + " " + quoted(name) + " not found");
+  return *value;
 }
 
 }  // namespace
@@ -76,39 +76,25 @@ void Object::conservativeAssign(const Object& other, bool ignoreOptionallyUndoab
   tryAssignProperties(other, ignoreOptionallyUndoableProperties);
   m_Owner = other.m_Owner;
   m_Oid = other.m_Oid;
-  for (const auto& [name, value] : other.m_Associations) {
-    auto it = m_Associations.find(name);
-    if (it != m_Associations.end()) it->second = value;
-  }
-  for (const auto& [name, value] : other.m_Compositions) {
-    auto it = m_Compositions.find(name);
-    if (it != m_Compositions.end()) it->second = value;
-  }
+  auto assign = [](auto& mine, const auto& theirs) { mine = theirs; };
+  forCommonMembers(m_Associations, other.m_Associations, assign);
+  forCommonMembers(m_Compositions, other.m_Compositions, assign);
 }
 
 void Object::reserveMembersFor(const Object& other) {
-  for (const auto& [name, value] : other.m_Associations) {
-    auto it = m_Associations.find(name);
-    if (it != m_Associations.end()) it->second.reserveFor(value);
-  }
-  for (const auto& [name, value] : other.m_Compositions) {
-    auto it = m_Compositions.find(name);
-    if (it != m_Compositions.end()) it->second.reserveFor(value);
-  }
+  auto reserve = [](auto& mine, const auto& theirs) { mine.reserveFor(theirs); };
+  forCommonMembers(m_Associations, other.m_Associations, reserve);
+  forCommonMembers(m_Compositions, other.m_Compositions, reserve);
 }
 
+// The properties are not set here: each class's constructors start them at their defaults.
 void Object::initializeMembers(const ObjectDefinition&) {
   // The object's own definition is the one of the class under construction.
   const ObjectDefinition& definition = getDefinition();
-  for (const auto& [name, def] : definition.getPropertyDefs()) {
-    setProperty(name, def.getDefaultValue());
-  }
-  for (const auto& entry : definition.getAssociationDefs()) {
-    m_Associations.emplace(entry.first, AssociationValue());
-  }
-  for (const auto& entry : definition.getCompositionDefs()) {
-    m_Compositions.emplace(entry.first, CompositionValue());
-  }
+  m_Associations.reserve(definition.getAssociationDefs().size());
+  for (const auto& entry : definition.getAssociationDefs()) m_Associations.add(entry.first);
+  m_Compositions.reserve(definition.getCompositionDefs().size());
+  for (const auto& entry : definition.getCompositionDefs()) m_Compositions.add(entry.first);
 }
 
 // --- class information ---
@@ -196,7 +182,7 @@ void Object::removeChild(OID id) {
 
 std::string Object::findCompositionWithObject(OID id) const {
   for (const auto& [name, value] : m_Compositions) {
-    if (value.contains(id)) return name;
+    if (value.contains(id)) return std::string(name);
   }
   return std::string();
 }

@@ -1,5 +1,5 @@
 // Base class of every model object: identity, owning model, and the association and
-// composition values by member name. Properties live in the generated subclasses.
+// composition values by member name, in name order. Properties live in the generated subclasses.
 #pragma once
 
 #include <map>
@@ -10,6 +10,7 @@
 #include "objectmodel/Association.h"
 #include "objectmodel/Composition.h"
 #include "objectmodel/FactoryBase.h"
+#include "objectmodel/MemberValues.h"
 #include "objectmodel/OID.h"
 #include "objectmodel/OMException.h"
 #include "objectmodel/ObjectDefinition.h"
@@ -28,8 +29,8 @@ using ConstObjectVec = std::vector<const Object*>;
 /// Ordered by address, not by identity.
 using ObjectSet = std::set<Object*>;
 using ConstObjectSet = std::set<const Object*>;
-using AssociationValueMap = std::map<std::string, AssociationValue>;
-using CompositionValueMap = std::map<std::string, CompositionValue>;
+using AssociationValueMap = MemberValues<AssociationValue>;
+using CompositionValueMap = MemberValues<CompositionValue>;
 
 template <class T>
 const T& AsType(const Object& object);

@@ -97,7 +97,7 @@ class ObjectModel {
   static OID oidOf(const Object* object);
 
   void administerObjectAdded(Object* o);
-  void administerChildrenAddedToObject(const Object& newParent, const OidSet& compositionsAdded,
+  void administerChildrenAddedToObject(const Object& newParent, const OidVec& compositionsAdded,
                                        bool trackUpdate);
   ObjectVec collectObjectRefsRecursive(OID id);
   /// Pre-order walk shared by the tree queries; `visit` receives each object once.
@@ -106,10 +106,10 @@ class ObjectModel {
 
   const Object& createRecursiveImpl(const std::string& className);
   void updateImpl(const Object& objectCopy);
-  void checkUpdate(const Object& stored, const OidSet& childrenAdded,
-                   const OidSet& childrenRemoved) const;
-  Oid2SetMap newUserEntries(OID user, const OidSet& targetsDropped,
-                            const OidSet& targetsAdded) const;
+  void checkUpdate(const Object& stored, const OidVec& childrenAdded,
+                   const OidVec& childrenRemoved) const;
+  Oid2SetMap newUserEntries(OID user, const OidVec& targetsDropped,
+                            const OidVec& targetsAdded) const;
   void mergeUserEntries(Oid2SetMap& entries) noexcept;
   /// `target` no longer counts `user` among its users.
   void dropUser(OID target, OID user) noexcept;

@@ -33,17 +33,17 @@ OidVec heldIds(const ValueMap& values) {
   return ids;
 }
 
-OidSet difference(const OidVec& from, const OidVec& minus) {
-  OidSet result;
+OidVec difference(const OidVec& from, const OidVec& minus) {
+  OidVec result;
   std::set_difference(from.begin(), from.end(), minus.begin(), minus.end(),
-                      std::inserter(result, result.end()));
+                      std::back_inserter(result));
   return result;
 }
 
-/// The identities that after holds and before does not, and the other way round.
+/// The identities that after holds and before does not, and the other way round; each ascending.
 struct HeldChange {
-  OidSet added;
-  OidSet removed;
+  OidVec added;
+  OidVec removed;
 };
 
 /// Most round trips change a property or one member: members that hold the same identities in
@@ -71,6 +71,14 @@ bool hasAnyChild(const Object& object) {
     if (entry.second.size() != 0) return true;
   }
   return false;
+}
+
+/// Moves the nodes of `from` into `into` without allocating, as `merge` does, but with the end as
+/// the hint: identities grow, so a new object's entries mostly belong at the end, where such an
+/// insertion takes constant time instead of a search from the root.
+template <class Tree>
+void appendNodes(Tree& into, Tree& from) noexcept {
+  while (!from.empty()) into.insert(into.end(), from.extract(from.begin()));
 }
 
 OID parentEntry(const OidMap& parents, OID id) {
@@ -112,17 +120,17 @@ void ObjectModel::administerObjectAdded(Object* o) {
   users.try_emplace(id);
   OidMap parent{{id, NULL_OID}};
   ObjectSet root{o};
-  // The other indexes' nodes are made first and merged in without allocating; the object index,
-  // the one insertion that can still fail, changes first. Merging keeps an entry that is there.
+  // The other indexes' nodes are made first and moved in without allocating; the object index,
+  // the one insertion that can still fail, changes first. Moving keeps an entry that is there.
   m_Objects.try_emplace(id, o);
-  m_UserMap.merge(users);
-  m_ParentMap.merge(parent);
-  m_RootObjects.merge(root);
+  appendNodes(m_UserMap, users);
+  appendNodes(m_ParentMap, parent);
+  appendNodes(m_RootObjects, root);
 }
 
 // A child is an object of the model, so its parent entry exists: attaching allocates nothing.
 void ObjectModel::administerChildrenAddedToObject(const Object& newParent,
-                                                  const OidSet& compositionsAdded,
+                                                  const OidVec& compositionsAdded,
                                                   bool trackUpdate) {
   for (OID child : compositionsAdded) {
     OID& parentEntry = m_ParentMap.try_emplace(child, NULL_OID).first->second;
@@ -164,11 +172,11 @@ const Object& ObjectModel::createRecursiveImpl(const std::string& className) {
   for (const auto& [name, definition] : object->getDefinition().getCompositionDefs()) {
     if (definition.getMultiplicityMin() == 0) continue;
     CompositionValue value;
-    OidSet children;
+    OidVec children;
     for (size_t i = 0; i < definition.getMultiplicityMin(); ++i) {
       const OID child = createRecursiveImpl(definition.getClassName()).getOid();
       value.push_back(child);
-      children.insert(child);
+      children.push_back(child);
     }
     object->setComposition(name, value);
     administerChildrenAddedToObject(*object, children, false);
@@ -193,7 +201,8 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
   if (objectCopy.tryGetOwner() != this) {
     throw OMException("You are not allowed to change the owner of objects");
   }
-  if (!stored.getDefinition().isDerivedFrom(objectCopy.getClassName())) {
+  if (&stored.getDefinition() != &objectCopy.getDefinition() &&
+      !stored.getDefinition().isDerivedFrom(objectCopy.getClassName())) {
     throw OMException(
         "You cannot replace an object by one of a different class unless it is a base class (\"" +
         stored.getClassName() + "\" became \"" + objectCopy.getClassName() + "\"");
@@ -217,8 +226,8 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
   for (OID child : children.removed) destroyRecursiveImpl(child);
 }
 
-void ObjectModel::checkUpdate(const Object& stored, const OidSet& childrenAdded,
-                              const OidSet& childrenRemoved) const {
+void ObjectModel::checkUpdate(const Object& stored, const OidVec& childrenAdded,
+                              const OidVec& childrenRemoved) const {
   auto requireHeld = [this](OID id) {
     if (tryFind(id) == nullptr) {
       throw OMException("findRef: Object with id " + Oid2String(id) + " not found");
@@ -244,8 +253,8 @@ void ObjectModel::checkUpdate(const Object& stored, const OidSet& childrenAdded,
 
 // The user-index entries that the update adds: `user` in the set of every new target, and an
 // empty set for a dropped target that has none, as the index keeps one for every target.
-Oid2SetMap ObjectModel::newUserEntries(OID user, const OidSet& targetsDropped,
-                                       const OidSet& targetsAdded) const {
+Oid2SetMap ObjectModel::newUserEntries(OID user, const OidVec& targetsDropped,
+                                       const OidVec& targetsAdded) const {
   Oid2SetMap entries;
   for (OID target : targetsDropped) {
     if (m_UserMap.count(target) == 0) entries.try_emplace(target);
@@ -258,7 +267,7 @@ Oid2SetMap ObjectModel::newUserEntries(OID user, const OidSet& targetsDropped,
 // has none, else the users into the set it has.
 void ObjectModel::mergeUserEntries(Oid2SetMap& entries) noexcept {
   m_UserMap.merge(entries);
-  for (auto& [target, users] : entries) m_UserMap.find(target)->second.merge(users);
+  for (auto& [target, users] : entries) appendNodes(m_UserMap.find(target)->second, users);
 }
 
 void ObjectModel::dropUser(OID target, OID user) noexcept {

@@ -1,38 +1,59 @@
-// The owning handle of a property value.
+// The shared handle of a property value.
 #include "objectmodel/Property.h"
+
+#include <cassert>
+#include <utility>
 
 #include "objectmodel/OMException.h"
 
 namespace om {
 
-PropertyValueBase::PropertyValueBase(PropertyValueImpl* impl) : m_Impl(impl) {}
+PropertyValueBase::PropertyValueBase(PropertyValueImpl* impl) : m_Impl(impl) {
+  if (m_Impl == nullptr) return;
+  assert(m_Impl->m_Handles == 0 && "a handle takes a value that no other handle holds");
+  m_Impl->m_Handles = 1;
+}
 
-PropertyValueBase::PropertyValueBase(const PropertyValueImpl& impl) : m_Impl(impl.clone()) {}
+PropertyValueBase::PropertyValueBase(const PropertyValueImpl& impl)
+    : PropertyValueBase(impl.clone()) {}
 
-PropertyValueBase::PropertyValueBase(const PropertyValueBase& other)
-    : m_Impl(other.m_Impl ? other.m_Impl->clone() : nullptr) {}
+PropertyValueBase::PropertyValueBase(const PropertyValueBase& other) : m_Impl(nullptr) {
+  if (other.m_Impl == nullptr) return;
+  m_Impl = other.m_Impl->shareable() ? other.m_Impl : other.m_Impl->clone();
+  ++m_Impl->m_Handles;
+}
 
 PropertyValueBase& PropertyValueBase::operator=(const PropertyValueBase& other) {
-  if (this == &other) return *this;
-  if (m_Impl && other.m_Impl) {
-    // Reuse the own implementation object instead of allocating a new one.
-    m_Impl->assign(*other.m_Impl);
-  } else if (other.m_Impl) {
-    m_Impl = other.m_Impl->clone();
-  } else {
-    delete m_Impl;
-    m_Impl = nullptr;
+  if (m_Impl == other.m_Impl) return *this;
+  if (other.m_Impl && !other.m_Impl->shareable()) {
+    // Into the own value where it is this handle's alone, as that allocates least.
+    if (m_Impl && m_Impl->m_Handles == 1) {
+      m_Impl->assign(*other.m_Impl);
+    } else {
+      PropertyValueBase copy(*other.m_Impl);
+      std::swap(m_Impl, copy.m_Impl);
+    }
+    return *this;
   }
+  if (other.m_Impl) ++other.m_Impl->m_Handles;
+  release();
+  m_Impl = other.m_Impl;
   return *this;
 }
 
 PropertyValueBase::~PropertyValueBase() {
-  delete m_Impl;
+  release();
+}
+
+void PropertyValueBase::release() noexcept {
+  if (m_Impl && --m_Impl->m_Handles == 0) delete m_Impl;
+  m_Impl = nullptr;
 }
 
 bool PropertyValueBase::operator==(const PropertyValueBase& other) const {
+  if (m_Impl == other.m_Impl) return true;
   if (m_Impl && other.m_Impl) return m_Impl->equals(*other.m_Impl);
-  return m_Impl == nullptr && other.m_Impl == nullptr;
+  return false;
 }
 
 bool PropertyValueBase::operator<(const PropertyValueBase& other) const {
@@ -53,6 +74,12 @@ const PropertyValueImpl& PropertyValueBase::getImpl() const {
 
 PropertyValueImpl& PropertyValueBase::getImpl() {
   if (!m_Impl) throw OMException("PropertyValueBase::getImpl() impl is NULL");
+  if (m_Impl->m_Handles > 1) {
+    PropertyValueImpl* own = m_Impl->clone();
+    --m_Impl->m_Handles;
+    own->m_Handles = 1;
+    m_Impl = own;
+  }
   return *m_Impl;
 }
 

@@ -1,5 +1,6 @@
 // Helpers behind the generated class definitions: member definitions with the metamodel's
-// fixed flags, and the lazily created, never destroyed definition of each class.
+// fixed flags, the lazily created, never destroyed definition of each class, and the shared
+// initial property values.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,14 @@ om::AssociationDefinition associationDefinition(const std::string& targetClassNa
 /// A maximum of 0 means unbounded.
 om::CompositionDefinition compositionDefinition(const std::string& targetClassName,
                                                 std::size_t minimum, std::size_t maximum);
+
+/// One value per call site (each lambda is a type of its own), shared by every object that
+/// starts with it: a new object allocates nothing for its properties.
+template <class Make>
+const om::PropertyValueBase& initialValue(Make make) {
+  static const om::PropertyValueBase value(new PropertyValue(make()));
+  return value;
+}
 
 /// Built at the first call and kept for the whole process; a failed build leaves `slot` null.
 template <class Definition>

@@ -33,11 +33,12 @@ const om::PropertyValueBase* matchProperty(const std::string& name,
 bool storeMatchingProperty(const std::string& name, const om::PropertyValueBase& value,
                            std::initializer_list<PropertyStore> entries);
 
-/// Reads the new value with the checked getter first, so that a failure leaves the member as is.
+/// Checks the value's type with the checked getter first, so that a failure leaves the member as
+/// is; a value of the member's type is then shared, not copied.
 template <class T>
 void storeProperty(om::PropertyValueBase& member, const om::PropertyValueBase& value) {
-  const T newValue = PropertyTraits<T>::checked(*PropCast(value));
-  *PropCastRef(member) = newValue;
+  PropertyTraits<T>::checked(*PropCast(value));
+  member = value;
 }
 
 /// `other` seen as an X, or null. Mostly `other` is a copy of `self`: of the same class as

@@ -30,8 +30,11 @@ PropertyArg<T> readProperty(const om::PropertyValueBase& member) {
   return PropertyTraits<T>::unchecked(static_cast<const PropertyValue&>(member.getImpl()));
 }
 
+/// Writing the value a member holds leaves it as it is: a value shared with other objects stays
+/// shared.
 template <class T>
 void writeProperty(om::PropertyValueBase& member, const T& value) {
+  if (readProperty<T>(member) == value) return;
   static_cast<PropertyValue&>(member.getImpl()).setUnchecked(value);
 }
 

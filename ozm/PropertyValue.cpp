@@ -263,9 +263,11 @@ const PropertyValue* PropCast(const om::PropertyValueBase& value) {
   return result;
 }
 
-// The value is not const, so neither is its implementation.
+// Through the mutable handle, so that a value shared with copies is this handle's alone first.
 PropertyValue* PropCastRef(om::PropertyValueBase& value) {
-  return const_cast<PropertyValue*>(PropCast(value));
+  auto* result = om::TryCast<PropertyValue>(&value.getImpl());
+  if (result == nullptr) throw std::bad_cast();
+  return result;
 }
 
 }  // namespace ozm

@@ -51,6 +51,8 @@ class PropertyValue final : public om::PropertyValueImpl {
   bool equals(const om::PropertyValueImpl& other) const override;
   bool less(const om::PropertyValueImpl& other) const override;
   bool validate(const om::PropertyDefinition& def, std::string& errorMessage) const override;
+  /// A text hands out references into itself; the other values are plain.
+  bool shareable() const override { return m_Type != btString; }
 
   /// For each type: construction and assignment; the checked getter, which throws "Incorrect
   /// property type" on a value of another type; and the unchecked getter and setter, for

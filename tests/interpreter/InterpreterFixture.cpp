@@ -21,7 +21,7 @@ void replaceChild(om::ObjectModel& model, OID oldChild, OID newChild) {
   std::unique_ptr<om::Object> copy(parent.clone());
   for (const auto& [name, children] : parent.getCompositions()) {
     if (!children.contains(oldChild)) continue;
-    copy->getCompositionRef(name).setAt(children.indexOf(oldChild), newChild);
+    copy->getCompositionRef(std::string(name)).setAt(children.indexOf(oldChild), newChild);
   }
   model.update(*copy);
   if (model.tryFind(oldChild) != nullptr) model.destroyRecursive(oldChild);

@@ -1,8 +1,13 @@
-// Association and composition values: storage forms, checked editing and ordering.
+// Association and composition values: storage forms, checked editing and ordering, and the
+// per-object values by member name.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "objectmodel/Association.h"
 #include "objectmodel/Composition.h"
+#include "objectmodel/MemberValues.h"
 #include "tests/objectmodel/OmExpect.h"
 
 namespace {
@@ -177,6 +182,31 @@ TEST(CompositionValue, BulkInsertAppendsOnlyNewIdentitiesInOrder) {
   EXPECT_EQ(value.asOidVec(), (OidVec{4, 6, 7, 8}));
   EXPECT_OM_THROW(value.insert(OidVec{9, NULL_OID}), "id may not be NULL_OID");
   EXPECT_EQ(value.asOidVec(), (OidVec{4, 6, 7, 8}));  // refused before any change
+}
+
+// Spilling past the inline entries keeps every value; an object of a base class and one of a
+// derived class meet on the names they share, in name order.
+TEST(MemberValues, FindsByNameAndMeetsOnCommonNames) {
+  om::MemberValues<om::CompositionValue> mine;
+  for (const char* name : {"a", "c", "d", "f"}) mine.add(name);
+  om::MemberValues<om::CompositionValue> theirs;
+  for (const char* name : {"b", "c", "d", "e", "f", "g"}) theirs.add(name);
+  *theirs.find("c") = valueOf<om::CompositionValue>({3});
+  *theirs.find("f") = valueOf<om::CompositionValue>({6, 7});
+  EXPECT_EQ(mine.find("b"), nullptr);
+  ASSERT_NE(mine.find("f"), nullptr);
+
+  std::vector<std::size_t> met;
+  om::forCommonMembers(mine, theirs, [&](auto& own, const auto& other) {
+    own = other;
+    met.push_back(other.size());
+  });
+  EXPECT_EQ(met, (std::vector<std::size_t>{1, 0, 2}));
+  EXPECT_EQ(mine.find("c")->get(), 3);
+  EXPECT_EQ(mine.find("f")->at(1), 7);
+  EXPECT_EQ(mine.find("a")->size(), 0u);
+  EXPECT_EQ(mine.size(), 4u);
+  EXPECT_EQ(std::string(mine.begin()->first), "a");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Property value handles and property definitions.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "objectmodel/PropertyDefinition.h"
 #include "ozm/PropertyValue.h"
 #include "tests/objectmodel/OmExpect.h"
@@ -31,9 +33,7 @@ TEST(PropertyValueBase, EmptyHandlesCompareBeforeFilledOnes) {
 
 TEST(PropertyValueBase, AssignmentCoversEveryCombinationOfEmptiness) {
   PropertyValueBase target = handle(1);
-  const ozm::PropertyValue* before = ozm::PropCast(target);
   target = handle(2);
-  EXPECT_EQ(ozm::PropCast(target), before) << "the own implementation is reused";
   EXPECT_EQ(ozm::PropCast(target)->getInt(), 2);
 
   target = kEmpty;
@@ -47,6 +47,24 @@ TEST(PropertyValueBase, AssignmentCoversEveryCombinationOfEmptiness) {
   PropertyValueBase& self = target;
   target = self;
   EXPECT_EQ(ozm::PropCast(target)->getString(), "a");
+}
+
+// Plain values are shared by copies; a write gives the writer a value of its own, whichever side
+// writes. Texts are copied, so that a reference into one follows its holder's writes.
+TEST(PropertyValueBase, CopiesPartOnTheFirstWrite) {
+  PropertyValueBase original = handle(1);
+  PropertyValueBase copy(original);
+  EXPECT_EQ(&std::as_const(copy).getImpl(), &std::as_const(original).getImpl());
+  *ozm::PropCastRef(copy) = 2;
+  EXPECT_EQ(ozm::PropCast(original)->getInt(), 1);
+  copy = original;
+  *ozm::PropCastRef(original) = 3;
+  EXPECT_EQ(ozm::PropCast(copy)->getInt(), 1);
+  EXPECT_EQ(ozm::PropCast(original)->getInt(), 3);
+
+  PropertyValueBase text = handle(std::string("a"));
+  const PropertyValueBase textCopy(text);
+  EXPECT_NE(&textCopy.getImpl(), &std::as_const(text).getImpl());
 }
 
 TEST(PropertyValueBase, TakesOwnershipOfAPointer) {

@@ -116,7 +116,9 @@ class ModelTest : public ::testing::Test {
       const om::Object& object = OM.find(oid);
       std::vector<std::pair<OID, std::string>> children;
       for (const auto& [name, value] : object.getCompositions()) {
-        for (size_t i = 0; i < value.size(); ++i) children.emplace_back(value.at(i), name + ": ");
+        for (size_t i = 0; i < value.size(); ++i) {
+          children.emplace_back(value.at(i), std::string(name) + ": ");
+        }
       }
       for (auto child = children.rbegin(); child != children.rend(); ++child) {
         pending.push_back(*child);

@@ -5,7 +5,11 @@ from .base import Family
 
 
 def value_constructor(member):
-    return f"new ozm::PropertyValue({member.cpp_default})"
+    # A text is never shared (references into it follow its writes); other values start shared.
+    value = f"ozm::PropertyValue({member.cpp_default})"
+    if member.cpp_type == "std::string":
+        return f"new {value}"
+    return f"initialValue([] {{ return {value}; }})"
 
 
 def constructor(head, initializers, body):
