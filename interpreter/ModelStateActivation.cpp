@@ -101,7 +101,7 @@ bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
   skipIdentities(1);
   takeChildIdentity();
   singleStepActivate(call);
-  assert(silentStretch == nullptr && "a call's thread enter ends the silent stretch");
+  assert(SilentStretch::isEmpty(silentStretch) && "a call's thread enter ends the silent stretch");
   skipIdentities(silentCopies);
   return true;
 }

@@ -169,7 +169,7 @@ void ModelState::takeAlternative(const ozm::BehaviourStatement& alternative) {
 void ModelState::branchInto(const ozm::CompoundStatement& compound,
                             const std::vector<const ozm::BehaviourStatement*>& alternatives) {
   ChoiceOutlook outlook;
-  if (silentStretch == nullptr)
+  if (SilentStretch::isEmpty(silentStretch))
     outlook = outlookOf(*this, instance->choiceOf(compound), alternatives, activationEvent.str());
   std::size_t survivors = 0;
   for (std::size_t i = 0; i < alternatives.size(); ++i) survivors += outlook.survives(i) ? 1 : 0;

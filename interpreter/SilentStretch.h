@@ -22,6 +22,12 @@ class SilentStretch {
   /// missing stretch and an empty one add the same.
   static void appendKey(const std::shared_ptr<SilentStretch>& stretch, class StateKey& key);
 
+  /// Whether no step was taken since the last synchronisation: a missing stretch, or one that a
+  /// synchronising step emptied in place.
+  static bool isEmpty(const std::shared_ptr<SilentStretch>& stretch) {
+    return stretch == nullptr || stretch->live == 0;
+  }
+
   /// Whether an older step of the stretch, of the same activation, is below `last`.
   bool repeats(const ProgramStep& last) const;
 
