@@ -214,7 +214,19 @@ class ModelState {
   // ---- Statement stepping (ModelStateStepping.cpp) ----
 
   /// Steps until the state has children or stops.
-  void runToNextBranchPoint();
+  void runToNextBranchPoint() {
+    runToNextBranchPoint([](const ModelState&) {});
+  }
+  /// The same; `betweenSteps` sees the state before each step, and once more where it stops.
+  template <class BetweenSteps>
+  void runToNextBranchPoint(BetweenSteps&& betweenSteps) {
+    while (continuations.empty()) {
+      betweenSteps(*this);
+      if (isProgramExecutionStopped()) break;
+      singleStep();
+      CheckLivelock();
+    }
+  }
   void singleStep();
   void stepInto(const ozm::BehaviourStatement& statement);
   void stepIntoImperativeCompound(const ozm::CompoundStatement& compound);

@@ -22,14 +22,6 @@ void ModelState::recordStatement(const ozm::BehaviourStatement& st) {
   trace(ProgramStep::Statement(st, variables, activationEvent));
 }
 
-void ModelState::runToNextBranchPoint() {
-  while (continuations.empty()) {
-    if (isProgramExecutionStopped()) break;
-    singleStep();
-    CheckLivelock();
-  }
-}
-
 void ModelState::singleStep() {
   if (programCounter.IsCurrentScopeDepleted()) {
     returnFromCurrentScope();

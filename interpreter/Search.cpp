@@ -110,15 +110,11 @@ void noteArrival(const ModelState& state, std::size_t& reached, TraceFronts& fro
   fronts.keep(state);
 }
 
-/// ModelState::runToNextBranchPoint, noting every position at which the state stands between
+/// Runs the state to its next branch point, noting every position at which it stands between
 /// two steps.
 void runNotingArrivals(ModelState& state, std::size_t& reached, TraceFronts& fronts) {
-  while (state.continuations.empty()) {
-    noteArrival(state, reached, fronts);
-    if (state.isProgramExecutionStopped()) break;
-    state.singleStep();
-    state.CheckLivelock();
-  }
+  state.runToNextBranchPoint(
+      [&](const ModelState& between) { noteArrival(between, reached, fronts); });
 }
 
 /// The states still to run. Without merging, depth first with children in creation order: the
