@@ -1,7 +1,10 @@
-// The models written in the README and in docs/ are complete model files that load, so that the
-// guide cannot go stale. A fenced block tagged "ozm" is a model file ("ozm file=<name>" names it,
-// for the blocks that import it); one tagged "ozm rejected" is a model that the checks refuse,
-// and the next fenced block holds the problems they print, one a line.
+// The models and the sessions written in the README and in docs/ are true, so that the guide
+// cannot go stale. A fenced block tagged "ozm" is a model file ("ozm file=<name>" names it, for
+// the blocks that import it); one tagged "ozm rejected" is a model that the checks refuse, and
+// the next fenced block holds the problems they print, one a line. In a block tagged "sh", a
+// line "$ <program> <arguments>" runs one of the programs on the last model before it, saved as
+// model.ozm (or, with no model before it, in the repository's root), and the lines up to the
+// next "$ " are its standard output; a first or last line "..." stands for what is left out.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "interpreter/File.h"
+#include "tests/e2e/CaseFolders.h"
 
 namespace {
 
@@ -136,6 +140,84 @@ std::vector<std::string> docNames() {
   return names;
 }
 
+/// The model's scratch folder, holding it and every named file of the doc, ready to be imported.
+fs::path writeModelFolder(const std::string& docName, const std::vector<ModelBlock>& models,
+                          const ModelBlock& model) {
+  const fs::path folder = scratchFolder(docName, model.line);
+  for (const ModelBlock& other : models) {
+    if (other.fileName != "model.ozm") std::ofstream(folder / other.fileName) << other.text;
+  }
+  std::ofstream(folder / model.fileName) << model.text;
+  return folder;
+}
+
+struct Session {
+  int line = 0;                   // of the command
+  std::vector<std::string> args;  // the program as written first
+  std::string expected;
+};
+
+/// The words of a command line; double quotes group, as the shell's do here.
+std::vector<std::string> commandWords(const std::string& command) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  bool inWord = false;
+  for (const char c : command) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == ' ' && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+std::vector<Session> sessions(const Block& block) {
+  std::vector<Session> found;
+  std::istringstream lines(block.text);
+  std::string line;
+  for (int number = block.line + 1; std::getline(lines, line); ++number) {
+    if (line.starts_with("$ ")) {
+      found.push_back({number, commandWords(line.substr(2)), ""});
+    } else if (!found.empty()) {
+      found.back().expected += line + '\n';
+    }
+  }
+  return found;
+}
+
+/// The program that a session names, by its file name; empty for any other command.
+std::string programPath(const std::string& written) {
+  const std::string name = fs::path(written).filename().string();
+  if (name == "lanechart") return OZM_LANECHART;
+  if (name == "stepahead") return OZM_STEPAHEAD;
+  if (name == "stepundo") return OZM_STEPUNDO;
+  return "";
+}
+
+/// Whether the output is the expected text, where a first or last line "..." leaves out the
+/// output's beginning or its end.
+bool shows(const std::string& output, std::string expected) {
+  const std::string gap = "...\n";
+  if (expected.starts_with(gap)) {
+    expected.erase(0, gap.size());
+    return output.ends_with(expected);
+  }
+  if (expected.ends_with(gap)) {
+    expected.erase(expected.size() - gap.size());
+    return output.starts_with(expected);
+  }
+  return output == expected;
+}
+
 class DocModels : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DocModels, EveryModelLoadsOrFailsAsTheTextSays) {
@@ -145,16 +227,37 @@ TEST_P(DocModels, EveryModelLoadsOrFailsAsTheTextSays) {
     EXPECT_FALSE(models.empty()) << docName << ": no block tagged \"ozm\"";
   }
   for (const ModelBlock& model : models) {
-    const fs::path folder = scratchFolder(docName, model.line);
-    // Every named file of the doc lies beside the model, ready to be imported.
-    for (const ModelBlock& other : models) {
-      if (other.fileName != "model.ozm") std::ofstream(folder / other.fileName) << other.text;
-    }
-    std::ofstream(folder / model.fileName) << model.text;
+    const fs::path folder = writeModelFolder(docName, models, model);
     EXPECT_EQ(loadProblems(folder, model.fileName), model.problems)
         << docName << ":" << model.line << ": the model "
         << (model.rejected ? "fails otherwise than the text says" : "does not load");
     fs::remove_all(folder);
+  }
+}
+
+TEST_P(DocModels, EverySessionPrintsWhatTheTextShows) {
+  const std::string& docName = GetParam();
+  const std::vector<ModelBlock> models = modelBlocks(docName);
+  for (const Block& block : fencedBlocks(SourceDir / docName)) {
+    if (block.tag != "sh") continue;
+    const ModelBlock* model = nullptr;
+    for (const ModelBlock& candidate : models) {
+      if (candidate.line < block.line && candidate.fileName == "model.ozm" && !candidate.rejected) {
+        model = &candidate;
+      }
+    }
+    const fs::path folder = model ? writeModelFolder(docName, models, *model) : SourceDir;
+    for (const Session& session : sessions(block)) {
+      const std::string program = programPath(session.args.front());
+      if (program.empty()) continue;
+      const std::vector<std::string> args(session.args.begin() + 1, session.args.end());
+      const e2e::ProgramOutcome outcome =
+          e2e::PreparedCase(folder).run(program, session.args.front(), args);
+      EXPECT_TRUE(shows(outcome.out, session.expected))
+          << docName << ":" << session.line << ": the session prints otherwise:\n"
+          << outcome.out << outcome.err;
+    }
+    if (model) fs::remove_all(folder);
   }
 }
 
