@@ -33,13 +33,19 @@ run_ctest() {
   return 0
 }
 
-# The tree follows its own .clang-format.
+# The tree follows its own .clang-format; status 2 means that the wrong release is installed.
 mkdir -p "$root/build"
-if "$root/scripts/check-format.sh" >"$root/build/format.log" 2>&1; then
+formatStatus=0
+"$root/scripts/check-format.sh" >"$root/build/format.log" 2>&1 || formatStatus=$?
+if ((formatStatus == 0)); then
   summary+=("format: every C++ file follows .clang-format")
 else
   cat "$root/build/format.log"
-  summary+=("format: files differ from .clang-format (scripts/check-format.sh)")
+  if ((formatStatus == 2)); then
+    summary+=("format: not checked, $(sed 's/^check-format.sh: //' "$root/build/format.log")")
+  else
+    summary+=("format: files differ from .clang-format (scripts/check-format.sh)")
+  fi
   status=1
 fi
 
