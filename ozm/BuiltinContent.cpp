@@ -24,6 +24,36 @@ auto findByName(const View& view, const std::string& name) -> typename View::val
   return nullptr;
 }
 
+/// A built-in found before, by identity, with the model it was found in: the passes ask for the
+/// built-ins once per object, and finding one by name scans a list that grows with the model.
+struct Remembered {
+  const om::ObjectModel* model = nullptr;
+  OID id = NULL_OID;
+};
+
+/// The remembered object while it is still a T of that name held by `container`, else null.
+template <typename T>
+const T* recall(const Remembered& known, const om::ObjectModel& OM, const om::Object& container,
+                const std::string& name) {
+  if (known.model != &OM) return nullptr;
+  const om::Object* object = OM.tryFind(known.id);
+  if (object == nullptr || !om::IsType<T>(*object)) return nullptr;
+  const T& found = om::AsType<T>(*object);
+  if (found.getName() != name || OM.tryGetParent(*object) != &container) return nullptr;
+  return &found;
+}
+
+/// The first element of `viewOf()` named `name`, remembered in `known`; the view is built only
+/// when the remembered one is gone.
+template <typename T, typename ViewOf>
+const T* findBuiltin(Remembered& known, const om::ObjectModel& OM, const om::Object& container,
+                     const std::string& name, ViewOf viewOf) {
+  if (const T* recalled = recall<T>(known, OM, container, name)) return recalled;
+  const T* found = findByName(viewOf(), name);
+  if (found != nullptr) known = {&OM, found->getOid()};
+  return found;
+}
+
 /// A committed new built-in; the empty name is the class default and is not written.
 template <typename T>
 OID createBuiltin(om::ObjectModel& OM, const std::string& name) {
@@ -59,12 +89,14 @@ const Root& GetRoot(const om::ObjectModel& OM) {
 }
 
 const Namespace* GetDefaultNamespace(const om::ObjectModel& OM) {
-  return findByName(GetRoot(OM).getNamespaces(), GlobalNamespaceName);
+  thread_local Remembered known;
+  const Root& root = GetRoot(OM);
+  return findBuiltin<Namespace>(known, OM, root, GlobalNamespaceName,
+                                [&] { return root.getNamespaces(); });
 }
 
 const Namespace& GetDefaultNamespace(om::ObjectModel& OM) {
-  if (const Namespace* found = findByName(GetRoot(OM).getNamespaces(), GlobalNamespaceName))
-    return *found;
+  if (const Namespace* found = GetDefaultNamespace(std::as_const(OM))) return *found;
   const OID created = createBuiltin<Namespace>(OM, GlobalNamespaceName);
   Root root(GetRoot(OM));
   root.addToNamespaces(created);
@@ -73,13 +105,16 @@ const Namespace& GetDefaultNamespace(om::ObjectModel& OM) {
 }
 
 const Namespace* GetOzmNamespace(const om::ObjectModel& OM) {
+  thread_local Remembered known;
   const Namespace* global = GetDefaultNamespace(OM);
-  return global ? findByName(global->getNamespaces(), OzmNamespaceName) : nullptr;
+  if (global == nullptr) return nullptr;
+  return findBuiltin<Namespace>(known, OM, *global, OzmNamespaceName,
+                                [&] { return global->getNamespaces(); });
 }
 
 const Namespace& GetOzmNamespace(om::ObjectModel& OM) {
+  if (const Namespace* found = GetOzmNamespace(std::as_const(OM))) return *found;
   Namespace global(GetDefaultNamespace(OM));
-  if (const Namespace* found = findByName(global.getNamespaces(), OzmNamespaceName)) return *found;
   const OID created = createBuiltin<Namespace>(OM, OzmNamespaceName);
   global.addToNamespaces(created);
   OM.update(global);
@@ -87,16 +122,16 @@ const Namespace& GetOzmNamespace(om::ObjectModel& OM) {
 }
 
 const InterfaceDeclaration* GetDefaultInterface(const om::ObjectModel& OM) {
+  thread_local Remembered known;
   const Namespace* global = GetDefaultNamespace(OM);
-  return global ? findByName(global->getObjInterfaceDeclaration(), DefaultInterfaceName) : nullptr;
+  if (global == nullptr) return nullptr;
+  return findBuiltin<InterfaceDeclaration>(known, OM, *global, DefaultInterfaceName,
+                                           [&] { return global->getObjInterfaceDeclaration(); });
 }
 
 const InterfaceDeclaration& GetDefaultInterface(om::ObjectModel& OM) {
+  if (const InterfaceDeclaration* found = GetDefaultInterface(std::as_const(OM))) return *found;
   Namespace global(GetDefaultNamespace(OM));
-  if (const InterfaceDeclaration* found =
-          findByName(global.getObjInterfaceDeclaration(), DefaultInterfaceName)) {
-    return *found;
-  }
   const OID created = createBuiltin<InterfaceDeclaration>(OM, DefaultInterfaceName);
   global.addToModels(created);
   OM.update(global);
@@ -104,13 +139,16 @@ const InterfaceDeclaration& GetDefaultInterface(om::ObjectModel& OM) {
 }
 
 const EventDeclaration* GetIllegalEvent(const om::ObjectModel& OM) {
+  thread_local Remembered known;
   const InterfaceDeclaration* intf = GetDefaultInterface(OM);
-  return intf ? findByName(intf->getEvents(), IllegalEventName) : nullptr;
+  if (intf == nullptr) return nullptr;
+  return findBuiltin<EventDeclaration>(known, OM, *intf, IllegalEventName,
+                                       [&] { return intf->getEvents(); });
 }
 
 const EventDeclaration& GetIllegalEvent(om::ObjectModel& OM) {
+  if (const EventDeclaration* found = GetIllegalEvent(std::as_const(OM))) return *found;
   InterfaceDeclaration intf(GetDefaultInterface(OM));
-  if (const EventDeclaration* found = findByName(intf.getEvents(), IllegalEventName)) return *found;
   EventDeclaration event(create<EventDeclaration>(OM));
   event.setName(IllegalEventName);
   event.setDirection(edirOut);
@@ -121,9 +159,12 @@ const EventDeclaration& GetIllegalEvent(om::ObjectModel& OM) {
 }
 
 const TypeDeclaration& GetBoolTypeDeclaration(om::ObjectModel& OM) {
-  // Asked for once per interface by the passes: find it without copying the namespace.
+  thread_local Remembered known;
   const Namespace& existing = GetDefaultNamespace(OM);
-  if (const TypeDeclaration* found = findByName(existing.getTypes(), BoolTypeName)) return *found;
+  if (const TypeDeclaration* found = findBuiltin<TypeDeclaration>(
+          known, OM, existing, BoolTypeName, [&] { return existing.getTypes(); })) {
+    return *found;
+  }
   Namespace global(existing);
   const OID created = createBuiltin<TypeDeclaration>(OM, BoolTypeName);
   global.addToTypes(created);
@@ -140,10 +181,17 @@ bool IsDefaultInterface(const InterfaceDeclaration& intf) {
 }
 
 bool IsIllegal(const EventInstance& e) {
-  const EventDeclaration* illegal = GetIllegalEvent(std::as_const(e.getOwner()));
-  if (!illegal) return false;
+  // Asked for every event instance: one resolved to an event of another name is not it.
   const EventReference& event = e.getEvent();
-  return event.hasDeclaration() && event.getDeclarationOid() == illegal->getOid();
+  if (!event.hasDeclaration()) return false;
+  const om::ObjectModel& OM = std::as_const(e.getOwner());
+  const om::Object* declaration = OM.tryFind(event.getDeclarationOid());
+  if (declaration == nullptr || !om::IsType<EventDeclaration>(*declaration) ||
+      om::AsType<EventDeclaration>(*declaration).getName() != IllegalEventName) {
+    return false;
+  }
+  const EventDeclaration* illegal = GetIllegalEvent(OM);
+  return illegal != nullptr && illegal->getOid() == declaration->getOid();
 }
 
 const File& GetFile(const om::ObjectModel& objectModel, const std::string& fileName) {

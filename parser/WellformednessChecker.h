@@ -22,7 +22,7 @@ class SystemGraph;
 /// Every check yields true when it recorded nothing and runs all its sub-checks regardless.
 class WellformednessChecker : public ParserBase {
  public:
-  /// A statement check that checkRecursive applies to every statement of a tree.
+  /// A statement check that checkEach applies to every statement of a tree.
   using StatementCheck =
       std::function<bool(WellformednessChecker&, const ozm::BehaviourStatement&)>;
 
@@ -55,8 +55,9 @@ class WellformednessChecker : public ParserBase {
   // Behaviours, functions and statements.
   bool checkWellformednessBehaviour(const ozm::Behaviour& behaviour);
   bool checkWellformednessFunction(const ozm::FunctionDeclaration& function);
-  /// Pre-order: every statement of the tree is checked exactly once.
-  bool checkRecursive(const ozm::BehaviourStatement& st, const StatementCheck& check);
+  /// Checks each of the statements, in their order (a tree's pre-order), once.
+  bool checkEach(const std::vector<const ozm::BehaviourStatement*>& statements,
+                 const StatementCheck& check);
   bool checkDirection(const ozm::BehaviourStatement& st);
   bool checkOnOrBlockingSeen(const ozm::BehaviourStatement& st, bool onSeen, bool blockingSeen);
   bool checkBlocking(const ozm::BehaviourStatement& st);

@@ -50,23 +50,27 @@ bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b
   }
   ok = checkRecursion(b) && ok;
   const ozm::CompoundStatement& top = b.getStatement();
-  ok = checkRecursive(top, &WellformednessChecker::checkDirection) && ok;
+  // Walked once for every statement check: none of the checks up to the modeling check
+  // changes the tree.
+  const std::vector<const ozm::BehaviourStatement*> statements = preorder(top);
+  ok = checkEach(statements, &WellformednessChecker::checkDirection) && ok;
   ok = checkOnOrBlockingSeen(top, false, false) && ok;
   ok = checkBlocking(top) && ok;
   ok = checkMixingRelaxedVec(top.getStatements()) && ok;
-  ok = checkRecursive(top, &WellformednessChecker::checkValued) && ok;
-  ok = checkRecursive(top, &WellformednessChecker::checkNoReturn) && ok;
-  ok = checkRecursive(top, &WellformednessChecker::checkReply) && ok;
-  ok = checkRecursive(top, &WellformednessChecker::checkMissingReply) && ok;
+  ok = checkEach(statements, &WellformednessChecker::checkValued) && ok;
+  ok = checkEach(statements, &WellformednessChecker::checkNoReturn) && ok;
+  ok = checkEach(statements, &WellformednessChecker::checkReply) && ok;
+  ok = checkEach(statements, &WellformednessChecker::checkMissingReply) && ok;
   return checkModeling(b) && ok;
 }
 
 bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDeclaration& f) {
   const ozm::CompoundStatement& body = f.getStatement();
   bool ok = checkMixingImperative(body);
-  ok = checkRecursive(body, &WellformednessChecker::checkDirection) && ok;
-  ok = checkRecursive(body, &WellformednessChecker::checkValued) && ok;
-  ok = checkRecursive(body, &WellformednessChecker::checkReply) && ok;
+  const std::vector<const ozm::BehaviourStatement*> statements = preorder(body);
+  ok = checkEach(statements, &WellformednessChecker::checkDirection) && ok;
+  ok = checkEach(statements, &WellformednessChecker::checkValued) && ok;
+  ok = checkEach(statements, &WellformednessChecker::checkReply) && ok;
   if (hasReturn(body)) return ok;
   if (f.hasReturnType()) {
     errorNaming(copyName(f), Prefix + "Function does not return a value in all cases: ");
@@ -76,10 +80,10 @@ bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDecla
   return ok;
 }
 
-bool WellformednessChecker::checkRecursive(const ozm::BehaviourStatement& st,
-                                           const StatementCheck& check) {
+bool WellformednessChecker::checkEach(const std::vector<const ozm::BehaviourStatement*>& statements,
+                                      const StatementCheck& check) {
   bool ok = true;
-  for (const ozm::BehaviourStatement* each : preorder(st)) ok = check(*this, *each) && ok;
+  for (const ozm::BehaviourStatement* each : statements) ok = check(*this, *each) && ok;
   return ok;
 }
 

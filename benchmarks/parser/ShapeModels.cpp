@@ -1,6 +1,13 @@
 // The model texts of the load ladder. Each text loads without errors; the benchmark checks it.
 #include "ShapeModels.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+
 namespace bench {
 
 std::string mixedLines(int lines) {
@@ -175,6 +182,61 @@ std::string elseIfChain(int branches) {
                        repeated("else if (b) b = true;\n", branches - 1) + "}\n");
 }
 
+/// The richer seed models side by side: seven interfaces in the global namespace, a namespace,
+/// systems, an asynchronous port, `illegal` and `blocking`.
+const char* const RichModels[] = {"gate.ozm", "relay.ozm", "vending.ozm", "workbench.ozm"};
+/// Every name those models declare outside an interface or a component.
+const std::set<std::string> RichGlobalNames = {
+    "Level",  "ISensor", "ILog", "IPanel", "Gate",  "IJob",   "ISync", "Relay",
+    "Worker", "Plant",   "shop", "Vendor", "ITask", "IStart", "Hand",  "Bench"};
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool isWordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+/// `text` with every word of `names` followed by `suffix`.
+std::string renamed(const std::string& text, const std::set<std::string>& names,
+                    const std::string& suffix) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size();) {
+    if (!isWordChar(text[i])) {
+      result += text[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && isWordChar(text[end])) ++end;
+    const std::string word = text.substr(i, end - i);
+    result += names.count(word) != 0 ? word + suffix : word;
+    i = end;
+  }
+  return result;
+}
+
+std::string richModels() {
+  std::string text;
+  for (const char* file : RichModels) text += fileText(std::string(OZM_FUZZ_MODELS_DIR "/") + file);
+  return text;
+}
+
+// Copies of the rich models, each with its global names numbered: what a real model of many
+// files looks like, with a global namespace that grows with the model.
+std::string richCopies(int lines) {
+  static const std::string unit = richModels();
+  static const auto unitLines = static_cast<int>(std::count(unit.begin(), unit.end(), '\n'));
+  std::string text;
+  for (int i = 0, written = 0; written < lines; ++i, written += unitLines) {
+    text += renamed(unit, RichGlobalNames, "_" + std::to_string(i));
+  }
+  return text;
+}
+
 const std::vector<int> Decades = {100, 1000, 10000};
 const std::vector<int> NextDecade = {100000};
 
@@ -183,6 +245,7 @@ const std::vector<int> NextDecade = {100000};
 const std::vector<Shape>& loadShapes() {
   static const std::vector<Shape> shapes = {
       {"MixedLines", "line", mixedLines, {1000, 10000, 100000}, {1000000}},
+      {"RichCopies", "line", richCopies, {1000, 10000, 100000}, {1000000}},
       {"NestedIf", "level", nestedIfs, Decades, NextDecade},
       {"NestedGuards", "level", nestedGuards, Decades, NextDecade},
       {"BlockingAtEveryDepth", "level", blockingAtEveryDepth, Decades, NextDecade},

@@ -149,6 +149,48 @@ TEST_F(BuiltinContentTest, NewBuiltinsAreAppendedAfterDeclaredContent) {
   EXPECT_THAT(global.getModels(), ElementsAre(&get<ModelDeclaration>(component), &intf));
 }
 
+TEST_F(BuiltinContentTest, ABuiltinRenamedOrRemovedSinceItWasFoundIsLookedUpAgain) {
+  EventDeclaration renamed(GetIllegalEvent(OM));
+  renamed.setName("legal");
+  OM.update(renamed);
+  EXPECT_EQ(GetIllegalEvent(readOnly()), nullptr);
+  const EventDeclaration& remade = GetIllegalEvent(OM);
+  EXPECT_NE(remade.getOid(), renamed.getOid());
+
+  InterfaceDeclaration intf(*GetDefaultInterface(readOnly()));
+  intf.removeFromEvents(remade.getOid());
+  OM.update(intf);
+  EXPECT_EQ(GetIllegalEvent(readOnly()), nullptr);
+
+  Namespace global(*GetDefaultNamespace(readOnly()));
+  global.removeFromModels(intf.getOid());
+  OM.update(global);
+  EXPECT_EQ(GetDefaultInterface(readOnly()), nullptr);
+  EXPECT_EQ(GetIllegalEvent(readOnly()), nullptr);
+}
+
+TEST_F(BuiltinContentTest, EveryModelHasBuiltinsOfItsOwn) {
+  using Lookup = OID (*)(om::ObjectModel&);
+  const Lookup lookups[] = {
+      [](om::ObjectModel& m) { return GetDefaultNamespace(m).getOid(); },
+      [](om::ObjectModel& m) { return GetOzmNamespace(m).getOid(); },
+      [](om::ObjectModel& m) { return GetDefaultInterface(m).getOid(); },
+      [](om::ObjectModel& m) { return GetIllegalEvent(m).getOid(); },
+      [](om::ObjectModel& m) { return GetBoolTypeDeclaration(m).getOid(); },
+  };
+  ozm::Factory otherFactory;
+  om::ObjectModel other(otherFactory);
+  other.createRecursive(Root::ClassName);
+  for (const Lookup lookup : lookups) {
+    const OID here = lookup(OM);
+    const OID there = lookup(other);
+    EXPECT_NE(here, there);
+    EXPECT_EQ(&other.find(there).getOwner(), &other);
+    EXPECT_EQ(lookup(OM), here);
+    EXPECT_EQ(lookup(other), there);
+  }
+}
+
 TEST_F(BuiltinContentTest, IsDefaultInterfaceComparesIdentity) {
   const InterfaceDeclaration& defaultInterface = GetDefaultInterface(OM);
   EXPECT_TRUE(IsDefaultInterface(defaultInterface));
