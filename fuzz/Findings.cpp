@@ -1,4 +1,4 @@
-// Reporting findings, the list of faults already handed on, and the strict JSON requirement.
+// Reporting findings, the list of faults already handed on, and the JSON requirement.
 #include "Findings.h"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "LibraryJson.h"
 #include "StrictJson.h"
 
 namespace fuzzcheck {
@@ -39,11 +40,16 @@ bool isKnownFault(std::string_view message) {
 }
 
 void requireStrictJson(const char* what, std::string_view json) {
-  const auto problem = strictJsonProblem(json);
+  const char* judge = "the strict checker";
+  auto problem = strictJsonProblem(json);
+  if (!problem) {
+    judge = "the library parser";
+    problem = libraryJsonProblem(json);
+  }
   if (!problem) return;
   const std::size_t from = problem->at < 200 ? 0 : problem->at - 200;
-  reportFinding(std::string(what) + " is not strict JSON: " + problem->what + " at byte " +
-                std::to_string(problem->at) + "\n--- near there:\n" +
+  reportFinding(std::string(what) + " is not JSON to " + judge + ": " + problem->what +
+                " at byte " + std::to_string(problem->at) + "\n--- near there:\n" +
                 std::string(json.substr(from, 400)));
 }
 

@@ -33,7 +33,8 @@ bool runGuarded(const char* what, Work&& work) {
   return false;
 }
 
-/// Checks `json` with the strict checker; a problem is a finding, shown with the text near it.
+/// Checks `json` with the strict checker, then with the library parser; a problem is a finding,
+/// shown with the text near it.
 void requireStrictJson(const char* what, std::string_view json);
 
 }  // namespace fuzzcheck

@@ -48,8 +48,12 @@ for line in "${lines[@]}"; do
   ((processes > 1)) && parallel=(-fork="$processes")
   log="$logs/$target.log"
   crashed=0
+  # The power schedule looks up every feature of every run in its list of rare features; left at
+  # its default that list keeps each feature seen fewer than 256 times, tens of thousands here,
+  # and the look-ups cost several times the run itself. Held to the rarest hundred it stays cheap.
   (cd "$workdir" && "$build/$target" "${parallel[@]}" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb=2048 -dict="$root/fuzz/$dict" -artifact_prefix="$findings/" \
+    -rss_limit_mb=2048 -entropic_feature_frequency_threshold=1 \
+    -dict="$root/fuzz/$dict" -artifact_prefix="$findings/" \
     -print_final_stats=1 "$corpus" "${seeds[@]}" </dev/null >"$log" 2>&1) || crashed=1
   found=$(find "$findings" -type f | wc -l)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

@@ -6,8 +6,10 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build bison flex libboost-dev python3)
 if [ "${1:-}" = "--tests" ]; then
-  # The distribution's default clang, and the sanitizer and libFuzzer runtimes that match it.
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev clang-format)
+  # The distribution's default clang, and the sanitizer and libFuzzer runtimes that match it; a
+  # JSON parser library, the fuzz checks' second opinion beside their own strict checker.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev clang-format
+             nlohmann-json3-dev)
 fi
 
 missing=()

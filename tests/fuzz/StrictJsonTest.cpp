@@ -1,18 +1,22 @@
-// The fuzz targets' strict JSON checker: a checker that lets a bad text pass would hide every
-// fault of the diagram writer, so each rule it enforces has a case.
+// The fuzz targets' JSON checkers: a checker that lets a bad text pass would hide every fault of
+// the diagram writer, so each rule the strict checker enforces has a case, and the library
+// parser judges every case alike but duplicate names, so that the two read the RFC the same.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "LibraryJson.h"
 #include "StrictJson.h"
 
 namespace {
 
+using fuzzcheck::libraryJsonProblem;
 using fuzzcheck::strictJsonProblem;
 
 struct Case {
   const char* name;
   std::string text;
+  bool libraryAccepts = false;  ///< for a rejected text the library parser allows
 };
 
 class AcceptedJson : public ::testing::TestWithParam<Case> {};
@@ -21,10 +25,13 @@ class RejectedJson : public ::testing::TestWithParam<Case> {};
 TEST_P(AcceptedJson, HasNoProblem) {
   const auto problem = strictJsonProblem(GetParam().text);
   EXPECT_FALSE(problem) << problem->what << " at " << problem->at;
+  const auto libraryProblem = libraryJsonProblem(GetParam().text);
+  EXPECT_FALSE(libraryProblem) << libraryProblem->what;
 }
 
 TEST_P(RejectedJson, HasAProblem) {
   EXPECT_TRUE(strictJsonProblem(GetParam().text));
+  EXPECT_EQ(!libraryJsonProblem(GetParam().text), GetParam().libraryAccepts);
 }
 
 const Case kAccepted[] = {
@@ -44,7 +51,7 @@ const Case kRejected[] = {
     {"leading_comma", "[,1]"},
     {"missing_colon", R"({"a" 1})"},
     {"name_not_a_string", "{a:1}"},
-    {"duplicate_name", R"({"a":1,"a":2})"},
+    {"duplicate_name", R"({"a":1,"a":2})", true},
     {"unclosed", "[[]"},
     {"closed_twice", "[]]"},
     {"mismatched_close", "[}"},
@@ -82,6 +89,9 @@ TEST(StrictJsonProblem, SaysWhereReadingStopped) {
   const auto problem = strictJsonProblem("[1,\n2,]");
   ASSERT_TRUE(problem);
   EXPECT_EQ(problem->at, 6u);
+  const auto libraryProblem = libraryJsonProblem("[1,\n2,]");
+  ASSERT_TRUE(libraryProblem);
+  EXPECT_EQ(libraryProblem->at, 6u);
 }
 
 }  // namespace
