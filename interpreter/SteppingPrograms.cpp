@@ -13,8 +13,10 @@ namespace {
 using Trace = std::vector<std::string>;
 using Instance = std::shared_ptr<const ModelInstance>;
 
+/// One event a line, flushed once: a long trace is no longer one write per event.
 void printEvents(const Trace& events, std::ostream& out) {
-  for (const std::string& event : events) out << event << std::endl;
+  for (const std::string& event : events) out << event << '\n';
+  out.flush();
 }
 
 /// An interface's events carry its name and a dot; the interpreter names them without.
@@ -68,11 +70,11 @@ Trace forcedExtension(const Instance& instance, QuestionSearch& search) {
 }  // namespace
 
 void printManual(const std::string& programName, std::ostream& out) {
-  out << "Synopsis: " << programName << " -m <modelname> [-t <tracefile>] [-T <trace>] OZMFILE"
-      << std::endl;
-  out << "Reads named event trace from <tracefile>, <trace> or STDIN and outputs list of "
+  out << "Synopsis: " << programName << " -m <modelname> [-t <tracefile>] [-T <trace>] OZMFILE\n"
+      << "Reads named event trace from <tracefile>, <trace> or STDIN and outputs list of "
          "events with\n"
-      << "which event trace for <modelname> can be extended to STDOUT." << std::endl;
+      << "which event trace for <modelname> can be extended to STDOUT.\n"
+      << std::flush;
 }
 
 void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEventTrace,
@@ -144,9 +146,10 @@ void removeForcedEvents(const Instance& instance, Trace& namedEventTrace) {
 
 void printManual(const std::string& programName, std::ostream& out) {
   out << "Synopsis: " << programName
-      << " -m <modelname> [-f <modelpath>] [-t <tracefile>] [-T <trace>] OZMFILE" << std::endl;
-  out << "Reads named event trace from <tracefile>, <trace> or STDIN, "
-      << "and outputs the trace resulting from a logical 'back' to STDOUT." << std::endl;
+      << " -m <modelname> [-f <modelpath>] [-t <tracefile>] [-T <trace>] OZMFILE\n"
+      << "Reads named event trace from <tracefile>, <trace> or STDIN, "
+      << "and outputs the trace resulting from a logical 'back' to STDOUT.\n"
+      << std::flush;
 }
 
 void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEventTrace,
