@@ -3,7 +3,9 @@
 #include "interpreter/CommandLineUtil.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "interpreter/AnswerOutput.h"
 #include "interpreter/File.h"
 #include "interpreter/TraceChannel.h"
 
@@ -211,25 +214,19 @@ int runModelProgramUnguarded(int argc, const char* const argv[], OptionTableSour
   return 0;
 }
 
-/// The last word of a failed run. Standard error may itself fail (it may have been closed, or
-/// set to throw); the run then ends silently with the same status.
-void reportFailure(const char* text) noexcept {
+/// The last word of a failed run: `text`, then `reason` when given. Standard error may itself
+/// fail (it may have been closed, or set to throw); the run then ends silently with the same
+/// status.
+void reportFailure(const char* text, const char* reason = "") noexcept {
   try {
-    std::cerr << text << std::endl;
+    std::cerr << text << reason << std::endl;
   } catch (...) {
   }
 }
 
-}  // namespace
-
-const OptionTable& noOwnOptions() {
-  static const OptionTable none;
-  return none;
-}
-
-int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
-                    OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                    const ModelAnswer& answer) {
+int runModelProgramGuarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
+                           OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
+                           const ModelAnswer& answer) {
   // Everything the run does, down to reading its options and printing its manual, may fail
   // (memory runs out, a stream throws); none of it may end the program without a status.
   try {
@@ -244,4 +241,28 @@ int runModelProgram(int argc, const char* const argv[], OptionTableSource ownVal
     reportFailure("unknown exception");
   }
   return 1;
+}
+
+}  // namespace
+
+const OptionTable& noOwnOptions() {
+  static const OptionTable none;
+  return none;
+}
+
+int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
+                    OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
+                    const ModelAnswer& answer) {
+  // A reader that leaves early makes a failed write, reported below, not a signal that ends the
+  // run unseen.
+  std::signal(SIGPIPE, SIG_IGN);
+  AnswerOutput output;
+  const int status =
+      runModelProgramGuarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual, answer);
+  // An answer that did not reach its reader is no success, whatever the run found.
+  if (const int error = output.finish(); error != 0) {
+    reportFailure("cannot write the answer: ", std::strerror(error));
+    return 1;
+  }
+  return status;
 }

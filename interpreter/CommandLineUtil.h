@@ -72,6 +72,10 @@ using ModelAnswer = std::function<void(const OptionMap& options, const ozm::Mode
 /// lets `answer` write the result. Exit status 1 after the manual, for a model not found and
 /// for anything thrown on the way, which is reported on standard error (its message, "out of
 /// memory" for std::bad_alloc, or "unknown exception" for what is no std::exception); else 0.
+/// What the run writes to std::cout reaches standard output in large pieces; a write that fails
+/// there, on a full disk, a closed descriptor or a pipe whose reader has left (SIGPIPE is
+/// ignored from here on), ends the run with status 1 and the line "cannot write the answer: "
+/// followed by the system's text for the error.
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
                     const ModelAnswer& answer);

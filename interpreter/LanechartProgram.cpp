@@ -36,23 +36,23 @@ Trace providedPortSpecTrace(const OptionMap& options, const Trace& namedEventTra
 
 void printPortDump(const ozm::PortDeclaration& port, const ModelStates& states, TraceType tt,
                    std::ostream& out) {
-  out << "===== PortStates - " << port.getName() << std::endl;
+  out << "===== PortStates - " << port.getName() << '\n';
   for (const auto& state : states) {
     out << "===== " << (state->IsProgramError() ? "Error:" : "Valid") << state->GetMessage()
-        << std::endl;
-    out << kRule << std::endl;
+        << '\n';
+    out << kRule << '\n';
     printTrace(MicroTrace(*state), tt, out);
   }
 }
 
 void printComponentDump(const std::string& modelName, const ModelStates& states, TraceType tt,
                         std::ostream& out) {
-  out << "=====Component States - " << modelName << std::endl;
+  out << "=====Component States - " << modelName << '\n';
   for (const auto& state : states) {
     out << "===== " << state->GetIdStr() << " " << (state->IsProgramError() ? "Error: " : "Valid")
-        << state->GetMessage() << std::endl;
-    out << state->Print() << std::endl;
-    out << kRule << std::endl;
+        << state->GetMessage() << '\n';
+    out << state->Print() << '\n';
+    out << kRule << '\n';
     printTrace(MicroTrace(*state), tt, out);
   }
 }
@@ -97,7 +97,7 @@ MicroTrace firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instan
   }
   if (drawing.componentDump) {
     printComponentDump(instance->getModel().getName(), states, drawing.tt, out);
-    out << "=====Zipped Trace=====" << std::endl;
+    out << "=====Zipped Trace=====\n";
   }
   return drawing.withPorts ? MicroTrace(*states.front(), drawing.portStates)
                            : MicroTrace(*states.front());
@@ -144,10 +144,10 @@ const OptionTable& ownBoolOptions() {
 void printManual(const std::string& programName, std::ostream& out) {
   out << "Synopsis: " << programName
       << " -m <modelname> [-u] [-f <modelpath>] [-s <spectracefile> | -S <spectrace>] [-t "
-         "<tracefile> | -T <trace>] [-e <error>] OZMFILE"
-      << std::endl;
-  out << "Read named event trace from <tracefile>, <trace> or STDIN and write" << std::endl;
-  out << "first matching sequence diagram for <modelname> to STDOUT." << std::endl;
+         "<tracefile> | -T <trace>] [-e <error>] OZMFILE\n"
+      << "Read named event trace from <tracefile>, <trace> or STDIN and write\n"
+      << "first matching sequence diagram for <modelname> to STDOUT.\n"
+      << std::flush;
 }
 
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace namedEventTrace,

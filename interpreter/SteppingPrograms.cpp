@@ -13,8 +13,10 @@ namespace {
 using Trace = std::vector<std::string>;
 using Instance = std::shared_ptr<const ModelInstance>;
 
-void printEvents(Trace::const_iterator begin, Trace::const_iterator end, std::ostream& out) {
-  for (auto event = begin; event != end; ++event) out << *event << std::endl;
+/// One event a line, flushed once: a long trace is no longer one write per event.
+void printEvents(const Trace& events, std::ostream& out) {
+  for (const std::string& event : events) out << event << '\n';
+  out.flush();
 }
 
 /// An interface's events carry its name and a dot; the interpreter names them without.
@@ -44,9 +46,15 @@ bool isRepeating(const Trace& events) {
   return events.size() > 26;
 }
 
+/// The number of trace entries that the first of the search's states consumed. Merged states
+/// give the same length: equal states consumed equally much, and errors still come first.
+unsigned validLength(const QuestionSearch& search) {
+  return static_cast<unsigned>(search.states().front()->namedEventTraceIndex);
+}
+
 /// The events that must follow: exactly one is eligible and the model is still busy. Each added
 /// event goes on from the states that the search of the shorter trace left at its end.
-Trace ExtendTrace(const Instance& instance, QuestionSearch& search) {
+Trace forcedExtension(const Instance& instance, QuestionSearch& search) {
   Trace automaticallyAddedEvents;
   for (;;) {
     const std::optional<std::string> forced =
@@ -62,29 +70,48 @@ Trace ExtendTrace(const Instance& instance, QuestionSearch& search) {
 }  // namespace
 
 void printManual(const std::string& programName, std::ostream& out) {
-  out << "Synopsis: " << programName << " -m <modelname> [-t <tracefile>] [-T <trace>] OZMFILE"
-      << std::endl;
-  out << "Reads named event trace from <tracefile>, <trace> or STDIN and outputs list of "
+  out << "Synopsis: " << programName << " -m <modelname> [-t <tracefile>] [-T <trace>] OZMFILE\n"
+      << "Reads named event trace from <tracefile>, <trace> or STDIN and outputs list of "
          "events with\n"
-      << "which event trace for <modelname> can be extended to STDOUT." << std::endl;
+      << "which event trace for <modelname> can be extended to STDOUT.\n"
+      << std::flush;
 }
 
 void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEventTrace,
             std::ostream& out) {
   namedEventTrace = inInterpreterNaming(model, std::move(namedEventTrace));
   const auto instance = std::make_shared<const ModelInstance>(model);
-  // Merged states give the same length: equal states consumed equally much, and errors still
-  // come first.
   QuestionSearch search(instance, namedEventTrace, 0);
-  const auto validLength = static_cast<unsigned>(search.states().front()->namedEventTraceIndex);
-  if (validLength < namedEventTrace.size()) {
+  const unsigned accepted = validLength(search);
+  if (accepted < namedEventTrace.size()) {
     // The accepted part and the first event the model could not consume.
-    printEvents(namedEventTrace.begin(), namedEventTrace.begin() + validLength + 1, out);
+    namedEventTrace.resize(accepted + 1);
   } else {
-    const Trace extension = ExtendTrace(instance, search);
-    printEvents(namedEventTrace.begin(), namedEventTrace.end(), out);
-    printEvents(extension.begin(), extension.end(), out);
+    const Trace extension = forcedExtension(instance, search);
+    namedEventTrace.insert(namedEventTrace.end(), extension.begin(), extension.end());
   }
+  printEvents(namedEventTrace, out);
+}
+
+// The programs answer through one search that each further question continues; these plain
+// questions, each from the initial state over the whole trace, are what it must agree with.
+
+unsigned validLengthEventTrace(const ozm::ModelDeclaration& model, const Trace& trace) {
+  const ModelStates states = MatchingStates(std::make_shared<const ModelInstance>(model), trace);
+  return states.empty() ? 0u : static_cast<unsigned>(states.front()->namedEventTraceIndex);
+}
+
+Trace ExtendTrace(const Trace& namedEventTrace, const ozm::ModelDeclaration& animatedModel) {
+  const auto instance = std::make_shared<const ModelInstance>(animatedModel);
+  Trace automaticallyAddedEvents;
+  Trace trace(namedEventTrace);
+  for (EventNameSet ee = EligibleEvents(instance, trace);
+       ee.size() == 1 && IsModelOccupied(instance, trace) && !isRepeating(automaticallyAddedEvents);
+       ee = EligibleEvents(instance, trace)) {
+    automaticallyAddedEvents.push_back(*ee.begin());
+    trace.push_back(*ee.begin());
+  }
+  return automaticallyAddedEvents;
 }
 
 }  // namespace stepahead
@@ -119,9 +146,10 @@ void removeForcedEvents(const Instance& instance, Trace& namedEventTrace) {
 
 void printManual(const std::string& programName, std::ostream& out) {
   out << "Synopsis: " << programName
-      << " -m <modelname> [-f <modelpath>] [-t <tracefile>] [-T <trace>] OZMFILE" << std::endl;
-  out << "Reads named event trace from <tracefile>, <trace> or STDIN, "
-      << "and outputs the trace resulting from a logical 'back' to STDOUT." << std::endl;
+      << " -m <modelname> [-f <modelpath>] [-t <tracefile>] [-T <trace>] OZMFILE\n"
+      << "Reads named event trace from <tracefile>, <trace> or STDIN, "
+      << "and outputs the trace resulting from a logical 'back' to STDOUT.\n"
+      << std::flush;
 }
 
 void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEventTrace,
@@ -132,7 +160,14 @@ void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEve
   // The full trace itself is never tested: the first removal is unconditional.
   namedEventTrace.pop_back();
   removeForcedEvents(instance, namedEventTrace);
-  printEvents(namedEventTrace.begin(), namedEventTrace.end(), out);
+  printEvents(namedEventTrace, out);
+}
+
+bool isUserDecisionPoint(const ozm::ModelDeclaration& mdl, const Trace& namedEventTrace) {
+  const auto instance = std::make_shared<const ModelInstance>(mdl);
+  // Whether the model is busy is asked only of a point with one eligible event.
+  return EligibleEvents(instance, namedEventTrace).size() != 1 ||
+         !IsModelOccupied(instance, namedEventTrace);
 }
 
 }  // namespace stepundo

@@ -18,6 +18,19 @@ void printManual(const std::string& programName, std::ostream& out);
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
             std::vector<std::string> namedEventTrace, std::ostream& out);
 
+// The questions behind the answer, each searching the trace afresh. Traces are in the
+// interpreter's naming: an interface's events without its name and dot.
+
+/// The number of trace entries that the model's first matching state consumed: the whole trace
+/// when the model accepts it, else where the first-ranked error stopped.
+unsigned validLengthEventTrace(const ozm::ModelDeclaration& model,
+                               const std::vector<std::string>& trace);
+
+/// The events that must follow the trace, while exactly one is eligible and the model is busy;
+/// at most 27.
+std::vector<std::string> ExtendTrace(const std::vector<std::string>& namedEventTrace,
+                                     const ozm::ModelDeclaration& animatedModel);
+
 }  // namespace stepahead
 
 namespace stepundo {
@@ -28,5 +41,11 @@ void printManual(const std::string& programName, std::ostream& out);
 /// trace of fewer than two events or a model without behaviour.
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
             std::vector<std::string> namedEventTrace, std::ostream& out);
+
+/// False exactly when, after the trace (in the interpreter's naming), one single event is
+/// eligible and the model is busy: the point at which the back step does not stop. Searches
+/// the trace afresh.
+bool isUserDecisionPoint(const ozm::ModelDeclaration& mdl,
+                         const std::vector<std::string>& namedEventTrace);
 
 }  // namespace stepundo

@@ -44,6 +44,8 @@ class Resolver : public ParserBase {
   InterfaceScope* getInterfaceScope(OID oid) const;
   ComponentScope* getComponentScope(OID oid) const;
   EnumTypeScope* getEnumTypeScope(OID oid) const;
+  /// Built-in namespaces need no table of their own, so this does nothing.
+  void addBuiltinNamespace(const ozm::Root&) {}
 
   // Symbol tables and duplicate names.
   bool checkNewName(const Scope& scope, const std::string& name, const location& loc);

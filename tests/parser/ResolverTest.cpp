@@ -474,6 +474,14 @@ TEST_F(Resolve, ResolvingAgainChangesNothing) {
   EXPECT_EQ(model.getTreeVec(ozm::GetRoot(model)).size(), objects);
 }
 
+TEST_F(Resolve, AddingTheBuiltinNamespaceChangesNothing) {
+  ASSERT_EQ(resolveText(BASE "interface J { in void a(); }"), "");
+  const std::size_t objects = model.getTreeVec(ozm::GetRoot(model)).size();
+  resolver->addBuiltinNamespace(ozm::GetRoot(model));
+  EXPECT_FALSE(resolver->hasErrors());
+  EXPECT_EQ(model.getTreeVec(ozm::GetRoot(model)).size(), objects);
+}
+
 TEST_F(Resolve, SetDeclarationIsNotLookedUpAgain) {
   ASSERT_EQ(resolveText(BASE "interface J { in void a(); behaviour { S n = 0; } }"), "");
   const ozm::TypeReference& type = named<ozm::TypeReference>("S");

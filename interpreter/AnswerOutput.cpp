@@ -1,0 +1,51 @@
+// Standard output for a program's answer, with the reason of a failed write kept.
+#include "interpreter/AnswerOutput.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+
+AnswerOutput::Buffer::Buffer() {
+  setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+}
+
+AnswerOutput::Buffer::int_type AnswerOutput::Buffer::overflow(int_type c) {
+  if (!drain()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+int AnswerOutput::Buffer::sync() {
+  return drain() ? 0 : -1;
+}
+
+bool AnswerOutput::Buffer::drain() {
+  const char* next = pbase();
+  while (m_error == 0 && next < pptr()) {
+    const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
+    if (written > 0) {
+      next += written;
+    } else if (written == 0) {
+      // Nothing taken and no reason given: no room, rather than trying for ever.
+      m_error = ENOSPC;
+    } else if (errno != EINTR) {
+      m_error = errno;
+    }
+  }
+  setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+  return m_error == 0;
+}
+
+AnswerOutput::AnswerOutput() : m_saved(std::cout.rdbuf(&m_buffer)) {}
+
+AnswerOutput::~AnswerOutput() {
+  std::cout.rdbuf(m_saved);
+}
+
+int AnswerOutput::finish() {
+  m_buffer.pubsync();
+  return m_buffer.error();
+}
