@@ -1,6 +1,7 @@
 // The statements through which a running thread meets the named event trace (on-event
 // handlers, actions, replies) and the end of a thread.
 #include <cassert>
+#include <optional>
 #include <stdexcept>
 
 #include "interpreter/ChoiceOutlook.h"
@@ -30,15 +31,28 @@ bool isMatchingAction(const ozm::ActionStatement& action, const std::string& nam
   return action.getExpression().getEvent().getName() == name;
 }
 
-/// The trace text of the reply of pe that carries value. Taken from the event's own replies, so
-/// that a value of an enumeration declared in another interface is named through it, as the
-/// eligible names and the action returns name it.
-std::string replyText(const ozm::PortEvent& pe, const StateVariableValue& value) {
+/// The reply of pe that carries value, when its return type holds it. Taken from the event's
+/// own replies, so that a value of a type declared in another interface is named through it, as
+/// the eligible names and the action returns name it.
+std::optional<ozm::PortReturn> replyCarrying(const ozm::PortEvent& pe,
+                                             const StateVariableValue& value) {
+  if (pe.getIntReturnType() != nullptr) {
+    // Built from the number itself: a wide subrange is never listed.
+    const auto* number = dynamic_cast<const IntStateVariableValue*>(&value);
+    return number != nullptr ? pe.IntReturn(number->getValue()) : std::nullopt;
+  }
   const std::string valueName = value.netName();
   for (const ozm::PortReturn& reply : pe.PortReturns()) {
     const UniqueValue candidate = CreateStateVariableValue(reply);
-    if (candidate && candidate->netName() == valueName) return reply.str();
+    if (candidate && candidate->netName() == valueName) return reply;
   }
+  return std::nullopt;
+}
+
+/// The trace text of the reply of pe that carries value.
+std::string replyText(const ozm::PortEvent& pe, const StateVariableValue& value) {
+  if (const std::optional<ozm::PortReturn> reply = replyCarrying(pe, value)) return reply->str();
+  const std::string valueName = value.netName();
   // A value outside the event's return type names no reply of it; the bare text matches none
   // of the trace entries that the event can return.
   return (pe.port != nullptr ? pe.port->getName() + "." : "") + valueName;
@@ -194,11 +208,8 @@ void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) 
 
   const ozm::BehaviourStatement& owner = owningStatement(ae);
   UniqueValue value;
-  for (const ozm::PortReturn& reply : ozm::PortEvent(ae).PortReturns())
-    if (reply.str() == head) {
-      value = CreateStateVariableValue(reply);
-      break;
-    }
+  if (const std::optional<ozm::PortReturn> reply = ozm::PortEvent(ae).FindReturn(head))
+    value = CreateStateVariableValue(*reply);
   if (!value) return deadend("Action return not found in event trace.");
 
   trace(ProgramStep::ActionValuedReturn(ei, *value, variables, activationEvent));
