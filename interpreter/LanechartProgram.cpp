@@ -174,7 +174,7 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   // Only the diagram's text and the model's last step stay for the deadlock rule's search.
   portStates.clear();
   if (!drawn.inError &&
-      EligibleEvents(instance, TraceAnnotator::rm_queue_flushes(namedEventTrace)).empty()) {
+      EligibleEvents(instance, TraceAnnotator::rm_queue_flushes(namedEventTrace), 0).empty()) {
     const MicroStep* last = drawn.lastMainModelStep ? &*drawn.lastMainModelStep : nullptr;
     drawn.diagram.closeWithError("deadlock in model " + instance->getName(), last);
   }

@@ -65,7 +65,8 @@ ModelState::ModelState(const ModelState& other)
       message(other.message),
       namedEventTrace(other.namedEventTrace),
       namedEventTraceIndex(other.namedEventTraceIndex),
-      armedInternalPorts(other.armedInternalPorts) {}
+      armedInternalPorts(other.armedInternalPorts),
+      replyProbe(other.replyProbe) {}
 
 ModelState::ModelState(const ModelState& other, ozm::PortEvent activation_event)
     : ModelState(other) {

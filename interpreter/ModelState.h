@@ -73,6 +73,26 @@ class SharedTrace {
   std::size_t m_size;
 };
 
+/// What a trial learns whose trace entry names no event and no reply: the reply texts that the
+/// entry was compared with, and the awaited events any of whose replies would have been taken.
+/// Every integer reply that is none of these, tried in its place, runs the same steps.
+struct ReplyProbe {
+  std::set<std::string> comparedTexts;
+  std::vector<ozm::PortEvent> anyReplyOf;
+};
+
+/// The names by which the trace could go on from a state; may hold repeats.
+struct EnabledEvents {
+  std::vector<std::string> names;
+  /// Events whose integer replies are too many to list: the search tries them together.
+  std::vector<ozm::PortEvent> wideReplies;
+};
+
+/// Integer subranges up to this many values are listed one reply at a time, as all others are:
+/// their trials then make the states, and so take the identities that debug dumps show, that a
+/// listing of every value makes.
+constexpr std::int64_t kMostListedReplies = 1024;
+
 /// A state is stepped in place and branches into owned copies at every choice. Its data is
 /// public: the search, the trace annotation and the diagram writer read it directly.
 class ModelState {
@@ -129,6 +149,8 @@ class ModelState {
   std::size_t namedEventTraceIndex = 0;
   /// Internal ports on which a request awaits its acknowledgement, oldest first.
   std::vector<const ozm::PortDeclaration*> armedInternalPorts;
+  /// Set throughout a probing trial, whose copies share it; null otherwise.
+  ReplyProbe* replyProbe = nullptr;
 
   // ---- Construction, verdicts, recording and queries (ModelState.cpp) ----
 
@@ -294,8 +316,7 @@ class ModelState {
   /// Gives the hidden-loop verdict when the recorded steps end in a silent repetition.
   void CheckLivelock();
   bool endsInHiddenLoop() const;
-  /// Event and reply names by which the trace could go on; may hold repeats.
-  std::vector<std::string> EnabledEventNames() const;
+  EnabledEvents EnabledEventNames() const;
 
  private:
   // Private helpers of activation and the stop rule.

@@ -1,6 +1,7 @@
 // The statements through which a running thread meets the named event trace (on-event
 // handlers, actions, replies) and the end of a thread.
 #include <cassert>
+#include <optional>
 #include <stdexcept>
 
 #include "interpreter/ChoiceOutlook.h"
@@ -30,27 +31,54 @@ bool isMatchingAction(const ozm::ActionStatement& action, const std::string& nam
   return action.getExpression().getEvent().getName() == name;
 }
 
-/// The trace text of the reply of pe that carries value. Taken from the event's own replies, so
-/// that a value of an enumeration declared in another interface is named through it, as the
-/// eligible names and the action returns name it.
-std::string replyText(const ozm::PortEvent& pe, const StateVariableValue& value) {
+/// The reply of pe that carries value, when its return type holds it. Taken from the event's
+/// own replies, so that a value of a type declared in another interface is named through it, as
+/// the eligible names and the action returns name it.
+std::optional<ozm::PortReturn> replyCarrying(const ozm::PortEvent& pe,
+                                             const StateVariableValue& value) {
+  if (pe.getIntReturnType() != nullptr) {
+    // Built from the number itself: a wide subrange is never listed.
+    const auto* number = dynamic_cast<const IntStateVariableValue*>(&value);
+    return number != nullptr ? pe.IntReturn(number->getValue()) : std::nullopt;
+  }
   const std::string valueName = value.netName();
   for (const ozm::PortReturn& reply : pe.PortReturns()) {
     const UniqueValue candidate = CreateStateVariableValue(reply);
-    if (candidate && candidate->netName() == valueName) return reply.str();
+    if (candidate && candidate->netName() == valueName) return reply;
   }
+  return std::nullopt;
+}
+
+/// The trace text of the reply of pe that carries value.
+std::string replyText(const ozm::PortEvent& pe, const StateVariableValue& value) {
+  if (const std::optional<ozm::PortReturn> reply = replyCarrying(pe, value)) return reply->str();
+  const std::string valueName = value.netName();
   // A value outside the event's return type names no reply of it; the bare text matches none
   // of the trace entries that the event can return.
   return (pe.port != nullptr ? pe.port->getName() + "." : "") + valueName;
 }
 
-/// The trace text of the return of a call: p.return for a void call, p.<value> for a valued one.
-bool isMatchingEventReturn(const ozm::PortEvent& pe, const StateVariableValue* value,
-                           const std::string& name) {
+/// The trace text of the return of a call: p.return for a void call, p.<value> for a valued one;
+/// none for a valued call without a value.
+std::optional<std::string> returnText(const ozm::PortEvent& pe, const StateVariableValue* value) {
   const bool valued = !isBuiltinEvent(pe) && pe.event->hasReturnType();
-  if (valued && value == nullptr) return false;
-  if (valued) return name == replyText(pe, *value);
-  return name == (pe.port != nullptr ? pe.port->getName() + ".return" : "return");
+  if (valued && value == nullptr) return std::nullopt;
+  if (valued) return replyText(pe, *value);
+  return pe.port != nullptr ? pe.port->getName() + ".return" : "return";
+}
+
+/// Whether name is the return of the call pe with the given reply value; a probe notes the text
+/// it was compared with.
+bool isMatchingEventReturn(const ozm::PortEvent& pe, const StateVariableValue* value,
+                           const std::string& name, ReplyProbe* probe) {
+  const std::optional<std::string> expected = returnText(pe, value);
+  if (expected && probe != nullptr) probe->comparedTexts.insert(*expected);
+  return expected && *expected == name;
+}
+
+/// Tells a probe that any reply of the awaited event would be taken from the trace.
+void noteAwaitedReplies(ReplyProbe* probe, const ozm::PortEvent& awaited) {
+  if (probe != nullptr) probe->anyReplyOf.push_back(awaited);
 }
 
 std::string lineOf(const ozm::BehaviourStatement& st) {
@@ -169,6 +197,7 @@ void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) 
   const ozm::PortDeclaration& port = calledPort(ei);
   const std::string head = traceHead();
   if (ozm::IsPortInputEvent(port, head)) return queueCalledPortInput(port, head);
+  noteAwaitedReplies(replyProbe, ozm::PortEvent(*activeActionEvent));
   if (!ozm::PortEvent(*activeActionEvent).IsValidReturn(head))
     return deadend("No matching action return found in event trace.");
   trace(ProgramStep::ActionVoidReturn(ei, variables, activationEvent));
@@ -193,12 +222,10 @@ void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) 
   if (ozm::IsPortInputEvent(port, head)) return queueCalledPortInput(port, head);
 
   const ozm::BehaviourStatement& owner = owningStatement(ae);
+  noteAwaitedReplies(replyProbe, ozm::PortEvent(ae));
   UniqueValue value;
-  for (const ozm::PortReturn& reply : ozm::PortEvent(ae).PortReturns())
-    if (reply.str() == head) {
-      value = CreateStateVariableValue(reply);
-      break;
-    }
+  if (const std::optional<ozm::PortReturn> reply = ozm::PortEvent(ae).FindReturn(head))
+    value = CreateStateVariableValue(*reply);
   if (!value) return deadend("Action return not found in event trace.");
 
   trace(ProgramStep::ActionValuedReturn(ei, *value, variables, activationEvent));
@@ -297,7 +324,8 @@ void ModelState::returnToInitialStatement() {
     return;
   }
   const bool returnInTrace =
-      !isEventTraceEmpty() && isMatchingEventReturn(ae, currentCallReply.get(), traceHead());
+      !isEventTraceEmpty() &&
+      isMatchingEventReturn(ae, currentCallReply.get(), traceHead(), replyProbe);
   const bool replyReady = ae.IsVoid() ? !isBlocking : currentCallReply != nullptr;
   if (isBuiltinEvent(ae) || (returnInTrace && replyReady)) {
     if (ae.IsCall()) {
@@ -328,7 +356,7 @@ void ModelState::singleStepBlockedThreadExit() {
   const auto [call, value] = pendingReturns.front();
   const ozm::PortEvent pe(*call);
   const std::string head = traceHead();
-  if (!isMatchingEventReturn(pe, value.get(), head))
+  if (!isMatchingEventReturn(pe, value.get(), head, replyProbe))
     return deadend("Thread release statement does not match remaining event trace head (" + head +
                    ")");
   assert(pe.IsCall());

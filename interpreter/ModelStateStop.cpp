@@ -11,12 +11,22 @@ bool hasVisibleEvent(const ozm::PortEvent& pe) {
   return pe.event != nullptr && !ozm::IsBuiltin(*pe.event);
 }
 
-void appendNames(std::vector<std::string>& names, const std::vector<ozm::PortEvent>& events) {
-  for (const ozm::PortEvent& pe : events) names.push_back(pe.str());
+void appendNames(EnabledEvents& enabled, const std::vector<ozm::PortEvent>& events) {
+  for (const ozm::PortEvent& pe : events) enabled.names.push_back(pe.str());
 }
 
-void appendReplies(std::vector<std::string>& names, const ozm::PortEvent& pe) {
-  for (const ozm::PortReturn& reply : pe.PortReturns()) names.push_back(reply.str());
+bool hasWideReplies(const ozm::PortEvent& pe) {
+  const ozm::IntTypeDeclaration* type = pe.getIntReturnType();
+  return type != nullptr &&
+         std::int64_t{type->getMaxValue()} - type->getMinValue() >= kMostListedReplies;
+}
+
+void appendReplies(EnabledEvents& enabled, const ozm::PortEvent& pe) {
+  if (hasWideReplies(pe)) {
+    enabled.wideReplies.push_back(pe);
+    return;
+  }
+  for (const ozm::PortReturn& reply : pe.PortReturns()) enabled.names.push_back(reply.str());
 }
 
 }  // namespace
@@ -65,23 +75,23 @@ bool ModelState::endsInHiddenLoop() const {
   return last != nullptr && silentStretch != nullptr && silentStretch->repeats(*last);
 }
 
-std::vector<std::string> ModelState::EnabledEventNames() const {
-  std::vector<std::string> names;
+EnabledEvents ModelState::EnabledEventNames() const {
+  EnabledEvents enabled;
   const ozm::ModelDeclaration& model = GetModel();
   if (IsIdle()) {
-    appendNames(names,
+    appendNames(enabled,
                 instance->isInterface() ? ozm::ObservableEvents(model) : ozm::InputEvents(model));
-    if (variables.isQueued() || armedInternalPorts.empty()) return names;
+    if (variables.isQueued() || armedInternalPorts.empty()) return enabled;
   }
   if (IsIdle() || IsActing()) {
     // An armed idle state may go on as if acting: its acknowledgement runs a thread.
-    appendNames(names, ozm::OutputEvents(model));
-    appendReplies(names, activationEvent);
-    for (const ozm::PortEvent& blocked : getBlockedEvents()) appendReplies(names, blocked);
-    return names;
+    appendNames(enabled, ozm::OutputEvents(model));
+    appendReplies(enabled, activationEvent);
+    for (const ozm::PortEvent& blocked : getBlockedEvents()) appendReplies(enabled, blocked);
+    return enabled;
   }
-  appendReplies(names, ozm::PortEvent(*activeActionEvent));
+  appendReplies(enabled, ozm::PortEvent(*activeActionEvent));
   if (const ozm::PortDeclaration* port = GetActionPort())
-    appendNames(names, ozm::InputEvents(*port));
-  return names;
+    appendNames(enabled, ozm::InputEvents(*port));
+  return enabled;
 }

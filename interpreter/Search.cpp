@@ -242,26 +242,114 @@ ModelStates distinctMatchingStates(std::shared_ptr<const ModelInstance> instance
   return searchStates(std::move(instance), trace, true);
 }
 
-/// Whether the trace of `state`, extended by `name`, can go on without breaking the model.
-bool trialSucceeds(const ModelState& state, const std::string& name) {
+/// Whether the trial state's trace, extended by one entry, can go on without breaking the model.
+bool trialSucceeds(std::unique_ptr<ModelState> trial) {
   SearchLists lists;
   SeenStates seen;
-  CompleteMatchingStates(pendingOf(std::make_unique<ModelState>(state, name)), lists, &seen);
+  CompleteMatchingStates(pendingOf(std::move(trial)), lists, &seen);
   if (lists.result.empty()) return false;
   return std::none_of(lists.result.begin(), lists.result.end(),
                       [](const std::unique_ptr<ModelState>& s) { return s->IsIllegal(); });
 }
 
+/// Whether the trace of `state`, extended by `name`, can go on without breaking the model.
+bool trialSucceeds(const ModelState& state, const std::string& name) {
+  return trialSucceeds(std::make_unique<ModelState>(state, name));
+}
+
+/// Every integer reply of an event, each named with a prefix, but the exceptions (named without
+/// it).
+struct ReplyRange {
+  std::string prefix;
+  ozm::PortEvent event;
+  EventNameSet except;
+};
+
+/// Eligible names one by one, and the replies of wide subranges eligible as whole ranges.
+struct Eligible {
+  EventNameSet names;
+  std::vector<ReplyRange> ranges;
+};
+
+/// Adds the names of a range until `into` holds more than `atMost`.
+void addRange(const ReplyRange& range, std::size_t atMost, EventNameSet& into) {
+  const ozm::IntTypeDeclaration& type = *range.event.getIntReturnType();
+  for (std::int64_t value = type.getMinValue(); value <= type.getMaxValue(); ++value) {
+    if (into.size() > atMost) return;
+    const std::string text = range.event.IntReturn(value)->str();
+    if (range.except.count(text) == 0) into.insert(range.prefix + text);
+  }
+}
+
+/// The names, or more than `atMost` of them.
+EventNameSet listed(const Eligible& eligible, std::size_t atMost) {
+  EventNameSet names = eligible.names;
+  for (const ReplyRange& range : eligible.ranges) addRange(range, atMost, names);
+  return names;
+}
+
+/// The port name and a dot before each name.
+Eligible addName(const Eligible& eligible, const std::string& portName) {
+  Eligible named{channel::addName(eligible.names, portName), eligible.ranges};
+  for (ReplyRange& range : named.ranges) range.prefix = channel::prefixOf(portName) + range.prefix;
+  return named;
+}
+
+/// The replies of `event` that the probe found compared with the trace, in the state's naming.
+EventNameSet probedReplies(const ozm::PortEvent& event, const ReplyProbe& probe) {
+  EventNameSet texts;
+  for (const std::string& text : probe.comparedTexts) {
+    if (event.FindReturn(text)) texts.insert(text);
+  }
+  for (const ozm::PortEvent& awaited : probe.anyReplyOf) {
+    const ozm::IntTypeDeclaration* type = awaited.getIntReturnType();
+    if (type == nullptr) continue;
+    for (std::int64_t value = type->getMinValue(); value <= type->getMaxValue(); ++value) {
+      const std::string text = awaited.IntReturn(value)->str();
+      if (event.FindReturn(text)) texts.insert(text);
+    }
+  }
+  return texts;
+}
+
+/// The integer replies of `event` as candidates of `state`: one trial with an entry that names
+/// nothing answers for every reply that it was not compared with, and those it was compared
+/// with are tried one by one.
+void addWideReplies(const ModelState& state, const ozm::PortEvent& event, Eligible& eligible) {
+  // Leads with the port like the replies, so that a component reads the same port from it.
+  const std::string nothing = (event.port != nullptr ? event.port->getName() + "." : "") + "\x01";
+  ReplyProbe probe;
+  auto trial = std::make_unique<ModelState>(state, nothing);
+  trial->replyProbe = &probe;
+  const bool whole = trialSucceeds(std::move(trial));
+  ReplyRange range{"", event, {}};
+  for (const std::string& text : probedReplies(event, probe)) {
+    if (eligible.names.count(text) != 0) continue;
+    const bool succeeds = trialSucceeds(state, text);
+    if (whole && !succeeds) range.except.insert(text);
+    if (!whole && succeeds) eligible.names.insert(text);
+  }
+  if (whole) eligible.ranges.push_back(std::move(range));
+}
+
+/// Whether a question keeps the integer replies among the eligible names: one that keeps only
+/// events leaves the wide subranges untried.
+enum class Replies { Kept, Dropped };
+
 /// The eligible names of an instance from all of its matching states; any copies among the
 /// states change nothing.
-EventNameSet eligibleOf(const ModelStates& states) {
-  EventNameSet eligible;
+Eligible eligibleOf(const ModelStates& states, Replies replies = Replies::Kept) {
+  Eligible eligible;
   if (states.front()->IsProgramError()) return eligible;
   for (const std::unique_ptr<ModelState>& state : states) {
-    for (const std::string& name : state->EnabledEventNames()) {
+    const EnabledEvents enabled = state->EnabledEventNames();
+    for (const std::string& name : enabled.names) {
       // A name already known to be eligible needs no second trial.
-      if (eligible.count(name) == 0 && trialSucceeds(*state, name)) eligible.insert(name);
+      if (eligible.names.count(name) == 0 && trialSucceeds(*state, name))
+        eligible.names.insert(name);
     }
+    if (replies == Replies::Dropped) continue;
+    for (const ozm::PortEvent& event : enabled.wideReplies) addWideReplies(*state, event, eligible);
   }
   return eligible;
 }
@@ -279,30 +367,32 @@ struct PortQuestion {
         states(distinctMatchingStates(
             instance, channel::strip(channel::filter(componentTrace, name), name))) {}
 
-  EventNameSet eligible() const { return channel::addName(eligibleOf(states), name); }
+  Eligible eligible(Replies replies = Replies::Kept) const {
+    return addName(eligibleOf(states, replies), name);
+  }
   bool occupied() const { return IsModelOccupied(states); }
 };
 
 /// An idle component takes input on its open ports, as far as each port's interface allows;
-/// when armed, it may also produce output itself.
-EventNameSet idleComponentEligible(const ModelStates& states,
-                                   const std::shared_ptr<const ModelInstance>& instance,
-                                   const std::vector<std::string>& trace) {
+/// when armed, it may also produce output itself. Integer replies are neither.
+Eligible idleComponentEligible(const ModelStates& states,
+                               const std::shared_ptr<const ModelInstance>& instance,
+                               const std::vector<std::string>& trace) {
   const ModelState& first = *states.front();
-  EventNameSet eligible;
+  Eligible eligible;
   for (const ozm::PortDeclaration* port : first.GetOpenPorts()) {
     const std::vector<ozm::PortEvent> inputs = ozm::InputEvents(*port);
     // A port that gives the component no input needs no search.
     if (inputs.empty()) continue;
-    const EventNameSet portNames = PortQuestion(*port, trace).eligible();
+    const EventNameSet portNames = PortQuestion(*port, trace).eligible(Replies::Dropped).names;
     for (const ozm::PortEvent& input : inputs) {
       const std::string name = input.str();
-      if (portNames.count(name) != 0) eligible.insert(name);
+      if (portNames.count(name) != 0) eligible.names.insert(name);
     }
   }
   if (first.IsArmed()) {
-    for (const std::string& name : eligibleOf(states)) {
-      if (instance->isOutputEvent(name)) eligible.insert(name);
+    for (const std::string& name : eligibleOf(states, Replies::Dropped).names) {
+      if (instance->isOutputEvent(name)) eligible.names.insert(name);
     }
   }
   return eligible;
@@ -310,8 +400,7 @@ EventNameSet idleComponentEligible(const ModelStates& states,
 
 /// A component thread activated through a required port whose interface is still busy waits
 /// for that port; otherwise the component's own behaviour decides.
-EventNameSet actingComponentEligible(const ModelStates& states,
-                                     const std::vector<std::string>& trace) {
+Eligible actingComponentEligible(const ModelStates& states, const std::vector<std::string>& trace) {
   const ozm::PortDeclaration* port = states.front()->GetActivationPort();
   if (port != nullptr && port->getDirection() == ozm::idirRequired) {
     const PortQuestion question(*port, trace);
@@ -320,9 +409,9 @@ EventNameSet actingComponentEligible(const ModelStates& states,
   return eligibleOf(states);
 }
 
-EventNameSet componentEligible(const ModelStates& states,
-                               const std::shared_ptr<const ModelInstance>& instance,
-                               const std::vector<std::string>& trace) {
+Eligible componentEligible(const ModelStates& states,
+                           const std::shared_ptr<const ModelInstance>& instance,
+                           const std::vector<std::string>& trace) {
   const ModelState& first = *states.front();
   if (first.IsProgramError()) return {};
   if (first.IsIdle()) return idleComponentEligible(states, instance, trace);
@@ -347,17 +436,18 @@ ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
 }
 
 EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
-                            const std::vector<std::string>& trace) {
+                            const std::vector<std::string>& trace, std::size_t atMost) {
   if (!instance->isInterface() && !instance->isComponent()) return {};
   const ModelStates states = QuestionStates(instance, trace);
-  return EligibleEvents(instance, trace, states);
+  return EligibleEvents(instance, trace, states, atMost);
 }
 
 EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
-                            const std::vector<std::string>& trace, const ModelStates& states) {
-  if (instance->isInterface()) return eligibleOf(states);
+                            const std::vector<std::string>& trace, const ModelStates& states,
+                            std::size_t atMost) {
+  if (instance->isInterface()) return listed(eligibleOf(states), atMost);
   if (!instance->isComponent()) return {};
-  return componentEligible(states, instance, trace);
+  return listed(componentEligible(states, instance, trace), atMost);
 }
 
 bool IsModelOccupied(std::shared_ptr<const ModelInstance> instance,

@@ -2,6 +2,7 @@
 // it, the event names that may extend it, and whether the instance is still busy after it.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,12 +60,19 @@ class QuestionSearch {
   ModelStates m_states;
 };
 
+/// No bound on the names that EligibleEvents lists.
+constexpr std::size_t kEveryEligible = std::numeric_limits<std::size_t>::max();
+
 /// The event names by which the trace can be extended; empty when the trace is already broken.
+/// With `atMost`, when more are eligible, only `atMost + 1` of them: whether there are none, or
+/// exactly one, is then told without listing every reply of a wide integer subrange.
 EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
-                            const std::vector<std::string>& trace);
+                            const std::vector<std::string>& trace,
+                            std::size_t atMost = kEveryEligible);
 /// The same, from the QuestionStates of the trace.
 EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
-                            const std::vector<std::string>& trace, const ModelStates& states);
+                            const std::vector<std::string>& trace, const ModelStates& states,
+                            std::size_t atMost = kEveryEligible);
 
 /// Whether every way of consuming the trace leaves the instance inside the handling of an event.
 bool IsModelOccupied(std::shared_ptr<const ModelInstance> instance,

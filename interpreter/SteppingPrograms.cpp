@@ -30,7 +30,7 @@ Trace inInterpreterNaming(const ozm::ModelDeclaration& model, Trace namedEventTr
 std::optional<std::string> forcedEvent(const Instance& instance, const Trace& namedEventTrace,
                                        const ModelStates& states) {
   if (!IsModelOccupied(states)) return std::nullopt;
-  const EventNameSet eligible = EligibleEvents(instance, namedEventTrace, states);
+  const EventNameSet eligible = EligibleEvents(instance, namedEventTrace, states, 1);
   if (eligible.size() != 1) return std::nullopt;
   return *eligible.begin();
 }

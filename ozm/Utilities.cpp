@@ -2,8 +2,10 @@
 #include "ozm/Utilities.h"
 
 #include <cassert>
+#include <charconv>
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 #include "ozm/Classification.h"
@@ -59,6 +61,16 @@ std::string scopePrefix(const TypeDeclaration& type, const PortReturn& reply) {
   if (scope == nullptr || scope->getClassName() != InterfaceDeclaration::ClassName) return "";
   if (*scope == reply.getInterface()) return "";
   return om::AsType<InterfaceDeclaration>(*scope).getName() + ".";
+}
+
+// The integer as std::to_string writes it, read back; none for any other text (a sign of plus,
+// leading zeros, "-0", too many digits).
+std::optional<std::int64_t> decimalValue(std::string_view text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || std::to_string(value) != text) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -132,11 +144,40 @@ std::vector<PortReturn> PortEvent::PortReturns() const {
   return replies;
 }
 
-bool PortEvent::IsValidReturn(const std::string& text) const {
-  for (const PortReturn& reply : PortReturns()) {
-    if (reply.str() == text) return true;
+// A subrange named "bool" also lists the two truth values, so it is left to the full listing.
+const IntTypeDeclaration* PortEvent::getIntReturnType() const {
+  const TypeDeclaration* type = getReturnType();
+  if (type == nullptr || IsBool(*type)) return nullptr;
+  return type->asIntTypeDeclaration();
+}
+
+std::optional<PortReturn> PortEvent::IntReturn(std::int64_t value) const {
+  const IntTypeDeclaration* type = getIntReturnType();
+  if (type == nullptr || value < type->getMinValue() || value > type->getMaxValue()) {
+    return std::nullopt;
   }
-  return false;
+  return ReplyMaker(port, port ? nullptr : &getInterface()).make(type, static_cast<int>(value));
+}
+
+std::optional<PortReturn> PortEvent::FindReturn(const std::string& text) const {
+  const IntTypeDeclaration* type = getIntReturnType();
+  if (type == nullptr) {
+    for (const PortReturn& reply : PortReturns()) {
+      if (reply.str() == text) return reply;
+    }
+    return std::nullopt;
+  }
+  const std::optional<PortReturn> lowest = IntReturn(type->getMinValue());
+  if (!lowest) return std::nullopt;
+  const std::string lead = (port ? port->getName() + "." : "") + scopePrefix(*type, *lowest);
+  if (!text.starts_with(lead)) return std::nullopt;
+  const std::optional<std::int64_t> value =
+      decimalValue(std::string_view(text).substr(lead.size()));
+  return value ? IntReturn(*value) : std::nullopt;
+}
+
+bool PortEvent::IsValidReturn(const std::string& text) const {
+  return FindReturn(text).has_value();
 }
 
 bool PortEvent::operator<(const PortEvent& other) const {

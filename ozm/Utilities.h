@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ struct PortEvent {
   /// Every reply value the event can have: enumeration values in order, true before false,
   /// integers ascending, or the one void reply.
   std::vector<PortReturn> PortReturns() const;
+  /// The reply whose str() is `text`; an integer is read from the text and range-checked, so
+  /// that a wide subrange is never listed.
+  std::optional<PortReturn> FindReturn(const std::string& text) const;
+  /// The reply that carries `value`, when the event returns an integer subrange holding it.
+  std::optional<PortReturn> IntReturn(std::int64_t value) const;
+  /// The integer subrange the event returns; null for any other return type.
+  const IntTypeDeclaration* getIntReturnType() const;
   bool IsValidReturn(const std::string& text) const;
 
   bool operator==(const PortEvent& other) const {

@@ -296,6 +296,58 @@ TEST_F(SearchTest, ComponentEligibleEventsAskThePortsOrTheComponent) {
   }
 }
 
+// Replies of a whole-int subrange, given by an interface and awaited by a component.
+const char* const WideReplies = R"(
+interface IWide {
+  subint Wide { 0 .. 2147483647 };
+  in Wide get();
+  in void reset();
+  behaviour {
+    Wide n = 2147483647;
+    on get: reply(n);
+    on reset: n = 0;
+  }
+}
+interface IClient {
+  in void call();
+  behaviour { on call: { } }
+}
+component Caller {
+  provides IClient p;
+  requires IWide r;
+  behaviour {
+    IWide.Wide last = 0;
+    on p.call: last = r.get();
+  }
+}
+)";
+
+TEST_F(SearchTest, WideRepliesAreFoundWithoutListingEveryValue) {
+  loadModel(WideReplies);
+  struct Case {
+    const char* model;
+    Trace trace;
+    EventNameSet eligible;
+  };
+  const Case cases[] = {
+      {"IWide", {"get"}, {"2147483647"}},
+      {"IWide", {"reset", "return", "get"}, {"0"}},
+      {"IWide", {"get", "2147483647"}, {"get", "reset"}},
+      {"IWide", {"get", "0"}, {}},
+      // Awaiting the return: the port's interface gives the one value.
+      {"Caller", {"p.call", "r.get"}, {"r.2147483647"}},
+      // The component alone takes any value of the type, and nothing else.
+      {"Caller", {"p.call", "r.get", "r.5"}, {"p.return"}},
+      {"Caller", {"p.call", "r.get", "r.2147483648"}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto instance = instanceOf(c.model);
+    EXPECT_EQ(EligibleEvents(instance, c.trace), c.eligible) << ::testing::PrintToString(c.trace);
+    EXPECT_EQ(EligibleEvents(instance, c.trace, 1), c.eligible)
+        << ::testing::PrintToString(c.trace);
+  }
+}
+
 TEST_F(SearchTest, ComponentIsOccupiedWhileItsThreadWaits) {
   loadModel(Relay);
   EXPECT_FALSE(IsModelOccupied(instanceOf("Relay"), {}));

@@ -190,24 +190,24 @@ interface ITalk {
 
 TEST_F(StopRuleTest, EnabledEventNamesFollowTheStateOfTheThread) {
   // Idle: an interface's observable events, a component's input events.
-  EXPECT_EQ(rootOf("IClient", {})->EnabledEventNames(), (Names{"call", "ask", "told"}));
-  EXPECT_EQ(rootOf("Relay", {})->EnabledEventNames(), (Names{"p.call", "p.ask", "r.note"}));
+  EXPECT_EQ(rootOf("IClient", {})->EnabledEventNames().names, (Names{"call", "ask", "told"}));
+  EXPECT_EQ(rootOf("Relay", {})->EnabledEventNames().names, (Names{"p.call", "p.ask", "r.note"}));
 
   // Idle and armed: as if acting as well.
   auto armed = rootOf("Relay", {});
   armed->armedInternalPorts.push_back(&named<ozm::PortDeclaration>("r"));
-  EXPECT_EQ(sorted(armed->EnabledEventNames()),
+  EXPECT_EQ(sorted(armed->EnabledEventNames().names),
             sorted({"p.call", "p.ask", "r.note", "p.told", "r.work"}));
 
   // Acting on a valued call: the outputs and the call's replies.
   auto asked = rootOf("Relay", {});
   asked->singleStepActivate(instanceOf("Relay")->getPortEvent("p.ask"));
-  EXPECT_EQ(asked->EnabledEventNames(), (Names{"p.told", "r.work", "p.true", "p.false"}));
+  EXPECT_EQ(asked->EnabledEventNames().names, (Names{"p.told", "r.work", "p.true", "p.false"}));
 
   // Awaiting an action's return: its replies and the called port's notifications.
   const ModelStates waiting = MatchingStates(instanceOf("Relay"), {"p.call", "r.work"});
   ASSERT_TRUE(waiting.front()->IsAwaitingActionReturn());
-  EXPECT_EQ(waiting.front()->EnabledEventNames(), (Names{"r.return", "r.note"}));
+  EXPECT_EQ(waiting.front()->EnabledEventNames().names, (Names{"r.return", "r.note"}));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "objectmodel/OMException.h"
@@ -29,11 +31,13 @@ class PortEventTest : public ::testing::Test {
   const EnumTypeDeclaration& globalEnum = m.addEnum(global, "G", {"x"});
   const InterfaceDeclaration& j = m.addInterface(global, "J");
   const EnumTypeDeclaration& foreignEnum = m.addEnum(j, "E", {"v"});
+  const IntTypeDeclaration& foreignInt = m.addSubint(j, "N", 0, 9);
   const InterfaceDeclaration& i = m.addInterface(global, "I");
   const EnumTypeDeclaration& colour = m.addEnum(i, "Colour", {"red", "green"});
   const IntTypeDeclaration& small = m.addSubint(i, "S", -1, 1);
   const IntTypeDeclaration& top = m.addSubint(i, "Top", INT_MAX - 1, INT_MAX);
   const IntTypeDeclaration& empty = m.addSubint(i, "Empty", 1, 0);
+  const IntTypeDeclaration& whole = m.addSubint(i, "Whole", INT_MIN, INT_MAX);
   const DataTypeDeclaration& handle = m.addExtern(i, "Handle");
   const EventDeclaration& a = m.addEvent(i, "a", edirIn);
   const EventDeclaration& b = m.addEvent(i, "b", edirOut);
@@ -47,6 +51,8 @@ class PortEventTest : public ::testing::Test {
   const EventDeclaration& eHandle = m.addEvent(i, "eHandle", edirIn, &handle);
   const EventDeclaration& eForeign = m.addEvent(i, "eForeign", edirOut, &foreignEnum);
   const EventDeclaration& eGlobal = m.addEvent(i, "eGlobal", edirOut, &globalEnum);
+  const EventDeclaration& eWhole = m.addEvent(i, "eWhole", edirIn, &whole);
+  const EventDeclaration& eForeignInt = m.addEvent(i, "eForeignInt", edirIn, &foreignInt);
   const ComponentDeclaration& c = m.addComponent(global, "C");
   const PortDeclaration& p = m.addPort(c, "p", idirProvided, &i);
   const PortDeclaration& r = m.addPort(c, "r", idirRequired, &i);
@@ -180,6 +186,62 @@ TEST_F(PortEventTest, ValidReturnMatchesWholeText) {
   EXPECT_FALSE(event.IsValidReturn("p.return"));
   EXPECT_TRUE(PortEvent(nullptr, &a).IsValidReturn("return"));
   EXPECT_FALSE(PortEvent().IsValidReturn("tau"));
+}
+
+// Integers are read from the text and range-checked, so a whole-int subrange is never listed;
+// only the text that the listing would hold is found.
+TEST_F(PortEventTest, FindReturnReadsIntegersAsTheListingWritesThem) {
+  const PortEvent wide(&p, &eWhole);
+  const PortEvent bare(nullptr, &eSmall);
+  const PortEvent foreign(&p, &eForeignInt);
+  const struct {
+    const PortEvent& event;
+    const char* text;
+    bool found;
+  } cases[] = {
+      {wide, "p.-2147483648", true},
+      {wide, "p.2147483647", true},
+      {wide, "p.0", true},
+      {wide, "p.2147483648", false},
+      {wide, "p.-2147483649", false},
+      {wide, "p.007", false},
+      {wide, "p.-0", false},
+      {wide, "p.+1", false},
+      {wide, "p.", false},
+      {wide, "p.1x", false},
+      {wide, "p. 1", false},
+      {wide, "1", false},
+      {wide, "q.1", false},
+      {bare, "-1", true},
+      {bare, "2", false},
+      {bare, "p.-1", false},
+      {foreign, "p.J.5", true},
+      {foreign, "p.5", false},
+      {foreign, "p.J.10", false},
+      {PortEvent(&p, &eEmpty), "p.1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<PortReturn> reply = c.event.FindReturn(c.text);
+    ASSERT_EQ(reply.has_value(), c.found);
+    EXPECT_EQ(c.event.IsValidReturn(c.text), c.found);
+    if (reply) {
+      EXPECT_EQ(reply->str(), c.text);
+    }
+  }
+  EXPECT_EQ(wide.FindReturn("p.-2147483648")->ival, INT_MIN);
+  EXPECT_EQ(PortEvent(&p, &eColour).FindReturn("p.Colour_green")->eval->getName(), "green");
+  EXPECT_FALSE(PortEvent().FindReturn("tau"));
+}
+
+TEST_F(PortEventTest, IntReturnOnlyWithinAnIntegerSubrange) {
+  EXPECT_EQ(PortEvent(&p, &eWhole).IntReturn(INT_MAX)->str(), "p.2147483647");
+  EXPECT_EQ(PortEvent(nullptr, &eForeignInt).IntReturn(9)->str(), "J.9");
+  EXPECT_FALSE(PortEvent(&p, &eWhole).IntReturn(std::int64_t{INT_MAX} + 1));
+  EXPECT_FALSE(PortEvent(&p, &eSmall).IntReturn(2));
+  EXPECT_FALSE(PortEvent(&p, &eBool).IntReturn(1));
+  EXPECT_FALSE(PortEvent(&p, &a).IntReturn(0));
+  EXPECT_FALSE(PortEvent().IntReturn(0));
 }
 
 TEST_F(PortEventTest, InterfaceIsWhereTheEventIsDeclared) {
