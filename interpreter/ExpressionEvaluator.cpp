@@ -12,6 +12,7 @@
 
 #include "interpreter/StateVector.h"
 #include "ozm/Operators.h"
+#include "ozm/Visit.g.h"
 
 namespace {
 
@@ -32,30 +33,24 @@ struct Pending {
 
 /// The operator of an expression with its operands; nothing for a leaf.
 std::optional<Pending> tryGetOperator(const ozm::Expression& e) {
-  using K = ozm::ExpressionKind;
-  switch (ozm::kindOf(e)) {
-    case K::BooleanNotExpression: {
-      const ozm::Expression& operand = static_cast<const ozm::BooleanNotExpression&>(e).getExpr();
-      return Pending{true, Binary{}, &operand, nullptr, 0, nullptr};
-    }
-      OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
-        const ozm::BinaryOperands operands = ozm::getBinaryOperands(e);
-        return Pending{false, operands.kind, &operands.first, &operands.second, 0, nullptr};
-      }
-    case K::Expression:
-    case K::AssignmentExpression:
-    case K::EnumVariableValueExpression:
-    case K::VariableExpression:
-    case K::BooleanConstantExpression:
-    case K::EnumConstantExpression:
-    case K::IntConstantExpression:
-    case K::ActionExpression:
-    case K::FunctionCallExpression:
-    case K::DataExpression:
-    case K::NameExpression:
-      return std::nullopt;
-  }
-  ozm::unreachableKind();
+  return ozm::visit(
+      e,
+      ozm::Overloaded{
+          [](const ozm::BooleanNotExpression& negation) -> std::optional<Pending> {
+            return Pending{true, Binary{}, &negation.getExpr(), nullptr, 0, nullptr};
+          },
+          [&e](const ozm::BinaryOperator auto&) -> std::optional<Pending> {
+            const ozm::BinaryOperands operands = ozm::getBinaryOperands(e);
+            return Pending{false, operands.kind, &operands.first, &operands.second, 0, nullptr};
+          },
+          [](const ozm::AnyOf<
+              ozm::Expression, ozm::AssignmentExpression, ozm::EnumVariableValueExpression,
+              ozm::VariableExpression, ozm::BooleanConstantExpression, ozm::EnumConstantExpression,
+              ozm::IntConstantExpression, ozm::ActionExpression, ozm::FunctionCallExpression,
+              ozm::DataExpression, ozm::NameExpression> auto&) -> std::optional<Pending> {
+            return std::nullopt;
+          },
+      });
 }
 
 const IntStateVariableValue& asInt(const UniqueValue& value) {
@@ -104,41 +99,46 @@ UniqueValue enumTestValue(const StateVector& state, const ozm::EnumVariableValue
   return boolean(*value == EnumStateVariableValue(test.getValue().getDeclaration()));
 }
 
-template <class T>
-const T& exact(const ozm::Expression& e) {
-  return static_cast<const T&>(e);
-}
-
 UniqueValue leafValue(const StateVector& state, const ozm::Expression& e) {
-  using K = ozm::ExpressionKind;
-  switch (ozm::kindOf(e)) {
-    case K::BooleanConstantExpression:
-      return std::make_unique<BoolStateVariableValue>(
-          exact<ozm::BooleanConstantExpression>(e).getValue());
-    case K::IntConstantExpression:
-      return std::make_unique<IntStateVariableValue>(
-          exact<ozm::IntConstantExpression>(e).getValue());
-    case K::EnumConstantExpression:
-      return std::make_unique<EnumStateVariableValue>(
-          exact<ozm::EnumConstantExpression>(e).getValue().getDeclaration());
-    case K::EnumVariableValueExpression:
-      return enumTestValue(state, exact<ozm::EnumVariableValueExpression>(e));
-    case K::VariableExpression:
-      return variableValue(state, exact<ozm::VariableExpression>(e).getVariable());
-    case K::FunctionCallExpression:
-      throw std::runtime_error("FunctionCallExpression must be executed. No in-place evaluation.");
-    case K::ActionExpression:
-      throw std::runtime_error("ActionExpression must be executed. No in-place evaluation.");
-    case K::DataExpression:
-      throw std::runtime_error("DataExpression can not be evaluated.");
-    case K::Expression:
-    case K::AssignmentExpression:
-    case K::NameExpression:
-      OZM_UNARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
-      OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
-      break;
-  }
-  throw std::runtime_error("Unhandled expression type");
+  return ozm::visit(
+      e,
+      ozm::Overloaded{
+          [](const ozm::BooleanConstantExpression& constant) -> UniqueValue {
+            return std::make_unique<BoolStateVariableValue>(constant.getValue());
+          },
+          [](const ozm::IntConstantExpression& constant) -> UniqueValue {
+            return std::make_unique<IntStateVariableValue>(constant.getValue());
+          },
+          [](const ozm::EnumConstantExpression& constant) -> UniqueValue {
+            return std::make_unique<EnumStateVariableValue>(constant.getValue().getDeclaration());
+          },
+          [&state](const ozm::EnumVariableValueExpression& test) -> UniqueValue {
+            return enumTestValue(state, test);
+          },
+          [&state](const ozm::VariableExpression& variable) -> UniqueValue {
+            return variableValue(state, variable.getVariable());
+          },
+          [](const ozm::FunctionCallExpression&) -> UniqueValue {
+            throw std::runtime_error(
+                "FunctionCallExpression must be executed. No in-place evaluation.");
+          },
+          [](const ozm::ActionExpression&) -> UniqueValue {
+            throw std::runtime_error("ActionExpression must be executed. No in-place evaluation.");
+          },
+          [](const ozm::DataExpression&) -> UniqueValue {
+            throw std::runtime_error("DataExpression can not be evaluated.");
+          },
+          [](const ozm::AnyOf<ozm::Expression, ozm::AssignmentExpression,
+                              ozm::NameExpression> auto&) -> UniqueValue {
+            throw std::runtime_error("Unhandled expression type");
+          },
+          [](const ozm::UnaryOperator auto&) -> UniqueValue {
+            throw std::runtime_error("Unhandled expression type");
+          },
+          [](const ozm::BinaryOperator auto&) -> UniqueValue {
+            throw std::runtime_error("Unhandled expression type");
+          },
+      });
 }
 
 }  // namespace

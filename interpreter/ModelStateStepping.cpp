@@ -6,6 +6,7 @@
 #include "interpreter/ChoiceOutlook.h"
 #include "interpreter/ModelState.h"
 #include "ozm/Classification.h"
+#include "ozm/Visit.g.h"
 
 namespace {
 
@@ -35,75 +36,63 @@ void ModelState::singleStep() {
       singleStepComponentProgramActivation();
     return;
   }
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-    case K::AssignmentStatement:
-      return singleStepAssignmentStatement(static_cast<const ozm::AssignmentStatement&>(st));
-    case K::GuardedStatement:
-      return singleStepGuardedStatement(static_cast<const ozm::GuardedStatement&>(st));
-    case K::CompoundStatement:
-      return stepInto(st);
-    case K::OnEventStatement:
-      return singleStepOnEventStatement(static_cast<const ozm::OnEventStatement&>(st));
-    case K::ActionStatement:
-      return singleStepActionStatement(static_cast<const ozm::ActionStatement&>(st));
-    case K::FunctionCallStatement:
-      return singleStepFunctionCallStatement(static_cast<const ozm::FunctionCallStatement&>(st));
-    case K::ReturnStatement:
-      return singleStepReturnStatement(static_cast<const ozm::ReturnStatement&>(st));
-    case K::ReplyStatement:
-      return singleStepReplyStatement(static_cast<const ozm::ReplyStatement&>(st));
-    case K::VariableDeclarationStatement:
-      return singleStepVariableDeclarationStatement(
-          static_cast<const ozm::VariableDeclarationStatement&>(st));
-    case K::IfStatement:
-      return singleStepIfStatement(static_cast<const ozm::IfStatement&>(st));
-    case K::BlockingStatement:
-      return singleStepBlockingStatement(static_cast<const ozm::BlockingStatement&>(st));
-    case K::NameStatement:
-      throw std::runtime_error("Unsupported BehviourStatement type 'NameStatement'");
-    case K::BehaviourStatement:
-      break;
-  }
-  throw std::runtime_error("Unsupported BehaviourStatement type");
+  ozm::visit(
+      st, ozm::Overloaded{
+              [this](const ozm::AssignmentStatement& s) { singleStepAssignmentStatement(s); },
+              [this](const ozm::GuardedStatement& s) { singleStepGuardedStatement(s); },
+              [this](const ozm::CompoundStatement& s) { stepInto(s); },
+              [this](const ozm::OnEventStatement& s) { singleStepOnEventStatement(s); },
+              [this](const ozm::ActionStatement& s) { singleStepActionStatement(s); },
+              [this](const ozm::FunctionCallStatement& s) { singleStepFunctionCallStatement(s); },
+              [this](const ozm::ReturnStatement& s) { singleStepReturnStatement(s); },
+              [this](const ozm::ReplyStatement& s) { singleStepReplyStatement(s); },
+              [this](const ozm::VariableDeclarationStatement& s) {
+                singleStepVariableDeclarationStatement(s);
+              },
+              [this](const ozm::IfStatement& s) { singleStepIfStatement(s); },
+              [this](const ozm::BlockingStatement& s) { singleStepBlockingStatement(s); },
+              [](const ozm::NameStatement&) {
+                throw std::runtime_error("Unsupported BehviourStatement type 'NameStatement'");
+              },
+              [](const ozm::BehaviourStatement&) {
+                throw std::runtime_error("Unsupported BehaviourStatement type");
+              },
+          });
 }
 
 void ModelState::stepInto(const ozm::BehaviourStatement& statement) {
-  using K = ozm::BehaviourStatementKind;
-  const ozm::Expression* value = nullptr;
-  switch (ozm::kindOf(statement)) {
-    case K::CompoundStatement: {
-      const auto& compound = static_cast<const ozm::CompoundStatement&>(statement);
-      programCounter.PopNextStatement();
-      if (instance->isDeclarative(compound))
-        stepIntoDeclarativeCompound(compound);
-      else
-        stepIntoImperativeCompound(compound);
-      return;
-    }
-    case K::FunctionCallStatement:
-      programCounter.PopNextStatement();
-      stepIntoFunctionExpression(
-          static_cast<const ozm::FunctionCallStatement&>(statement).getExpression());
-      return;
-    case K::AssignmentStatement:
-      value = &static_cast<const ozm::AssignmentStatement&>(statement).getValue();
-      break;
-    case K::VariableDeclarationStatement:
-      value = static_cast<const ozm::VariableDeclarationStatement&>(statement)
-                  .getVariable()
-                  .tryGetInitialValue();
-      break;
-    case K::BehaviourStatement:
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-    case K::ActionStatement:
-    case K::IfStatement:
-    case K::ReplyStatement:
-    case K::ReturnStatement:
-    case K::NameStatement:
-      throw std::runtime_error("Cannot step into BehaviourStatement of type: " +
-                               ozm::BehaviourStatement::ClassName);
-  }
+  using Value = const ozm::Expression*;
+  // A compound or a call is entered at once; an assignment's value is entered when a call.
+  const Value value = ozm::visit(
+      statement,
+      ozm::Overloaded{
+          [this](const ozm::CompoundStatement& compound) -> Value {
+            programCounter.PopNextStatement();
+            if (instance->isDeclarative(compound))
+              stepIntoDeclarativeCompound(compound);
+            else
+              stepIntoImperativeCompound(compound);
+            return nullptr;
+          },
+          [this](const ozm::FunctionCallStatement& call) -> Value {
+            programCounter.PopNextStatement();
+            stepIntoFunctionExpression(call.getExpression());
+            return nullptr;
+          },
+          [](const ozm::AssignmentStatement& assignment) -> Value {
+            return &assignment.getValue();
+          },
+          [](const ozm::VariableDeclarationStatement& declaration) -> Value {
+            return declaration.getVariable().tryGetInitialValue();
+          },
+          [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::GuardedStatement, ozm::OnEventStatement,
+                              ozm::BlockingStatement, ozm::ActionStatement, ozm::IfStatement,
+                              ozm::ReplyStatement, ozm::ReturnStatement, ozm::NameStatement> auto&)
+              -> Value {
+            throw std::runtime_error("Cannot step into BehaviourStatement of type: " +
+                                     ozm::BehaviourStatement::ClassName);
+          },
+      });
   if (value == nullptr || value->asFunctionCallExpression() == nullptr) return;
   programCounter.PopNextStatement();
   stepIntoFunctionExpression(*value->asFunctionCallExpression());

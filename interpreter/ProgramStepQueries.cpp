@@ -7,6 +7,7 @@
 #include "objectmodel/AsIs.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
+#include "ozm/Visit.g.h"
 
 const std::shared_ptr<const ModelInstance>& ProgramStep::getModelInstance() const {
   return stepState.getModelInstance();
@@ -89,15 +90,25 @@ ozm::PortReturn replyWithValue(const ozm::EventInstance& ei, const StateVariable
       event.hasReturnType() ? event.getReturnType().tryGetDeclaration() : nullptr;
   if (type == nullptr) return ozm::PortReturn();
   ozm::PortReturn reply = replyWithoutValue(ei);
-  if (type->asEnumTypeDeclaration() != nullptr) {
-    reply.eval = &dynamic_cast<const EnumStateVariableValue&>(v).ev;
-  } else if (ozm::IsBool(*type)) {
-    reply.bval = dynamic_cast<const BoolStateVariableValue&>(v).getValue();
-  } else if (type->asIntTypeDeclaration() != nullptr) {
-    reply.ival = dynamic_cast<const IntStateVariableValue&>(v).iv;
-  } else {
-    return ozm::PortReturn();
-  }
+  // Whether the type's values are replies; the value is cast to the type's kind of value.
+  const bool valued = ozm::visit(
+      *type, ozm::Overloaded{
+                 [&](const ozm::EnumTypeDeclaration&) {
+                   reply.eval = &dynamic_cast<const EnumStateVariableValue&>(v).ev;
+                   return true;
+                 },
+                 [&](const ozm::IntTypeDeclaration&) {
+                   reply.ival = dynamic_cast<const IntStateVariableValue&>(v).iv;
+                   return true;
+                 },
+                 [&](const ozm::TypeDeclaration& plain) {
+                   if (!ozm::IsBool(plain)) return false;
+                   reply.bval = dynamic_cast<const BoolStateVariableValue&>(v).getValue();
+                   return true;
+                 },
+                 [](const ozm::DataTypeDeclaration&) { return false; },
+             });
+  if (!valued) return ozm::PortReturn();
   reply.type = type;
   return reply;
 }
@@ -183,29 +194,12 @@ const StepKindNames& namesOf(ProgramStepKind kind) {
 }
 
 std::string statementKindName(const ozm::BehaviourStatement& st) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-#define OZM_STATEMENT_NAME(C) \
-  case K::C:                  \
-    return #C;
-    OZM_STATEMENT_NAME(VariableDeclarationStatement)
-    OZM_STATEMENT_NAME(GuardedStatement)
-    OZM_STATEMENT_NAME(CompoundStatement)
-    OZM_STATEMENT_NAME(OnEventStatement)
-    OZM_STATEMENT_NAME(AssignmentStatement)
-    OZM_STATEMENT_NAME(ActionStatement)
-    OZM_STATEMENT_NAME(IfStatement)
-    OZM_STATEMENT_NAME(FunctionCallStatement)
-    OZM_STATEMENT_NAME(ReplyStatement)
-    OZM_STATEMENT_NAME(ReturnStatement)
-#undef OZM_STATEMENT_NAME
-    // Steps name these by the base class.
-    case K::BlockingStatement:
-    case K::BehaviourStatement:
-    case K::NameStatement:
-      break;
-  }
-  return ozm::BehaviourStatement::ClassName;
+  const ozm::Kind kind = st.getKind();
+  // Steps name these by the base class.
+  if (kind == ozm::Kind::BlockingStatement || kind == ozm::Kind::BehaviourStatement ||
+      kind == ozm::Kind::NameStatement)
+    return ozm::BehaviourStatement::ClassName;
+  return std::string(ozm::kindName(kind));
 }
 
 }  // namespace

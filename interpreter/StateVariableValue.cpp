@@ -7,6 +7,7 @@
 #include "objectmodel/AsIs.h"
 #include "ozm/Classification.h"
 #include "ozm/ValueText.h"
+#include "ozm/Visit.g.h"
 
 namespace {
 
@@ -172,13 +173,20 @@ bool EnumStateVariableValue::typeMatch(const EnumStateVariableValue& other) cons
 
 std::unique_ptr<StateVariableValue> CreateStateVariableValue(const ozm::PortReturn& reply) {
   if (reply.type == nullptr) return nullptr;
-  if (om::TryCast<ozm::EnumTypeDeclaration>(reply.type) != nullptr) {
-    if (reply.eval == nullptr) return nullptr;
-    return std::make_unique<EnumStateVariableValue>(*reply.eval);
-  }
-  if (om::TryCast<ozm::IntTypeDeclaration>(reply.type) != nullptr) {
-    return std::make_unique<IntStateVariableValue>(reply.ival);
-  }
-  if (ozm::IsBool(*reply.type)) return std::make_unique<BoolStateVariableValue>(reply.bval);
-  return nullptr;
+  using Value = std::unique_ptr<StateVariableValue>;
+  return ozm::visit(*reply.type,
+                    ozm::Overloaded{
+                        [&reply](const ozm::EnumTypeDeclaration&) -> Value {
+                          if (reply.eval == nullptr) return nullptr;
+                          return std::make_unique<EnumStateVariableValue>(*reply.eval);
+                        },
+                        [&reply](const ozm::IntTypeDeclaration&) -> Value {
+                          return std::make_unique<IntStateVariableValue>(reply.ival);
+                        },
+                        [&reply](const ozm::TypeDeclaration& plain) -> Value {
+                          if (!ozm::IsBool(plain)) return nullptr;
+                          return std::make_unique<BoolStateVariableValue>(reply.bval);
+                        },
+                        [](const ozm::DataTypeDeclaration&) -> Value { return nullptr; },
+                    });
 }

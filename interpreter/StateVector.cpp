@@ -10,6 +10,7 @@
 #include "interpreter/StateKey.h"
 #include "objectmodel/AsIs.h"
 #include "ozm/Classification.h"
+#include "ozm/Visit.g.h"
 
 const VariableMap::Entry* VariableMap::find(OID oid) const {
   auto it = std::lower_bound(entries.begin(), entries.end(), oid,
@@ -219,23 +220,18 @@ std::vector<GuardWork> compoundItems(const StateVector& sv,
 
 /// The items that one statement contributes, in listing order.
 std::vector<GuardWork> expandForGuards(const StateVector& sv, const ozm::BehaviourStatement& st) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-    case K::BlockingStatement:
-      return {{&static_cast<const ozm::BlockingStatement&>(st).getStatement(), nullptr}};
-    case K::OnEventStatement:
-      return {{&static_cast<const ozm::OnEventStatement&>(st).getStatement(), nullptr}};
-    case K::GuardedStatement:
-      return guardedItems(sv, static_cast<const ozm::GuardedStatement&>(st));
-    case K::CompoundStatement:
-      return compoundItems(sv, static_cast<const ozm::CompoundStatement&>(st));
-    case K::BehaviourStatement:
-      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-    case K::IfStatement:
-    case K::NameStatement:
-      return {};
-  }
-  ozm::unreachableKind();
+  using Items = std::vector<GuardWork>;
+  return ozm::visit(
+      st, ozm::Overloaded{
+              [](const ozm::AnyOf<ozm::BlockingStatement, ozm::OnEventStatement> auto& outer) {
+                return Items{{&outer.getStatement(), nullptr}};
+              },
+              [&sv](const ozm::GuardedStatement& guarded) { return guardedItems(sv, guarded); },
+              [&sv](const ozm::CompoundStatement& compound) { return compoundItems(sv, compound); },
+              [](const ozm::SimpleStatement auto&) { return Items{}; },
+              [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::IfStatement,
+                                  ozm::NameStatement> auto&) { return Items{}; },
+          });
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "ozm/Visit.g.h"
+
 namespace ozm {
 
 namespace {
@@ -29,24 +31,16 @@ template <class OfAssignment, class OfDeclaration>
 auto ofAssigningStatement(const BehaviourStatement& st, OfAssignment ofAssignment,
                           OfDeclaration ofDeclaration)
     -> decltype(ofAssignment(std::declval<const AssignmentStatement&>())) {
-  using K = BehaviourStatementKind;
-  switch (kindOf(st)) {
-    case K::AssignmentStatement:
-      return ofAssignment(static_cast<const AssignmentStatement&>(st));
-    case K::VariableDeclarationStatement:
-      return ofDeclaration(static_cast<const VariableDeclarationStatement&>(st));
-    case K::BehaviourStatement:
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-    case K::CompoundStatement:
-    case K::IfStatement:
-    case K::ActionStatement:
-    case K::FunctionCallStatement:
-    case K::ReplyStatement:
-    case K::ReturnStatement:
-    case K::NameStatement:
-      return nullptr;
-  }
-  unreachableKind();
+  using Result = decltype(ofAssignment(std::declval<const AssignmentStatement&>()));
+  return visit(
+      st,
+      Overloaded{
+          ofAssignment, ofDeclaration,
+          [](const AnyOf<BehaviourStatement, CompoundStatement, IfStatement, ActionStatement,
+                         FunctionCallStatement, ReplyStatement, ReturnStatement, NameStatement,
+                         GuardedStatement, OnEventStatement, BlockingStatement> auto&) -> Result {
+            return nullptr;
+          }});
 }
 
 }  // namespace
@@ -134,18 +128,14 @@ bool IsIllegal(const BehaviourStatement& statement) {
 }
 
 bool IsImperative(const BehaviourStatement& statement) {
-  using K = BehaviourStatementKind;
-  switch (kindOf(statement)) {
-    OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-    case K::IfStatement:
-      return true;
-    case K::BehaviourStatement:
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-    case K::CompoundStatement:
-    case K::NameStatement:
-      return false;
-  }
-  unreachableKind();
+  return visit(
+      statement,
+      Overloaded{[](const SimpleStatement auto&) { return true; },
+                 [](const IfStatement&) { return true; },
+                 [](const DeclarativeStatement auto&) { return false; },
+                 [](const AnyOf<BehaviourStatement, CompoundStatement, NameStatement> auto&) {
+                   return false;
+                 }});
 }
 
 // Only the first nested compound decides; followed in a loop because nesting depth comes

@@ -8,23 +8,6 @@
 
 #include "ozm/AllClasses.g.h"
 
-/// The statement classes by the way they run, as X-macro tables for switches over
-/// BehaviourStatementKind. With CompoundStatement, the base class and the unresolved
-/// NameStatement they are every statement class, each once.
-/// Imperative statements without inner statements (IfStatement is imperative too).
-#define OZM_SIMPLE_STATEMENT_CLASSES(X) \
-  X(VariableDeclarationStatement)       \
-  X(AssignmentStatement)                \
-  X(ActionStatement)                    \
-  X(FunctionCallStatement)              \
-  X(ReplyStatement)                     \
-  X(ReturnStatement)
-/// Statements that hold one inner statement.
-#define OZM_DECLARATIVE_STATEMENT_CLASSES(X) \
-  X(GuardedStatement)                        \
-  X(OnEventStatement)                        \
-  X(BlockingStatement)
-
 namespace ozm {
 
 /// "illegal", "optional" and "inevitable" are the modelling events; they are silent steps.

@@ -1,6 +1,8 @@
 // One switch over the statement classes; the walks differ only in whether values are kept.
 #include "ozm/StatementChildren.h"
 
+#include "ozm/Visit.g.h"
+
 namespace ozm {
 
 namespace {
@@ -25,41 +27,28 @@ class ChildAdder {
 
 template <class Adder>
 void addChildren(const BehaviourStatement& st, Adder add) {
-  using K = BehaviourStatementKind;
-  switch (kindOf(st)) {
-    case K::AssignmentStatement:
-      return add.value(static_cast<const AssignmentStatement&>(st).tryGetValue());
-    case K::VariableDeclarationStatement:
-      return add.value(
-          static_cast<const VariableDeclarationStatement&>(st).getVariable().tryGetInitialValue());
-    case K::ReplyStatement:
-      return add.value(static_cast<const ReplyStatement&>(st).tryGetExpression());
-    case K::ReturnStatement:
-      return add.value(static_cast<const ReturnStatement&>(st).tryGetExpression());
-    case K::FunctionCallStatement:
-      return add.value(&static_cast<const FunctionCallStatement&>(st).getExpression());
-    case K::CompoundStatement:
-      for (const BehaviourStatement* each :
-           static_cast<const CompoundStatement&>(st).getStatements())
-        add.statement(each);
-      return;
-    case K::GuardedStatement:
-      return add.statement(&static_cast<const GuardedStatement&>(st).getStatement());
-    case K::BlockingStatement:
-      return add.statement(&static_cast<const BlockingStatement&>(st).getStatement());
-    case K::OnEventStatement:
-      return add.statement(&static_cast<const OnEventStatement&>(st).getStatement());
-    case K::IfStatement: {
-      const auto& ifSt = static_cast<const IfStatement&>(st);
-      add.value(ifSt.tryGetExpression());
-      add.statement(&ifSt.getThenStatement());
-      return add.statement(ifSt.tryGetElseStatement());
-    }
-    case K::BehaviourStatement:
-    case K::ActionStatement:
-    case K::NameStatement:
-      return;
-  }
+  visit(st, Overloaded{
+                [&](const AssignmentStatement& assign) { add.value(assign.tryGetValue()); },
+                [&](const VariableDeclarationStatement& declaration) {
+                  add.value(declaration.getVariable().tryGetInitialValue());
+                },
+                [&](const ReplyStatement& reply) { add.value(reply.tryGetExpression()); },
+                [&](const ReturnStatement& result) { add.value(result.tryGetExpression()); },
+                [&](const FunctionCallStatement& call) { add.value(&call.getExpression()); },
+                [&](const CompoundStatement& compound) {
+                  for (const BehaviourStatement* each : compound.getStatements())
+                    add.statement(each);
+                },
+                [&](const DeclarativeStatement auto& declarative) {
+                  add.statement(&declarative.getStatement());
+                },
+                [&](const IfStatement& ifSt) {
+                  add.value(ifSt.tryGetExpression());
+                  add.statement(&ifSt.getThenStatement());
+                  add.statement(ifSt.tryGetElseStatement());
+                },
+                [](const AnyOf<BehaviourStatement, ActionStatement, NameStatement> auto&) {},
+            });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "ozm/Classification.h"
+#include "ozm/Visit.g.h"
 
 namespace ozm {
 
@@ -130,17 +131,17 @@ std::vector<PortReturn> PortEvent::PortReturns() const {
     replies.push_back(maker.makeVoid());
     return replies;
   }
-  const TypeDeclaration& type = event->getReturnType().getDeclaration();
-  if (const EnumTypeDeclaration* enumType = type.asEnumTypeDeclaration()) {
-    addEnumReplies(maker, *enumType, replies);
-  }
-  if (IsBool(type)) {
-    replies.push_back(maker.make(&type, true));
-    replies.push_back(maker.make(&type, false));
-  }
-  if (const IntTypeDeclaration* intType = type.asIntTypeDeclaration()) {
-    addIntReplies(maker, *intType, replies);
-  }
+  visit(event->getReturnType().getDeclaration(),
+        Overloaded{
+            [&](const EnumTypeDeclaration& enumType) { addEnumReplies(maker, enumType, replies); },
+            [&](const IntTypeDeclaration& intType) { addIntReplies(maker, intType, replies); },
+            [&](const TypeDeclaration& type) {
+              if (!IsBool(type)) return;
+              replies.push_back(maker.make(&type, true));
+              replies.push_back(maker.make(&type, false));
+            },
+            [](const DataTypeDeclaration&) {},
+        });
   return replies;
 }
 
@@ -214,13 +215,18 @@ PortReturn::PortReturn(const InterfaceDeclaration& i, const IntTypeDeclaration* 
 std::string PortReturn::value_str() const {
   if (type == nullptr) return "return";
   const std::string prefix = scopePrefix(*type, *this);
-  if (type->asEnumTypeDeclaration() != nullptr) {
-    assert(eval != nullptr && "an enumeration reply carries its value");
-    return prefix + type->getName() + "_" + eval->getName();
-  }
-  if (IsBool(*type)) return prefix + (bval ? "true" : "false");
-  if (type->asIntTypeDeclaration() != nullptr) return prefix + std::to_string(ival);
-  return "bummer";
+  return visit(*type, Overloaded{
+                          [&](const EnumTypeDeclaration& enumType) {
+                            assert(eval != nullptr && "an enumeration reply carries its value");
+                            return prefix + enumType.getName() + "_" + eval->getName();
+                          },
+                          [&](const IntTypeDeclaration&) { return prefix + std::to_string(ival); },
+                          [&](const TypeDeclaration& plain) -> std::string {
+                            if (IsBool(plain)) return prefix + (bval ? "true" : "false");
+                            return "bummer";
+                          },
+                          [](const DataTypeDeclaration&) -> std::string { return "bummer"; },
+                      });
 }
 
 std::string PortReturn::str() const {

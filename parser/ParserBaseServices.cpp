@@ -7,6 +7,7 @@
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
 #include "ozm/EventInstanceBuilders.h"
+#include "ozm/Visit.g.h"
 #include "parser/ParserBase.h"
 
 namespace language {
@@ -162,33 +163,29 @@ bool ParserBase::isDataType(const ozm::TypeDeclaration& typ) const {
 }
 
 const ozm::TypeDeclaration* ParserBase::tryGetType(const ozm::Expression& expr) const {
-  using K = ozm::ExpressionKind;
-  switch (ozm::kindOf(expr)) {
-    case K::VariableExpression:
-      return typeOfVariable(static_cast<const ozm::VariableExpression&>(expr));
-    case K::ActionExpression:
-      return typeOfAction(static_cast<const ozm::ActionExpression&>(expr));
-    case K::FunctionCallExpression:
-      return typeOfCall(static_cast<const ozm::FunctionCallExpression&>(expr));
-    case K::EnumConstantExpression:
-      return typeOfEnumConstant(static_cast<const ozm::EnumConstantExpression&>(expr));
-    case K::EnumVariableValueExpression:
-    case K::BooleanConstantExpression:
-    case K::BooleanNotExpression:
-      return &ozm::GetBoolTypeDeclaration(m_OM);
-      OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE)
-      if (yieldsInteger(ozm::binaryOperatorKindOf(expr))) return &getIntType();
-      return &ozm::GetBoolTypeDeclaration(m_OM);
-    case K::IntConstantExpression:
-      return &getIntType();
-    case K::DataExpression:
-      return &getDataType();
-    case K::Expression:
-    case K::AssignmentExpression:
-    case K::NameExpression:
-      break;
-  }
-  throw om::OMException("unexpected expression type: " + expr.getClassName());
+  using Type = const ozm::TypeDeclaration*;
+  return ozm::visit(
+      expr,
+      ozm::Overloaded{
+          [this](const ozm::VariableExpression& e) -> Type { return typeOfVariable(e); },
+          [this](const ozm::ActionExpression& e) -> Type { return typeOfAction(e); },
+          [this](const ozm::FunctionCallExpression& e) -> Type { return typeOfCall(e); },
+          [this](const ozm::EnumConstantExpression& e) -> Type { return typeOfEnumConstant(e); },
+          [this](const ozm::AnyOf<ozm::EnumVariableValueExpression, ozm::BooleanConstantExpression,
+                                  ozm::BooleanNotExpression> auto&) -> Type {
+            return &ozm::GetBoolTypeDeclaration(m_OM);
+          },
+          [this](const ozm::BinaryOperator auto& binary) -> Type {
+            if (yieldsInteger(ozm::binaryOperatorKindOf(binary))) return &getIntType();
+            return &ozm::GetBoolTypeDeclaration(m_OM);
+          },
+          [this](const ozm::IntConstantExpression&) -> Type { return &getIntType(); },
+          [this](const ozm::DataExpression&) -> Type { return &getDataType(); },
+          [](const ozm::AnyOf<ozm::Expression, ozm::AssignmentExpression, ozm::NameExpression> auto&
+                 other) -> Type {
+            throw om::OMException("unexpected expression type: " + other.getClassName());
+          },
+      });
 }
 
 bool ParserBase::isBuiltin(const std::string& name) {
@@ -237,17 +234,15 @@ const ozm::EventDeclaration& ParserBase::getInterfaceEvent(const ozm::InterfaceD
 
 ozm::ConstEventInstanceVec ParserBase::GetAllTriggers(const ozm::ModelDeclaration& model) const {
   ozm::ConstEventInstanceVec triggers;
-  using K = ozm::ModelDeclarationKind;
-  switch (ozm::kindOf(model)) {
-    case K::InterfaceDeclaration:
-      addInterfaceTriggers(m_OM, static_cast<const ozm::InterfaceDeclaration&>(model), triggers);
-      break;
-    case K::ComponentDeclaration:
-      addComponentTriggers(m_OM, static_cast<const ozm::ComponentDeclaration&>(model), triggers);
-      break;
-    case K::ModelDeclaration:
-      break;
-  }
+  ozm::visit(model, ozm::Overloaded{
+                        [&](const ozm::InterfaceDeclaration& intf) {
+                          addInterfaceTriggers(m_OM, intf, triggers);
+                        },
+                        [&](const ozm::ComponentDeclaration& component) {
+                          addComponentTriggers(m_OM, component, triggers);
+                        },
+                        [](const ozm::ModelDeclaration&) {},
+                    });
   return triggers;
 }
 

@@ -10,8 +10,8 @@
 
 #include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
-#include "ozm/Operators.h"
 #include "ozm/StatementChildren.h"
+#include "ozm/Visit.g.h"
 
 namespace language {
 
@@ -21,36 +21,27 @@ using Nodes = std::vector<const ozm::Location*>;
 
 /// Operands searched below an operator; action arguments are not among them.
 void addExpressionChildren(const ozm::Expression& expr, Nodes& children) {
-  using K = ozm::ExpressionKind;
-  switch (ozm::kindOf(expr)) {
-    case K::FunctionCallExpression:
-      for (const ozm::Expression* arg :
-           static_cast<const ozm::FunctionCallExpression&>(expr).getArguments())
-        children.push_back(arg);
-      return;
-    case K::BooleanNotExpression:
-      children.push_back(&static_cast<const ozm::BooleanNotExpression&>(expr).getExpr());
-      return;
-      OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
-        const ozm::BinaryOperands operands = ozm::getBinaryOperands(expr);
-        children.push_back(&operands.first);
-        children.push_back(&operands.second);
-        return;
-      }
-    case K::VariableExpression:
-    case K::EnumVariableValueExpression:
-    case K::EnumConstantExpression:
-    case K::BooleanConstantExpression:
-    case K::IntConstantExpression:
-    case K::ActionExpression:
-    case K::DataExpression:
-      return;
-    case K::Expression:
-    case K::AssignmentExpression:
-    case K::NameExpression:
-      break;
-  }
-  throw om::OMException("unexpected expression type: " + expr.getClassName());
+  ozm::visit(expr,
+             ozm::Overloaded{
+                 [&children](const ozm::FunctionCallExpression& call) {
+                   for (const ozm::Expression* arg : call.getArguments()) children.push_back(arg);
+                 },
+                 [&children](const ozm::BooleanNotExpression& negation) {
+                   children.push_back(&negation.getExpr());
+                 },
+                 [&children](const ozm::BinaryOperator auto& binary) {
+                   children.push_back(&binary.getExpr1());
+                   children.push_back(&binary.getExpr2());
+                 },
+                 [](const ozm::AnyOf<ozm::VariableExpression, ozm::EnumVariableValueExpression,
+                                     ozm::EnumConstantExpression, ozm::BooleanConstantExpression,
+                                     ozm::IntConstantExpression, ozm::ActionExpression,
+                                     ozm::DataExpression> auto&) {},
+                 [](const ozm::AnyOf<ozm::Expression, ozm::AssignmentExpression,
+                                     ozm::NameExpression> auto& other) {
+                   throw om::OMException("unexpected expression type: " + other.getClassName());
+                 },
+             });
 }
 
 /// Meets every function call below root in the order of a left-to-right depth-first search: a

@@ -5,6 +5,7 @@
 
 #include "objectmodel/OMException.h"
 #include "ozm/Classification.h"
+#include "ozm/Visit.g.h"
 #include "parser/Resolver.h"
 
 namespace language {
@@ -21,6 +22,15 @@ bool Resolver::resolveReferencesBehaviourStatement(const ozm::BehaviourStatement
   return ok;
 }
 
+namespace {
+
+[[noreturn]] void unexpectedStatement(const ozm::BehaviourStatement& statement) {
+  throw om::OMException("unexpected statement type in resolveReferencesBehaviourStatement: " +
+                        statement.getClassName());
+}
+
+}  // namespace
+
 /// Resolves what the statement holds itself and queues its nested statements, the first on
 /// top, each with the scope it is resolved in.
 bool Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
@@ -29,86 +39,78 @@ bool Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
   auto queue = [&pending](const ozm::BehaviourStatement& nested, LocalVariablesScope& in) {
     pending.push_back({nested.getOid(), &in});
   };
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(statement)) {
-    case K::NameStatement:
-      return resolveNameStatement(static_cast<const ozm::NameStatement&>(statement), scope,
-                                  pending);
-    case K::OnEventStatement: {
-      const auto& onEvent = static_cast<const ozm::OnEventStatement&>(statement);
-      bool ok = true;
-      queue(onEvent.getStatement(), resolveTriggersOf(onEvent, scope, ok));
-      return ok;
-    }
-    case K::VariableDeclarationStatement:
-      return resolveLocalVariable(static_cast<const ozm::VariableDeclarationStatement&>(statement),
-                                  scope);
-    case K::CompoundStatement: {
-      CompoundScope* inner = getCompoundScope(statement.getOid(), scope);
-      const ozm::ConstBehaviourStatementVec statements =
-          static_cast<const ozm::CompoundStatement&>(statement).getStatements();
-      for (auto it = statements.rbegin(); it != statements.rend(); ++it) queue(**it, *inner);
-      return true;
-    }
-    case K::BlockingStatement:
-      queue(static_cast<const ozm::BlockingStatement&>(statement).getStatement(), scope);
-      return true;
-    case K::GuardedStatement: {
-      const auto& guarded = static_cast<const ozm::GuardedStatement&>(statement);
-      queue(guarded.getStatement(), scope);
-      const auto* guard = om::TryCast<ozm::ExpressionGuard>(guarded.tryGetGuard());
-      return guard == nullptr || resolveExpressionTree(guard->getExpressionOid(), scope);
-    }
-    case K::IfStatement: {
-      const auto& branch = static_cast<const ozm::IfStatement&>(statement);
-      if (branch.hasElseStatement()) queue(branch.getElseStatement(), scope);
-      queue(branch.getThenStatement(), scope);
-      return !branch.hasExpression() || resolveExpressionTree(branch.getExpressionOid(), scope);
-    }
-    case K::BehaviourStatement:
-    case K::ActionStatement:
-    case K::AssignmentStatement:
-    case K::ReplyStatement:
-    case K::ReturnStatement:
-    case K::FunctionCallStatement:
-      break;
-  }
-  return resolveSimpleStatement(statement, scope);
+  return ozm::visit(
+      statement, ozm::Overloaded{
+                     [&](const ozm::NameStatement& name) {
+                       return resolveNameStatement(name, scope, pending);
+                     },
+                     [&](const ozm::OnEventStatement& onEvent) {
+                       bool ok = true;
+                       queue(onEvent.getStatement(), resolveTriggersOf(onEvent, scope, ok));
+                       return ok;
+                     },
+                     [&](const ozm::VariableDeclarationStatement& declaration) {
+                       return resolveLocalVariable(declaration, scope);
+                     },
+                     [&](const ozm::CompoundStatement& compound) {
+                       CompoundScope* inner = getCompoundScope(compound.getOid(), scope);
+                       const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
+                       for (auto it = statements.rbegin(); it != statements.rend(); ++it)
+                         queue(**it, *inner);
+                       return true;
+                     },
+                     [&](const ozm::BlockingStatement& blocking) {
+                       queue(blocking.getStatement(), scope);
+                       return true;
+                     },
+                     [&](const ozm::GuardedStatement& guarded) {
+                       queue(guarded.getStatement(), scope);
+                       const auto* guard = om::TryCast<ozm::ExpressionGuard>(guarded.tryGetGuard());
+                       return guard == nullptr ||
+                              resolveExpressionTree(guard->getExpressionOid(), scope);
+                     },
+                     [&](const ozm::IfStatement& branch) {
+                       if (branch.hasElseStatement()) queue(branch.getElseStatement(), scope);
+                       queue(branch.getThenStatement(), scope);
+                       return !branch.hasExpression() ||
+                              resolveExpressionTree(branch.getExpressionOid(), scope);
+                     },
+                     [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::ActionStatement,
+                                          ozm::AssignmentStatement, ozm::ReplyStatement,
+                                          ozm::ReturnStatement, ozm::FunctionCallStatement> auto&) {
+                       return resolveSimpleStatement(statement, scope);
+                     },
+                 });
 }
 
 /// The statements that hold no statements.
 bool Resolver::resolveSimpleStatement(const ozm::BehaviourStatement& statement,
                                       const Scope& scope) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(statement)) {
-    case K::ActionStatement:
-      return resolveExpressionTree(
-          static_cast<const ozm::ActionStatement&>(statement).getExpressionOid(), scope);
-    case K::AssignmentStatement: {
-      const auto& assignment = static_cast<const ozm::AssignmentStatement&>(statement);
-      bool ok = resolve(assignment.getVariable(), scope);
-      if (assignment.hasValue()) ok = resolveExpressionTree(assignment.getValueOid(), scope) && ok;
-      return ok;
-    }
-    case K::ReplyStatement:
-      return resolveReply(static_cast<const ozm::ReplyStatement&>(statement), scope);
-    case K::ReturnStatement: {
-      const auto& result = static_cast<const ozm::ReturnStatement&>(statement);
-      return !result.hasExpression() || resolveExpressionTree(result.getExpressionOid(), scope);
-    }
-    case K::FunctionCallStatement:
-      return resolveExpressionTree(
-          static_cast<const ozm::FunctionCallStatement&>(statement).getExpressionOid(), scope);
-    case K::BehaviourStatement:
-    case K::VariableDeclarationStatement:
-    case K::NameStatement:
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-    case K::CompoundStatement:
-    case K::IfStatement:
-      break;
-  }
-  throw om::OMException("unexpected statement type in resolveReferencesBehaviourStatement: " +
-                        statement.getClassName());
+  return ozm::visit(
+      statement,
+      ozm::Overloaded{
+          [&](const ozm::ActionStatement& action) {
+            return resolveExpressionTree(action.getExpressionOid(), scope);
+          },
+          [&](const ozm::AssignmentStatement& assignment) {
+            bool ok = resolve(assignment.getVariable(), scope);
+            if (assignment.hasValue())
+              ok = resolveExpressionTree(assignment.getValueOid(), scope) && ok;
+            return ok;
+          },
+          [&](const ozm::ReplyStatement& reply) { return resolveReply(reply, scope); },
+          [&](const ozm::ReturnStatement& result) {
+            return !result.hasExpression() ||
+                   resolveExpressionTree(result.getExpressionOid(), scope);
+          },
+          [&](const ozm::FunctionCallStatement& call) {
+            return resolveExpressionTree(call.getExpressionOid(), scope);
+          },
+          [](const ozm::DeclarativeStatement auto& other) -> bool { unexpectedStatement(other); },
+          [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::VariableDeclarationStatement,
+                              ozm::NameStatement, ozm::CompoundStatement, ozm::IfStatement> auto&
+                 other) -> bool { unexpectedStatement(other); },
+      });
 }
 
 /// The port of a reply is bound afresh, also when it was bound before.

@@ -1,8 +1,10 @@
 // The Resolver's symbol tables: every declared name entered into its scope, duplicate names
 // reported in pairs, and the lookups over the scope chain.
 #include <map>
+#include <optional>
 
 #include "ozm/Classification.h"
+#include "ozm/Visit.g.h"
 #include "parser/Resolver.h"
 
 namespace language {
@@ -84,24 +86,23 @@ namespace {
 // The kind that a repeated type's conflict names; empty when the repetition is no conflict.
 // The duplicate name itself has been reported already; other types add nothing.
 std::string conflictKind(const ozm::TypeDeclaration& type, const ozm::TypeDeclaration* earlier) {
-  using K = ozm::TypeDeclarationKind;
-  switch (ozm::kindOf(type)) {
-    case K::EnumTypeDeclaration: {
-      const auto& enumeration = static_cast<const ozm::EnumTypeDeclaration&>(type);
-      const auto* other = earlier == nullptr ? nullptr : earlier->asEnumTypeDeclaration();
-      const bool bothEmpty = other != nullptr && !enumeration.hasValues() && !other->hasValues();
-      return bothEmpty ? "" : "EnumType";
-    }
-    case K::DataTypeDeclaration: {
-      const auto& data = static_cast<const ozm::DataTypeDeclaration&>(type);
-      const auto* other = earlier == nullptr ? nullptr : earlier->asDataTypeDeclaration();
-      return other != nullptr && other->getValue() == data.getValue() ? "" : "DataType";
-    }
-    case K::TypeDeclaration:
-    case K::IntTypeDeclaration:
-      return "";
-  }
-  ozm::unreachableKind();
+  return ozm::visit(
+      type,
+      ozm::Overloaded{
+          [earlier](const ozm::EnumTypeDeclaration& enumeration) -> std::string {
+            const auto* other = earlier == nullptr ? nullptr : earlier->asEnumTypeDeclaration();
+            const bool bothEmpty =
+                other != nullptr && !enumeration.hasValues() && !other->hasValues();
+            return bothEmpty ? "" : "EnumType";
+          },
+          [earlier](const ozm::DataTypeDeclaration& data) -> std::string {
+            const auto* other = earlier == nullptr ? nullptr : earlier->asDataTypeDeclaration();
+            return other != nullptr && other->getValue() == data.getValue() ? "" : "DataType";
+          },
+          [](const ozm::AnyOf<ozm::TypeDeclaration, ozm::IntTypeDeclaration> auto&) -> std::string {
+            return "";
+          },
+      });
 }
 
 }  // namespace
@@ -298,34 +299,34 @@ OID Resolver::lookupCompoundName(const std::string& name, const Scope& scope, bo
 }
 
 bool isIllegalAction(const ozm::BehaviourStatement& statement) {
-  using K = ozm::BehaviourStatementKind;
+  using Answer = std::optional<bool>;
+  // Follows compounds of one statement and guarded statements down to what they hold.
   const ozm::BehaviourStatement* current = &statement;
-  while (true) {
-    switch (ozm::kindOf(*current)) {
-      case K::CompoundStatement: {
-        const auto& compound = static_cast<const ozm::CompoundStatement&>(*current);
-        if (compound.getStatementsSize() != 1) return false;
-        current = compound.getStatements().front();
-        break;
-      }
-      case K::GuardedStatement:
-        current = &static_cast<const ozm::GuardedStatement&>(*current).getStatement();
-        break;
-      case K::ActionStatement:
-        return ozm::IsIllegal(*current);
-      case K::BehaviourStatement:
-      case K::OnEventStatement:
-      case K::BlockingStatement:
-      case K::VariableDeclarationStatement:
-      case K::AssignmentStatement:
-      case K::IfStatement:
-      case K::FunctionCallStatement:
-      case K::ReplyStatement:
-      case K::ReturnStatement:
-      case K::NameStatement:
-        return false;
-    }
+  Answer answer;
+  while (!answer) {
+    answer = ozm::visit(
+        *current,
+        ozm::Overloaded{
+            [&current](const ozm::CompoundStatement& compound) -> Answer {
+              if (compound.getStatementsSize() != 1) return false;
+              current = compound.getStatements().front();
+              return std::nullopt;
+            },
+            [&current](const ozm::GuardedStatement& guarded) -> Answer {
+              current = &guarded.getStatement();
+              return std::nullopt;
+            },
+            [](const ozm::ActionStatement& action) -> Answer { return ozm::IsIllegal(action); },
+            [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::OnEventStatement,
+                                ozm::BlockingStatement, ozm::VariableDeclarationStatement,
+                                ozm::AssignmentStatement, ozm::IfStatement,
+                                ozm::FunctionCallStatement, ozm::ReplyStatement,
+                                ozm::ReturnStatement, ozm::NameStatement> auto&) -> Answer {
+              return false;
+            },
+        });
   }
+  return *answer;
 }
 
 }  // namespace language

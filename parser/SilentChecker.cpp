@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "objectmodel/ObjectModel.h"
+#include "ozm/Visit.g.h"
 #include "parser/Recurser.h"
 
 namespace language {
@@ -100,24 +101,24 @@ Silentness SilentChecker::isSilent(const ozm::Expression& expr) {
 }
 
 Silentness SilentChecker::isSilentSimple(const ozm::BehaviourStatement& st) {
-  if (st.asActionStatement() != nullptr) return sNoisy;
-  // Error recovery after a syntax error leaves assignments without a value; such an
-  // assignment does nothing observable.
-  if (const auto* assign = st.asAssignmentStatement()) {
-    const ozm::Expression* value = assign->tryGetValue();
-    return value == nullptr ? sSilent : isSilent(*value);
-  }
-  if (const auto* call = st.asFunctionCallStatement())
-    return isSilentCall(call->getExpression().getFunction());
-  if (st.asVariableDeclarationStatement() != nullptr || st.asReplyStatement() != nullptr ||
-      st.asReturnStatement() != nullptr) {
-    return sSilent;
-  }
-  if (st.asGuardedStatement() != nullptr || st.asBlockingStatement() != nullptr ||
-      st.asOnEventStatement() != nullptr) {
-    return sNoisy;
-  }
-  return sDynamic;
+  return ozm::visit(
+      st, ozm::Overloaded{
+              [](const ozm::ActionStatement&) { return sNoisy; },
+              // Error recovery after a syntax error leaves assignments without a value; such an
+              // assignment does nothing observable.
+              [this](const ozm::AssignmentStatement& assign) {
+                const ozm::Expression* value = assign.tryGetValue();
+                return value == nullptr ? sSilent : isSilent(*value);
+              },
+              [this](const ozm::FunctionCallStatement& call) {
+                return isSilentCall(call.getExpression().getFunction());
+              },
+              [](const ozm::AnyOf<ozm::VariableDeclarationStatement, ozm::ReplyStatement,
+                                  ozm::ReturnStatement> auto&) { return sSilent; },
+              [](const ozm::DeclarativeStatement auto&) { return sNoisy; },
+              [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::CompoundStatement, ozm::IfStatement,
+                                  ozm::NameStatement> auto&) { return sDynamic; },
+          });
 }
 
 Silentness SilentChecker::isSilent(const ozm::BehaviourStatement& statement) {

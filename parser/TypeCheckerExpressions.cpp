@@ -8,6 +8,7 @@
 #include "ozm/AllClasses.g.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Operators.h"
+#include "ozm/Visit.g.h"
 #include "parser/TypeChecker.h"
 
 namespace language {
@@ -133,44 +134,41 @@ class ExpressionTyper {
 
 ExpressionTyper::Step ExpressionTyper::advance(Frame& frame, const ozm::TypeDeclaration* last) {
   const ozm::Expression& e = *frame.expr;
-  using K = ozm::ExpressionKind;
-  switch (ozm::kindOf(e)) {
-    OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
-      const ozm::BinaryOperands operands = ozm::getBinaryOperands(e);
-      return advanceBinary(frame, Binary{&operands.first, &operands.second, ruleOf(operands.kind)},
-                           last);
-    }
-    case K::FunctionCallExpression:
-      return advanceCall(frame, static_cast<const ozm::FunctionCallExpression&>(e), last);
-    case K::ActionExpression:
-      return advanceAction(frame, static_cast<const ozm::ActionExpression&>(e), last);
-    case K::BooleanNotExpression:
-      if (frame.next++ == 0)
-        return operand(static_cast<const ozm::BooleanNotExpression&>(e).getExpr());
-      if (last != nullptr && !ParserBase::isBooleanType(*last))
-        report(e, "'not' requires a boolean argument");
-      return done(boolean());
-    case K::NameExpression:
-      return done(nullptr);  // not rewritten by resolution
-    case K::VariableExpression:
-      return variable(static_cast<const ozm::VariableExpression&>(e));
-    case K::EnumVariableValueExpression:
-    case K::BooleanConstantExpression:
-      return done(boolean());
-    case K::EnumConstantExpression:
-      return enumConstant(static_cast<const ozm::EnumConstantExpression&>(e));
-    case K::IntConstantExpression:
-      return done(&m_Checker.getIntType());
-    case K::DataExpression:
-      return done(&m_Checker.getDataType());
-    case K::AssignmentExpression:
-      report(e, "'<-' is not allowed here");
-      return done(nullptr);
-    case K::Expression:
-      m_Correct = false;
-      return done(nullptr);
-  }
-  ozm::unreachableKind();
+  return ozm::visit(
+      e,
+      ozm::Overloaded{
+          [&](const ozm::BinaryOperator auto&) {
+            const ozm::BinaryOperands operands = ozm::getBinaryOperands(e);
+            return advanceBinary(
+                frame, Binary{&operands.first, &operands.second, ruleOf(operands.kind)}, last);
+          },
+          [&](const ozm::FunctionCallExpression& call) { return advanceCall(frame, call, last); },
+          [&](const ozm::ActionExpression& action) { return advanceAction(frame, action, last); },
+          [&](const ozm::BooleanNotExpression& negation) {
+            if (frame.next++ == 0) return operand(negation.getExpr());
+            if (last != nullptr && !ParserBase::isBooleanType(*last))
+              report(e, "'not' requires a boolean argument");
+            return done(boolean());
+          },
+          // A name expression is not rewritten by resolution.
+          [](const ozm::NameExpression&) { return done(nullptr); },
+          [this](const ozm::VariableExpression& variableExpr) { return variable(variableExpr); },
+          [this](const ozm::AnyOf<ozm::EnumVariableValueExpression,
+                                  ozm::BooleanConstantExpression> auto&) {
+            return done(boolean());
+          },
+          [this](const ozm::EnumConstantExpression& constant) { return enumConstant(constant); },
+          [this](const ozm::IntConstantExpression&) { return done(&m_Checker.getIntType()); },
+          [this](const ozm::DataExpression&) { return done(&m_Checker.getDataType()); },
+          [&](const ozm::AssignmentExpression&) {
+            report(e, "'<-' is not allowed here");
+            return done(nullptr);
+          },
+          [this](const ozm::Expression&) {
+            m_Correct = false;
+            return done(nullptr);
+          },
+      });
 }
 
 ExpressionTyper::Step ExpressionTyper::variable(const ozm::VariableExpression& e) {

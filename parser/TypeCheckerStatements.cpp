@@ -6,6 +6,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/StatementChildren.h"
+#include "ozm/Visit.g.h"
 #include "parser/TypeChecker.h"
 
 namespace language {
@@ -37,36 +38,31 @@ bool checkOwnExpression(TypeChecker& checker, const ozm::Expression& expr) {
 }  // namespace
 
 bool TypeChecker::checkStatementItself(const ozm::BehaviourStatement& st) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-    case K::NameStatement:  // not rewritten by resolution
-    case K::BlockingStatement:
-    case K::CompoundStatement:
-      return true;
-    case K::AssignmentStatement:
-      return checkAssignment(st);
-    case K::VariableDeclarationStatement:
-      return checkVariableDeclaration(st);
-    case K::GuardedStatement:
-      return checkGuard(st);
-    case K::ActionStatement:
-      return checkOwnExpression(*this,
-                                static_cast<const ozm::ActionStatement&>(st).getExpression());
-    case K::OnEventStatement:
-      return checkTriggers(st);
-    case K::IfStatement:
-      return checkCondition(st);
-    case K::ReplyStatement:
-      return checkReply(st);
-    case K::ReturnStatement:
-      return checkReturn(st);
-    case K::FunctionCallStatement:
-      return checkOwnExpression(*this,
-                                static_cast<const ozm::FunctionCallStatement&>(st).getExpression());
-    case K::BehaviourStatement:
-      break;
-  }
-  throw om::OMException("unexpected statement type in checkExpressionTypes: " + st.getClassName());
+  return ozm::visit(
+      st, ozm::Overloaded{
+              // A name statement is not rewritten by resolution.
+              [](const ozm::AnyOf<ozm::NameStatement, ozm::BlockingStatement,
+                                  ozm::CompoundStatement> auto&) { return true; },
+              [this](const ozm::AssignmentStatement& s) { return checkAssignment(s); },
+              [this](const ozm::VariableDeclarationStatement& s) {
+                return checkVariableDeclaration(s);
+              },
+              [this](const ozm::GuardedStatement& s) { return checkGuard(s); },
+              [this](const ozm::ActionStatement& s) {
+                return checkOwnExpression(*this, s.getExpression());
+              },
+              [this](const ozm::OnEventStatement& s) { return checkTriggers(s); },
+              [this](const ozm::IfStatement& s) { return checkCondition(s); },
+              [this](const ozm::ReplyStatement& s) { return checkReply(s); },
+              [this](const ozm::ReturnStatement& s) { return checkReturn(s); },
+              [this](const ozm::FunctionCallStatement& s) {
+                return checkOwnExpression(*this, s.getExpression());
+              },
+              [](const ozm::BehaviourStatement& s) -> bool {
+                throw om::OMException("unexpected statement type in checkExpressionTypes: " +
+                                      s.getClassName());
+              },
+          });
 }
 
 namespace {

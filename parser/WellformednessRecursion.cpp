@@ -5,6 +5,7 @@
 
 #include "objectmodel/OMException.h"
 #include "ozm/Classification.h"
+#include "ozm/Visit.g.h"
 #include "parser/Recurser.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
@@ -15,33 +16,36 @@ namespace {
 
 /// The compounds inside a statement that makes a recursive call, to which the rule applies.
 std::vector<const ozm::CompoundStatement*> tailCompounds(const ozm::BehaviourStatement& st) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-    case K::CompoundStatement:
-      return {&static_cast<const ozm::CompoundStatement&>(st)};
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      if (const ozm::CompoundStatement* compound = tryGetInnerStatement(st)->asCompoundStatement())
-        return {compound};
-      return {};
-    case K::IfStatement: {
-      const auto& ifSt = static_cast<const ozm::IfStatement&>(st);
-      std::vector<const ozm::CompoundStatement*> branches;
-      if (const ozm::CompoundStatement* then = ifSt.getThenStatement().asCompoundStatement()) {
-        branches.push_back(then);
-      }
-      const ozm::BehaviourStatement* elseSt = ifSt.tryGetElseStatement();
-      if (const ozm::CompoundStatement* other = elseSt ? elseSt->asCompoundStatement() : nullptr) {
-        branches.push_back(other);
-      }
-      return branches;
-    }
-      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      return {};
-    case K::BehaviourStatement:
-    case K::NameStatement:
-      break;
-  }
-  throw om::OMException("unexpected statement type in checkTailRecursive: " + st.getClassName());
+  using Compounds = std::vector<const ozm::CompoundStatement*>;
+  return ozm::visit(
+      st, ozm::Overloaded{
+              [](const ozm::CompoundStatement& compound) { return Compounds{&compound}; },
+              [](const ozm::DeclarativeStatement auto& declarative) {
+                if (const ozm::CompoundStatement* compound =
+                        declarative.getStatement().asCompoundStatement())
+                  return Compounds{compound};
+                return Compounds{};
+              },
+              [](const ozm::IfStatement& ifSt) {
+                Compounds branches;
+                if (const ozm::CompoundStatement* then =
+                        ifSt.getThenStatement().asCompoundStatement()) {
+                  branches.push_back(then);
+                }
+                const ozm::BehaviourStatement* elseSt = ifSt.tryGetElseStatement();
+                if (const ozm::CompoundStatement* other =
+                        elseSt ? elseSt->asCompoundStatement() : nullptr) {
+                  branches.push_back(other);
+                }
+                return branches;
+              },
+              [](const ozm::SimpleStatement auto&) { return Compounds{}; },
+              [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto& other)
+                  -> Compounds {
+                throw om::OMException("unexpected statement type in checkTailRecursive: " +
+                                      other.getClassName());
+              },
+          });
 }
 
 /// Whether the statement's own part, without its child statements, holds a call that reaches
@@ -49,22 +53,22 @@ std::vector<const ozm::CompoundStatement*> tailCompounds(const ozm::BehaviourSta
 /// statement, the whole of any other.
 bool ownPartReaches(const ozm::BehaviourStatement& st, const ozm::FunctionDeclaration& function,
                     const Recurser& recurser) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-    case K::IfStatement: {
-      const ozm::Expression* condition =
-          static_cast<const ozm::IfStatement&>(st).tryGetExpression();
-      return condition != nullptr && recurser.exprContainsRecursiveCallTo(function, *condition);
-    }
-    case K::CompoundStatement:
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      return false;
-    case K::BehaviourStatement:
-      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-    case K::NameStatement:
-      return recurser.containsRecursiveCallTo(function, st);
-  }
-  ozm::unreachableKind();
+  return ozm::visit(st,
+                    ozm::Overloaded{
+                        [&](const ozm::IfStatement& ifSt) {
+                          const ozm::Expression* condition = ifSt.tryGetExpression();
+                          return condition != nullptr &&
+                                 recurser.exprContainsRecursiveCallTo(function, *condition);
+                        },
+                        [](const ozm::CompoundStatement&) { return false; },
+                        [](const ozm::DeclarativeStatement auto&) { return false; },
+                        [&](const ozm::SimpleStatement auto&) {
+                          return recurser.containsRecursiveCallTo(function, st);
+                        },
+                        [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto&) {
+                          return recurser.containsRecursiveCallTo(function, st);
+                        },
+                    });
 }
 
 /// Whether each statement of the compound holds a call that reaches the function, settled

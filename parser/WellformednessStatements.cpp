@@ -9,6 +9,7 @@
 #include "objectmodel/OMException.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
+#include "ozm/Visit.g.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
 
@@ -207,38 +208,31 @@ using ReturnAnswers = std::map<const ozm::BehaviourStatement*, bool>;
 /// the illegal event ends a path as a return does.
 bool returnsOnEveryPath(const ozm::BehaviourStatement& st, ReturnAnswers& returns,
                         const ozm::EventDeclaration* illegal) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-    case K::ReturnStatement:
-      return true;
-    case K::CompoundStatement: {
-      bool answer = false;
-      for (const ozm::BehaviourStatement* child : childStatements(st))
-        answer = answer || returns[child];
-      return answer;
-    }
-      OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      return returns[tryGetInnerStatement(st)];
-    case K::IfStatement: {
-      const auto& ifSt = static_cast<const ozm::IfStatement&>(st);
-      const ozm::BehaviourStatement* elseSt = ifSt.tryGetElseStatement();
-      return elseSt != nullptr && returns[&ifSt.getThenStatement()] && returns[elseSt];
-    }
-    case K::ActionStatement: {
-      const auto& action = static_cast<const ozm::ActionStatement&>(st);
-      const ozm::EventReference& event = action.getExpression().getEvent().getEvent();
-      return illegal != nullptr && event.hasDeclaration() &&
-             event.getDeclarationOid() == illegal->getOid();
-    }
-    case K::BehaviourStatement:
-    case K::VariableDeclarationStatement:
-    case K::AssignmentStatement:
-    case K::FunctionCallStatement:
-    case K::ReplyStatement:
-    case K::NameStatement:
-      return false;
-  }
-  ozm::unreachableKind();
+  return ozm::visit(
+      st, ozm::Overloaded{
+              [](const ozm::ReturnStatement&) { return true; },
+              [&](const ozm::CompoundStatement& compound) {
+                bool answer = false;
+                for (const ozm::BehaviourStatement* child : childStatements(compound))
+                  answer = answer || returns[child];
+                return answer;
+              },
+              [&](const ozm::DeclarativeStatement auto& declarative) {
+                return returns[&declarative.getStatement()];
+              },
+              [&](const ozm::IfStatement& ifSt) {
+                const ozm::BehaviourStatement* elseSt = ifSt.tryGetElseStatement();
+                return elseSt != nullptr && returns[&ifSt.getThenStatement()] && returns[elseSt];
+              },
+              [illegal](const ozm::ActionStatement& action) {
+                const ozm::EventReference& event = action.getExpression().getEvent().getEvent();
+                return illegal != nullptr && event.hasDeclaration() &&
+                       event.getDeclarationOid() == illegal->getOid();
+              },
+              [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::VariableDeclarationStatement,
+                                  ozm::AssignmentStatement, ozm::FunctionCallStatement,
+                                  ozm::ReplyStatement, ozm::NameStatement> auto&) { return false; },
+          });
 }
 
 }  // namespace

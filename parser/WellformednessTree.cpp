@@ -3,6 +3,7 @@
 
 #include "ozm/Classification.h"
 #include "ozm/StatementChildren.h"
+#include "ozm/Visit.g.h"
 
 namespace language {
 
@@ -11,22 +12,16 @@ bool isDeclarativeStatement(const ozm::BehaviourStatement& st) {
 }
 
 const ozm::BehaviourStatement* tryGetInnerStatement(const ozm::BehaviourStatement& st) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-    case K::GuardedStatement:
-      return &static_cast<const ozm::GuardedStatement&>(st).getStatement();
-    case K::OnEventStatement:
-      return &static_cast<const ozm::OnEventStatement&>(st).getStatement();
-    case K::BlockingStatement:
-      return &static_cast<const ozm::BlockingStatement&>(st).getStatement();
-    case K::BehaviourStatement:
-      OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-    case K::CompoundStatement:
-    case K::IfStatement:
-    case K::NameStatement:
-      return nullptr;
-  }
-  ozm::unreachableKind();
+  using Inner = const ozm::BehaviourStatement*;
+  return ozm::visit(
+      st, ozm::Overloaded{
+              [](const ozm::DeclarativeStatement auto& declarative) -> Inner {
+                return &declarative.getStatement();
+              },
+              [](const ozm::SimpleStatement auto&) -> Inner { return nullptr; },
+              [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::CompoundStatement, ozm::IfStatement,
+                                  ozm::NameStatement> auto&) -> Inner { return nullptr; },
+          });
 }
 
 std::vector<const ozm::BehaviourStatement*> childStatements(const ozm::BehaviourStatement& st) {

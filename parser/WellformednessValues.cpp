@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "objectmodel/OMException.h"
-#include "ozm/Operators.h"
+#include "ozm/Visit.g.h"
 #include "parser/TypeChecker.h"
 #include "parser/WellformednessChecker.h"
 
@@ -34,51 +34,42 @@ bool WellformednessChecker::walkExpression(const ozm::Expression& top, bool cons
   while (!stack.empty()) {
     const ozm::Expression& expr = *stack.back();
     stack.pop_back();
-    using K = ozm::ExpressionKind;
-    switch (ozm::kindOf(expr)) {
-      case K::VariableExpression:
-        if (constant) {
-          const auto& variable = static_cast<const ozm::VariableExpression&>(expr);
-          fail(expr, "Constant expression expected: " + q(variable.getVariable().getName()));
-        }
-        continue;
-      case K::EnumVariableValueExpression:
-        if (constant) {
-          const auto& value = static_cast<const ozm::EnumVariableValueExpression&>(expr);
-          fail(expr, "Constant expression expected: " + q(value.getVariable().getName()));
-        }
-        continue;
-      case K::EnumConstantExpression:
-      case K::BooleanConstantExpression:
-      case K::IntConstantExpression:
-      case K::DataExpression:
-        continue;
-      case K::AssignmentExpression:
-        if (!constant && !expr.tryGetParentOfType(ozm::EventInstance::ClassName)) {
-          fail(expr, "'<-' not allowed here");
-        }
-        continue;
-      case K::ActionExpression:
-        if (!constant) fail(expr, "Actions are not allowed here");
-        continue;
-      case K::FunctionCallExpression:
-        if (!constant) fail(expr, "Function calls are not allowed here");
-        continue;
-      // The operands are pushed so that the first is checked first.
-      case K::BooleanNotExpression:
-        stack.push_back(&static_cast<const ozm::BooleanNotExpression&>(expr).getExpr());
-        continue;
-        OZM_BINARY_OPERATOR_CLASSES(OZM_EXPRESSION_CASE) {
-          const ozm::BinaryOperands operands = ozm::getBinaryOperands(expr);
-          stack.push_back(&operands.second);
-          stack.push_back(&operands.first);
-          continue;
-        }
-      case K::Expression:
-      case K::NameExpression:
-        break;
-    }
-    throw om::OMException("unexpected expression type: " + expr.getClassName());
+    ozm::visit(
+        expr,
+        ozm::Overloaded{
+            [&](const ozm::VariableExpression& variable) {
+              if (constant)
+                fail(expr, "Constant expression expected: " + q(variable.getVariable().getName()));
+            },
+            [&](const ozm::EnumVariableValueExpression& value) {
+              if (constant)
+                fail(expr, "Constant expression expected: " + q(value.getVariable().getName()));
+            },
+            [](const ozm::AnyOf<ozm::EnumConstantExpression, ozm::BooleanConstantExpression,
+                                ozm::IntConstantExpression, ozm::DataExpression> auto&) {},
+            [&](const ozm::AssignmentExpression&) {
+              if (!constant && !expr.tryGetParentOfType(ozm::EventInstance::ClassName)) {
+                fail(expr, "'<-' not allowed here");
+              }
+            },
+            [&](const ozm::ActionExpression&) {
+              if (!constant) fail(expr, "Actions are not allowed here");
+            },
+            [&](const ozm::FunctionCallExpression&) {
+              if (!constant) fail(expr, "Function calls are not allowed here");
+            },
+            // The operands are pushed so that the first is checked first.
+            [&](const ozm::BooleanNotExpression& negation) {
+              stack.push_back(&negation.getExpr());
+            },
+            [&](const ozm::BinaryOperator auto& binary) {
+              stack.push_back(&binary.getExpr2());
+              stack.push_back(&binary.getExpr1());
+            },
+            [](const ozm::AnyOf<ozm::Expression, ozm::NameExpression> auto& other) {
+              throw om::OMException("unexpected expression type: " + other.getClassName());
+            },
+        });
   }
   return ok;
 }
@@ -126,42 +117,34 @@ bool checkCallValue(WellformednessChecker& checker, const ozm::FunctionCallState
 }  // namespace
 
 bool WellformednessChecker::checkValued(const ozm::BehaviourStatement& st) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-    case K::AssignmentStatement: {
-      const ozm::Expression* value = static_cast<const ozm::AssignmentStatement&>(st).tryGetValue();
-      return value == nullptr || checkSimpleValued(*value);
-    }
-    case K::VariableDeclarationStatement: {
-      const auto& declaration = static_cast<const ozm::VariableDeclarationStatement&>(st);
-      const ozm::Expression* value = declaration.getVariable().tryGetInitialValue();
-      return value == nullptr || checkSimpleValued(*value);
-    }
-    case K::ActionStatement:
-      return checkActionValue(*this, static_cast<const ozm::ActionStatement&>(st));
-    case K::IfStatement: {
-      const ozm::Expression* condition =
-          static_cast<const ozm::IfStatement&>(st).tryGetExpression();
-      return condition == nullptr || checkValuedExpr(*condition);
-    }
-    case K::FunctionCallStatement:
-      return checkCallValue(*this, static_cast<const ozm::FunctionCallStatement&>(st));
-    case K::GuardedStatement:
-      return checkGuards(st);
-    case K::ReplyStatement:
-      return checkOptionalValue(*this,
-                                static_cast<const ozm::ReplyStatement&>(st).tryGetExpression());
-    case K::ReturnStatement:
-      return checkOptionalValue(*this,
-                                static_cast<const ozm::ReturnStatement&>(st).tryGetExpression());
-    case K::BehaviourStatement:
-    case K::CompoundStatement:
-    case K::OnEventStatement:
-    case K::BlockingStatement:
-    case K::NameStatement:
-      return true;
-  }
-  ozm::unreachableKind();
+  return ozm::visit(
+      st,
+      ozm::Overloaded{
+          [this](const ozm::AssignmentStatement& assignment) {
+            const ozm::Expression* value = assignment.tryGetValue();
+            return value == nullptr || checkSimpleValued(*value);
+          },
+          [this](const ozm::VariableDeclarationStatement& declaration) {
+            const ozm::Expression* value = declaration.getVariable().tryGetInitialValue();
+            return value == nullptr || checkSimpleValued(*value);
+          },
+          [this](const ozm::ActionStatement& action) { return checkActionValue(*this, action); },
+          [this](const ozm::IfStatement& ifSt) {
+            const ozm::Expression* condition = ifSt.tryGetExpression();
+            return condition == nullptr || checkValuedExpr(*condition);
+          },
+          [this](const ozm::FunctionCallStatement& call) { return checkCallValue(*this, call); },
+          [this](const ozm::GuardedStatement& guarded) { return checkGuards(guarded); },
+          [this](const ozm::ReplyStatement& reply) {
+            return checkOptionalValue(*this, reply.tryGetExpression());
+          },
+          [this](const ozm::ReturnStatement& result) {
+            return checkOptionalValue(*this, result.tryGetExpression());
+          },
+          [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::CompoundStatement,
+                              ozm::OnEventStatement, ozm::BlockingStatement,
+                              ozm::NameStatement> auto&) { return true; },
+      });
 }
 
 // The interpreter evaluates a guard in place, where an action or a call cannot run.

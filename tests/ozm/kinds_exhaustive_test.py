@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # A class added to the description without its cases in the passes fails to compile: the
-# classes are generated from a description with one more expression or statement class, and
-# pass files that switch over that branch's kinds are compiled against them.
+# classes are generated from a description with one more expression, statement or type class,
+# and pass files that visit or switch over that branch's kinds are compiled against them.
 # Usage: kinds_exhaustive_test.py <C++ compiler>
 
 import os
@@ -25,7 +25,12 @@ PROBES = [
     ("ProbeStatement : BehaviourStatement", ["ozm/Classification.cpp",
                                              "parser/ResolverStatements.cpp",
                                              "interpreter/ModelStateStepping.cpp"]),
+    ("ProbeType : TypeDeclaration", ["parser/ResolverSymbols.cpp", "ozm/Utilities.cpp",
+                                     "interpreter/StateVariableValue.cpp"]),
 ]
+# What the compiler says of a class without its case: a visitor without its overload, or a
+# switch without its label.
+UNHANDLED = ("the visitor has no overload for this class", "not handled in switch")
 
 
 def generate(directory, extra):
@@ -61,7 +66,8 @@ class ExhaustiveSwitches(unittest.TestCase):
                         result = compile_only(directory, source)
                         self.assertNotEqual(result.returncode, 0, source)
                         self.assertIn(probe.split()[0], result.stderr)
-                        self.assertIn("not handled in switch", result.stderr)
+                        self.assertTrue(any(text in result.stderr for text in UNHANDLED),
+                                        result.stderr)
 
 
 if __name__ == "__main__":

@@ -55,6 +55,14 @@ BROKEN = [
     ("0..1 instead of 1..1", "composition Interface          InterfaceReference           1..1",
      "composition Interface InterfaceReference 0..1",
      "compositions 1..1: 46 instead of 47; compositions 0..1: 16 instead of 15"),
+    ("unknown tag", "class GuardedStatement : BehaviourStatement  declarative",
+     "class GuardedStatement : BehaviourStatement  declarativ",
+     "unknown tag 'declarativ' of GuardedStatement"),
+    ("tag outside its branch", "class OtherwiseGuard : Guard\n",
+     "class OtherwiseGuard : Guard  simple\n",
+     "tag 'simple' of OtherwiseGuard is for the classes below BehaviourStatement"),
+    ("dropped tag", "class ReturnStatement : BehaviourStatement  simple",
+     "class ReturnStatement : BehaviourStatement", "simple statement classes: 5 instead of 6"),
 ]
 
 

@@ -21,6 +21,13 @@ ASSOCIATION_MULTIPLICITIES = {"0..1"}
 COMPOSITION_MULTIPLICITIES = {"1..1", "0..1", "0..*"}
 IDENTIFIER = re.compile(r"[A-Z][A-Za-z0-9]*$")
 
+# The tags a class may carry, each putting it in a category of classes that passes handle alike:
+# the branch whose classes alone may carry the tag, and the category's name.
+TAGS = {
+    "simple": ("BehaviourStatement", "SimpleStatement"),
+    "declarative": ("BehaviourStatement", "DeclarativeStatement"),
+}
+
 
 class DescriptionError(Exception):
     """A description that breaks a rule; the message names the file and line."""
@@ -114,6 +121,7 @@ class MetaClass:
     members: list = field(default_factory=list)
     base: "MetaClass" = None
     subclasses: list = field(default_factory=list)
+    tags: list = field(default_factory=list)
 
     @property
     def qualified(self):
@@ -181,6 +189,9 @@ class Metamodel:
     def members(self, kind=None):
         return [m for c in self.classes for m in c.members if kind is None or m.kind == kind]
 
+    def tagged(self, tag):
+        return [c for c in self.classes if tag in c.tags]
+
 
 def _fail(path, line, message):
     raise DescriptionError(f"{path}:{line}: {message}")
@@ -219,9 +230,9 @@ def parse(path):
             if words[0] in ("type", "enum"):
                 types.append(_parse_type(path, number, words))
             elif words[0] == "class":
-                if len(words) != 4 or words[2] != ":":
-                    _fail(path, number, "expected 'class <Name> : <Base>'")
-                current = MetaClass(words[1], words[3], number, len(classes))
+                if len(words) < 4 or words[2] != ":":
+                    _fail(path, number, "expected 'class <Name> : <Base> [<tag>...]'")
+                current = MetaClass(words[1], words[3], number, len(classes), tags=words[4:])
                 classes.append(current)
             elif words[0] in ("property", "association", "composition"):
                 if current is None:
@@ -299,6 +310,20 @@ def _check_classes(model):
             cls.base.subclasses.append(cls)
 
 
+def _check_tags(model):
+    for cls in model.classes:
+        for tag in cls.tags:
+            if tag not in TAGS:
+                _fail(model.path, cls.line, f"unknown tag '{tag}' of {cls.name} "
+                      f"(known: {', '.join(TAGS)})")
+            branch = TAGS[tag][0]
+            if branch not in [a.name for a in cls.ancestors()]:
+                _fail(model.path, cls.line, f"tag '{tag}' of {cls.name} is for the classes "
+                      f"below {branch}")
+        if len(set(cls.tags)) != len(cls.tags):
+            _fail(model.path, cls.line, f"a tag of {cls.name} is given twice")
+
+
 def _check_members(model):
     for cls in model.classes:
         inherited = {m.name: m for m in cls.base.all_members()} if cls.base else {}
@@ -334,6 +359,7 @@ def _check_creation_ends(model):
 def validate(model):
     _check_types(model)
     _check_classes(model)
+    _check_tags(model)
     _check_members(model)
     _check_creation_ends(model)
     return model

@@ -1,13 +1,17 @@
 # Kinds: the kind of every class (ozm::Kind, getKind()), the kind of each branch (a class with
-# subclasses, itself and every class below it: ozm::<Class>Kind, kindOf()), and the class lists
-# as X-macro tables, so that hand-written passes switch exhaustively over a branch.
+# subclasses, itself and every class below it: ozm::<Class>Kind, kindOf()), the class lists
+# as X-macro tables, and visit() over each branch, so that hand-written passes handle every
+# class of a branch.
 
 import re
+
+from metamodel import TAGS
 
 from .base import Family
 
 HEADER = "ozm/Kinds.g.h"
 SOURCE = "ozm/Kinds.g.cpp"
+VISIT = "ozm/Visit.g.h"
 
 
 def macro_name(name):
@@ -34,6 +38,13 @@ def operand_names(cls):
 def operator_classes(model, operands):
     expression = model.by_name["Expression"]
     return [c for c in expression.descendants() if operand_names(c) == operands]
+
+
+def categories(model):
+    """(concept name, classes) of the tag categories and the operator tables."""
+    result = [(name, model.tagged(tag)) for tag, (_, name) in TAGS.items()]
+    return result + [("BinaryOperator", operator_classes(model, ["Expr1", "Expr2"])),
+                     ("UnaryOperator", operator_classes(model, ["Expr"]))]
 
 
 def table(name, classes):
@@ -65,7 +76,9 @@ class KindsFamily(Family):
                 "statement classes": (len(branch_classes(model.by_name["BehaviourStatement"])), 13),
                 "expression classes": (len(branch_classes(model.by_name["Expression"])), 22),
                 "binary operator classes": (len(operator_classes(model, ["Expr1", "Expr2"])), 10),
-                "unary operator classes": (len(operator_classes(model, ["Expr"])), 1)}
+                "unary operator classes": (len(operator_classes(model, ["Expr"])), 1),
+                "simple statement classes": (len(model.tagged("simple")), 6),
+                "declarative statement classes": (len(model.tagged("declarative")), 3)}
 
     def header_includes(self):
         return [HEADER]
@@ -82,15 +95,15 @@ class KindsFamily(Family):
         return [f"Kind {cls.name}::getKind() const {{ return Kind::{cls.name}; }}"]
 
     def file_names(self):
-        return [HEADER, SOURCE]
+        return [HEADER, SOURCE, VISIT]
 
     def files(self, model):
-        return {HEADER: self.header(model), SOURCE: self.source(model)}
+        return {HEADER: self.header(model), SOURCE: self.source(model), VISIT: self.visit(model)}
 
     def header(self, model):
         lines = ["// The kind of every metamodel class and of every branch, and the class lists as",
                  "// X-macro tables: X(<Class>) for each class, in declaration order.",
-                 "#pragma once", "", "#include <cstdint>", "#include <cstdlib>", "",
+                 "#pragma once", "", "#include <cstdint>", "#include <cstdlib>", "#include <string_view>", "",
                  '#include "ozm/ClassContainer.g.h"', "",
                  "/// Every class of the metamodel.",
                  *table("OZM_CLASSES", model.classes), ""]
@@ -106,14 +119,19 @@ class KindsFamily(Family):
                   "/// The case label of one binary operator in a switch over binaryOperatorKindOf().",
                   "#define OZM_BINARY_OPERATOR_CASE(C) case ::ozm::BinaryOperatorKind::C:",
                   "/// The expression classes with one operand, Expr.",
-                  *table("OZM_UNARY_OPERATOR_CLASSES", operator_classes(model, ["Expr"])), "",
-                  "namespace ozm {", ""]
+                  *table("OZM_UNARY_OPERATOR_CLASSES", operator_classes(model, ["Expr"]))]
+        for tag, (_, name) in TAGS.items():
+            lines += [f"/// The classes tagged {tag} in the description.",
+                      *table(f"OZM_{macro_name(name)}_CLASSES", model.tagged(tag))]
+        lines += ["", "namespace ozm {", ""]
         lines += enum("Kind", model.classes)
         for cls in branches(model):
             lines += [f"/// {cls.name} itself first, then the classes below it."]
             lines += enum(f"{cls.name}Kind", branch_classes(cls))
         lines += ["/// The classes of OZM_BINARY_OPERATOR_CLASSES."]
         lines += enum("BinaryOperatorKind", operator_classes(model, ["Expr1", "Expr2"]))
+        lines += ["/// The class's name as the description writes it, without namespace.",
+                  "std::string_view kindName(Kind kind);", ""]
         lines += [f"{c.name}Kind kindOf(const {c.name}& object);" for c in branches(model)]
         lines += ["/// The expression must be of a binary operator class.",
                   "BinaryOperatorKind binaryOperatorKindOf(const Expression& object);", "",
@@ -129,7 +147,11 @@ class KindsFamily(Family):
         lists.append(("BinaryOperator", operator_classes(model, ["Expr1", "Expr2"])))
         for name, classes in lists:
             lines += positions_table(model, name, classes)
-        lines += ["}  // namespace", ""]
+        lines += [f"constexpr std::string_view KindNames[{len(model.classes)}] = {{"]
+        lines += [f'    "{c.name}",' for c in model.classes]
+        lines += ["};", "", "}  // namespace", "",
+                  "std::string_view kindName(Kind kind) {",
+                  "  return KindNames[static_cast<std::size_t>(kind)];", "}"]
         for c in branches(model):
             lines += [f"{c.name}Kind kindOf(const {c.name}& object) {{",
                       f"  return branchKind<{c.name}Kind>(object.getKind(), {c.name}Positions);",
@@ -138,6 +160,30 @@ class KindsFamily(Family):
                   "  return branchKind<BinaryOperatorKind>(object.getKind(), "
                   "BinaryOperatorPositions);", "}"]
         return lines + ["", "}  // namespace ozm"]
+
+
+    def visit(self, model):
+        lines = ["// visit() over every branch: calls the visitor with the object as its own class,",
+                 "// from one row of the branch's table. The visitor has an overload for each class",
+                 "// (visitAs refuses one that is reached only through a base class); an overload",
+                 "// for a whole category takes its concept, as in `const SimpleStatement auto&`.",
+                 "#pragma once", "", '#include "ozm/AllClasses.g.h"', '#include "ozm/KindSupport.h"',
+                 "", "namespace ozm {", ""]
+        for name, classes in categories(model):
+            listed = ", ".join(c.name for c in classes)
+            lines += ["template <class T>", f"concept {name} = AnyOf<T, {listed}>;", ""]
+        for cls in branches(model):
+            macro = macro_name(cls.name)
+            lines += ["template <class Visitor>",
+                      f"decltype(auto) visit(const {cls.name}& object, Visitor&& visitor) {{",
+                      "  switch (kindOf(object)) {",
+                      f"#define OZM_VISIT(C) OZM_{macro}_CASE(C) return visitAs<C>(object, visitor);",
+                      f"    OZM_{macro}_CLASSES(OZM_VISIT)",
+                      "#undef OZM_VISIT",
+                      "  }",
+                      "  unreachableKind();",
+                      "}", ""]
+        return lines + ["}  // namespace ozm"]
 
 
 FAMILY = KindsFamily()
