@@ -2,10 +2,10 @@
 #include "interpreter/File.h"
 
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "objectmodel/AsIs.h"
+#include "objectmodel/TextStream.h"
 #include "ozm/BuiltinContent.h"
 #include "parser/Parser.h"
 
@@ -86,10 +86,10 @@ void File::loadFile(const std::string& modelFilePath, const std::vector<std::str
                           ? parser.parseStream(std::cin, "stdin", includes, true, true, true)
                           : parser.parseFile(modelFilePath, includes, false, true);
   if (!parsed) {
-    std::ostringstream message;
+    om::TextStream message;
     message << "Parsing failed: " << '\n';
     parser.printErrors(message);
-    throw std::runtime_error(message.str());
+    throw std::runtime_error(message.text());
   }
 }
 

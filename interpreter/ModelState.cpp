@@ -2,10 +2,10 @@
 // trace position, the queries shared by the stepping code, and the debug dump.
 #include "interpreter/ModelState.h"
 
-#include <sstream>
 #include <stdexcept>
 
 #include "interpreter/StateKey.h"
+#include "objectmodel/TextStream.h"
 #include "ozm/Classification.h"
 #include "ozm/EventSets.h"
 
@@ -299,7 +299,7 @@ std::string nameOf(const ozm::EventInstance* ei) {
 }  // namespace
 
 std::string ModelState::Print() const {
-  std::ostringstream out;
+  om::TextStream out;
   out << "ModelState  " << GetIdStr() << "\n";
   out << "IsProgramError = " << flag(isProgramError) << "\n";
   out << "isProgramExecutionStopped = " << flag(isProgramExecutionStopped()) << "\n";
@@ -318,5 +318,5 @@ std::string ModelState::Print() const {
   out << "activationEvent = " << activationEvent.str() << "\n";
   out << "currentCallContext = " << nameOf(currentCallContext) << "\n";
   out << "activeActionEvent = " << nameOf(activeActionEvent) << "\n";
-  return out.str();
+  return out.text();
 }

@@ -2,9 +2,9 @@
 #include "interpreter/json.h"
 
 #include <cstdio>
-#include <sstream>
 
 #include "interpreter/JsonEscape.h"
+#include "objectmodel/TextStream.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ std::unique_ptr<JsonValueImpl> JsonValueNull::clone() const {
 }
 
 std::string JsonValueDouble::str() const {
-  std::ostringstream os;
+  om::TextStream os;
   put(os);
-  return os.str();
+  return os.text();
 }
 std::ostream& JsonValueDouble::put(std::ostream& os) const {
   return os << value;

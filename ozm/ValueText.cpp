@@ -6,6 +6,8 @@
 #include <locale>
 #include <sstream>
 
+#include "objectmodel/TextStream.h"
+
 namespace ozm {
 
 namespace {
@@ -52,10 +54,10 @@ void String2Bool(const std::string& value, bool& result) {
 }
 
 std::string Int2String(int value) {
-  std::ostringstream out;
+  om::TextStream out;
   out.imbue(std::locale::classic());
   out << value;
-  return out.str();
+  return out.text();
 }
 
 void String2Int(const std::string& value, int& result) {

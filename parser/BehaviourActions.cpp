@@ -10,9 +10,9 @@ namespace language {
 namespace {
 
 const std::string AsyncInterfaceName = "ozm.async";
-const std::string CompoundNotAllowed = "syntax error, compound name not allowed here";
-const std::string UnexpectedType = "syntax error, unexpected type declaration";
-const std::string UnexpectedFunction = "syntax error, unexpected function declaration";
+const char* const CompoundNotAllowed = "syntax error, compound name not allowed here";
+const char* const UnexpectedType = "syntax error, unexpected type declaration";
+const char* const UnexpectedFunction = "syntax error, unexpected function declaration";
 
 }  // namespace
 

@@ -11,9 +11,9 @@ namespace language {
 
 namespace {
 
-const std::string NameStartsWithDot = "syntax error, name cannot start with '.'";
-const std::string CompoundNotAllowed = "syntax error, compound name not allowed here";
-const std::string BehaviourAndSystem =
+const char* const NameStartsWithDot = "syntax error, name cannot start with '.'";
+const char* const CompoundNotAllowed = "syntax error, compound name not allowed here";
+const char* const BehaviourAndSystem =
     "syntax error, component cannot have both behaviour and system clause";
 
 /// Builds a declaration under a dotted name p1 ... pn: namespaces p1 ... p(n-1), nested, around

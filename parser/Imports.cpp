@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "objectmodel/OMException.h"
+#include "objectmodel/TextStream.h"
 #include "parser/Parser.h"
 #include "parser/SourceFiles.h"
 #include "preparser/PreParser.h"
@@ -46,9 +47,9 @@ bool preParseUsable(const std::string& name, const std::string& text) {
   preParser.parseStream(in, name);
   if (preParser.hasErrors()) {
     const auto& [where, message] = preParser.getErrors().front();
-    std::ostringstream composed;
+    om::TextStream composed;
     composed << "unexpected pre-parser error: " << where << ": " << message;
-    throw om::OMException(composed.str());
+    throw om::OMException(composed.text());
   }
   return preParser.hasUsable();
 }

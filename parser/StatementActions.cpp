@@ -8,8 +8,8 @@ namespace language {
 
 namespace {
 
-const std::string CompoundNotAllowed = "syntax error, compound name not allowed here";
-const std::string ExpressionNotAllowed = "syntax error, expression not allowed here";
+const char* const CompoundNotAllowed = "syntax error, compound name not allowed here";
+const char* const ExpressionNotAllowed = "syntax error, expression not allowed here";
 
 }  // namespace
 

@@ -10,9 +10,12 @@
 
 namespace language {
 
-namespace {
+const std::string& errorPrefix() {
+  static const std::string prefix = "Well-formedness error: ";
+  return prefix;
+}
 
-const std::string Prefix = "Well-formedness error: ";
+namespace {
 
 /// The namespace and every namespace nested in it, nested ones first, each level in stored
 /// order: the order of a depth-first walk that checks a namespace after its children.
@@ -112,13 +115,13 @@ bool WellformednessChecker::checkWellformednessInterface(const ozm::InterfaceDec
     }
   }
   if (!intf.hasEvents()) {
-    errorNaming(copyName(intf), Prefix + "Interface must define at least one event: ");
+    errorNaming(copyName(intf), errorPrefix() + "Interface must define at least one event: ");
     ok = FALSE();
   }
   if (const ozm::Behaviour* behaviour = intf.tryGetBehaviour()) {
     ok = checkWellformednessBehaviour(*behaviour) && ok;
   } else {
-    errorNaming(copyName(intf), Prefix + "Interface must define behaviour: ");
+    errorNaming(copyName(intf), errorPrefix() + "Interface must define behaviour: ");
     ok = FALSE();
   }
   for (const ozm::EventDeclaration* event : intf.getEvents()) {
@@ -134,22 +137,25 @@ bool WellformednessChecker::checkEventDeclaration(const ozm::EventDeclaration& e
     const ozm::TypeReference& typeRef = parameter->getType();
     const ozm::TypeDeclaration* typ = typeRef.tryGetDeclaration();
     if (typ != nullptr && typ->asDataTypeDeclaration() == nullptr) {
-      errorNaming(copyName(typeRef), Prefix + "Parameter type must be a data type.: ");
+      errorNaming(copyName(typeRef), errorPrefix() + "Parameter type must be a data type.: ");
       ok = FALSE();
     }
   }
   if (event.getDirection() != ozm::edirOut) return ok;
   if (event.hasReturnType()) {
-    errorNaming(copyName(event), Prefix + "Out Event with non void return type is not allowed: ");
+    errorNaming(copyName(event),
+                errorPrefix() + "Out Event with non void return type is not allowed: ");
     ok = FALSE();
   }
   for (const ozm::ParameterDeclaration* parameter : parameters) {
     if (parameter->getDirection() == ozm::pdirOut) {
-      errorNaming(copyName(*parameter), Prefix + "Out Parameter is not allowed for out Event: ");
+      errorNaming(copyName(*parameter),
+                  errorPrefix() + "Out Parameter is not allowed for out Event: ");
       ok = FALSE();
     }
     if (parameter->getDirection() == ozm::pdirInOut) {
-      errorNaming(copyName(*parameter), Prefix + "Inout Parameter is not allowed for out Event: ");
+      errorNaming(copyName(*parameter),
+                  errorPrefix() + "Inout Parameter is not allowed for out Event: ");
       ok = FALSE();
     }
   }
@@ -162,12 +168,12 @@ bool WellformednessChecker::checkWellformednessComponent(const ozm::ComponentDec
   bool ok = true;
   if (m_AllTriggers.empty()) {
     errorNaming(copyName(comp),
-                Prefix + "Component with behaviour needs at least one trigger event: ");
+                errorPrefix() + "Component with behaviour needs at least one trigger event: ");
     ok = FALSE();
   }
   if (providedPorts(comp).empty()) {
     errorNaming(copyName(comp),
-                Prefix + "Component with behaviour must have at least one provides port: ");
+                errorPrefix() + "Component with behaviour must have at least one provides port: ");
     ok = FALSE();
   }
   return checkWellformednessBehaviour(*behaviour) && ok;
@@ -175,7 +181,7 @@ bool WellformednessChecker::checkWellformednessComponent(const ozm::ComponentDec
 
 bool WellformednessChecker::checkSubInt(const ozm::IntTypeDeclaration& typ) {
   if (typ.getMaxValue() >= typ.getMinValue()) return true;
-  error(getLocation(typ), Prefix + "Minimum version must not be smaller than maximum value");
+  error(getLocation(typ), errorPrefix() + "Minimum version must not be smaller than maximum value");
   return FALSE();
 }
 
@@ -184,7 +190,7 @@ bool WellformednessChecker::checkModelNameclash(const ozm::Named& named) {
   if (model == nullptr) return true;
   if (named.getName() != om::AsType<ozm::ModelDeclaration>(*model).getName()) return true;
   errorNaming(copyName(named),
-              Prefix + showClassName(named) + " name must not be equal to model name: ");
+              errorPrefix() + showClassName(named) + " name must not be equal to model name: ");
   return FALSE();
 }
 
@@ -199,7 +205,7 @@ bool WellformednessChecker::checkInjectedPorts(const ozm::ComponentDeclaration& 
       hasOut = hasOut || event->getDirection() == ozm::edirOut;
     }
     if (hasOut) {
-      errorNaming(copyName(*port), Prefix + "Injected Port has out event: ");
+      errorNaming(copyName(*port), errorPrefix() + "Injected Port has out event: ");
       ok = FALSE();
     }
   }
@@ -210,7 +216,7 @@ bool WellformednessChecker::checkWellformednessInternal(const ozm::InternalDecla
   bool ok = true;
   for (const ozm::ParameterDeclaration* parameter : internal.getParameters()) {
     if (parameter->getDirection() == ozm::pdirIn) continue;
-    errorNaming(copyName(*parameter), Prefix + "Only 'in' parameters are allowed here: ");
+    errorNaming(copyName(*parameter), errorPrefix() + "Only 'in' parameters are allowed here: ");
     ok = FALSE();
   }
   return ok;

@@ -124,6 +124,10 @@ class WellformednessChecker : public ParserBase {
   std::set<ozm::EventInstanceKey> m_TriggerKeys;
 };
 
+/// How every message of the check begins; made at its first use, inside the run, so that no
+/// allocation happens before main.
+const std::string& errorPrefix();
+
 /// The kind of a named element as messages show it; other kinds throw om::OMException.
 std::string showClassName(const ozm::Named& named);
 /// The kind of a statement as messages show it; other kinds throw om::OMException.

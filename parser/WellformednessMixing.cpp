@@ -14,8 +14,6 @@ namespace language {
 
 namespace {
 
-const std::string Prefix = "Well-formedness error: ";
-
 enum class Rule { RelaxedVec, Relaxed, Declarative, ImperativeVec, Imperative, Illegal };
 
 struct Task {
@@ -159,7 +157,7 @@ class MixingWalk {
   }
 
   void fail(const ozm::BehaviourStatement& st, const std::string& message) {
-    m_Checker.error(ParserBase::getLocation(st), Prefix + message);
+    m_Checker.error(ParserBase::getLocation(st), errorPrefix() + message);
     m_Ok = ParserBase::FALSE();
   }
 
@@ -282,12 +280,12 @@ bool WellformednessChecker::checkMixingRelaxedOtherwise(const ozm::ConstBehaviou
     if (guarded != nullptr && guarded->hasGuard()) {
       if (!guarded->getGuard().asOtherwiseGuard() || st->getOid() == other.getOid()) continue;
       error(getLocation(other),
-            Prefix + "Otherwise guard combined with second otherwise is not allowed");
-      error(getLocation(*st), Prefix + "Second otherwise defined here");
+            errorPrefix() + "Otherwise guard combined with second otherwise is not allowed");
+      error(getLocation(*st), errorPrefix() + "Second otherwise defined here");
     } else {
       error(getLocation(other),
-            Prefix + "Otherwise guard combined with non GuardedStatement is not allowed");
-      error(getLocation(*st), Prefix + "non GuardedStatement defined here");
+            errorPrefix() + "Otherwise guard combined with non GuardedStatement is not allowed");
+      error(getLocation(*st), errorPrefix() + "non GuardedStatement defined here");
     }
     ok = FALSE();
   }
@@ -298,7 +296,7 @@ bool WellformednessChecker::checkMixingIllegal(const ozm::ConstBehaviourStatemen
   if (getSize(list) <= 1) return true;
   const ozm::ActionStatement* illegal = findIllegal(list);
   if (illegal == nullptr) return true;
-  error(getLocation(*illegal), Prefix + "Illegal must be the only Statement in a compound");
+  error(getLocation(*illegal), errorPrefix() + "Illegal must be the only Statement in a compound");
   return FALSE();
 }
 

@@ -10,8 +10,6 @@ namespace language {
 
 namespace {
 
-const std::string Prefix = "Well-formedness error: ";
-
 const ozm::ComponentDeclaration* tryGetComponent(const ozm::BehaviourStatement& st) {
   const om::Object* owner = st.tryGetParentOfType(ozm::ComponentDeclaration::ClassName);
   return owner ? &om::AsType<ozm::ComponentDeclaration>(*owner) : nullptr;
@@ -66,20 +64,20 @@ bool WellformednessChecker::checkPortRulesOfReply(const ozm::ReplyStatement& rep
     const ozm::PortDeclaration* declaration = port->tryGetDeclaration();
     if (declaration == nullptr || declaration->getDirection() != ozm::idirRequired) return true;
     error(getLocation(reply),
-          Prefix + "Reply not allowed on 'requires' Port: " + q(port->getName()));
+          errorPrefix() + "Reply not allowed on 'requires' Port: " + q(port->getName()));
     return FALSE();
   }
   const ozm::ComponentDeclaration* comp = tryGetComponent(reply);
   if (comp == nullptr || providedPorts(*comp).size() <= 1) return true;
   const ozm::OnEventStatement* handler = tryGetHandler(reply);
   if (handler == nullptr) {
-    error(getLocation(reply), Prefix +
+    error(getLocation(reply), errorPrefix() +
                                   "Reply without port is not allowed outside the scope of an 'on' "
                                   "clause when multiple 'provides' ports are present");
     return FALSE();
   }
   if (hasTriggerOfDirection(*handler, ozm::edirOut)) {
-    error(getLocation(reply), Prefix +
+    error(getLocation(reply), errorPrefix() +
                                   "Reply without port is not allowed for an 'out' event when "
                                   "multiple 'provides' ports are present");
     return FALSE();
@@ -109,7 +107,7 @@ bool WellformednessChecker::checkTypeRulesOfReply(const ozm::ReplyStatement& rep
     for (const ozm::EventDeclaration* event : events) {
       if (event->getDirection() == ozm::edirIn && !event->hasReturnType()) return true;
     }
-    error(getLocation(reply), Prefix + "Void Reply type does not match any event type");
+    error(getLocation(reply), errorPrefix() + "Void Reply type does not match any event type");
     return FALSE();
   }
   // The type checker's own findings about the value were reported by the type pass already.
@@ -123,7 +121,7 @@ bool WellformednessChecker::checkTypeRulesOfReply(const ozm::ReplyStatement& rep
     if (declared != nullptr && isEqualType(*declared, *typ)) return true;
   }
   error(getLocation(reply),
-        Prefix + "Reply type does not match any event type: " + q(typ->getName()));
+        errorPrefix() + "Reply type does not match any event type: " + q(typ->getName()));
   return FALSE();
 }
 

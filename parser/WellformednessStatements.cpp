@@ -17,8 +17,6 @@ namespace language {
 
 namespace {
 
-const std::string Prefix = "Well-formedness error: ";
-
 bool hasMultipleProvidedPorts(const om::Object* component) {
   return component != nullptr &&
          providedPorts(om::AsType<ozm::ComponentDeclaration>(*component)).size() > 1;
@@ -74,7 +72,7 @@ bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDecla
   ok = checkEach(statements, &WellformednessChecker::checkReply) && ok;
   if (hasReturn(body)) return ok;
   if (f.hasReturnType()) {
-    errorNaming(copyName(f), Prefix + "Function does not return a value in all cases: ");
+    errorNaming(copyName(f), errorPrefix() + "Function does not return a value in all cases: ");
     return FALSE();
   }
   addMissingReturn(body);
@@ -91,7 +89,7 @@ bool WellformednessChecker::checkEach(const std::vector<const ozm::BehaviourStat
 bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
   auto notAction = [&](const ozm::EventInstance& instance) {
     if (!isTrigger(instance)) return true;
-    errorNaming(copyName(instance), Prefix + "Event is not an action: ");
+    errorNaming(copyName(instance), errorPrefix() + "Event is not an action: ");
     return FALSE();
   };
   if (const ozm::EventInstance* event = ozm::tryGetActionEventInstance(st)) {
@@ -102,7 +100,7 @@ bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
   bool ok = true;
   for (const ozm::EventInstance* trigger : onEvent->getEvents()) {
     if (isTrigger(*trigger)) continue;
-    errorNaming(copyName(*trigger), Prefix + "Event is not a valid trigger: ");
+    errorNaming(copyName(*trigger), errorPrefix() + "Event is not a valid trigger: ");
     ok = FALSE();
   }
   return ok;
@@ -116,7 +114,7 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
   // A statement of the class below another one of it is an error; it sets the flag below it.
   auto nestOnce = [&](const ozm::BehaviourStatement& st, bool& seen, const std::string& name) {
     if (seen) {
-      error(getLocation(st), Prefix + name + " not allowed within other " + name);
+      error(getLocation(st), errorPrefix() + name + " not allowed within other " + name);
       ok = FALSE();
     }
     seen = true;
@@ -131,7 +129,7 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
     if (ozm::IsImperative(*st) || emptyInner) {
       if (!on) {
         error(getLocation(*st),
-              Prefix + showClassName(*st) + " only allowed within OnEventStatement");
+              errorPrefix() + showClassName(*st) + " only allowed within OnEventStatement");
         ok = FALSE();
       }
       continue;
@@ -175,11 +173,12 @@ bool WellformednessChecker::checkBlocking(const ozm::BehaviourStatement& top) {
     if (ozm::IsImperative(*st)) continue;
     if (st->asBlockingStatement()) {
       if (inInterface) {
-        error(getLocation(*st), Prefix + "BlockingStatement not allowed in interface behaviour");
+        error(getLocation(*st),
+              errorPrefix() + "BlockingStatement not allowed in interface behaviour");
         ok = FALSE();
       } else if (multipleProvided) {
         error(getLocation(*st),
-              Prefix + "BlockingStatement not allowed with multiple provides ports");
+              errorPrefix() + "BlockingStatement not allowed with multiple provides ports");
         ok = FALSE();
       }
     }
@@ -192,7 +191,7 @@ bool WellformednessChecker::checkBlocking(const ozm::BehaviourStatement& top) {
 
 bool WellformednessChecker::checkNoReturn(const ozm::BehaviourStatement& st) {
   if (!st.asReturnStatement()) return true;
-  error(getLocation(st), Prefix + "Return Statement not allowed here");
+  error(getLocation(st), errorPrefix() + "Return Statement not allowed here");
   return FALSE();
 }
 

@@ -16,8 +16,6 @@ namespace language {
 
 namespace {
 
-const std::string Prefix = "Well-formedness error: ";
-
 const ozm::PortDeclaration* tryGetPort(const ozm::InterfaceInstance& side) {
   const ozm::PortReference* port = side.tryGetPort();
   return port ? port->tryGetDeclaration() : nullptr;
@@ -151,7 +149,7 @@ bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
   const std::unordered_set<OID> bound = boundPorts(sys);
   for (const ozm::PortDeclaration* port : comp.getPorts()) {
     if (bound.count(port->getOid()) != 0) continue;
-    errorNaming(copyName(*port), Prefix + "Port is not bound: ");
+    errorNaming(copyName(*port), errorPrefix() + "Port is not bound: ");
     ok = FALSE();
   }
   for (const ozm::ComponentInstanceDeclaration* instance : sys.getInstances()) {
@@ -160,7 +158,7 @@ bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
     for (const ozm::PortDeclaration* port : component->getPorts()) {
       if (port->getInjected() || bound.count(port->getOid()) != 0) continue;
       error(getLocation(*instance),
-            Prefix + "Port is not bound: " + q(instance->getName() + "." + port->getName()));
+            errorPrefix() + "Port is not bound: " + q(instance->getName() + "." + port->getName()));
       ok = FALSE();
     }
   }
@@ -171,7 +169,7 @@ bool WellformednessChecker::checkDoubleBindings(const ozm::System& sys) {
   bool ok = true;
   const ozm::ConstBindingStatementVec bindings = sys.getObjBindingStatement();
   auto twice = [&](const ozm::InterfaceInstance& side) {
-    error(getLocation(side), Prefix + "Port is bound twice: " + q(displayName(side)));
+    error(getLocation(side), errorPrefix() + "Port is bound twice: " + q(displayName(side)));
     ok = FALSE();
   };
   // Each binding is compared with the earlier ones that name one of its ports, in their order,
@@ -220,7 +218,7 @@ bool WellformednessChecker::checkBindingDirections(const ozm::System& sys) {
       message = "Binding directions do not match";
     }
     if (message.empty()) continue;
-    error(getLocation(*binding), Prefix + message);
+    error(getLocation(*binding), errorPrefix() + message);
     ok = FALSE();
   }
   return ok;
@@ -231,7 +229,7 @@ bool WellformednessChecker::checkBindingExternals(const ozm::System& sys) {
   auto check = [&](const ozm::InterfaceInstance& inner, const ozm::InterfaceInstance& outer) {
     if (!breaksExternal(inner, outer)) return;
     const ozm::PortReference& port = inner.getPort();
-    errorNaming(copyName(port), Prefix + "External port must be bound to external port: ");
+    errorNaming(copyName(port), errorPrefix() + "External port must be bound to external port: ");
     ok = FALSE();
   };
   for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
@@ -249,7 +247,7 @@ bool WellformednessChecker::checkCycles(const ozm::System& sys, const SystemGrap
   bool ok = true;
   for (const ozm::ComponentInstanceDeclaration* instance : sys.getInstances()) {
     if (!graph.isCyclic(*instance)) continue;
-    errorNaming(copyName(*instance), Prefix + "Component is part of a cyclic binding: ");
+    errorNaming(copyName(*instance), errorPrefix() + "Component is part of a cyclic binding: ");
     ok = FALSE();
   }
   return ok;
@@ -262,7 +260,7 @@ bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaratio
 bool WellformednessChecker::checkRecursiveNesting(const ozm::ComponentDeclaration& comp,
                                                   const SystemGraph& graph) {
   if (!graph.isRecursive(comp.getSystem())) return true;
-  errorNaming(copyName(comp), Prefix + "System composition is recursive: ");
+  errorNaming(copyName(comp), errorPrefix() + "System composition is recursive: ");
   return FALSE();
 }
 

@@ -10,12 +10,6 @@
 
 namespace language {
 
-namespace {
-
-const std::string Prefix = "Well-formedness error: ";
-
-}  // namespace
-
 bool WellformednessChecker::checkValuedExpr(const ozm::Expression& expr) {
   return walkExpression(expr, false);
 }
@@ -27,7 +21,7 @@ bool WellformednessChecker::checkConstExpr(const ozm::Expression& expr) {
 bool WellformednessChecker::walkExpression(const ozm::Expression& top, bool constant) {
   bool ok = true;
   auto fail = [&](const ozm::Expression& at, const std::string& message) {
-    error(getLocation(at), Prefix + message);
+    error(getLocation(at), errorPrefix() + message);
     ok = FALSE();
   };
   std::vector<const ozm::Expression*> stack{&top};
@@ -96,7 +90,7 @@ bool checkActionValue(WellformednessChecker& checker, const ozm::ActionStatement
   const ozm::EventDeclaration* event = reference.tryGetDeclaration();
   if (event == nullptr || !event->hasReturnType()) return true;
   checker.error(ParserBase::getLocation(action),
-                Prefix + "Action value discarded: " + ParserBase::q(reference.getName()));
+                errorPrefix() + "Action value discarded: " + ParserBase::q(reference.getName()));
   return ParserBase::FALSE();
 }
 
@@ -105,7 +99,7 @@ bool checkCallValue(WellformednessChecker& checker, const ozm::FunctionCallState
   const ozm::FunctionDeclaration* function = call.getFunction().tryGetDeclaration();
   bool ok = true;
   if (function != nullptr && function->hasReturnType()) {
-    checker.error(ParserBase::getLocation(callSt), Prefix + "Function value discarded: " +
+    checker.error(ParserBase::getLocation(callSt), errorPrefix() + "Function value discarded: " +
                                                        ParserBase::q(call.getFunction().getName()));
     ok = ParserBase::FALSE();
   }

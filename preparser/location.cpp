@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
+
+#include "objectmodel/TextStream.h"
 
 namespace pre {
 
@@ -48,9 +49,9 @@ std::ostream& operator<<(std::ostream& out, const location& loc) {
 }
 
 std::string toString(const location& loc) {
-  std::ostringstream text;
+  om::TextStream text;
   text << loc;
-  return text.str();
+  return text.text();
 }
 
 }  // namespace pre

@@ -1,47 +1,53 @@
-// Every allocation of a small run of each program, made to fail in turn, each in a forked child,
-// either alone or with every allocation after it (memory exhausted): the run must end with exit
-// status 1 and one line on standard error, never with a signal; where no refusal threw (the
-// non-throwing forms get null), the run must answer as if nothing had failed.
+// Every allocation of a small run of each program, each run a process of its own, made to fail
+// in turn, either alone or with every allocation after it (memory exhausted): the run must end
+// with exit status 1 and "out of memory", having written at most the beginning of its complete
+// answer, never with a signal; where no refusal threw (the non-throwing forms get null), the run
+// must answer as if nothing had failed.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "FailingNew.h"
-#include "ProgramEntries.h"
 
 namespace {
 
 using failingnew::Counters;
 
+/// One run: the program's name first, then its arguments, and the exit status of its complete run.
 struct Program {
   const char* name;
-  int (*entry)(int, char**);
   std::vector<std::string> arguments;
+  int status;
 };
 
 const std::string Model = OZM_EXAMPLE_MODEL;
+const std::string Fixtures = OZM_MEMORY_FIXTURES;
 
+// Beside the answers, the runs write a dump of states and a parser's error listing, which are
+// composed in string streams before they are written.
 const Program Programs[] = {
     {"lanechart",
-     lanechart_main,
-     {"lanechart", "-m", "Wall", "-T", "s.switch_on,l.light,l.return,s.return", Model}},
-    {"stepahead",
-     stepahead_main,
-     {"stepahead", "-m", "Switch", "-T", "Switch.switch_on,Switch.return", Model}},
+     {"lanechart", "-m", "Wall", "-T", "s.switch_on,l.light,l.return,s.return", Model},
+     0},
+    {"lanechart_dump",
+     {"lanechart", "-m", "Counter", "-d", "-T", "t.tick,t.return,t.tick,t.return",
+      Fixtures + "/counter.ozm"},
+     0},
+    {"lanechart_listing", {"lanechart", "-m", "Broken", "-T", "x", Fixtures + "/broken.ozm"}, 1},
+    {"stepahead", {"stepahead", "-m", "Switch", "-T", "Switch.switch_on,Switch.return", Model}, 0},
     {"stepundo",
-     stepundo_main,
-     {"stepundo", "-m", "Wall", "-T", "s.switch_on,l.light,l.return,s.return,s.switch_off", Model}},
+     {"stepundo", "-m", "Wall", "-T", "s.switch_on,l.light,l.return,s.return,s.switch_off", Model},
+     0},
 };
+constexpr int ProgramCount = sizeof Programs / sizeof Programs[0];
 
 /// The points of each program are split over this many tests, which CTest runs side by side.
 constexpr long Shards = 8;
@@ -69,33 +75,29 @@ struct Outcome {
   Counters counters;
 };
 
-/// A page shared with the forked children, where each leaves its counters.
+/// The file of the counters, shared with the started programs, which find it by its descriptor.
+int countersDescriptor() {
+  static const int descriptor = [] {
+    const int made = memfd_create("counters", 0);
+    if (made < 0 || ftruncate(made, sizeof(Counters)) != 0) ADD_FAILURE() << "no counters file";
+    return made;
+  }();
+  return descriptor;
+}
+
 Counters& sharedCounters() {
   static void* page =
-      mmap(nullptr, sizeof(Counters), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+      mmap(nullptr, sizeof(Counters), PROT_READ | PROT_WRITE, MAP_SHARED, countersDescriptor(), 0);
   return *static_cast<Counters*>(page);
 }
 
-/// The child's whole life: the program's work with the failure armed, then out, never back into
-/// the test framework. An exception that escapes the work aborts, as it would escape main.
-[[noreturn]] void runChild(const Program& program, int out, int err) {
+/// The child's whole life: the program started afresh with the failure armed from its first
+/// allocation. Everything it needs is made before the fork.
+[[noreturn]] void runChild(char* const argv[], char* const environment[], int out, int err) {
   dup2(out, STDOUT_FILENO);
   dup2(err, STDERR_FILENO);
-  std::vector<std::string> arguments = program.arguments;
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int status = -1;
-  failingnew::arm(&sharedCounters());
-  try {
-    status = program.entry(static_cast<int>(arguments.size()), argv.data());
-  } catch (...) {
-    std::terminate();
-  }
-  failingnew::arm(nullptr);
-  std::cout.flush();
-  std::fflush(nullptr);
-  _exit(status);
+  execve(argv[0], argv, environment);
+  _exit(127);
 }
 
 /// Reads both pipes to their end, whichever has data first, so that a child that writes much to
@@ -127,6 +129,14 @@ Outcome runFailingAt(const Program& program, long failAt, bool exhausted) {
   sharedCounters() = Counters{};
   sharedCounters().failAt = failAt;
   sharedCounters().exhausted = exhausted;
+  std::vector<std::string> arguments{OZM_PROGRAMS_FROM_START};
+  arguments.insert(arguments.end(), program.arguments.begin(), program.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::string variable = std::string(failingnew::CountersDescriptorVariable) + "=" +
+                         std::to_string(countersDescriptor());
+  char* const environment[] = {variable.data(), nullptr};
   int out[2];
   int err[2];
   if (pipe(out) != 0 || pipe(err) != 0) ADD_FAILURE() << "no pipe";
@@ -136,7 +146,7 @@ Outcome runFailingAt(const Program& program, long failAt, bool exhausted) {
   if (child == 0) {
     close(out[0]);
     close(err[0]);
-    runChild(program, out[1], err[1]);
+    runChild(argv.data(), environment, out[1], err[1]);
   }
   close(out[1]);
   close(err[1]);
@@ -150,15 +160,18 @@ Outcome runFailingAt(const Program& program, long failAt, bool exhausted) {
   return outcome;
 }
 
-/// What is wrong with a run whose one allocation failed; empty when nothing is.
+/// What is wrong with a run whose allocations were refused; empty when nothing is. Text that lost
+/// a piece to a refusal nobody reported differs from the complete answer.
 std::string faultOf(const Outcome& outcome, const Outcome& clean) {
   if (outcome.signal != 0) {
     return "signal " + std::to_string(outcome.signal) + ", stderr: " + outcome.err;
   }
   if (outcome.counters.thrown > 0) {
     if (outcome.status != 1) return "exit status " + std::to_string(outcome.status);
-    const auto lines = std::count(outcome.err.begin(), outcome.err.end(), '\n');
-    if (lines != 1 || outcome.err.back() != '\n') return "stderr: " + outcome.err;
+    if (outcome.err != "out of memory\n") return "stderr: " + outcome.err;
+    if (clean.out.compare(0, outcome.out.size(), outcome.out) != 0) {
+      return "the output is no beginning of the complete one: " + outcome.out;
+    }
     return std::string();
   }
   if (outcome.status != clean.status || outcome.out != clean.out || outcome.err != clean.err) {
@@ -175,15 +188,18 @@ TEST_P(AllocationFailure, EndsWithStatusOneAndOneLineOrAnswersInFull) {
   const auto [programIndex, exhausted, shard] = GetParam();
   const Program& program = Programs[programIndex];
   const Outcome clean = runFailingAt(program, 0, false);
-  ASSERT_EQ(clean.status, 0) << clean.err;
-  ASSERT_EQ(clean.err, "");
-  ASSERT_NE(clean.out, "");
+  ASSERT_EQ(clean.status, program.status) << clean.err;
+  ASSERT_EQ(clean.err.empty(), program.status == 0) << clean.err;
+  ASSERT_NE(clean.out + clean.err, "");
 
   std::vector<std::string> faults;
   long points = 0;
   long threw = 0;
   const long step = stride();
-  for (long k = 1 + shard * step; k <= clean.counters.allocations; k += Shards * step) {
+  // The class-name constants are still made before main, where a failure can only terminate;
+  // the sweep begins after them, and at the process's first allocation once start-up makes none.
+  const long first = clean.counters.beforeMain + 1;
+  for (long k = first + shard * step; k <= clean.counters.allocations; k += Shards * step) {
     const Outcome outcome = runFailingAt(program, k, exhausted);
     ++points;
     if (outcome.counters.thrown > 0) ++threw;
@@ -206,7 +222,7 @@ std::string shardName(const ::testing::TestParamInfo<Point>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, AllocationFailure,
-                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Bool(),
+                         ::testing::Combine(::testing::Range(0, ProgramCount), ::testing::Bool(),
                                             ::testing::Range(0L, Shards)),
                          shardName);
 

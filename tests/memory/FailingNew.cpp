@@ -3,6 +3,8 @@
 // as an exhausted heap would; the non-throwing forms return null instead.
 #include "FailingNew.h"
 
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -12,9 +14,22 @@ namespace failingnew {
 namespace {
 
 Counters* armed = nullptr;
+bool environmentRead = false;
+
+/// A process started with the counters' descriptor in its environment is armed before anything
+/// else of it can allocate, static initialisers included.
+void armFromEnvironment() {
+  environmentRead = true;
+  const char* descriptor = std::getenv(CountersDescriptorVariable);
+  if (descriptor == nullptr) return;
+  void* page =
+      mmap(nullptr, sizeof(Counters), PROT_READ | PROT_WRITE, MAP_SHARED, std::atoi(descriptor), 0);
+  if (page != MAP_FAILED) armed = static_cast<Counters*>(page);
+}
 
 /// Whether the request being made is to be refused.
 bool refuseThisRequest() {
+  if (!environmentRead) armFromEnvironment();
   if (armed == nullptr) return false;
   const long request = ++armed->allocations;
   if (armed->failAt == 0 || request < armed->failAt) return false;
@@ -59,7 +74,13 @@ std::size_t aligned(std::align_val_t alignment) {
 }  // namespace
 
 void arm(Counters* counters) {
+  environmentRead = true;
   armed = counters;
+}
+
+void noteMainBegins() {
+  if (!environmentRead) armFromEnvironment();
+  if (armed != nullptr) armed->beforeMain = armed->allocations;
 }
 
 }  // namespace failingnew
