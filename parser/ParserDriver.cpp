@@ -35,7 +35,7 @@ bool Parser::parseFile(const std::string& filename, const std::vector<std::strin
                        bool behaviour, bool check) {
   m_Includes = includes;
   m_Behaviour = behaviour;
-  m_parsedFiles.insert(filename);
+  recordParsed(filename);
   std::ifstream in;
   // A directory or device is no model file; the scanner must never read one.
   if (!openModelFile(filename, in)) {
