@@ -110,6 +110,9 @@ int Parser::runEngine(Scanner& scanner) {
     // Like a file that cannot be opened: a problem of the whole file, with no place in it.
     error(location(), "cannot read " + q(m_StreamName));
     return 1;
+  } catch (const Scanner::TokenTooLong& tooLong) {
+    error(tooLong.where, tooLong.what());
+    return 1;
   }
 }
 

@@ -11,6 +11,7 @@
 #undef yyFlexLexer
 #endif
 
+#include <climits>
 #include <cstddef>
 #include <istream>
 #include <ostream>
@@ -43,6 +44,13 @@ class Scanner : public ozmFlexLexer {
   struct InputFailure : std::runtime_error {
     InputFailure() : std::runtime_error("the model input cannot be read") {}
   };
+  /// Thrown when one token is longer than the scanner's buffer can ever grow; the location is
+  /// where the token begins.
+  struct TokenTooLong : std::runtime_error {
+    explicit TokenTooLong(const location& token)
+        : std::runtime_error("syntax error, token too long"), where(token.begin) {}
+    location where;
+  };
 
  protected:
   int LexerInput(char* buf, int max_size) override;
@@ -50,10 +58,15 @@ class Scanner : public ozmFlexLexer {
   /// InputFailure, memory that ran out as std::bad_alloc, anything else as std::logic_error.
   void LexerError(const char* msg) override;
 
+  /// The most bytes the buffer may take; a test may lower it to reach the limit cheaply.
+  int m_BufferCeiling = INT_MAX;
+
  private:
   int integerValue(const location& where);
 
   ErrorList* m_Errors;
+  /// The location of the token being scanned, for a token too long to finish.
+  const location* m_Token = nullptr;
 };
 
 }  // namespace language

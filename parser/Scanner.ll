@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "parser/Scanner.h"
+#include "preparser/ScannerBuffer.h"
 
 // After each read the machinery moves and rescans the unfinished token; reads of a fixed size
 // make that quadratic in the length of a long token. Reading as much as the buffer has room
@@ -92,11 +93,12 @@ filename    [a-zA-Z0-9_.\-]+
 quoted      \"([^"\n]|\\\")*\"
 identifier  [a-zA-Z_][a-zA-Z0-9_]*
 
-%x COMMENT
+%x COMMENT LINECOMMENT
 
 %%
 
 %{
+  m_Token = yylloc;
   yylloc->step();
 %}
 
@@ -188,17 +190,22 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
     return token::DOLLARSTRING;
   }
 
-{blank}+      yylloc->step();
-"//"[^\n]*    yylloc->step();
+  /* Blanks and comments go in pieces of bounded length: however long a stretch of them, the
+     buffer never has to hold more than one piece of it. */
+{blank}{1,64}  yylloc->step();
 \n            { yylloc->lines(1); yylloc->step(); }
+"//"          { BEGIN(LINECOMMENT); yylloc->step(); }
 "/*"          BEGIN(COMMENT);
 
-<COMMENT>"*/"      BEGIN(INITIAL);
-<COMMENT>[^*\n]+   ;
-<COMMENT>"*"       ;
-<COMMENT>\n        { yylloc->lines(1); yylloc->step(); }
+<LINECOMMENT>[^\n]{1,64}  yylloc->step();
+<LINECOMMENT>\n           { BEGIN(INITIAL); yylloc->lines(1); yylloc->step(); }
 
-<INITIAL,COMMENT><<EOF>>  return token::END;
+<COMMENT>"*/"           BEGIN(INITIAL);
+<COMMENT>[^*\n]{1,64}   ;
+<COMMENT>"*"            ;
+<COMMENT>\n             { yylloc->lines(1); yylloc->step(); }
+
+<INITIAL,COMMENT,LINECOMMENT><<EOF>>  return token::END;
 
 .  return undefinedCharacter(yytext[0]);
 
@@ -218,7 +225,10 @@ int Scanner::integerValue(const location& where) {
 }
 
 int Scanner::LexerInput(char* buf, int max_size) {
-  const int read = ozmFlexLexer::LexerInput(buf, max_size);
+  const int bufferSize = yy_buffer_stack[yy_buffer_stack_top]->yy_buf_size;
+  const int allowed = pre::readAllowance(bufferSize, max_size, m_BufferCeiling);
+  if (allowed == 0) throw TokenTooLong(*m_Token);
+  const int read = ozmFlexLexer::LexerInput(buf, allowed);
   // Standard input reads through C's buffer, where a failed read looks like the end of the
   // input and leaves only C's error flag.
   if (read == 0 && yyin.rdbuf() == std::cin.rdbuf() && std::ferror(stdin) != 0) return -1;

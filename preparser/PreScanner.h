@@ -17,7 +17,9 @@
 #pragma pop_macro("yyFlexLexer")
 #endif
 
+#include <climits>
 #include <iosfwd>
+#include <stdexcept>
 
 #include "preparser/PreBisonParser.h"
 #include "preparser/location.h"
@@ -33,6 +35,24 @@ class PreScanner : public PreFlexLexer {
 
   /// Scans the next token: stores its value, advances the location and returns its number.
   virtual int lex(PreBisonParser::semantic_type* yylval, location* yylloc);
+
+  /// Thrown when one token is longer than the scanner's buffer can ever grow; the location is
+  /// where the token begins.
+  struct TokenTooLong : std::runtime_error {
+    explicit TokenTooLong(const location& token)
+        : std::runtime_error("syntax error, token too long"), where(token.begin) {}
+    location where;
+  };
+
+ protected:
+  int LexerInput(char* buf, int max_size) override;
+
+  /// The most bytes the buffer may take; a test may lower it to reach the limit cheaply.
+  int m_BufferCeiling = INT_MAX;
+
+ private:
+  /// The location of the token being scanned, for a token too long to finish.
+  const location* m_Token = nullptr;
 };
 
 }  // namespace pre
