@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -40,6 +41,9 @@ class Scanner : public ozmFlexLexer {
   /// end of input, and on every call after it, returns END.
   virtual BisonParser::token_type lex(BisonParser::semantic_type* yylval, location* yylloc);
 
+  /// The value of a minus sign and the literal just scanned.
+  int negated(int literal);
+
   /// Thrown when the input cannot be read to its end: what was read of it is no model.
   struct InputFailure : std::runtime_error {
     InputFailure() : std::runtime_error("the model input cannot be read") {}
@@ -62,11 +66,16 @@ class Scanner : public ozmFlexLexer {
   int m_BufferCeiling = INT_MAX;
 
  private:
-  int integerValue(const location& where);
+  int integerValue(const location& where, bool afterMinus);
+  void reportOutOfRange(const location& where);
+  /// A literal that waited for a minus sign and was not negated is out of range after all.
+  void reportUnnegatedMinimum();
 
   ErrorList* m_Errors;
   /// The location of the token being scanned, for a token too long to finish.
   const location* m_Token = nullptr;
+  bool m_AfterMinus = false;
+  std::optional<location> m_UnnegatedMinimum;
 };
 
 }  // namespace language

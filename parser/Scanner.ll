@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "parser/Scanner.h"
 #include "preparser/ScannerBuffer.h"
@@ -98,6 +99,9 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 %%
 
 %{
+  reportUnnegatedMinimum();
+  // A minus sign may make one more literal fit the int range: the one right after it.
+  const bool afterMinus = std::exchange(m_AfterMinus, false);
   m_Token = yylloc;
   yylloc->step();
 %}
@@ -139,7 +143,7 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 ">="   return token::ISGREATEREQUAL;
 ">"    return token::ISGREATER;
 "+"    return token::PLUS;
-"-"    return token::MINUS;
+"-"    { m_AfterMinus = true; return token::MINUS; }
 "="    return token::EQUAL;
 "&&"   return token::AND;
 "||"   return token::OR;
@@ -181,7 +185,7 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
     return token::ID;
   }
 [0-9]+  {
-    yylval->emplace<int>(integerValue(*yylloc));
+    yylval->emplace<int>(integerValue(*yylloc, afterMinus));
     return token::INTEGER;
   }
 \$([^$]|\\\$)*\$  {
@@ -214,14 +218,34 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 namespace language {
 
 /// A literal beyond the int range is reported at its location; the parse goes on with the
-/// largest int in its place.
-int Scanner::integerValue(const location& where) {
+/// largest int in its place. After a minus sign, the magnitude of the smallest int waits for
+/// the grammar: negated, it fits; otherwise it is reported when the next token is scanned.
+int Scanner::integerValue(const location& where, bool afterMinus) {
   int value = 0;
-  const std::from_chars_result result = std::from_chars(yytext, yytext + yyleng, value);
-  if (result.ec == std::errc()) return value;
+  if (std::from_chars(yytext, yytext + yyleng, value).ec == std::errc()) return value;
+  long long magnitude = 0;
+  const std::from_chars_result wide = std::from_chars(yytext, yytext + yyleng, magnitude);
+  if (afterMinus && wide.ec == std::errc() && magnitude == -static_cast<long long>(INT_MIN)) {
+    m_UnnegatedMinimum = where;
+  } else {
+    reportOutOfRange(where);
+  }
+  return INT_MAX;
+}
+
+void Scanner::reportOutOfRange(const location& where) {
   assert(m_Errors && "a scanner that meets an integer literal needs an error list");
   m_Errors->error(where, "syntax error, integer out of range");
-  return INT_MAX;
+}
+
+void Scanner::reportUnnegatedMinimum() {
+  if (m_UnnegatedMinimum) reportOutOfRange(*std::exchange(m_UnnegatedMinimum, std::nullopt));
+}
+
+int Scanner::negated(int literal) {
+  if (!m_UnnegatedMinimum) return -literal;
+  m_UnnegatedMinimum.reset();
+  return INT_MIN;
 }
 
 int Scanner::LexerInput(char* buf, int max_size) {
