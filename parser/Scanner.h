@@ -21,6 +21,7 @@
 #include "parser/BisonParser.hh"
 #include "parser/ErrorList.h"
 #include "parser/location.h"
+#include "preparser/ScannerBuffer.h"
 
 namespace language {
 
@@ -48,13 +49,7 @@ class Scanner : public ozmFlexLexer {
   struct InputFailure : std::runtime_error {
     InputFailure() : std::runtime_error("the model input cannot be read") {}
   };
-  /// Thrown when one token is longer than the scanner's buffer can ever grow; the location is
-  /// where the token begins.
-  struct TokenTooLong : std::runtime_error {
-    explicit TokenTooLong(const location& token)
-        : std::runtime_error("syntax error, token too long"), where(token.begin) {}
-    location where;
-  };
+  using TokenTooLong = pre::TokenTooLong<location>;
 
  protected:
   int LexerInput(char* buf, int max_size) override;

@@ -19,9 +19,9 @@
 
 #include <climits>
 #include <iosfwd>
-#include <stdexcept>
 
 #include "preparser/PreBisonParser.h"
+#include "preparser/ScannerBuffer.h"
 #include "preparser/location.h"
 
 namespace pre {
@@ -36,13 +36,7 @@ class PreScanner : public PreFlexLexer {
   /// Scans the next token: stores its value, advances the location and returns its number.
   virtual int lex(PreBisonParser::semantic_type* yylval, location* yylloc);
 
-  /// Thrown when one token is longer than the scanner's buffer can ever grow; the location is
-  /// where the token begins.
-  struct TokenTooLong : std::runtime_error {
-    explicit TokenTooLong(const location& token)
-        : std::runtime_error("syntax error, token too long"), where(token.begin) {}
-    location where;
-  };
+  using TokenTooLong = pre::TokenTooLong<location>;
 
  protected:
   int LexerInput(char* buf, int max_size) override;
