@@ -73,11 +73,23 @@ std::vector<const std::string*> Parser::importSearchList() const {
   return searchList;
 }
 
+bool Parser::parsedBefore(const std::string& name) {
+  if (m_parsedFiles.count(name) != 0) return true;
+  const std::string canonical = canonicalPath(name);
+  return !canonical.empty() && m_parsedCanonicalFiles.count(canonical) != 0;
+}
+
+void Parser::recordParsed(const std::string& name) {
+  m_parsedFiles.insert(name);
+  const std::string canonical = canonicalPath(name);
+  if (!canonical.empty()) m_parsedCanonicalFiles.insert(canonical);
+}
+
 bool Parser::handleImportClause(const std::string& nm, const location& loc) {
   const std::vector<const std::string*> searchList = importSearchList();
   for (const std::string* prefix : searchList) {
     const std::string candidate = candidateName(*prefix, nm);
-    if (m_parsedFiles.count(candidate) != 0) return false;
+    if (parsedBefore(candidate)) return false;
     std::string text;
     const ModelFileRead read = readModelFile(candidate, text);
     if (read == ModelFileRead::absent) continue;
@@ -89,7 +101,7 @@ bool Parser::handleImportClause(const std::string& nm, const location& loc) {
     // A components-only file is wanted by the top-level file alone, unless behaviours are built.
     if (!usable && !m_Behaviour && m_Imported != iNot) return false;
     // Recorded before the parse, so that an import cycle back to this file ends here.
-    m_parsedFiles.insert(candidate);
+    recordParsed(candidate);
     startImport(candidate, std::move(text), usable ? iUsable : iComponent);
     m_ResumeAt = loc;
     return true;

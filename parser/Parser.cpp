@@ -9,6 +9,7 @@
 namespace language {
 
 std::set<std::string> Parser::m_parsedFiles;
+std::set<std::string> Parser::m_parsedCanonicalFiles;
 
 Parser::Parser(om::ObjectModel& om) : ParserBase(om) {}
 

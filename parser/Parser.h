@@ -198,6 +198,8 @@ class Parser : public ParserBase {
 
   /// Names of the model files parsed in this process, exactly as they were opened.
   static std::set<std::string> m_parsedFiles;
+  /// The same files by canonical path, so that a file reached under another name is known.
+  static std::set<std::string> m_parsedCanonicalFiles;
 
  private:
   using BinaryBuilder = OID (*)(om::ObjectModel&, OID, OID);
@@ -217,6 +219,9 @@ class Parser : public ParserBase {
   /// Where the imports of the innermost open file are searched: the include paths, then the
   /// directory of each open file from the top-level one down, that file's own last.
   std::vector<const std::string*> importSearchList() const;
+  /// Whether the file that `name` leads to was parsed in this process, under any name.
+  static bool parsedBefore(const std::string& name);
+  static void recordParsed(const std::string& name);
 
   /// Sorts declarations into a namespace by class; other entries are left out.
   void fileEntries(ozm::Namespace& space, const OidVec& entries) const;

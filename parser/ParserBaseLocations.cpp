@@ -1,6 +1,8 @@
 // The parser base's file register and the copying of locations between parser ranges and
 // model objects, with the override of the location directives.
+#include <algorithm>
 #include <cassert>
+#include <limits>
 #include <memory>
 
 #include "objectmodel/OMException.h"
@@ -14,16 +16,22 @@ namespace {
 
 /// The six numbers of a model location, as the override turns them.
 struct LocationNumbers {
-  int beginLine, beginColumn, line, column, endLine, endColumn;
+  location::counter_type beginLine, beginColumn, line, column, endLine, endColumn;
 };
 
+/// A model object holds its numbers as int: one beyond that range keeps the nearest it can hold.
+int saturated(location::counter_type number) {
+  return static_cast<int>(std::clamp<location::counter_type>(
+      number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void store(ozm::Location& locd, const LocationNumbers& numbers, const ozm::File& file) {
-  locd.setBeginLine(numbers.beginLine);
-  locd.setBeginColumn(numbers.beginColumn);
-  locd.setLine(numbers.line);
-  locd.setColumn(numbers.column);
-  locd.setEndLine(numbers.endLine);
-  locd.setEndColumn(numbers.endColumn);
+  locd.setBeginLine(saturated(numbers.beginLine));
+  locd.setBeginColumn(saturated(numbers.beginColumn));
+  locd.setLine(saturated(numbers.line));
+  locd.setColumn(saturated(numbers.column));
+  locd.setEndLine(saturated(numbers.endLine));
+  locd.setEndColumn(saturated(numbers.endColumn));
   locd.setFile(file);
 }
 
@@ -86,7 +94,9 @@ void ParserBase::setLocation(ozm::Location& locd, const location& loc) const {
 void ParserBase::setLocation(ozm::Location& locd, const ozm::Location& other) const {
   const std::string& otherFile = other.getFile().getName();
   const bool shifted = overrideInForce(otherFile);
-  auto lineOf = [&](int line) { return shifted ? lineUnderOverride(line) : line; };
+  auto lineOf = [&](location::counter_type line) {
+    return shifted ? lineUnderOverride(line) : line;
+  };
   const LocationNumbers numbers{lineOf(other.getBeginLine()), other.getBeginColumn(),
                                 lineOf(other.getLine()),      other.getColumn(),
                                 lineOf(other.getEndLine()),   other.getEndColumn()};

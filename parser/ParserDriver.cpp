@@ -35,7 +35,7 @@ bool Parser::parseFile(const std::string& filename, const std::vector<std::strin
                        bool behaviour, bool check) {
   m_Includes = includes;
   m_Behaviour = behaviour;
-  m_parsedFiles.insert(filename);
+  recordParsed(filename);
   std::ifstream in;
   // A directory or device is no model file; the scanner must never read one.
   if (!openModelFile(filename, in)) {
@@ -109,6 +109,9 @@ int Parser::runEngine(Scanner& scanner) {
   } catch (const Scanner::InputFailure&) {
     // Like a file that cannot be opened: a problem of the whole file, with no place in it.
     error(location(), "cannot read " + q(m_StreamName));
+    return 1;
+  } catch (const Scanner::TokenTooLong& tooLong) {
+    error(tooLong.where, tooLong.what());
     return 1;
   }
 }

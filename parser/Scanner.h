@@ -11,14 +11,17 @@
 #undef yyFlexLexer
 #endif
 
+#include <climits>
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
 #include "parser/BisonParser.hh"
 #include "parser/ErrorList.h"
 #include "parser/location.h"
+#include "preparser/ScannerBuffer.h"
 
 namespace language {
 
@@ -39,10 +42,14 @@ class Scanner : public ozmFlexLexer {
   /// end of input, and on every call after it, returns END.
   virtual BisonParser::token_type lex(BisonParser::semantic_type* yylval, location* yylloc);
 
+  /// The value of a minus sign and the literal just scanned.
+  int negated(int literal);
+
   /// Thrown when the input cannot be read to its end: what was read of it is no model.
   struct InputFailure : std::runtime_error {
     InputFailure() : std::runtime_error("the model input cannot be read") {}
   };
+  using TokenTooLong = pre::TokenTooLong<location>;
 
  protected:
   int LexerInput(char* buf, int max_size) override;
@@ -50,10 +57,20 @@ class Scanner : public ozmFlexLexer {
   /// InputFailure, memory that ran out as std::bad_alloc, anything else as std::logic_error.
   void LexerError(const char* msg) override;
 
+  /// The most bytes the buffer may take; a test may lower it to reach the limit cheaply.
+  int m_BufferCeiling = INT_MAX;
+
  private:
-  int integerValue(const location& where);
+  int integerValue(const location& where, bool afterMinus);
+  void reportOutOfRange(const location& where);
+  /// A literal that waited for a minus sign and was not negated is out of range after all.
+  void reportUnnegatedMinimum();
 
   ErrorList* m_Errors;
+  /// The location of the token being scanned, for a token too long to finish.
+  const location* m_Token = nullptr;
+  bool m_AfterMinus = false;
+  std::optional<location> m_UnnegatedMinimum;
 };
 
 }  // namespace language

@@ -19,8 +19,10 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "parser/Scanner.h"
+#include "preparser/ScannerBuffer.h"
 
 // After each read the machinery moves and rescans the unfinished token; reads of a fixed size
 // make that quadratic in the length of a long token. Reading as much as the buffer has room
@@ -92,11 +94,15 @@ filename    [a-zA-Z0-9_.\-]+
 quoted      \"([^"\n]|\\\")*\"
 identifier  [a-zA-Z_][a-zA-Z0-9_]*
 
-%x COMMENT
+%x COMMENT LINECOMMENT
 
 %%
 
 %{
+  reportUnnegatedMinimum();
+  // A minus sign may make one more literal fit the int range: the one right after it.
+  const bool afterMinus = std::exchange(m_AfterMinus, false);
+  m_Token = yylloc;
   yylloc->step();
 %}
 
@@ -137,7 +143,7 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 ">="   return token::ISGREATEREQUAL;
 ">"    return token::ISGREATER;
 "+"    return token::PLUS;
-"-"    return token::MINUS;
+"-"    { m_AfterMinus = true; return token::MINUS; }
 "="    return token::EQUAL;
 "&&"   return token::AND;
 "||"   return token::OR;
@@ -179,7 +185,7 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
     return token::ID;
   }
 [0-9]+  {
-    yylval->emplace<int>(integerValue(*yylloc));
+    yylval->emplace<int>(integerValue(*yylloc, afterMinus));
     return token::INTEGER;
   }
 \$([^$]|\\\$)*\$  {
@@ -188,17 +194,22 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
     return token::DOLLARSTRING;
   }
 
-{blank}+      yylloc->step();
-"//"[^\n]*    yylloc->step();
+  /* Blanks and comments go in pieces of bounded length: however long a stretch of them, the
+     buffer never has to hold more than one piece of it. */
+{blank}{1,64}  yylloc->step();
 \n            { yylloc->lines(1); yylloc->step(); }
+"//"          { BEGIN(LINECOMMENT); yylloc->step(); }
 "/*"          BEGIN(COMMENT);
 
-<COMMENT>"*/"      BEGIN(INITIAL);
-<COMMENT>[^*\n]+   ;
-<COMMENT>"*"       ;
-<COMMENT>\n        { yylloc->lines(1); yylloc->step(); }
+<LINECOMMENT>[^\n]{1,64}  yylloc->step();
+<LINECOMMENT>\n           { BEGIN(INITIAL); yylloc->lines(1); yylloc->step(); }
 
-<INITIAL,COMMENT><<EOF>>  return token::END;
+<COMMENT>"*/"           BEGIN(INITIAL);
+<COMMENT>[^*\n]{1,64}   ;
+<COMMENT>"*"            ;
+<COMMENT>\n             { yylloc->lines(1); yylloc->step(); }
+
+<INITIAL,COMMENT,LINECOMMENT><<EOF>>  return token::END;
 
 .  return undefinedCharacter(yytext[0]);
 
@@ -207,18 +218,41 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 namespace language {
 
 /// A literal beyond the int range is reported at its location; the parse goes on with the
-/// largest int in its place.
-int Scanner::integerValue(const location& where) {
+/// largest int in its place. After a minus sign, the magnitude of the smallest int waits for
+/// the grammar: negated, it fits; otherwise it is reported when the next token is scanned.
+int Scanner::integerValue(const location& where, bool afterMinus) {
   int value = 0;
-  const std::from_chars_result result = std::from_chars(yytext, yytext + yyleng, value);
-  if (result.ec == std::errc()) return value;
-  assert(m_Errors && "a scanner that meets an integer literal needs an error list");
-  m_Errors->error(where, "syntax error, integer out of range");
+  if (std::from_chars(yytext, yytext + yyleng, value).ec == std::errc()) return value;
+  long long magnitude = 0;
+  const std::from_chars_result wide = std::from_chars(yytext, yytext + yyleng, magnitude);
+  if (afterMinus && wide.ec == std::errc() && magnitude == -static_cast<long long>(INT_MIN)) {
+    m_UnnegatedMinimum = where;
+  } else {
+    reportOutOfRange(where);
+  }
   return INT_MAX;
 }
 
+void Scanner::reportOutOfRange(const location& where) {
+  assert(m_Errors && "a scanner that meets an integer literal needs an error list");
+  m_Errors->error(where, "syntax error, integer out of range");
+}
+
+void Scanner::reportUnnegatedMinimum() {
+  if (m_UnnegatedMinimum) reportOutOfRange(*std::exchange(m_UnnegatedMinimum, std::nullopt));
+}
+
+int Scanner::negated(int literal) {
+  if (!m_UnnegatedMinimum) return -literal;
+  m_UnnegatedMinimum.reset();
+  return INT_MIN;
+}
+
 int Scanner::LexerInput(char* buf, int max_size) {
-  const int read = ozmFlexLexer::LexerInput(buf, max_size);
+  const int bufferSize = yy_buffer_stack[yy_buffer_stack_top]->yy_buf_size;
+  const int allowed = pre::readAllowance(bufferSize, max_size, m_BufferCeiling);
+  if (allowed == 0) throw TokenTooLong(*m_Token);
+  const int read = ozmFlexLexer::LexerInput(buf, allowed);
   // Standard input reads through C's buffer, where a failed read looks like the end of the
   // input and leaves only C's error flag.
   if (read == 0 && yyin.rdbuf() == std::cin.rdbuf() && std::ferror(stdin) != 0) return -1;

@@ -13,6 +13,12 @@ bool openModelFile(const std::string& path, std::ifstream& stream) {
   return stream.good();
 }
 
+std::string canonicalPath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path canonical = std::filesystem::canonical(path, error);
+  return error ? std::string() : canonical.string();
+}
+
 std::string directoryOf(const std::string& filename) {
   const std::size_t backslash = filename.rfind('\\');
   const std::size_t slash = filename.rfind('/');

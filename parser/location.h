@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -12,7 +13,8 @@ namespace language {
 class position {
  public:
   using filename_type = const std::string;
-  using counter_type = int;
+  // Wide enough that no text that fits in memory can run a line or column past it.
+  using counter_type = std::int64_t;
 
   explicit position(filename_type* f = nullptr, counter_type l = 1, counter_type c = 1)
       : filename(f), line(l), column(c) {}

@@ -42,8 +42,13 @@ bool PreParser::parseStream(std::istream& in, const std::string& sname) {
   lexer.set_debug(m_TraceScanning);
   LexerScope scope(m_Lexer, lexer);
   PreBisonParser parser(*this);
-  const int result = parser.parse();
-  return result == 0 && m_Errors.empty();
+  try {
+    const int result = parser.parse();
+    return result == 0 && m_Errors.empty();
+  } catch (const PreScanner::TokenTooLong& tooLong) {
+    error(tooLong.where, tooLong.what());
+    return false;
+  }
 }
 
 // A directory or device would open as a stream whose first read fails, which the scanner

@@ -17,9 +17,11 @@
 #pragma pop_macro("yyFlexLexer")
 #endif
 
+#include <climits>
 #include <iosfwd>
 
 #include "preparser/PreBisonParser.h"
+#include "preparser/ScannerBuffer.h"
 #include "preparser/location.h"
 
 namespace pre {
@@ -33,6 +35,18 @@ class PreScanner : public PreFlexLexer {
 
   /// Scans the next token: stores its value, advances the location and returns its number.
   virtual int lex(PreBisonParser::semantic_type* yylval, location* yylloc);
+
+  using TokenTooLong = pre::TokenTooLong<location>;
+
+ protected:
+  int LexerInput(char* buf, int max_size) override;
+
+  /// The most bytes the buffer may take; a test may lower it to reach the limit cheaply.
+  int m_BufferCeiling = INT_MAX;
+
+ private:
+  /// The location of the token being scanned, for a token too long to finish.
+  const location* m_Token = nullptr;
 };
 
 }  // namespace pre

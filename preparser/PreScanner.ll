@@ -2,10 +2,12 @@
    other text is a coarse token that the outline grammar skips. */
 %{
 #include <charconv>
+#include <climits>
 #include <string>
 
 #define PRE_FLEX_LEXER_DECLARED
 #include "preparser/PreScanner.h"
+#include "preparser/ScannerBuffer.h"
 
 using token = pre::PreBisonParser::token;
 
@@ -36,7 +38,7 @@ int decimalValue(const char* text, int length) {
 %}
 
 %option c++ prefix="Pre" 8bit batch never-interactive nodefault noyywrap nounput noinput warn
-%x BLOCKCOMMENT
+%x BLOCKCOMMENT LINECOMMENT
 
 BLANK      [ \t\r]
 NAMECHAR   [A-Za-z0-9_.\-]
@@ -46,6 +48,7 @@ DIGIT      [0-9]
 %%
 
 %{
+  m_Token = yylloc;
   yylloc->step();
 %}
 
@@ -61,21 +64,33 @@ DIGIT      [0-9]
 {DIGIT}+            { yylval->emplace<int>(decimalValue(yytext, yyleng)); return token::INTEGER; }
 "$"([^$]|"\\$")*"$" { yylval->emplace<std::string>(yytext, yyleng); return token::DOLLARSTRING; }
 ({SPECIALCHAR}|{DIGIT})*{SPECIALCHAR}({SPECIALCHAR}|{DIGIT})*  { return token::SPECIAL; }
-{BLANK}+            { yylloc->step(); }
-"//".*              { yylloc->step(); }
+  /* Blanks and comments go in pieces of bounded length: however long a stretch of them, the
+     buffer never has to hold more than one piece of it. */
+{BLANK}{1,64}       { yylloc->step(); }
 \n                  { yylloc->lines(1); yylloc->step(); }
+"//"                { BEGIN(LINECOMMENT); yylloc->step(); }
 "/*"                { BEGIN(BLOCKCOMMENT); }
 
-<BLOCKCOMMENT>"*/"     { BEGIN(INITIAL); }
-<BLOCKCOMMENT>[^*\n]+  { }
-<BLOCKCOMMENT>"*"      { }
-<BLOCKCOMMENT>\n       { yylloc->lines(1); yylloc->step(); }
+<LINECOMMENT>[^\n]{1,64}  { yylloc->step(); }
+<LINECOMMENT>\n           { BEGIN(INITIAL); yylloc->lines(1); yylloc->step(); }
+
+<BLOCKCOMMENT>"*/"         { BEGIN(INITIAL); }
+<BLOCKCOMMENT>[^*\n]{1,64} { }
+<BLOCKCOMMENT>"*"          { }
+<BLOCKCOMMENT>\n           { yylloc->lines(1); yylloc->step(); }
 
 .                   { return undefinedToken(yytext[0]); }
 
-<INITIAL,BLOCKCOMMENT><<EOF>>  { return token::END; }
+<INITIAL,BLOCKCOMMENT,LINECOMMENT><<EOF>>  { return token::END; }
 
 %%
+
+int pre::PreScanner::LexerInput(char* buf, int max_size) {
+  const int allowed = readAllowance(yy_buffer_stack[yy_buffer_stack_top]->yy_buf_size, max_size,
+                                    m_BufferCeiling);
+  if (allowed == 0) throw TokenTooLong(*m_Token);
+  return PreFlexLexer::LexerInput(buf, allowed);
+}
 
 // The pre-parser scans only through lex; the machinery's own entry point reads nothing.
 int PreFlexLexer::yylex() { return 0; }

@@ -2,18 +2,15 @@
 #include "preparser/location.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "objectmodel/TextStream.h"
 
 namespace pre {
 
 namespace {
-// Huge inputs saturate the counters instead of overflowing them.
+// A counter never goes below 1; it is too wide for any input to run it over.
 position::counter_type advanced(position::counter_type value, position::counter_type count) {
-  const std::int64_t sum = std::int64_t{value} + count;
-  const std::int64_t top = std::numeric_limits<position::counter_type>::max();
-  return static_cast<position::counter_type>(std::clamp<std::int64_t>(sum, 1, top));
+  return std::max<position::counter_type>(1, value + count);
 }
 }  // namespace
 

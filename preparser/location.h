@@ -9,7 +9,8 @@ namespace pre {
 
 /// A point in a stream: the file name is borrowed, never owned.
 struct position {
-  using counter_type = std::int32_t;
+  // Wide enough that no text that fits in memory can run a line or column past it.
+  using counter_type = std::int64_t;
 
   explicit position(const std::string* f = nullptr, counter_type l = 1, counter_type c = 1)
       : filename(f), line(l), column(c) {}

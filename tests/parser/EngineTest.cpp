@@ -85,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "a.ozm:1:15: syntax error, unexpected $undefined\n"},
         MessageCase{"integer out of range", "subint S { 0 .. 2147483648 };", 0,
                     "a.ozm:1:17: syntax error, integer out of range\n"},
+        MessageCase{"smallest int less one", "subint S { -2147483649 .. 0 };", 0,
+                    "a.ozm:1:13: syntax error, integer out of range\n"},
+        MessageCase{"magnitude of the smallest int after a binary minus",
+                    inBehaviour("x = 1 - 2147483648;"), 0,
+                    "a.ozm:2:9: syntax error, integer out of range\n"},
+        MessageCase{"magnitude of the smallest int discarded by the recovery",
+                    "enum E { a - 2147483648 };", 0,
+                    "a.ozm:1:12: syntax error, unexpected MINUS, expecting } or \",\"\n"
+                    "a.ozm:1:14: syntax error, integer out of range\n"},
         MessageCase{"import after a declaration", "enum E { a };\nimport x.ozm;", 1,
                     "a.ozm:2:1: syntax error, unexpected import\n"},
         MessageCase{"second error within three tokens is not reported", "enum E { a b c d };", 0,
@@ -113,6 +122,14 @@ TEST(Recovery, ArgumentListRecoveryTakesOverAfterADottedName) {
   const Parsed parsed = parse(inBehaviour("x = y z;") + "\n a ) ; ");
   EXPECT_EQ(parsed.errors, "a.ozm:2:7: syntax error, unexpected identifier\n");
   EXPECT_EQ(parse(inBehaviour("x = y z;")).result, 1);
+}
+
+TEST(Actions, SmallestIntIsWrittenAsAMinusSignAndItsMagnitude) {
+  const Parsed parsed = parse("subint S { -2147483648 .. 2147483647 };\n" +
+                              inBehaviour("x = - /* c */ 02147483648;"));
+  EXPECT_EQ(parsed.errors, "");
+  EXPECT_EQ(parsed.calls.at(0), "#1=Subint(S;-2147483648;2147483647)");
+  EXPECT_EQ(parsed.calls.at(1), "#2=Int(-2147483648)");
 }
 
 TEST(Actions, DeclarationsReceiveTheirPartsRangesAndPositions) {

@@ -163,18 +163,24 @@ TEST_F(ImportTest, DiamondParsesTheSharedFileOnceBeforeItsFirstImporter) {
   EXPECT_THAT(models("base.ozm"), ElementsAre("Base+behaviour"));
 }
 
-TEST_F(ImportTest, OneFileIsParsedOncePerName) {
-  write("top.ozm", "import x.ozm;\n");
-  write("again.ozm", "import x.ozm;\n");
-  write("other.ozm", "import x.ozm;\n");
+TEST_F(ImportTest, OneFileIsParsedOnceUnderEveryNameAndKeepsItsFirst) {
   write("lib/x.ozm", Interface);
-  EXPECT_TRUE(parse("top.ozm", {path("lib")})) << errors();
-  EXPECT_TRUE(parse("again.ozm", {path("lib")})) << errors();
-  // Another spelling of the same file is another name, so its interface is declared twice.
-  EXPECT_FALSE(parse("other.ozm", {path("lib") + "/."}));
-  EXPECT_THAT(errors(), ::testing::HasSubstr("identifier declared before: 'I'"));
-  EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), path("lib/x.ozm"), path("again.ozm"),
-                                       path("other.ozm"), path("lib") + "/./x.ozm"));
+  fs::create_directory_symlink(m_Dir / "lib", m_Dir / "link");
+  const std::vector<std::string> spellings{path("lib"), path("lib") + "/.", path("lib/../lib"),
+                                           path("link")};
+  std::vector<std::string> expectedFiles;
+  for (std::size_t i = 0; i < spellings.size(); ++i) {
+    const std::string top = "top" + std::to_string(i) + ".ozm";
+    write(top, "import x.ozm;\n");
+    EXPECT_TRUE(parse(top, {spellings[i]})) << spellings[i] << ": " << errors();
+    expectedFiles.push_back(path(top));
+    if (i == 0) expectedFiles.push_back(path("lib/x.ozm"));
+  }
+  EXPECT_THAT(fileNames(), ElementsAreArray(expectedFiles));
+  // The top-level file too, when an import reaches it again under another name.
+  write("self.ozm", "import self.ozm;\ninterface S { in void a(); behaviour { } }\n");
+  EXPECT_TRUE(parse("self.ozm", {m_Dir.string() + "/."})) << errors();
+  EXPECT_EQ(fileNames().back(), path("self.ozm"));
 }
 
 const char* const ComponentsOnly = "component C { provides I p; behaviour { on p.a: {} } }\n";

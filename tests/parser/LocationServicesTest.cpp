@@ -2,6 +2,8 @@
 // with and without a location directive in force.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ParserFixture.h"
 #include "objectmodel/OMException.h"
 #include "ozm/Builders.h"
@@ -15,7 +17,7 @@ using language::position;
 class LocationServices : public parsertest::ParserFixture {
  protected:
   /// An enumeration value located with the three ranges of the services' own example.
-  const ozm::Location& locatedAt(int line) {
+  const ozm::Location& locatedAt(location::counter_type line) {
     const std::string* file = &parser.m_StreamName;
     const OID oid = ozm::constructEnumValueDeclaration(model, "v");
     parser.updateLocation(oid, location(position(file, line, 1)),
@@ -34,6 +36,17 @@ TEST_F(LocationServices, ThreeRangesFillTheSixNumbersAndTheFile) {
   EXPECT_EQ(located.getEndLine(), 6);
   EXPECT_EQ(located.getEndColumn(), 2);
   EXPECT_EQ(&located.getFile(), &parser.GetFile("a.ozm"));
+}
+
+TEST_F(LocationServices, LinesBeyondTheModelsIntKeepTheNearestItCanHold) {
+  const ozm::Location& located = locatedAt(location::counter_type{INT_MAX} - 1);
+  EXPECT_EQ(located.getBeginLine(), INT_MAX - 1);
+  EXPECT_EQ(located.getLine(), INT_MAX - 1);
+  EXPECT_EQ(located.getEndLine(), INT_MAX);
+  // A directive that far down puts the first lines below the smallest int.
+  parser.handleFileClause("gen/x.ozm", location(position(&parser.m_StreamName,
+                                                         location::counter_type{INT_MAX} * 2, 1)));
+  EXPECT_EQ(locatedAt(1).getLine(), INT_MIN);
 }
 
 TEST_F(LocationServices, FileDirectiveCountsLinesFromItsLineAndNamesItsFile) {

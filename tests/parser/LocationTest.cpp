@@ -1,6 +1,7 @@
 // Source ranges: stepping as the scanner does it, and the text form that diagnostics print.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
 #include <string>
 
@@ -50,6 +51,17 @@ TEST(Location, ColumnsAndLinesNeverGoBelowOne) {
   loc.lines(-10);
   EXPECT_EQ(loc.end.column, 1);
   EXPECT_EQ(loc.end.line, 1);
+}
+
+TEST(Location, LinesAndColumnsCountOnPastTheIntRange) {
+  const std::string file = "a.ozm";
+  location loc(&file, INT_MAX, INT_MAX);
+  loc.columns(2);
+  EXPECT_EQ(text(loc), "a.ozm:2147483647.2147483647-2147483648");
+  loc.lines(3);
+  loc.step();
+  loc.columns(1);
+  EXPECT_EQ(text(loc), "a.ozm:2147483650.1");
 }
 
 struct TextCase {

@@ -242,6 +242,61 @@ TEST_F(ScannerTest, TokensLongerThanTheInputBufferScanWhole) {
   EXPECT_EQ(ranges[0], "a.ozm:1.1-100000");
 }
 
+/// A scanner whose buffer may take no more than `ceiling` bytes, so that its limit is cheap to
+/// reach: from 16384 bytes it doubles once, to 32768.
+class CeilingScanner : public Scanner {
+ public:
+  CeilingScanner(std::istream* in, ErrorList* errors, int ceiling) : Scanner(in, nullptr, errors) {
+    m_BufferCeiling = ceiling;
+  }
+};
+
+constexpr int kCeiling = 1 << 16;
+
+/// The tokens of `text` in a scanner with the lowered ceiling, each with its range.
+std::vector<std::string> scanUnderCeiling(const std::string& text, ErrorList& errors) {
+  static const std::string file = "a.ozm";
+  std::istringstream in(text);
+  CeilingScanner scanner(&in, &errors, kCeiling);
+  location loc;
+  loc.initialize(&file);
+  std::vector<std::string> tokens;
+  for (;;) {
+    BisonParser::semantic_type value;
+    const int kind = scanner.lex(&value, &loc);
+    if (kind == T::END) return tokens;
+    std::ostringstream token;
+    token << takeValue(kind, value).substr(0, 8) << '@' << loc;
+    tokens.push_back(token.str());
+  }
+}
+
+TEST_F(ScannerTest, BlanksAndCommentsOfAnyLengthPassThroughABufferThatCannotGrow) {
+  const std::string longRun(4 * kCeiling, 'x');
+  const std::string blanks(4 * kCeiling, ' ');
+  const std::string text = "a" + blanks + "b\n//" + longRun + "\nc /*" + longRun + "\n" + longRun +
+                           "**/d\n" + std::string(30000, 'e');
+  EXPECT_EQ(scanUnderCeiling(text, m_Errors),
+            (std::vector<std::string>{"a@a.ozm:1.1", "b@a.ozm:1.262146", "c@a.ozm:3.1",
+                                      "d@a.ozm:4.1-262148", "eeeeeeee@a.ozm:5.1-30000"}));
+}
+
+TEST_F(ScannerTest, TokenLongerThanTheBufferCanGrowIsThrownWithWhereItBegins) {
+  for (const std::string& token :
+       {std::string(40000, 'x'), "$" + std::string(40000, '\n') + "$", std::string(40000, '7'),
+        "import" + std::string(40000, ' ') + "a;"}) {
+    try {
+      scanUnderCeiling("a\n  " + token, m_Errors);
+      ADD_FAILURE() << "no error for " << token.substr(0, 8);
+    } catch (const Scanner::TokenTooLong& tooLong) {
+      std::ostringstream where;
+      where << tooLong.where;
+      EXPECT_EQ(where.str(), "a.ozm:2.3");
+      EXPECT_STREQ(tooLong.what(), "syntax error, token too long");
+    }
+  }
+}
+
 TEST_F(ScannerTest, RangesCoverTheTokenAndLinesAdvanceAtNewlines) {
   std::vector<std::string> ranges;
   scan("interface I\r\n  {\n\tx\n", &ranges);

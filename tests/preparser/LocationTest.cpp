@@ -1,6 +1,7 @@
 // Text form of pre-parser ranges and error records that outlive the names they point to.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,15 @@ TEST(LocationArithmetic, LinesResetColumnAndCountersStayPositive) {
   loc.lines(-10);
   EXPECT_EQ(loc.end.line, 1);
   EXPECT_EQ(loc.end.column, 1);
+}
+
+TEST(LocationArithmetic, CountersRunOnPastTheIntRange) {
+  pre::location loc(&kFile, INT_MAX, INT_MAX);
+  loc.columns(2);
+  EXPECT_EQ(pre::toString(loc), "lib/a.ozm:2147483647.2147483647-2147483648");
+  loc.lines(3);
+  loc.step();
+  EXPECT_EQ(pre::toString(loc), "lib/a.ozm:2147483650.1");
 }
 
 TEST(ErrorElement, KeepsFileNamesAfterTheirSourceIsGone) {

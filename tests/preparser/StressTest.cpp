@@ -6,6 +6,7 @@
 #include <string>
 
 #include "preparser/PreParser.h"
+#include "preparser/PreScanner.h"
 
 namespace {
 
@@ -178,6 +179,36 @@ TEST(LongToken, IsReadInGrowingChunks) {
   pre::PreParser parser;
   EXPECT_TRUE(parser.parseStream(in, "a.ozm"));
   EXPECT_LT(buffer.reads, 20);
+}
+
+/// A pre-scanner whose buffer may take no more than `ceiling` bytes, so that its limit is cheap
+/// to reach: from 16384 bytes it doubles once, to 32768.
+class CeilingScanner : public pre::PreScanner {
+ public:
+  CeilingScanner(std::istream* in, int ceiling) : pre::PreScanner(in, nullptr) {
+    m_BufferCeiling = ceiling;
+  }
+};
+
+TEST(LongToken, AloneMayOutgrowABufferThatCannotGrowAndIsReportedWhereItBegins) {
+  constexpr int kCeiling = 1 << 16;
+  const std::string run(4 * kCeiling, 'x');
+  std::istringstream in("{" + std::string(4 * kCeiling, ' ') + "//" + run + "\n/*" + run +
+                        "\n*/}\n  " + std::string(40000, '+'));
+  CeilingScanner scanner(&in, kCeiling);
+  const std::string file = "a.ozm";
+  pre::location loc(&file);
+  pre::PreBisonParser::semantic_type value;
+  using token = pre::PreBisonParser::token;
+  EXPECT_EQ(scanner.lex(&value, &loc), token::CURLYBRACKETOPEN);
+  EXPECT_EQ(scanner.lex(&value, &loc), token::CURLYBRACKETCLOSE);
+  EXPECT_EQ(pre::toString(loc), "a.ozm:3.1-3");
+  try {
+    scanner.lex(&value, &loc);
+    ADD_FAILURE() << "a token of 40000 bytes fits";
+  } catch (const pre::PreScanner::TokenTooLong& tooLong) {
+    EXPECT_EQ(pre::toString(tooLong.where), "a.ozm:4.3");
+  }
 }
 
 }  // namespace

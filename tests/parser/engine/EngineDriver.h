@@ -30,6 +30,7 @@ class ScannerAdapter {
       : m_Scanner(&in, nullptr, &errors) {}
   BisonParser::token_type lex(BisonParser::semantic_type* value, location* loc);
   int tokensRead() const { return m_TokensRead; }
+  int negated(int literal) { return m_Scanner.negated(literal); }
 
  private:
   language::Scanner m_Scanner;
