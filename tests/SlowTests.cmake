@@ -8,5 +8,7 @@ set_tests_properties(
   Cases/SteppingCase.PrintsTheExpectedAnswer/stepahead_trace_line_longer_than_memory_allows
   Cases/SteppingCase.PrintsTheExpectedAnswer/stepahead_trace_file_of_a_million_events
   Cases/SteppingCase.PrintsTheExpectedAnswer/stepundo_trace_file_of_a_million_events
+  Cases/SteppingCase.PrintsTheExpectedAnswer/stepundo_memory_runs_out_during_the_search
+  Cases/LanechartCase.WritesTheExpectedDiagram/memory_runs_out_during_the_search
   Cases/LanechartCase.WritesTheExpectedDiagram/trace_file_of_a_million_events
   PROPERTIES LABELS slow)
