@@ -1,17 +1,18 @@
 // Construction, copy, assignment and the property protocol by name of the metamodel classes.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
 
-#include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Factory.g.h"
+#include "tests/ozm/ModelFixture.h"
 
 namespace {
+
+using ozmtest::expectMessage;
 
 om::PropertyValueBase value(const ozm::PropertyValue& content) {
   return om::PropertyValueBase(content);
@@ -151,15 +152,6 @@ TEST(PropertyProtocol, InheritedPropertiesAreReachedByName) {
             ozm::idirRequired);
   ozm::Root root;
   EXPECT_EQ(intProperty(root, "BeginLine"), 0);
-}
-
-void expectMessage(const std::function<void()>& call, const std::string& message) {
-  try {
-    call();
-    FAIL() << "no exception, expected " << message;
-  } catch (const om::OMException& error) {
-    EXPECT_EQ(std::string(error.what()), message);
-  }
 }
 
 TEST(PropertyProtocol, RefusesUnknownNamesAndValuesOfAnotherType) {

@@ -6,21 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Factory.g.h"
+#include "tests/ozm/ModelFixture.h"
 
 namespace {
 
-void expectMessage(const std::function<void()>& call, const std::string& message) {
-  try {
-    call();
-    ADD_FAILURE() << "no exception, expected " << message;
-  } catch (const om::OMException& error) {
-    EXPECT_EQ(std::string(error.what()), message);
-  }
-}
+using ozmtest::expectMessage;
 
 TEST(View, ToPtrGivesNullTheElementOrThrowsWithTheViewName) {
   ozm::File file;

@@ -1,0 +1,14 @@
+# The cases that take more than a few seconds in a release build, labelled `slow` so that a
+# quick loop can leave them out (`ctest -LE slow`). Read by CTest after each folder's tests are
+# discovered; a name that a folder does not hold is ignored there.
+set_tests_properties(
+  ImportTest.LongChainOfImportsLoadsEveryFileOnce
+  Cases/SteppingCase.PrintsTheExpectedAnswer/stepahead_a_hundred_thousand_declarations
+  Cases/SteppingCase.PrintsTheExpectedAnswer/stepahead_import_chain_of_ten_thousand_files
+  Cases/SteppingCase.PrintsTheExpectedAnswer/stepahead_trace_line_longer_than_memory_allows
+  Cases/SteppingCase.PrintsTheExpectedAnswer/stepahead_trace_file_of_a_million_events
+  Cases/SteppingCase.PrintsTheExpectedAnswer/stepundo_trace_file_of_a_million_events
+  Cases/SteppingCase.PrintsTheExpectedAnswer/stepundo_memory_runs_out_during_the_search
+  Cases/LanechartCase.WritesTheExpectedDiagram/memory_runs_out_during_the_search
+  Cases/LanechartCase.WritesTheExpectedDiagram/trace_file_of_a_million_events
+  PROPERTIES LABELS slow)
