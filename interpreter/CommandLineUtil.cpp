@@ -143,11 +143,6 @@ void string_split(std::string& str, std::string any, std::vector<std::string>& o
   });
 }
 
-std::vector<std::string> filterCspChannelEvents(const std::vector<std::string>& namedEventTrace,
-                                                const std::string& channelName) {
-  return channel::filter(namedEventTrace, channelName);
-}
-
 std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& namedEventTrace,
                                                 const std::string& channelName) {
   const std::string prefix = channel::prefixOf(channelName);

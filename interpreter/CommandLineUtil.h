@@ -36,10 +36,6 @@ std::vector<std::string> readInputTrace(std::istream& inputTraceStream);
 /// every empty piece and every piece holding '<' (queue-flush markers). `str` is consumed.
 void string_split(std::string& str, std::string any, std::vector<std::string>& out);
 
-/// The events that begin with "channelName.", unchanged.
-std::vector<std::string> filterCspChannelEvents(const std::vector<std::string>& namedEventTrace,
-                                                const std::string& channelName);
-
 /// Every event, with everything up to and including the first "channelName." removed.
 std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& namedEventTrace,
                                                 const std::string& channelName);

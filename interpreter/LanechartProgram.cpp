@@ -12,6 +12,7 @@
 #include "interpreter/Search.h"
 #include "interpreter/SequenceDiagram.h"
 #include "interpreter/TraceAnnotator.h"
+#include "interpreter/TraceChannel.h"
 
 namespace lanechart {
 
@@ -64,8 +65,7 @@ PortStatesMap interpretPorts(const ozm::ComponentDeclaration& component,
   PortStatesMap portStates;
   for (const auto* port : component.getPorts()) {
     const Trace& source = port->getDirection() == ozm::idirProvided ? specTrace : namedEventTrace;
-    const Trace portTrace =
-        stripOffCspChannelName(filterCspChannelEvents(source, port->getName()), port->getName());
+    const Trace portTrace = channel::portPart(source, port->getName());
     const auto instance = std::make_shared<const ModelInstance>(*port);
     ModelStates states = MatchingStates(instance, portTrace);
     if (debug) {

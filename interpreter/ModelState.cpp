@@ -38,35 +38,30 @@ ModelState::ModelState(std::shared_ptr<const ModelInstance> instance_,
   declareGlobalVariables();
 }
 
+namespace {
+
+// How a copy takes a member: a value owned by pointer is cloned, every other one copied.
+template <class T>
+const T& copyOf(const T& value) {
+  return value;
+}
+
+std::unique_ptr<StateVariableValue> copyOf(const std::unique_ptr<StateVariableValue>& value) {
+  return value ? std::unique_ptr<StateVariableValue>(value->clone()) : nullptr;
+}
+
+}  // namespace
+
+#define OZM_COPY_copied(name) , name(copyOf(other.name))
+#define OZM_COPY_fresh(name)
+#define OZM_COPY_MEMBER(type, name, init, copy, key, dump) OZM_COPY_##copy(name)
+
 ModelState::ModelState(const ModelState& other)
-    : oid(takeNextOid()),
-      parent_oid(other.oid),
-      instance(other.instance),
-      programTrace(other.programTrace),
-      silentStretch(other.silentStretch),
-      variables(other.variables),
-      isActive(other.isActive),
-      isAutoActive(other.isAutoActive),
-      activationEvent(other.activationEvent),
-      currentCallContext(other.currentCallContext),
-      activeActionEvent(other.activeActionEvent),
-      claimedProvidedPort(other.claimedProvidedPort),
-      isBlocking(other.isBlocking),
-      blockedEvents(other.blockedEvents),
-      pendingReturns(other.pendingReturns),
-      currentCallReply(other.currentCallReply
-                           ? std::unique_ptr<StateVariableValue>(other.currentCallReply->clone())
-                           : nullptr),
-      programCounter(other.programCounter),
-      passedGuardedStatement(other.passedGuardedStatement),
-      isDeadEnd(other.isDeadEnd),
-      isTauLoop(other.isTauLoop),
-      isProgramError(other.isProgramError),
-      message(other.message),
-      namedEventTrace(other.namedEventTrace),
-      namedEventTraceIndex(other.namedEventTraceIndex),
-      armedInternalPorts(other.armedInternalPorts),
-      replyProbe(other.replyProbe) {}
+    : oid(takeNextOid()), parent_oid(other.oid) OZM_MODEL_STATE_MEMBERS(OZM_COPY_MEMBER) {}
+
+#undef OZM_COPY_MEMBER
+#undef OZM_COPY_fresh
+#undef OZM_COPY_copied
 
 ModelState::ModelState(const ModelState& other, ozm::PortEvent activation_event)
     : ModelState(other) {
@@ -250,41 +245,91 @@ std::string ModelState::GetIdStr() const {
          ")";
 }
 
+namespace {
+
+// The bytes of each kind of member in the merge key.
+template <class Range>
+void appendEach(StateKey& key, const Range& range);
+
+void appendKey(StateKey& key, bool flag) {
+  key.addFlag(flag);
+}
+void appendKey(StateKey& key, std::size_t count) {
+  key.add(std::uint64_t{count});
+}
+void appendKey(StateKey& key, const void* identity) {
+  key.add(identity);
+}
+void appendKey(StateKey& key, const std::string& text) {
+  key.add(text);
+}
+void appendKey(StateKey& key, const std::shared_ptr<const ModelInstance>& instance) {
+  key.add(instance.get());
+}
+void appendKey(StateKey& key, const std::shared_ptr<SilentStretch>& stretch) {
+  SilentStretch::appendKey(stretch, key);
+}
+void appendKey(StateKey& key, const StateVector& variables) {
+  variables.appendKey(key);
+}
+void appendKey(StateKey& key, const ozm::PortEvent& portEvent) {
+  key.add(portEvent.port);
+  key.add(portEvent.event);
+}
+void appendKey(StateKey& key, const std::unique_ptr<StateVariableValue>& value) {
+  key.add(value.get());
+}
+void appendKey(StateKey& key, const ModelState::PendingReturn& pending) {
+  key.add(pending.first);
+  key.add(pending.second.get());
+}
+void appendKey(StateKey& key, const ModelState::BlockedEventSet& calls) {
+  appendEach(key, calls);
+}
+void appendKey(StateKey& key, const std::vector<ModelState::PendingReturn>& pending) {
+  appendEach(key, pending);
+}
+void appendKey(StateKey& key, const std::vector<const ozm::PortDeclaration*>& ports) {
+  appendEach(key, ports);
+}
+void appendKey(StateKey& key, const ProgramScope& scope) {
+  key.add(scope.owner);
+  appendEach(key, scope.statements);
+}
+void appendKey(StateKey& key, const Program& program) {
+  appendEach(key, program.scopes);
+}
+/// Only their number: the merge meets a state before it branches.
+void appendKey(StateKey& key, const ModelState::Continuations& children) {
+  appendKey(key, children.size());
+}
+/// Only its length: a search's states read one trace.
+void appendKey(StateKey& key, const SharedTrace& trace) {
+  appendKey(key, trace.size());
+}
+
+/// The length first, so that neighbouring lists cannot run into each other.
+template <class Range>
+void appendEach(StateKey& key, const Range& range) {
+  appendKey(key, std::size_t{std::ranges::size(range)});
+  for (const auto& element : range) appendKey(key, element);
+}
+
+}  // namespace
+
+#define OZM_KEY_keyed(name) appendKey(key, name);
+#define OZM_KEY_unkeyed(name)
+#define OZM_KEY_MEMBER(type, name, init, copy, key, dump) OZM_KEY_##key(name)
+
 std::string ModelState::FutureKey() const {
   StateKey key;
-  key.add(instance.get());
-  key.add(std::uint64_t{namedEventTraceIndex});
-  key.add(std::uint64_t{namedEventTrace.size()});
-  key.add(std::uint64_t{isActive} | std::uint64_t{isAutoActive} << 1 |
-          std::uint64_t{isBlocking} << 2 | std::uint64_t{isDeadEnd} << 3 |
-          std::uint64_t{isTauLoop} << 4 | std::uint64_t{isProgramError} << 5);
-  key.add(message);
-  key.add(activationEvent.port);
-  key.add(activationEvent.event);
-  key.add(currentCallContext);
-  key.add(activeActionEvent);
-  key.add(claimedProvidedPort);
-  key.add(std::uint64_t{blockedEvents.size()});
-  for (const ozm::EventInstance* call : blockedEvents) key.add(call);
-  key.add(std::uint64_t{pendingReturns.size()});
-  for (const auto& [call, value] : pendingReturns) {
-    key.add(call);
-    key.add(value.get());
-  }
-  key.add(currentCallReply.get());
-  key.add(std::uint64_t{programCounter.scopes.size()});
-  for (const ProgramScope& scope : programCounter.scopes) {
-    key.add(scope.owner);
-    key.add(std::uint64_t{scope.statements.size()});
-    for (const ozm::BehaviourStatement* st : scope.statements) key.add(st);
-  }
-  key.add(std::uint64_t{armedInternalPorts.size()});
-  for (const ozm::PortDeclaration* port : armedInternalPorts) key.add(port);
-  key.add(std::uint64_t{continuations.size()});
-  variables.appendKey(key);
-  SilentStretch::appendKey(silentStretch, key);
+  OZM_MODEL_STATE_MEMBERS(OZM_KEY_MEMBER)
   return std::move(key.bytes);
 }
+
+#undef OZM_KEY_MEMBER
+#undef OZM_KEY_unkeyed
+#undef OZM_KEY_keyed
 
 namespace {
 
@@ -296,7 +341,34 @@ std::string nameOf(const ozm::EventInstance* ei) {
   return ei != nullptr ? ei->getName() : "0";
 }
 
+void dumpValue(std::ostream& out, bool value) {
+  out << flag(value);
+}
+void dumpValue(std::ostream& out, const ozm::EventInstance* ei) {
+  out << nameOf(ei);
+}
+void dumpValue(std::ostream& out, const ozm::PortEvent& portEvent) {
+  out << portEvent.str();
+}
+/// One line per variable, below the member's own.
+void dumpValue(std::ostream& out, const StateVector& variables) {
+  for (const auto& [name, value] : variables.ToVarValPairVec())
+    out << "\n(" << name << ", " << value << ")";
+}
+
+template <class T>
+void dumpLine(std::ostream& out, const char* name, const T& value) {
+  out << name << " = ";
+  dumpValue(out, value);
+  out << "\n";
+}
+
 }  // namespace
+
+#define OZM_DUMP_dumped(name) dumpLine(out, #name, name);
+#define OZM_DUMP_summarised(name)
+#define OZM_DUMP_undumped(name)
+#define OZM_DUMP_MEMBER(type, name, init, copy, key, dump) OZM_DUMP_##dump(name)
 
 std::string ModelState::Print() const {
   om::TextStream out;
@@ -310,13 +382,19 @@ std::string ModelState::Print() const {
   out << "IsAwaitingActionReturn = " << flag(IsAwaitingActionReturn()) << "\n";
   out << "IsActing = " << flag(IsActing()) << "\n";
   out << "IsAutoActive = " << flag(IsAutoActive()) << "\n";
-  out << "variables = \n";
-  for (const auto& [name, value] : variables.ToVarValPairVec())
-    out << "(" << name << ", " << value << ")\n";
-  out << "isActive = " << flag(isActive) << "\n";
-  out << "isAutoActive = " << flag(isAutoActive) << "\n";
-  out << "activationEvent = " << activationEvent.str() << "\n";
-  out << "currentCallContext = " << nameOf(currentCallContext) << "\n";
-  out << "activeActionEvent = " << nameOf(activeActionEvent) << "\n";
+  OZM_MODEL_STATE_MEMBERS(OZM_DUMP_MEMBER)
   return out.text();
 }
+
+#undef OZM_DUMP_MEMBER
+#undef OZM_DUMP_undumped
+#undef OZM_DUMP_summarised
+#undef OZM_DUMP_dumped
+
+// A member declared outside the list has no role. The binding names every member, so such a
+// member breaks the build here.
+#define OZM_BIND_MEMBER(type, name, init, copy, key, dump) , name
+[[maybe_unused]] static void everyMemberHasARole(const ModelState& state) {
+  [[maybe_unused]] const auto& [oid, parent_oid OZM_MODEL_STATE_MEMBERS(OZM_BIND_MEMBER)] = state;
+}
+#undef OZM_BIND_MEMBER

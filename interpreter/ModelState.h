@@ -107,50 +107,76 @@ class ModelState {
   /// Process-wide identity counter; never reset, not between searches either. Wraps around
   /// past its largest value.
   static std::int32_t next_oid;
+  /// The identity: taken anew by every copy, so neither copied nor part of the key; GetIdStr
+  /// shows it at the head of the dump.
   std::int32_t oid;
   /// The state this one was copied from; a root state carries its own identity.
   std::int32_t parent_oid;
-  std::shared_ptr<const ModelInstance> instance;
-  /// The recorded steps; copies share them.
-  ProgramTrace programTrace;
-  /// The newest recorded steps since the last synchronisation; null while there are none.
-  std::shared_ptr<SilentStretch> silentStretch;
-  StateVector variables;
-  bool isActive = false;
-  /// The current activation came through a behaviour-level internal port.
-  bool isAutoActive = false;
-  ozm::PortEvent activationEvent;
-  const ozm::EventInstance* currentCallContext = nullptr;
-  /// The action whose return the state awaits.
-  const ozm::EventInstance* activeActionEvent = nullptr;
-  /// The only provided port on which out-events are allowed in the current call context.
-  const ozm::PortDeclaration* claimedProvidedPort = nullptr;
-  /// The current activation entered a blocking statement that keeps its caller blocked.
-  bool isBlocking = false;
-  BlockedEventSet blockedEvents;
-  /// Replies given to blocked calls and not yet returned, oldest first; null for a void reply.
-  std::vector<PendingReturn> pendingReturns;
-  std::unique_ptr<StateVariableValue> currentCallReply;
-  Program programCounter;
-  /// The guarded statement on top that the choice found passable just now, so that its guard is
-  /// not evaluated a second time; null otherwise.
-  const ozm::BehaviourStatement* passedGuardedStatement = nullptr;
-  /// The alternatives that the next choice of this compound takes, found while deciding an
-  /// activation on the same variables; null when none were found. Copies do not take them.
-  const ozm::CompoundStatement* preparedCompound = nullptr;
-  std::vector<const ozm::BehaviourStatement*> preparedAlternatives;
-  bool isDeadEnd = false;
-  bool isTauLoop = false;
-  /// Always set together with isDeadEnd.
-  bool isProgramError = false;
-  std::string message;
-  Continuations continuations;
-  SharedTrace namedEventTrace;
-  std::size_t namedEventTraceIndex = 0;
-  /// Internal ports on which a request awaits its acknowledgement, oldest first.
-  std::vector<const ozm::PortDeclaration*> armedInternalPorts;
-  /// Set throughout a probing trial, whose copies share it; null otherwise.
-  ReplyProbe* replyProbe = nullptr;
+
+  // Every other member, once, with its role; the copy, FutureKey and Print read this list, and
+  // the build fails on a member declared outside it. Roles:
+  //   copy: `copied` (a copy takes it; an owned value is cloned), `fresh` (a copy starts over);
+  //   key:  `keyed` (part of FutureKey), `unkeyed` (the comment says why it cannot matter);
+  //   dump: `dumped` (a line of Print, in list order), `summarised` (shown at the head of the
+  //         dump), `undumped`.
+  // Comments stay inside /* */: a line comment would swallow the line continuation.
+  // clang-format off
+#define OZM_MODEL_STATE_MEMBERS(M)                                                              \
+  M(std::shared_ptr<const ModelInstance>, instance, , copied, keyed, summarised)                \
+  /* The recorded steps; copies share them. Unkeyed: the silent stretch holds what the          \
+     livelock test reads of them. */                                                            \
+  M(ProgramTrace, programTrace, , copied, unkeyed, undumped)                                    \
+  /* The newest recorded steps since the last synchronisation; null while there are none. */   \
+  M(std::shared_ptr<SilentStretch>, silentStretch, , copied, keyed, undumped)                   \
+  M(StateVector, variables, , copied, keyed, dumped)                                            \
+  M(bool, isActive, = false, copied, keyed, dumped)                                             \
+  /* The current activation came through a behaviour-level internal port. */                    \
+  M(bool, isAutoActive, = false, copied, keyed, dumped)                                         \
+  M(ozm::PortEvent, activationEvent, , copied, keyed, dumped)                                   \
+  M(const ozm::EventInstance*, currentCallContext, = nullptr, copied, keyed, dumped)            \
+  /* The action whose return the state awaits. */                                               \
+  M(const ozm::EventInstance*, activeActionEvent, = nullptr, copied, keyed, dumped)             \
+  /* The only provided port on which out-events are allowed in the current call context. */    \
+  M(const ozm::PortDeclaration*, claimedProvidedPort, = nullptr, copied, keyed, undumped)       \
+  /* The current activation entered a blocking statement that keeps its caller blocked. */      \
+  M(bool, isBlocking, = false, copied, keyed, undumped)                                         \
+  M(BlockedEventSet, blockedEvents, , copied, keyed, undumped)                                  \
+  /* Replies given to blocked calls and not yet returned, oldest first; null for a void         \
+     reply. */                                                                                  \
+  M(std::vector<PendingReturn>, pendingReturns, , copied, keyed, undumped)                      \
+  M(std::unique_ptr<StateVariableValue>, currentCallReply, , copied, keyed, undumped)           \
+  M(Program, programCounter, , copied, keyed, undumped)                                         \
+  /* The guarded statement on top that the choice found passable just now, so that its guard   \
+     is not evaluated a second time; null otherwise. Unkeyed: it follows from the variables    \
+     and the statement on top. */                                                               \
+  M(const ozm::BehaviourStatement*, passedGuardedStatement, = nullptr, copied, unkeyed,         \
+    undumped)                                                                                   \
+  /* The alternatives that the next choice of this compound takes, found while deciding an     \
+     activation on the same variables; null when none were found. Copies do not take them.     \
+     Unkeyed: they follow from the variables and the statement on top. */                       \
+  M(const ozm::CompoundStatement*, preparedCompound, = nullptr, fresh, unkeyed, undumped)       \
+  M(std::vector<const ozm::BehaviourStatement*>, preparedAlternatives, , fresh, unkeyed,        \
+    undumped)                                                                                   \
+  M(bool, isDeadEnd, = false, copied, keyed, undumped)                                          \
+  M(bool, isTauLoop, = false, copied, keyed, undumped)                                          \
+  /* Always set together with isDeadEnd. */                                                     \
+  M(bool, isProgramError, = false, copied, keyed, summarised)                                   \
+  M(std::string, message, , copied, keyed, summarised)                                          \
+  /* Keyed by their number: a state is keyed before it branches. */                             \
+  M(Continuations, continuations, , fresh, keyed, undumped)                                     \
+  /* Keyed by its length; the entries are the search's own. */                                 \
+  M(SharedTrace, namedEventTrace, , copied, keyed, undumped)                                    \
+  M(std::size_t, namedEventTraceIndex, = 0, copied, keyed, undumped)                            \
+  /* Internal ports on which a request awaits its acknowledgement, oldest first. */             \
+  M(std::vector<const ozm::PortDeclaration*>, armedInternalPorts, , copied, keyed, undumped)    \
+  /* Set throughout a probing trial, whose copies share it; null otherwise. Unkeyed: a trial     \
+     searches alone and never merges with states outside it. */                                 \
+  M(ReplyProbe*, replyProbe, = nullptr, copied, unkeyed, undumped)
+  // clang-format on
+
+#define OZM_DECLARE_MEMBER(type, name, init, copy, key, dump) type name init;
+  OZM_MODEL_STATE_MEMBERS(OZM_DECLARE_MEMBER)
+#undef OZM_DECLARE_MEMBER
 
   // ---- Construction, verdicts, recording and queries (ModelState.cpp) ----
 
@@ -174,17 +200,37 @@ class ModelState {
   /// Goes on as the only child of a choice, under the identity that child would have taken.
   void takeChildIdentity();
 
-  bool IsIdle() const { return !isActive; }
-  bool IsQueued() const { return IsIdle() && variables.isQueued(); }
-  bool IsArmed() const { return IsIdle() && !variables.isQueued() && !armedInternalPorts.empty(); }
-  bool IsAwaitingActionReturn() const { return isActive && activeActionEvent != nullptr; }
-  bool IsActing() const { return isActive && activeActionEvent == nullptr; }
-  bool IsAutoActive() const { return isAutoActive; }
-  bool IsProgramError() const { return isProgramError; }
-  const std::string& GetMessage() const { return message; }
-  const ozm::ModelDeclaration& GetModel() const { return instance->getModel(); }
+  bool IsIdle() const {
+    return !isActive;
+  }
+  bool IsQueued() const {
+    return IsIdle() && variables.isQueued();
+  }
+  bool IsArmed() const {
+    return IsIdle() && !variables.isQueued() && !armedInternalPorts.empty();
+  }
+  bool IsAwaitingActionReturn() const {
+    return isActive && activeActionEvent != nullptr;
+  }
+  bool IsActing() const {
+    return isActive && activeActionEvent == nullptr;
+  }
+  bool IsAutoActive() const {
+    return isAutoActive;
+  }
+  bool IsProgramError() const {
+    return isProgramError;
+  }
+  const std::string& GetMessage() const {
+    return message;
+  }
+  const ozm::ModelDeclaration& GetModel() const {
+    return instance->getModel();
+  }
   /// The recorded steps, oldest first.
-  auto GetProgramTrace() const { return programTrace.ToVector(); }
+  auto GetProgramTrace() const {
+    return programTrace.ToVector();
+  }
 
   void deadend(const std::string& msg);
   void programError(const std::string& msg);

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -102,20 +103,42 @@ struct PendingState {
 /// Before any position: the root of a search stands somewhere for the first time.
 constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 
-/// Keeps the state in `fronts` when its line of ancestors stands at its position for the first
-/// time.
-void noteArrival(const ModelState& state, std::size_t& reached, TraceFronts& fronts) {
-  if (state.namedEventTraceIndex == reached) return;
-  reached = state.namedEventTraceIndex;
-  fronts.keep(state);
-}
+/// How a search runs its states. A merging search leaves out the states equal to one already
+/// run, and so runs them position by position: the merge forgets the positions it has passed.
+/// With `fronts`, the states that first reach a position of its window are kept there.
+class SearchPolicy {
+ public:
+  explicit SearchPolicy(bool merge, TraceFronts* fronts = nullptr) : m_fronts(fronts) {
+    if (merge) m_seen.emplace();
+  }
 
-/// Runs the state to its next branch point, noting every position at which it stands between
-/// two steps.
-void runNotingArrivals(ModelState& state, std::size_t& reached, TraceFronts& fronts) {
-  state.runToNextBranchPoint(
-      [&](const ModelState& between) { noteArrival(between, reached, fronts); });
-}
+  bool byPosition() const { return m_seen.has_value(); }
+
+  /// Whether the pending state is left out, because an equal state was run before.
+  bool skips(const ModelState& state, std::size_t& reached) {
+    // Before the merge: an equal state run earlier may have stood there without arriving.
+    noteArrival(state, reached);
+    return m_seen && m_seen->seenBefore(state);
+  }
+
+  /// Runs the state to its next branch point, noting every position at which it stands between
+  /// two steps.
+  void run(ModelState& state, std::size_t& reached) {
+    if (m_fronts == nullptr) return state.runToNextBranchPoint();
+    state.runToNextBranchPoint([&](const ModelState& between) { noteArrival(between, reached); });
+  }
+
+ private:
+  /// Keeps the state when its line of ancestors stands at its position for the first time.
+  void noteArrival(const ModelState& state, std::size_t& reached) {
+    if (m_fronts == nullptr || state.namedEventTraceIndex == reached) return;
+    reached = state.namedEventTraceIndex;
+    m_fronts->keep(state);
+  }
+
+  std::optional<SeenStates> m_seen;
+  TraceFronts* m_fronts;
+};
 
 /// The states still to run. Without merging, depth first with children in creation order: the
 /// order of a full enumeration is part of its answer. With merging, whose answers are sets,
@@ -154,20 +177,14 @@ class Worklist {
 };
 
 /// Runs the pending states, the last first, and every state they branch into, children in
-/// creation order. With `seen`, states equal to one already run are left out; with `fronts`,
-/// the states that first reach a position of its window are kept there.
+/// creation order, as the policy says.
 void CompleteMatchingStates(std::vector<PendingState> start, SearchLists& lists,
-                            SeenStates* seen = nullptr, TraceFronts* fronts = nullptr) {
-  Worklist pending(std::move(start), seen != nullptr);
+                            SearchPolicy policy) {
+  Worklist pending(std::move(start), policy.byPosition());
   while (!pending.empty()) {
     auto [state, reached] = pending.pop();
-    // Before the merge: an equal state run earlier may have stood there without arriving.
-    if (fronts != nullptr) noteArrival(*state, reached, *fronts);
-    if (seen != nullptr && seen->seenBefore(*state)) continue;
-    if (fronts != nullptr)
-      runNotingArrivals(*state, reached, *fronts);
-    else
-      state->runToNextBranchPoint();
+    if (policy.skips(*state, reached)) continue;
+    policy.run(*state, reached);
     if (state->IsSolution() || state->IsProgramError()) {
       lists.result.push_back(std::move(state));
     } else if (!state->IsPartialSolution()) {
@@ -229,9 +246,8 @@ ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
                          const std::vector<std::string>& trace, bool merge,
                          TraceFronts* fronts = nullptr) {
   SearchLists lists;
-  SeenStates seen;
   CompleteMatchingStates(pendingOf(std::make_unique<ModelState>(std::move(instance), trace)), lists,
-                         merge ? &seen : nullptr, fronts);
+                         SearchPolicy(merge, fronts));
   return finishedResults(lists);
 }
 
@@ -245,8 +261,7 @@ ModelStates distinctMatchingStates(std::shared_ptr<const ModelInstance> instance
 /// Whether the trial state's trace, extended by one entry, can go on without breaking the model.
 bool trialSucceeds(std::unique_ptr<ModelState> trial) {
   SearchLists lists;
-  SeenStates seen;
-  CompleteMatchingStates(pendingOf(std::move(trial)), lists, &seen);
+  CompleteMatchingStates(pendingOf(std::move(trial)), lists, SearchPolicy(true));
   if (lists.result.empty()) return false;
   return std::none_of(lists.result.begin(), lists.result.end(),
                       [](const std::unique_ptr<ModelState>& s) { return s->IsIllegal(); });
@@ -364,8 +379,7 @@ struct PortQuestion {
   PortQuestion(const ozm::PortDeclaration& port, const std::vector<std::string>& componentTrace)
       : name(port.getName()),
         instance(std::make_shared<const ModelInstance>(port)),
-        states(distinctMatchingStates(
-            instance, channel::strip(channel::filter(componentTrace, name), name))) {}
+        states(distinctMatchingStates(instance, channel::portPart(componentTrace, name))) {}
 
   Eligible eligible(Replies replies = Replies::Kept) const {
     return addName(eligibleOf(states, replies), name);
@@ -513,9 +527,8 @@ bool QuestionSearch::merges() const {
 
 ModelStates QuestionSearch::runOn(ModelStates starts, std::size_t position, TraceFronts* fronts) {
   SearchLists lists;
-  SeenStates seen;
-  CompleteMatchingStates(pendingOf(std::move(starts), position), lists, merges() ? &seen : nullptr,
-                         fronts);
+  CompleteMatchingStates(pendingOf(std::move(starts), position), lists,
+                         SearchPolicy(merges(), fronts));
   if (lists.result.empty()) return {};
   orderResults(lists.result);
   return std::move(lists.result);

@@ -14,6 +14,8 @@ class StateKey {
   void add(const void* identity) {
     add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(identity)));
   }
+  /// One byte: flags need no more.
+  void addFlag(bool flag) { bytes += flag ? '\1' : '\0'; }
   /// Length first, so that neighbouring texts cannot run into each other.
   void add(const std::string& text) {
     add(static_cast<std::uint64_t>(text.size()));

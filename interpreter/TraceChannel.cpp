@@ -49,6 +49,16 @@ std::vector<std::string> strip(const std::vector<std::string>& events,
   return stripped;
 }
 
+std::vector<std::string> portPart(const std::vector<std::string>& events,
+                                  const std::string& portName) {
+  const std::string prefix = prefixOf(portName);
+  std::vector<std::string> part;
+  for (const std::string& event : events) {
+    if (beginsWith(event, prefix)) part.push_back(event.substr(prefix.size()));
+  }
+  return part;
+}
+
 EventNameSet addName(const EventNameSet& events, const std::string& portName) {
   const std::string prefix = prefixOf(portName);
   EventNameSet named;

@@ -26,6 +26,10 @@ std::vector<std::string> filter(const std::vector<std::string>& events,
                                 const std::string& portName);
 /// Every entry, with the port name and dot removed where they begin it.
 std::vector<std::string> strip(const std::vector<std::string>& events, const std::string& portName);
+/// The port's part of the trace: its entries, in order, without the port name and dot. What the
+/// port's interface is asked about.
+std::vector<std::string> portPart(const std::vector<std::string>& events,
+                                  const std::string& portName);
 /// The port name and a dot before each name.
 EventNameSet addName(const EventNameSet& events, const std::string& portName);
 

@@ -171,11 +171,6 @@ TEST(TraceSplitTest, DropsEmptyPiecesAndQueueFlushMarkers) {
   EXPECT_EQ(pieces.size(), 2u);
 }
 
-TEST(TraceChannelTest, FilterKeepsOnlyEventsOfTheChannel) {
-  const std::vector<std::string> trace{"p.a", "pp.a", "q.p.a", "p", "p.b.c"};
-  EXPECT_EQ(filterCspChannelEvents(trace, "p"), (std::vector<std::string>{"p.a", "p.b.c"}));
-}
-
 TEST(TraceChannelTest, StripRemovesUpToTheFirstChannelPrefix) {
   const std::vector<std::string> trace{"I.a", "J.a", "x.I.a", "I.I.a"};
   EXPECT_EQ(stripOffCspChannelName(trace, "I"), (std::vector<std::string>{"a", "J.a", "a", "I.a"}));

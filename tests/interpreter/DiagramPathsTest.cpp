@@ -13,6 +13,7 @@
 #include "interpreter/Search.h"
 #include "interpreter/SequenceDiagram.h"
 #include "interpreter/TraceAnnotator.h"
+#include "interpreter/TraceChannel.h"
 #include "tests/CaseNames.h"
 
 namespace {
@@ -58,8 +59,7 @@ class ChartRun {
  private:
   void interpretPorts(const ozm::ComponentDeclaration& component, const Trace& trace) {
     for (const auto* port : component.getPorts()) {
-      const Trace own =
-          stripOffCspChannelName(filterCspChannelEvents(trace, port->getName()), port->getName());
+      const Trace own = channel::portPart(trace, port->getName());
       ModelStates portStates = MatchingStates(std::make_shared<const ModelInstance>(*port), own);
       if (!portStates.empty()) {
         ports[port] = std::move(portStates.front());

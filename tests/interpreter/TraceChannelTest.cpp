@@ -21,6 +21,12 @@ TEST(TraceChannel, StripRemovesThePrefixOnlyWhereItBeginsAnEntry) {
   EXPECT_EQ(channel::strip(trace, "p"), (Names{"e", "q.e", "q.p.e", "<<flush_queue>>", "p"}));
 }
 
+TEST(TraceChannel, PortPartIsTheFilteredEntriesStripped) {
+  const Names trace{"p.e", "pe.x", "q.p.e", "p.", "p", "p.f.g", "p.<<flush_queue>>"};
+  EXPECT_EQ(channel::portPart(trace, "p"), (Names{"e", "", "f.g", "<<flush_queue>>"}));
+  EXPECT_EQ(channel::portPart(trace, "p"), channel::strip(channel::filter(trace, "p"), "p"));
+}
+
 TEST(TraceChannel, AddNamePutsThePortBeforeEachName) {
   EXPECT_EQ(channel::addName({"e", "f"}, "p"), (EventNameSet{"p.e", "p.f"}));
   EXPECT_EQ(channel::addName({}, "p"), EventNameSet{});
