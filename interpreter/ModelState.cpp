@@ -50,6 +50,10 @@ std::unique_ptr<StateVariableValue> copyOf(const std::unique_ptr<StateVariableVa
   return value ? std::unique_ptr<StateVariableValue>(value->clone()) : nullptr;
 }
 
+ChoiceCache copyOf(const ChoiceCache& cache) {
+  return cache.forCopy();
+}
+
 }  // namespace
 
 #define OZM_COPY_copied(name) , name(copyOf(other.name))

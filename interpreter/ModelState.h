@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/ChoiceCache.h"
 #include "interpreter/ModelInstance.h"
 #include "interpreter/Program.h"
 #include "interpreter/ProgramStep.h"
@@ -146,17 +147,9 @@ class ModelState {
   M(std::vector<PendingReturn>, pendingReturns, , copied, keyed, undumped)                      \
   M(std::unique_ptr<StateVariableValue>, currentCallReply, , copied, keyed, undumped)           \
   M(Program, programCounter, , copied, keyed, undumped)                                         \
-  /* The guarded statement on top that the choice found passable just now, so that its guard   \
-     is not evaluated a second time; null otherwise. Unkeyed: it follows from the variables    \
-     and the statement on top. */                                                               \
-  M(const ozm::BehaviourStatement*, passedGuardedStatement, = nullptr, copied, unkeyed,         \
-    undumped)                                                                                   \
-  /* The alternatives that the next choice of this compound takes, found while deciding an     \
-     activation on the same variables; null when none were found. Copies do not take them.     \
-     Unkeyed: they follow from the variables and the statement on top. */                       \
-  M(const ozm::CompoundStatement*, preparedCompound, = nullptr, fresh, unkeyed, undumped)       \
-  M(std::vector<const ozm::BehaviourStatement*>, preparedAlternatives, , fresh, unkeyed,        \
-    undumped)                                                                                   \
+  /* What a choice found ahead of its step; the cache's copy takes only what a child may     \
+     inherit. Unkeyed: it follows from the variables and the statement on top. */               \
+  M(ChoiceCache, choiceCache, , copied, unkeyed, undumped)                                      \
   M(bool, isDeadEnd, = false, copied, keyed, undumped)                                          \
   M(bool, isTauLoop, = false, copied, keyed, undumped)                                          \
   /* Always set together with isDeadEnd. */                                                     \

@@ -93,11 +93,9 @@ bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
   const DeclarativeChoice& choice = instance->choiceOf(*compound);
   const bool alone = outlookOf(*this, choice, alternatives, kSilentActivation).allDie &&
                      outlookOf(*this, choice, alternatives, call.str()).anyConsumes;
-  preparedCompound = compound;
-  preparedAlternatives = std::move(alternatives);
+  const std::size_t silentCopies = alternatives.size() > 1 ? alternatives.size() : 0;
+  choiceCache.prepare(*compound, std::move(alternatives));
   if (!alone) return false;
-  const std::size_t silentCopies =
-      preparedAlternatives.size() > 1 ? preparedAlternatives.size() : 0;
   skipIdentities(1);
   takeChildIdentity();
   singleStepActivate(call);
@@ -108,13 +106,10 @@ bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
 
 // Both children of the activation take the alternatives found while deciding it.
 void ModelState::handOnChoice() {
-  if (preparedCompound == nullptr) return;
-  for (const std::unique_ptr<ModelState>& child : continuations) {
-    child->preparedCompound = preparedCompound;
-    child->preparedAlternatives = preparedAlternatives;
-  }
-  preparedCompound = nullptr;
-  preparedAlternatives.clear();
+  if (!choiceCache.hasPrepared()) return;
+  for (const std::unique_ptr<ModelState>& child : continuations)
+    choiceCache.handPreparedTo(child->choiceCache);
+  choiceCache.forgetPrepared();
 }
 
 void ModelState::deliverDelayedEvent(const std::string& next) {

@@ -115,11 +115,7 @@ void ModelState::stepIntoImperativeCompound(const ozm::CompoundStatement& compou
 std::vector<const ozm::BehaviourStatement*> ModelState::alternativesOf(
     const ozm::CompoundStatement& compound) {
   std::vector<const ozm::BehaviourStatement*> alternatives;
-  if (preparedCompound == &compound) {
-    preparedCompound = nullptr;
-    alternatives.swap(preparedAlternatives);
-    return alternatives;
-  }
+  if (choiceCache.takePrepared(compound, alternatives)) return alternatives;
   const DeclarativeChoice& choice = instance->choiceOf(compound);
   choice.appendPassable(
       [this](const ozm::Expression& guard) { return variables.BoolExpressionValue(guard); },
@@ -141,7 +137,7 @@ void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compo
 
 void ModelState::takeAlternative(const ozm::BehaviourStatement& alternative) {
   programCounter.PushStatement(alternative);
-  passedGuardedStatement = &alternative;
+  choiceCache.pass(alternative);
 }
 
 // Outlooks are only read without a silent stretch: then neither the first steps of an
@@ -163,7 +159,7 @@ void ModelState::branchInto(const ozm::CompoundStatement& compound,
       inPlace = alternatives[i];
     } else {
       continuations.push_back(std::make_unique<ModelState>(*this, *alternatives[i]));
-      continuations.back()->passedGuardedStatement = alternatives[i];
+      continuations.back()->choiceCache.pass(*alternatives[i]);
     }
   }
   if (inPlace != nullptr) takeAlternative(*inPlace);
@@ -310,8 +306,7 @@ bool ModelState::isPassable(const ozm::Guard& guard) const {
 }
 
 void ModelState::singleStepGuardedStatement(const ozm::GuardedStatement& statement) {
-  const bool passed = passedGuardedStatement == &statement || isPassable(statement.getGuard());
-  passedGuardedStatement = nullptr;
+  const bool passed = choiceCache.takePassed(statement) || isPassable(statement.getGuard());
   if (!passed) {
     deadend("Guard condition not met.");
     return;

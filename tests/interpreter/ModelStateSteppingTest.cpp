@@ -318,5 +318,32 @@ TEST_F(SteppingTest, RunningStopsAtTheFirstChoice) {
   EXPECT_EQ(state->continuations.size(), children);
 }
 
+// The cache's lifetime: a copy inherits what the choice passed, never what an activation
+// prepared, and each finding answers once, and only for the statement it names.
+TEST_F(SteppingTest, ChoiceCacheFindingsAnswerOnceForTheirOwnStatement) {
+  const ozm::CompoundStatement& choice = top();
+  const auto& inner = *alternative(3).asCompoundStatement();
+  ChoiceCache cache;
+  cache.pass(alternative(1));
+  cache.prepare(choice, {&alternative(1), &alternative(2)});
+
+  ChoiceCache copy = cache.forCopy();
+  EXPECT_FALSE(copy.hasPrepared());
+  EXPECT_TRUE(copy.takePassed(alternative(1)));
+
+  EXPECT_FALSE(cache.takePassed(alternative(2)));
+  EXPECT_FALSE(cache.takePassed(alternative(1))) << "the first question forgot it";
+
+  ChoiceCache child;
+  cache.handPreparedTo(child);
+  cache.forgetPrepared();
+  EXPECT_FALSE(cache.hasPrepared());
+  ChoiceCache::Alternatives taken;
+  EXPECT_FALSE(child.takePrepared(inner, taken));
+  ASSERT_TRUE(child.takePrepared(choice, taken));
+  EXPECT_EQ(taken, (ChoiceCache::Alternatives{&alternative(1), &alternative(2)}));
+  EXPECT_FALSE(child.takePrepared(choice, taken));
+}
+
 }  // namespace
 }  // namespace statetest

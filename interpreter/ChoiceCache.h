@@ -1,0 +1,74 @@
+// What a state learnt about a declarative choice ahead of stepping it, kept so that no guard is
+// evaluated twice on the same variables.
+#pragma once
+
+#include <cassert>
+#include <utility>
+#include <vector>
+
+#include "ozm/AllClasses.g.h"
+
+/// Two findings, each valid only until the state's next step of the statement they name:
+///  - the passed statement: the alternative a choice has just pushed, whose guard it found
+///    passable. The child that takes the alternative inherits it; the step of that guarded
+///    statement forgets it.
+///  - the prepared alternatives of a compound, found while deciding an activation on unchanged
+///    variables. They belong to the state that found them and to the children of that
+///    activation; any other copy starts without them, and the next choice of that compound
+///    takes them.
+class ChoiceCache {
+ public:
+  using Alternatives = std::vector<const ozm::BehaviourStatement*>;
+
+  ChoiceCache() = default;
+  ChoiceCache(ChoiceCache&&) = default;
+  ChoiceCache& operator=(ChoiceCache&&) = default;
+  // Copying is spelt out by forCopy, so that no copy takes the prepared alternatives by accident.
+  ChoiceCache(const ChoiceCache&) = delete;
+  ChoiceCache& operator=(const ChoiceCache&) = delete;
+
+  /// What a plain copy of the state takes: the passed statement alone.
+  ChoiceCache forCopy() const {
+    ChoiceCache copy;
+    copy.m_passed = m_passed;
+    return copy;
+  }
+
+  /// A choice pushed `alternative`, having found its guard passable.
+  void pass(const ozm::BehaviourStatement& alternative) { m_passed = &alternative; }
+  /// Whether the choice found `statement` passable just now; forgets it either way.
+  bool takePassed(const ozm::BehaviourStatement& statement) {
+    return std::exchange(m_passed, nullptr) == &statement;
+  }
+
+  /// The alternatives that the next choice of `compound` takes.
+  void prepare(const ozm::CompoundStatement& compound, Alternatives alternatives) {
+    m_prepared = &compound;
+    m_alternatives = std::move(alternatives);
+  }
+  /// The alternatives prepared for `compound`, now forgotten; false when none were.
+  bool takePrepared(const ozm::CompoundStatement& compound, Alternatives& alternatives) {
+    if (m_prepared != &compound) return false;
+    m_prepared = nullptr;
+    alternatives.swap(m_alternatives);
+    return true;
+  }
+  bool hasPrepared() const { return m_prepared != nullptr; }
+
+  /// Hands the prepared alternatives to a child of the activation that found them.
+  void handPreparedTo(ChoiceCache& child) const {
+    assert(child.m_prepared == nullptr && "a child starts without prepared alternatives");
+    child.m_prepared = m_prepared;
+    child.m_alternatives = m_alternatives;
+  }
+  /// Once handed to the children, they are theirs alone.
+  void forgetPrepared() {
+    m_prepared = nullptr;
+    m_alternatives.clear();
+  }
+
+ private:
+  const ozm::BehaviourStatement* m_passed = nullptr;
+  const ozm::CompoundStatement* m_prepared = nullptr;
+  Alternatives m_alternatives;
+};
