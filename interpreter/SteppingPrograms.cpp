@@ -46,10 +46,10 @@ bool isRepeating(const Trace& events) {
   return events.size() > 26;
 }
 
-/// The number of trace entries that the first of the search's states consumed. Merged states
+/// The number of trace entries that the first of the states consumed; 0 for none. Merged states
 /// give the same length: equal states consumed equally much, and errors still come first.
-unsigned validLength(const QuestionSearch& search) {
-  return static_cast<unsigned>(search.states().front()->namedEventTraceIndex);
+unsigned consumedByFirst(const ModelStates& states) {
+  return states.empty() ? 0u : static_cast<unsigned>(states.front()->namedEventTraceIndex);
 }
 
 /// The events that must follow: exactly one is eligible and the model is still busy. Each added
@@ -82,7 +82,7 @@ void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEve
   namedEventTrace = inInterpreterNaming(model, std::move(namedEventTrace));
   const auto instance = std::make_shared<const ModelInstance>(model);
   QuestionSearch search(instance, namedEventTrace, 0);
-  const unsigned accepted = validLength(search);
+  const unsigned accepted = consumedByFirst(search.states());
   if (accepted < namedEventTrace.size()) {
     // The accepted part and the first event the model could not consume.
     namedEventTrace.resize(accepted + 1);
@@ -97,8 +97,7 @@ void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEve
 // questions, each from the initial state over the whole trace, are what it must agree with.
 
 unsigned validLengthEventTrace(const ozm::ModelDeclaration& model, const Trace& trace) {
-  const ModelStates states = MatchingStates(std::make_shared<const ModelInstance>(model), trace);
-  return states.empty() ? 0u : static_cast<unsigned>(states.front()->namedEventTraceIndex);
+  return consumedByFirst(MatchingStates(std::make_shared<const ModelInstance>(model), trace));
 }
 
 Trace ExtendTrace(const Trace& namedEventTrace, const ozm::ModelDeclaration& animatedModel) {
