@@ -88,10 +88,9 @@ struct Drawing {
 };
 
 /// The micro trace of the model's first matching state, after the component dump when asked.
-/// The states themselves end here: the micro trace shares the steps it shows.
 MicroTrace firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instance,
-                              const Trace& trace, const Drawing& drawing, std::ostream& out) {
-  const ModelStates states = MatchingStates(instance, trace);
+                              const ModelStates& states, const Drawing& drawing,
+                              std::ostream& out) {
   if (states.empty()) {
     throw std::runtime_error("MatchingStates shall never return empty list");
   }
@@ -110,22 +109,45 @@ struct Drawn {
   bool inError;
   /// The last step of the model itself, whose armed guards explain a deadlock.
   std::optional<MicroStep> lastMainModelStep;
+  /// Whether no event can follow the trace, when the drawn states could tell.
+  std::optional<bool> deadlocked;
 };
+
+/// The deadlock rule asks about the trace without its queue-flush markers. When it holds none,
+/// that is the trace the states were found for, so they answer it without a second search.
+std::optional<bool> deadlockedAfter(const std::shared_ptr<const ModelInstance>& instance,
+                                    const Trace& trace, const ModelStates& states) {
+  if (TraceAnnotator::rm_queue_flushes(trace).size() != trace.size()) return std::nullopt;
+  return EligibleEvents(instance, trace, states, 0).empty();
+}
 
 /// The "-e" text closes a diagram that has no error of its own.
 Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, const Trace& trace,
                 const Drawing& drawing, const std::string& errorMessage, std::ostream& out) {
-  MicroTrace utrace = firstMatchingTrace(instance, trace, drawing, out);
+  std::optional<ModelStates> states = MatchingStates(instance, trace);
+  MicroTrace utrace = firstMatchingTrace(instance, *states, drawing, out);
   if (!errorMessage.empty() && !utrace.isError()) {
     utrace.error(errorMessage);
   }
-  Drawn drawn{Diagram(utrace, drawing.tt), utrace.isError(), std::nullopt};
+  std::optional<bool> deadlocked;
+  if (!utrace.isError()) deadlocked = deadlockedAfter(instance, trace, *states);
+  // The micro trace shares the steps it shows: the states themselves end before the diagram.
+  states.reset();
+  Drawn drawn{Diagram(utrace, drawing.tt), utrace.isError(), std::nullopt, deadlocked};
   if (drawn.inError) {
     drawn.diagram.closeWithError(utrace.getErrorMsg(), utrace.MainModelLastStep());
   } else if (const MicroStep* last = utrace.MainModelLastStep()) {
     drawn.lastMainModelStep = *last;
   }
   return drawn;
+}
+
+/// No event can follow the trace: told by the drawn states when they could, else by a search of
+/// the trace without its queue-flush markers.
+bool deadlockRuleHolds(const Drawn& drawn, const std::shared_ptr<const ModelInstance>& instance,
+                       const Trace& trace) {
+  if (drawn.deadlocked) return *drawn.deadlocked;
+  return EligibleEvents(instance, TraceAnnotator::rm_queue_flushes(trace), 0).empty();
 }
 
 }  // namespace
@@ -173,8 +195,7 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   Drawn drawn = drawModel(instance, namedEventTrace, drawing, errorMessage, out);
   // Only the diagram's text and the model's last step stay for the deadlock rule's search.
   portStates.clear();
-  if (!drawn.inError &&
-      EligibleEvents(instance, TraceAnnotator::rm_queue_flushes(namedEventTrace), 0).empty()) {
+  if (!drawn.inError && deadlockRuleHolds(drawn, instance, namedEventTrace)) {
     const MicroStep* last = drawn.lastMainModelStep ? &*drawn.lastMainModelStep : nullptr;
     drawn.diagram.closeWithError("deadlock in model " + instance->getName(), last);
   }
