@@ -1,4 +1,4 @@
-// Checked editing of composition values: a child has one place in its parent's list.
+// The composition's own editing: unchecked writes by index and appending many children at once.
 #include "objectmodel/Composition.h"
 
 #include <algorithm>
@@ -8,46 +8,9 @@
 
 namespace om {
 
-namespace {
-constexpr const char* kAlreadyVector = "CompositionValue is already a vector";
-}
-
-const OID& CompositionValue::at(size_t index) const {
-  checkIndex(index);
-  return rawAt(index);
-}
-
 OID& CompositionValue::at(size_t index) {
   checkIndex(index);
   return rawAt(index);
-}
-
-void CompositionValue::setAt(size_t index, OID id) {
-  checkIndex(index);
-  if (id == NULL_OID) throw OMException("id cannot be NULL_OID");
-  const size_t existing = find(id);
-  if (existing != size() && existing != index) throw OMException("id not unique");
-  rawAt(index) = id;
-}
-
-void CompositionValue::insertAt(size_t index, OID id) {
-  if (index > size()) throw OMException("Index out of range");
-  if (id == NULL_OID) throw OMException("id may not be NULL_OID");
-  if (contains(id)) throw OMException("id not unique");
-  rawInsert(index, id, kAlreadyVector);
-}
-
-void CompositionValue::push_back(OID id) {
-  if (id == NULL_OID) throw OMException("id may not be NULL_OID");
-  if (contains(id)) throw OMException("id not unique");
-  rawInsert(size(), id, kAlreadyVector);
-}
-
-size_t CompositionValue::insert(OID id) {
-  if (id == NULL_OID) throw OMException("id may not be NULL_OID");
-  if (contains(id)) return 0;
-  push_back(id);
-  return 1;
 }
 
 size_t CompositionValue::insert(const OidVec& ids) {
@@ -63,12 +26,6 @@ size_t CompositionValue::insert(const OidVec& ids) {
     ++added;
   }
   return added;
-}
-
-size_t CompositionValue::indexOf(OID id) const {
-  const size_t index = find(id);
-  if (index == size()) throw OMException("CompositionValue::indexOf(): OID not found");
-  return index;
 }
 
 }  // namespace om

@@ -8,7 +8,7 @@
 
 namespace om {
 
-/// Walks the entries of `Value` by index. `Value` declares this template a friend, as the
+/// Walks the entries of `Value` by index. `Value`'s base declares this template a friend, as the
 /// unchecked element access it reads through is not public.
 template <class Value, bool isconst>
 class OidListIterator {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "interpreter/File.h"
-#include "tests/e2e/CaseFolders.h"
+#include "tests/e2e/ProgramCase.h"
 
 namespace {
 
@@ -194,15 +194,6 @@ std::vector<Session> sessions(const Block& block) {
   return found;
 }
 
-/// The program that a session names, by its file name; empty for any other command.
-std::string programPath(const std::string& written) {
-  const std::string name = fs::path(written).filename().string();
-  if (name == "lanechart") return OZM_LANECHART;
-  if (name == "stepahead") return OZM_STEPAHEAD;
-  if (name == "stepundo") return OZM_STEPUNDO;
-  return "";
-}
-
 /// Whether the output is the expected text, where a first or last line "..." leaves out the
 /// output's beginning or its end.
 bool shows(const std::string& output, std::string expected) {
@@ -248,7 +239,9 @@ TEST_P(DocModels, EverySessionPrintsWhatTheTextShows) {
     }
     const fs::path folder = model ? writeModelFolder(docName, models, *model) : SourceDir;
     for (const Session& session : sessions(block)) {
-      const std::string program = programPath(session.args.front());
+      // A session names the program by its path in a build or by its bare name.
+      const std::string program =
+          e2e::programPath(fs::path(session.args.front()).filename().string());
       if (program.empty()) continue;
       const std::vector<std::string> args(session.args.begin() + 1, session.args.end());
       const e2e::ProgramOutcome outcome =

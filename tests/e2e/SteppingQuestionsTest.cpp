@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,19 +14,19 @@
 #include "interpreter/File.h"
 #include "interpreter/SteppingPrograms.h"
 #include "tests/e2e/CaseFolders.h"
+#include "tests/e2e/ProgramCase.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Trace = std::vector<std::string>;
 
-const fs::path CasesFolder = fs::path(OZM_E2E_DIR) / "stepping";
+const fs::path CasesFolder = e2e::casesFolder("stepping");
 
 /// The options of a case's command, read as both programs read theirs.
-OptionMap commandOptions(const fs::path& folder) {
-  const std::vector<std::string> command = e2e::readLines(folder / "command");
-  std::vector<const char*> argv;
-  for (const std::string& word : command) argv.push_back(word.c_str());
+OptionMap commandOptions(const e2e::Command& command) {
+  std::vector<const char*> argv{command.program.c_str()};
+  for (const std::string& word : command.args) argv.push_back(word.c_str());
   return getOptions(static_cast<int>(argv.size()), argv.data(), {{'I', "includepath"}},
                     {{'m', "modelname"}, {'t', "tracefile"}, {'T', "trace"}, {'f', "modelpath"}},
                     {{'h', "help"}}, 'f');
@@ -105,7 +106,9 @@ class SteppingQuestions : public ::testing::TestWithParam<std::string> {};
 TEST_P(SteppingQuestions, AgreeWithTheProgramsOnEveryPrefix) {
   const fs::path folder = CasesFolder / GetParam();
   const InFolder in(folder);
-  const OptionMap options = commandOptions(folder);
+  const std::optional<e2e::Command> command = e2e::readCommand(folder);
+  ASSERT_TRUE(command);
+  const OptionMap options = commandOptions(*command);
   const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
   const ozm::ModelDeclaration* model = file.TryGetModel(getOption(options, "modelname"));
   ASSERT_NE(model, nullptr);

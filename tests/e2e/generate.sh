@@ -18,7 +18,8 @@ for i in range(count):
 ' "$@"
 }
 
-# command_line ARGUMENT...: the case's command, one argument per line.
+# command_line PROGRAM ARGUMENT...: the case's command, the program's name and then each
+# argument on a line of its own.
 command_line() {
   printf '%s\n' "$@" > command
 }

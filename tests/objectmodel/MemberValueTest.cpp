@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "objectmodel/Association.h"
@@ -33,8 +35,13 @@ std::string indexOfMessage(const om::CompositionValue&) {
   return "CompositionValue::indexOf(): OID not found";
 }
 
+// Callers see the readers' shapes: an association answers a copy, a composition a reference.
+static_assert(std::is_same_v<decltype(std::declval<const om::AssociationValue&>().at(0)), OID>);
+static_assert(
+    std::is_same_v<decltype(std::declval<const om::CompositionValue&>().at(0)), const OID&>);
+
 TYPED_TEST(MemberValue, EmptyValueAnswersWithoutEntries) {
-  TypeParam value;
+  TypeParam value{};  // braces, as callers may write it
   EXPECT_EQ(value.size(), 0u);
   EXPECT_EQ(value.get(), NULL_OID);
   EXPECT_OM_THROW(value.at(0), "Index out of range");
