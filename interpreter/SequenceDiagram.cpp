@@ -1,101 +1,41 @@
-// The sequence-diagram writer: which steps appear, in which order, with which members, how an
-// error is rendered, and the passes that fill in and number the source selections.
+// The sequence diagram as a tree: the whole diagram, the named operations that form one part of
+// it, and the passes that fill in and number the source selections of a tree.
 #include "interpreter/SequenceDiagram.h"
 
-#include <utility>
+#include "interpreter/DiagramShape.h"
+#include "interpreter/JsonTreeSink.h"
 
 namespace {
 
-JsonValue traceTypeElement(TraceType tracetype) {
-  JsonValue element;
-  element["kind"] = "TraceType";
-  element["type"] = traceTypeName(tracetype);
-  return element;
-}
-
-JsonValue errorElement(const MicroTrace& utrace) {
-  std::string text = utrace.getErrorMsg();
-  if (auto locations = errorLocations(utrace.MainModelLastStep(), text)) {
-    return state_error(text, std::move(*locations));
-  }
-  JsonValue element;
-  element["kind"] = "Error";
-  element["message"] = std::move(text);
-  return element;
+/// The tree of what `form` gives the shape of a sink.
+template <typename Form>
+JsonValue formTree(Form form) {
+  JsonTreeSink sink;
+  DiagramShape shape(sink);
+  form(shape);
+  return sink.take();
 }
 
 }  // namespace
 
 JsonValue Step(const MicroStep& step) {
-  JsonValue element;
-  const std::string kind = step.getStepKindName();
-  element["kind"] = kind;
-  element["instance"] = step.instanceName();
-  if (kind == "Initialize") {
-    element["role"] = step.instanceRole();
-  }
-  if (step.hasLocation()) {
-    element["selection"] = selections({step.getLocation()});
-  }
-  StepTexts texts = stepTexts(step);
-  if (texts.event) {
-    element["event"] = std::move(*texts.event);
-  }
-  if (texts.returned) {
-    element["return"] = std::move(*texts.returned);
-  }
-  if (texts.synchronization) {
-    element["synchronization"] = std::move(*texts.synchronization);
-    element["synctype"] = syncTypeName(step.getSynchronizationType());
-  }
-  element["state"] = State(step.getState());
-  return element;
+  return formTree([&](auto& shape) { shape.step(step, step.getLocation(), std::nullopt); });
 }
 
 JsonValue Step(const ozm::PortDeclaration& port) {
-  JsonValue element;
-  element["kind"] = "Initialize";
-  element["instance"] = port.getName();
-  element["role"] = standInRole(port);
-  element["selection"] = selections({&port.getInterface().getDeclaration()});
-  element["state"] = JsonValue(JVT_Array);
-  return element;
+  return formTree([&](auto& shape) { shape.port(port, std::nullopt); });
 }
 
 JsonValue State(const StateVector& state) {
-  JsonValue result(JVT_Array);
-  auto pairs = state.ToVarValPairVec();
-  result.reserve(pairs.size());
-  for (auto& [name, value] : pairs) {
-    JsonValue pair;
-    pair["variable"] = std::move(name);
-    pair["value"] = std::move(value);
-    result.append(std::move(pair));
-  }
-  return result;
+  return formTree([&](auto& shape) { shape.state(state); });
 }
 
 JsonValue selections(std::vector<const ozm::Location*> locations) {
-  JsonValue result(JVT_Array);
-  result.reserve(locations.size());
-  for (const auto* location : locations) {
-    JsonValue entry;
-    entry["file"] = location->getFile().getName();
-    entry["line"] = location->getBeginLine();
-    entry["column"] = location->getBeginColumn();
-    entry["end"]["line"] = location->getEndLine();
-    entry["end"]["column"] = location->getEndColumn();
-    result.append(std::move(entry));
-  }
-  return result;
+  return formTree([&](auto& shape) { shape.selectionList(locations, std::nullopt); });
 }
 
 JsonValue state_error(const std::string& message, std::vector<const ozm::Location*> locations) {
-  JsonValue element;
-  element["kind"] = "Error";
-  element["message"] = message;
-  element["selection"] = selections(std::move(locations));
-  return element;
+  return formTree([&](auto& shape) { shape.error(message, locations, std::nullopt); });
 }
 
 namespace {
@@ -142,17 +82,12 @@ void amend_selection_index(JsonValue& diagram) {
 }
 
 JsonValue buildDiagram(const MicroTrace& utrace, TraceType tracetype) {
-  const auto elements = diagramElements(utrace);
-  JsonValue result(JVT_Array);
-  result.reserve(elements.size() + 2);
-  result.append(traceTypeElement(tracetype));
-  for (const DiagramElement& element : elements) {
-    result.append(element.step != nullptr ? Step(*element.step) : Step(*element.port));
-  }
-  amend_selections(result);
+  JsonTreeSink sink;
+  DiagramShape shape(sink);
+  const long last = shape.elements(utrace, tracetype);
   if (utrace.isError()) {
-    result.append(errorElement(utrace));
+    shape.errorElement(utrace.getErrorMsg(), utrace.MainModelLastStep(), last + 1);
   }
-  amend_selection_index(result);
-  return result;
+  sink.closeArray();
+  return sink.take();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "interpreter/DiagramElements.h"
-#include "interpreter/JsonText.h"
+#include "interpreter/JsonTextSink.h"
 #include "interpreter/MicroTrace.h"
 #include "interpreter/StateVector.h"
 #include "interpreter/json.h"
@@ -36,14 +36,14 @@ class Diagram {
  private:
   void finish();
 
-  JsonText text;
+  JsonTextSink sink;
   /// The position of the last element formed; the trace type is element 0.
   long lastIndex = 0;
   bool hasError = false;
   bool finished = false;
 };
 
-/// The whole diagram as a tree, finishing passes included.
+/// The whole diagram as a tree: the named operations' elements after the finishing passes.
 JsonValue buildDiagram(const MicroTrace& utrace, TraceType tracetype);
 
 JsonValue Step(const MicroStep& step);

@@ -1,6 +1,7 @@
-// The diagram written straight as text and the diagram tree written by its own writer give the
-// same bytes, on the runs of real models: every element kind, shown selections, and each form
-// of the error element, also when the error is decided after the micro trace is gone.
+// The diagram written straight as text, the diagram tree written by its own writer, and the tree
+// put together from the named operations and the finishing passes give the same bytes, on the
+// runs of real models: every element kind, shown selections, and each form of the error element,
+// also when the error is decided after the micro trace is gone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -84,6 +85,35 @@ std::string textBytes(const MicroTrace& utrace, TraceType tt) {
   return out.str();
 }
 
+/// The diagram as the named operations form its elements, before the finishing passes fill in
+/// and number the selections.
+std::string passBytes(const MicroTrace& utrace, TraceType tt) {
+  JsonValue diagram(JVT_Array);
+  JsonValue traceType;
+  traceType["kind"] = "TraceType";
+  traceType["type"] = traceTypeName(tt);
+  diagram.append(traceType);
+  for (const DiagramElement& element : diagramElements(utrace)) {
+    diagram.append(element.step != nullptr ? Step(*element.step) : Step(*element.port));
+  }
+  amend_selections(diagram);
+  if (utrace.isError()) {
+    const std::string message = utrace.getErrorMsg();
+    if (auto locations = errorLocations(utrace.MainModelLastStep(), message)) {
+      diagram.append(state_error(message, *locations));
+    } else {
+      JsonValue error;
+      error["kind"] = "Error";
+      error["message"] = message;
+      diagram.append(error);
+    }
+  }
+  amend_selection_index(diagram);
+  std::ostringstream out;
+  out << diagram << std::endl;
+  return out.str();
+}
+
 class DiagramPathsTest : public ::testing::TestWithParam<ChartCase> {};
 
 TEST_P(DiagramPathsTest, TextAndTreeGiveTheSameBytes) {
@@ -91,6 +121,7 @@ TEST_P(DiagramPathsTest, TextAndTreeGiveTheSameBytes) {
   const ChartRun chart(run);
   const auto utrace = chart.microTrace();
   EXPECT_EQ(textBytes(*utrace, run.tt), treeBytes(*utrace, run.tt));
+  EXPECT_EQ(passBytes(*utrace, run.tt), treeBytes(*utrace, run.tt));
   if (utrace->isError()) {
     return;
   }
@@ -106,6 +137,7 @@ TEST_P(DiagramPathsTest, TextAndTreeGiveTheSameBytes) {
     const std::string tree = treeBytes(*closed, run.tt);
     EXPECT_EQ(textBytes(*closed, run.tt), tree) << message;
     EXPECT_EQ(later.str() + "\n", tree) << message;
+    EXPECT_EQ(passBytes(*closed, run.tt), tree) << message;
   }
 }
 

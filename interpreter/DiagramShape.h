@@ -1,0 +1,217 @@
+// The shape of a sequence diagram, written once for every form it takes: which members each
+// element kind carries and in which order, the selection entries and their numbering. A sink
+// gives the shape its form, the diagram's text or its tree.
+#pragma once
+
+#include <concepts>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interpreter/DiagramElements.h"
+#include "interpreter/MemberName.h"
+#include "interpreter/MicroTrace.h"
+#include "interpreter/StateVector.h"
+#include "ozm/AllClasses.g.h"
+
+/// Receives a JSON document as it is formed, value by value: a member's name comes before its
+/// value, and every opened object or array is closed again. A repeated string is a value that
+/// mostly repeats the one given last that way, so a sink may keep its written form.
+template <typename S>
+concept DiagramSink = requires(S sink, const MemberName& name, std::string_view text, long number) {
+  sink.openObject();
+  sink.closeObject();
+  sink.openArray();
+  sink.closeArray();
+  sink.name(name);
+  sink.string(text);
+  sink.repeatedString(text);
+  sink.integer(number);
+};
+
+/// The position that numbers an element's selection entries; none for an element formed alone,
+/// as the diagram's named operations give it before the finishing passes.
+using ElementNumber = std::optional<long>;
+
+using Locations = std::span<const ozm::Location* const>;
+
+template <DiagramSink Sink>
+class DiagramShape {
+ public:
+  explicit DiagramShape(Sink& sink) : sink(sink) {}
+
+  /// Opens the diagram's array and forms every element before the error; gives the position
+  /// of the last one.
+  long elements(const MicroTrace& utrace, TraceType tracetype) {
+    sink.openArray();
+    traceType(tracetype);
+    long index = 0;
+    for (const DiagramElement& element : diagramElements(utrace)) {
+      ++index;
+      if (element.step != nullptr) {
+        step(*element.step, element.shown, index);
+      } else {
+        port(*element.port, index);
+      }
+    }
+    return index;
+  }
+
+  /// The error element at position `index`, explained by what the message and the last step
+  /// of the main model (null when there is none) point at.
+  void errorElement(const std::string& message, const MicroStep* lastMainModelStep, long index) {
+    const auto locations = errorLocations(lastMainModelStep, message);
+    error(message, locations ? Locations(*locations) : Locations(), index);
+  }
+
+  void traceType(TraceType tracetype) {
+    sink.openObject();
+    textMember("kind", "TraceType");
+    textMember("type", traceTypeName(tracetype));
+    selection(Locations(), 0);
+    sink.closeObject();
+  }
+
+  /// A step keeps its selection where its own location puts it; a numbered step without one
+  /// gets it last.
+  void step(const MicroStep& step, const ozm::Location* shown, ElementNumber number) {
+    sink.openObject();
+    textMember("kind", step.getStepKindName());
+    textMember("instance", step.instanceName());
+    if (step.getStepKind() == PSK_Initialize) {
+      textMember("role", step.instanceRole());
+    }
+    const Locations locations = shown != nullptr ? Locations(&shown, 1) : Locations();
+    if (step.hasLocation()) {
+      // A thread entry shows its handler's location, but a fault of its own still counts.
+      if (shown != step.getLocation()) {
+        step.getLocation()->getFile();
+      }
+      selection(locations, number);
+    }
+    const StepTexts texts = stepTexts(step);
+    if (texts.event) {
+      textMember("event", *texts.event);
+    }
+    if (texts.returned) {
+      textMember("return", *texts.returned);
+    }
+    if (texts.synchronization) {
+      textMember("synchronization", *texts.synchronization);
+      textMember("synctype", syncTypeName(step.getSynchronizationType()));
+    }
+    sink.name("state");
+    state(step.getState());
+    if (!step.hasLocation() && number) {
+      selection(locations, number);
+    }
+    sink.closeObject();
+  }
+
+  /// The stand-in initialisation of a port that recorded none of its own.
+  void port(const ozm::PortDeclaration& port, ElementNumber number) {
+    const ozm::Location* declaration = &port.getInterface().getDeclaration();
+    sink.openObject();
+    textMember("kind", "Initialize");
+    textMember("instance", port.getName());
+    textMember("role", standInRole(port));
+    selection(Locations(&declaration, 1), number);
+    sink.name("state");
+    sink.openArray();
+    sink.closeArray();
+    sink.closeObject();
+  }
+
+  void error(std::string_view message, Locations locations, ElementNumber number) {
+    sink.openObject();
+    textMember("kind", "Error");
+    textMember("message", message);
+    selection(locations, number);
+    sink.closeObject();
+  }
+
+  void state(const StateVector& state) {
+    sink.openArray();
+    for (const auto& [variable, value] : state.ToVarValPairVec()) {
+      sink.openObject();
+      textMember("variable", variable);
+      textMember("value", value);
+      sink.closeObject();
+    }
+    sink.closeArray();
+  }
+
+  /// One entry per location; a numbered selection without locations holds one entry with
+  /// only the number.
+  void selectionList(Locations locations, ElementNumber number) {
+    sink.openArray();
+    for (const ozm::Location* location : locations) {
+      selectionEntry(*location, number);
+    }
+    if (locations.empty() && number) {
+      sink.openObject();
+      integerMember("index", *number);
+      sink.closeObject();
+    }
+    sink.closeArray();
+  }
+
+ private:
+  void selection(Locations locations, ElementNumber number) {
+    sink.name("selection");
+    selectionList(locations, number);
+  }
+
+  void selectionEntry(const ozm::Location& location, ElementNumber number) {
+    sink.openObject();
+    sink.name("file");
+    sink.repeatedString(files.name(location));
+    integerMember("line", location.getBeginLine());
+    integerMember("column", location.getBeginColumn());
+    sink.name("end");
+    sink.openObject();
+    integerMember("line", location.getEndLine());
+    integerMember("column", location.getEndColumn());
+    sink.closeObject();
+    if (number) {
+      integerMember("index", *number);
+    }
+    sink.closeObject();
+  }
+
+  void textMember(const MemberName& name, std::string_view value) {
+    sink.name(name);
+    sink.string(value);
+  }
+
+  void integerMember(const MemberName& name, long value) {
+    sink.name(name);
+    sink.integer(value);
+  }
+
+  /// The name of the file that the last location named: nearly every location of a diagram is
+  /// in the same file, and finding a location's file costs more than writing its name.
+  class FileNames {
+   public:
+    const std::string& name(const ozm::Location& location) {
+      const OID file = location.getFileOid();
+      // A location without a file throws here, every time.
+      if (!known || file != lastFile) {
+        lastName = location.getFile().getName();
+        lastFile = file;
+        known = true;
+      }
+      return lastName;
+    }
+
+   private:
+    bool known = false;
+    OID lastFile = 0;
+    std::string lastName;
+  };
+
+  Sink& sink;
+  FileNames files;
+};

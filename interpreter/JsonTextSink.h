@@ -1,0 +1,69 @@
+// A diagram sink that forms the diagram's text in the layout of the diagram tree's writer: no
+// blanks, and ",\n" between the elements of an array and between the members of an object.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "interpreter/JsonText.h"
+#include "interpreter/MemberName.h"
+
+class JsonTextSink {
+ public:
+  JsonTextSink() = default;
+  // A copy would append to the pieces of the original.
+  JsonTextSink(JsonTextSink&&) noexcept = default;
+  JsonTextSink& operator=(JsonTextSink&&) noexcept = default;
+
+  void openObject() { open('{'); }
+  void closeObject() { close('}'); }
+  void openArray() { open('['); }
+  void closeArray() { close(']'); }
+  void name(const MemberName& name) {
+    out->append(separatorDue ? name.separated() : name.written());
+    separatorDue = false;
+  }
+  void string(std::string_view value);
+  void repeatedString(std::string_view value);
+  void integer(long value);
+
+  JsonText& text() { return formed; }
+
+ private:
+  void separate() {
+    if (separatorDue) {
+      *out += ",\n";
+    }
+  }
+  void append(std::string_view written) {
+    separate();
+    out->append(written);
+    separatorDue = true;
+  }
+  // The document and each of its elements begin where the text's next piece says, so that a
+  // piece ends at an element's end. Moving the text leaves its pieces where they are, so `out`
+  // stays valid when the sink is moved.
+  void open(char bracket) {
+    if (depth++ <= 1) {
+      out = &formed.piece();
+    }
+    separate();
+    *out += bracket;
+    separatorDue = false;
+  }
+  void close(char bracket) {
+    --depth;
+    *out += bracket;
+    separatorDue = true;
+  }
+
+  JsonText formed;
+  std::string* out = nullptr;
+  /// The last repeated string and its written form.
+  std::string repeated;
+  std::string repeatedWritten;
+  /// How many objects and arrays are open.
+  int depth = 0;
+  /// Whether a value or member written next follows one of its siblings.
+  bool separatorDue = false;
+};
