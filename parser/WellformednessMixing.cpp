@@ -7,6 +7,7 @@
 
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
+#include "ozm/StatementWalk.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
 
@@ -77,30 +78,24 @@ class ListFactsCache {
  private:
   const ListFacts& of(const ozm::CompoundStatement& top) {
     if (auto known = m_Facts.find(&top); known != m_Facts.end()) return known->second;
-    // Post-order over the nested compounds not settled yet, so that each finds its children's
-    // facts in place.
-    std::vector<const ozm::CompoundStatement*> order;
-    std::vector<const ozm::CompoundStatement*> stack{&top};
-    while (!stack.empty()) {
-      const ozm::CompoundStatement* compound = stack.back();
-      stack.pop_back();
-      order.push_back(compound);
-      for (const ozm::BehaviourStatement* st : compound->getStatements()) {
-        const ozm::CompoundStatement* nested = st->asCompoundStatement();
-        if (nested != nullptr && !m_Facts.count(nested)) stack.push_back(nested);
-      }
-    }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    // Only the nested compounds not settled yet are entered; each is settled after its
+    // children, so that it finds their facts in place.
+    auto enter = [this](const ozm::BehaviourStatement& st) {
+      const ozm::CompoundStatement* compound = st.asCompoundStatement();
+      return compound != nullptr && !m_Facts.count(compound) ? ozm::Walk::Into : ozm::Walk::Skip;
+    };
+    auto settle = [this](const ozm::BehaviourStatement& st) {
       ListFacts facts;
-      for (const ozm::BehaviourStatement* st : (*it)->getStatements()) {
-        if (const ozm::CompoundStatement* nested = st->asCompoundStatement()) {
+      for (const ozm::BehaviourStatement* child : st.asCompoundStatement()->getStatements()) {
+        if (const ozm::CompoundStatement* nested = child->asCompoundStatement()) {
           facts.add(m_Facts.at(nested));
         } else {
-          facts.add(*st);
+          facts.add(*child);
         }
       }
-      m_Facts[*it] = facts;
-    }
+      m_Facts[st.asCompoundStatement()] = facts;
+    };
+    ozm::walkStatements(top, enter, settle);
     return m_Facts.at(&top);
   }
 
@@ -302,16 +297,13 @@ bool WellformednessChecker::checkMixingIllegal(const ozm::ConstBehaviourStatemen
 
 const ozm::BehaviourStatement* WellformednessChecker::tryFindFirstStatement(
     const ozm::ConstBehaviourStatementVec& list) {
-  std::vector<const ozm::BehaviourStatement*> stack(list.rbegin(), list.rend());
-  while (!stack.empty()) {
-    const ozm::BehaviourStatement* st = stack.back();
-    stack.pop_back();
-    const ozm::CompoundStatement* compound = st->asCompoundStatement();
-    if (compound == nullptr) return st;
-    const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
-    stack.insert(stack.end(), statements.rbegin(), statements.rend());
-  }
-  return nullptr;
+  const ozm::BehaviourStatement* first = nullptr;
+  ozm::walkStatements(list, [&first](const ozm::BehaviourStatement& st) {
+    if (st.asCompoundStatement()) return ozm::Walk::Into;
+    first = &st;
+    return ozm::Walk::Stop;
+  });
+  return first;
 }
 
 const ozm::GuardedStatement* WellformednessChecker::tryFindOtherwise(
@@ -331,33 +323,23 @@ bool WellformednessChecker::isImperative(const ozm::ConstBehaviourStatementVec& 
 }
 
 const ozm::ActionStatement* findIllegal(const ozm::ConstBehaviourStatementVec& list) {
-  std::vector<const ozm::BehaviourStatement*> stack(list.rbegin(), list.rend());
-  while (!stack.empty()) {
-    const ozm::BehaviourStatement* st = stack.back();
-    stack.pop_back();
-    if (const ozm::CompoundStatement* compound = st->asCompoundStatement()) {
-      const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
-      stack.insert(stack.end(), statements.rbegin(), statements.rend());
-    } else if (ozm::IsIllegal(*st)) {
-      return st->asActionStatement();
-    }
-  }
-  return nullptr;
+  const ozm::ActionStatement* illegal = nullptr;
+  ozm::walkStatements(list, [&illegal](const ozm::BehaviourStatement& st) {
+    if (st.asCompoundStatement()) return ozm::Walk::Into;
+    if (!ozm::IsIllegal(st)) return ozm::Walk::Skip;
+    illegal = st.asActionStatement();
+    return ozm::Walk::Stop;
+  });
+  return illegal;
 }
 
 std::size_t getSize(const ozm::ConstBehaviourStatementVec& list) {
   std::size_t size = 0;
-  std::vector<const ozm::BehaviourStatement*> stack(list.begin(), list.end());
-  while (!stack.empty()) {
-    const ozm::BehaviourStatement* st = stack.back();
-    stack.pop_back();
-    if (const ozm::CompoundStatement* compound = st->asCompoundStatement()) {
-      const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
-      stack.insert(stack.end(), statements.begin(), statements.end());
-    } else {
-      ++size;
-    }
-  }
+  ozm::walkStatements(list, [&size](const ozm::BehaviourStatement& st) {
+    if (st.asCompoundStatement()) return ozm::Walk::Into;
+    ++size;
+    return ozm::Walk::Skip;
+  });
   return size;
 }
 
