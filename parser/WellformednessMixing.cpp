@@ -8,6 +8,7 @@
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
 #include "ozm/StatementWalk.h"
+#include "ozm/Visit.g.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
 
@@ -22,10 +23,6 @@ struct Task {
   const ozm::BehaviourStatement* statement = nullptr;
   ozm::ConstBehaviourStatementVec list;
 };
-
-ozm::ConstBehaviourStatementVec statementsOf(const ozm::BehaviourStatement& st) {
-  return st.asCompoundStatement()->getStatements();
-}
 
 /// The "illegal" rules of imperative statements that hold in interfaces only.
 std::string illegalPlacementError(const ozm::BehaviourStatement& st) {
@@ -170,33 +167,35 @@ class MixingWalk {
   }
 
   void relaxed(const ozm::BehaviourStatement& st) {
-    using K = ozm::BehaviourStatementKind;
-    switch (ozm::kindOf(st)) {
-      case K::CompoundStatement:
-        return push(Rule::RelaxedVec, statementsOf(st));
-        OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      case K::IfStatement:
-        return pushEach(Rule::Relaxed, childStatements(st));
-      case K::BehaviourStatement:
-        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      case K::NameStatement:
-        return;
-    }
+    ozm::visit(st,
+               ozm::Overloaded{
+                   [&](const ozm::CompoundStatement& compound) {
+                     push(Rule::RelaxedVec, compound.getStatements());
+                   },
+                   [&](const ozm::DeclarativeStatement auto& declarative) {
+                     push(Rule::Relaxed, declarative.getStatement());
+                   },
+                   [&](const ozm::IfStatement&) { pushEach(Rule::Relaxed, childStatements(st)); },
+                   [](const ozm::SimpleStatement auto&) {},
+                   [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto&) {},
+               });
   }
 
   void declarative(const ozm::BehaviourStatement& st) {
-    using K = ozm::BehaviourStatementKind;
-    switch (ozm::kindOf(st)) {
-      case K::CompoundStatement:
-        return pushEach(Rule::Declarative, childStatements(st));
-        OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-        return push(Rule::Relaxed, *tryGetInnerStatement(st));
-      case K::BehaviourStatement:
-        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      case K::IfStatement:
-      case K::NameStatement:
-        return fail(st, "Only declarative Statement allowed here");
-    }
+    ozm::visit(st, ozm::Overloaded{
+                       [&](const ozm::CompoundStatement&) {
+                         pushEach(Rule::Declarative, childStatements(st));
+                       },
+                       [&](const ozm::DeclarativeStatement auto& declarative) {
+                         push(Rule::Relaxed, declarative.getStatement());
+                       },
+                       [&](const ozm::SimpleStatement auto&) { notDeclarative(st); },
+                       [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::IfStatement,
+                                            ozm::NameStatement> auto&) { notDeclarative(st); },
+                   });
+  }
+  void notDeclarative(const ozm::BehaviourStatement& st) {
+    fail(st, "Only declarative Statement allowed here");
   }
 
   /// The rule of checkMixingIllegal, over the cached facts.
@@ -214,22 +213,24 @@ class MixingWalk {
   }
 
   void imperative(const ozm::BehaviourStatement& st) {
-    using K = ozm::BehaviourStatementKind;
-    switch (ozm::kindOf(st)) {
-      case K::CompoundStatement:
-        return push(Rule::ImperativeVec, statementsOf(st));
-      case K::IfStatement:
-        return pushEach(Rule::Imperative, childStatements(st));
-        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE) {
-          const std::string message = illegalPlacementError(st);
-          if (!message.empty()) fail(st, message);
-          return;
-        }
-      case K::BehaviourStatement:
-        OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      case K::NameStatement:
-        return fail(st, "Only imperative Statement allowed here");
-    }
+    ozm::visit(
+        st, ozm::Overloaded{
+                [&](const ozm::CompoundStatement& compound) {
+                  push(Rule::ImperativeVec, compound.getStatements());
+                },
+                [&](const ozm::IfStatement&) { pushEach(Rule::Imperative, childStatements(st)); },
+                [&](const ozm::SimpleStatement auto&) {
+                  const std::string message = illegalPlacementError(st);
+                  if (!message.empty()) fail(st, message);
+                },
+                [&](const ozm::DeclarativeStatement auto&) { notImperative(st); },
+                [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto&) {
+                  notImperative(st);
+                },
+            });
+  }
+  void notImperative(const ozm::BehaviourStatement& st) {
+    fail(st, "Only imperative Statement allowed here");
   }
 
   WellformednessChecker& m_Checker;

@@ -263,35 +263,26 @@ bool isNonEmpty(const ozm::BehaviourStatement& top) {
 }
 
 std::string showClassName(const ozm::BehaviourStatement& st) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-    case K::ActionStatement:
-      return "Action statement";
-    case K::AssignmentStatement:
-      return "Assignment statement";
-    case K::VariableDeclarationStatement:
-      return "Variable declaration";
-    case K::ReplyStatement:
-      return "Reply statement";
-    case K::ReturnStatement:
-      return "Return statement";
-    case K::FunctionCallStatement:
-      return "Function call";
-    case K::CompoundStatement:
-      return "Compound statement";
-    case K::GuardedStatement:
-      return "Guarded statement";
-    case K::BlockingStatement:
-      return "Blocking statement";
-    case K::OnEventStatement:
-      return "On event statement";
-    case K::IfStatement:
-      return "If statement";
-    case K::BehaviourStatement:
-    case K::NameStatement:
-      break;
-  }
-  throw om::OMException("unexpected statement type in showClassName: " + st.getClassName());
+  using Name = const char*;
+  return ozm::visit(
+      st,
+      ozm::Overloaded{
+          [](const ozm::ActionStatement&) -> Name { return "Action statement"; },
+          [](const ozm::AssignmentStatement&) -> Name { return "Assignment statement"; },
+          [](const ozm::VariableDeclarationStatement&) -> Name { return "Variable declaration"; },
+          [](const ozm::ReplyStatement&) -> Name { return "Reply statement"; },
+          [](const ozm::ReturnStatement&) -> Name { return "Return statement"; },
+          [](const ozm::FunctionCallStatement&) -> Name { return "Function call"; },
+          [](const ozm::CompoundStatement&) -> Name { return "Compound statement"; },
+          [](const ozm::GuardedStatement&) -> Name { return "Guarded statement"; },
+          [](const ozm::BlockingStatement&) -> Name { return "Blocking statement"; },
+          [](const ozm::OnEventStatement&) -> Name { return "On event statement"; },
+          [](const ozm::IfStatement&) -> Name { return "If statement"; },
+          [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto& other) -> Name {
+            throw om::OMException("unexpected statement type in showClassName: " +
+                                  other.getClassName());
+          },
+      });
 }
 
 }  // namespace language
