@@ -1,4 +1,5 @@
-// One switch over the statement classes; the walks differ only in whether values are kept.
+// One switch over the statement classes, one over the expression classes; the walks differ only
+// in whether values are kept.
 #include "ozm/StatementChildren.h"
 
 #include "ozm/Visit.g.h"
@@ -51,6 +52,25 @@ void addChildren(const BehaviourStatement& st, Adder add) {
             });
 }
 
+template <class Node>
+void addOperandsOf(const Expression& expr, std::vector<const Node*>& operands) {
+  visit(expr,
+        Overloaded{
+            [&](const BooleanNotExpression& negation) { operands.push_back(&negation.getExpr()); },
+            [&](const BinaryOperator auto& binary) {
+              operands.push_back(&binary.getExpr1());
+              operands.push_back(&binary.getExpr2());
+            },
+            [&](const FunctionCallExpression& call) {
+              for (const Expression* argument : call.getArguments()) operands.push_back(argument);
+            },
+            [](const AnyOf<Expression, AssignmentExpression, EnumVariableValueExpression,
+                           VariableExpression, BooleanConstantExpression, EnumConstantExpression,
+                           IntConstantExpression, ActionExpression, DataExpression,
+                           NameExpression> auto&) {},
+        });
+}
+
 }  // namespace
 
 void addChildStatements(const BehaviourStatement& st,
@@ -60,6 +80,15 @@ void addChildStatements(const BehaviourStatement& st,
 
 void addChildNodes(const BehaviourStatement& st, std::vector<const Location*>& children) {
   addChildren(st, ChildAdder<true, Location>(children));
+}
+
+void addOperands(const Expression& expr, std::vector<const Expression*>& operands) {
+  addOperandsOf(expr, operands);
+}
+
+void addNodeChildren(const Location& node, std::vector<const Location*>& children) {
+  if (const Expression* expr = node.asExpression()) return addOperandsOf(*expr, children);
+  addChildNodes(*node.asBehaviourStatement(), children);
 }
 
 }  // namespace ozm

@@ -1,6 +1,5 @@
-// The direct children of a statement, for walks that keep their own stack: one table of what
-// each statement class holds, read by the recursion analysis, the type checker and the
-// well-formedness rules alike.
+// The direct children of a statement or an expression, as the walk of ozm/StatementWalk.h meets
+// them: one table of what each class holds.
 #pragma once
 
 #include <vector>
@@ -18,5 +17,12 @@ void addChildStatements(const BehaviourStatement& st,
 /// initial, replied or returned value, the call, or the condition. Guards, triggers and the
 /// event of an action are not among them.
 void addChildNodes(const BehaviourStatement& st, std::vector<const Location*>& children);
+
+/// The operands in source order: the negated expression, the two sides of a binary operator or
+/// the arguments of a call. The arguments of an action are not among them.
+void addOperands(const Expression& expr, std::vector<const Expression*>& operands);
+
+/// The children of a statement as addChildNodes gives them, or the operands of an expression.
+void addNodeChildren(const Location& node, std::vector<const Location*>& children);
 
 }  // namespace ozm

@@ -1,4 +1,4 @@
-// Recursion analysis. The walks over statements, expressions and call paths use explicit stacks,
+// Recursion analysis. The walks over statements, expressions and call paths take no native stack,
 // because nesting depth and call chains come from the model text.
 #include "parser/Recurser.h"
 
@@ -10,61 +10,39 @@
 
 #include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
-#include "ozm/StatementChildren.h"
+#include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
 
 namespace language {
 
 namespace {
 
-using Nodes = std::vector<const ozm::Location*>;
-
-/// Operands searched below an operator; action arguments are not among them.
-void addExpressionChildren(const ozm::Expression& expr, Nodes& children) {
-  ozm::visit(expr,
-             ozm::Overloaded{
-                 [&children](const ozm::FunctionCallExpression& call) {
-                   for (const ozm::Expression* arg : call.getArguments()) children.push_back(arg);
-                 },
-                 [&children](const ozm::BooleanNotExpression& negation) {
-                   children.push_back(&negation.getExpr());
-                 },
-                 [&children](const ozm::BinaryOperator auto& binary) {
-                   children.push_back(&binary.getExpr1());
-                   children.push_back(&binary.getExpr2());
-                 },
-                 [](const ozm::AnyOf<ozm::VariableExpression, ozm::EnumVariableValueExpression,
-                                     ozm::EnumConstantExpression, ozm::BooleanConstantExpression,
-                                     ozm::IntConstantExpression, ozm::ActionExpression,
-                                     ozm::DataExpression> auto&) {},
-                 [](const ozm::AnyOf<ozm::Expression, ozm::AssignmentExpression,
-                                     ozm::NameExpression> auto& other) {
-                   throw om::OMException("unexpected expression type: " + other.getClassName());
-                 },
-             });
-}
-
 /// Meets every function call below root in the order of a left-to-right depth-first search: a
-/// call before its arguments. visit returning true ends the walk with true.
-template <class Visit>
-bool forEachCall(const ozm::Location& root, Visit visit) {
-  Nodes todo{&root};
-  Nodes children;
-  while (!todo.empty()) {
-    const ozm::Location* node = todo.back();
-    todo.pop_back();
-    children.clear();
-    if (const ozm::Expression* expr = node->asExpression()) {
-      const auto* call = expr->asFunctionCallExpression();
-      if (call != nullptr && visit(*call)) return true;
-      addExpressionChildren(*expr, children);
-    } else {
-      // Guards and triggers are not searched.
-      ozm::addChildNodes(om::AsType<ozm::BehaviourStatement>(*node), children);
-    }
-    todo.insert(todo.end(), children.rbegin(), children.rend());
-  }
-  return false;
+/// call before its arguments. Guards, triggers and action arguments are not searched. meet
+/// returning true ends the walk with true.
+template <class Meet>
+bool forEachCall(const ozm::Location& root, Meet meet) {
+  using ozm::Walk;
+  return ozm::walkNodes(root, [&meet](const ozm::Location& node) {
+    const ozm::Expression* expr = node.asExpression();
+    if (expr == nullptr) return Walk::Into;
+    return ozm::visit(
+        *expr, ozm::Overloaded{
+                   [&meet](const ozm::FunctionCallExpression& call) {
+                     return meet(call) ? Walk::Stop : Walk::Into;
+                   },
+                   [](const ozm::UnaryOperator auto&) { return Walk::Into; },
+                   [](const ozm::BinaryOperator auto&) { return Walk::Into; },
+                   [](const ozm::AnyOf<ozm::VariableExpression, ozm::EnumVariableValueExpression,
+                                       ozm::EnumConstantExpression, ozm::BooleanConstantExpression,
+                                       ozm::IntConstantExpression, ozm::ActionExpression,
+                                       ozm::DataExpression> auto&) { return Walk::Skip; },
+                   [](const ozm::AnyOf<ozm::Expression, ozm::AssignmentExpression,
+                                       ozm::NameExpression> auto& other) -> Walk {
+                     throw om::OMException("unexpected expression type: " + other.getClassName());
+                   },
+               });
+  });
 }
 
 /// The resolved callees of the calls below root, each once, in order of first call.

@@ -1,5 +1,5 @@
-// Silentness analysis. Nested compound and if statements are combined bottom-up over an explicit
-// list, since their depth comes from the model text.
+// Silentness analysis. Nested compound and if statements are combined bottom-up by a walk that
+// takes no native stack, since their depth comes from the model text.
 #include "parser/SilentChecker.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "objectmodel/ObjectModel.h"
+#include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
 #include "parser/Recurser.h"
 
@@ -48,27 +49,6 @@ std::uint64_t fingerprintOf(std::size_t position, Silentness verdict) {
 
 bool isCombining(const ozm::BehaviourStatement& st) {
   return st.asCompoundStatement() != nullptr || st.asIfStatement() != nullptr;
-}
-
-/// The compound and if statements at and below root, parents before their children.
-std::vector<const ozm::BehaviourStatement*> combiningStatements(
-    const ozm::BehaviourStatement& root) {
-  std::vector<const ozm::BehaviourStatement*> order;
-  std::vector<const ozm::BehaviourStatement*> todo{&root};
-  while (!todo.empty()) {
-    const ozm::BehaviourStatement* st = todo.back();
-    todo.pop_back();
-    if (!isCombining(*st)) continue;
-    order.push_back(st);
-    if (const auto* compound = st->asCompoundStatement()) {
-      for (const ozm::BehaviourStatement* child : compound->getStatements()) todo.push_back(child);
-    } else {
-      const auto& ifSt = *st->asIfStatement();
-      todo.push_back(&ifSt.getThenStatement());
-      if (ifSt.hasElseStatement()) todo.push_back(&ifSt.getElseStatement());
-    }
-  }
-  return order;
 }
 
 }  // namespace
@@ -123,7 +103,6 @@ Silentness SilentChecker::isSilentSimple(const ozm::BehaviourStatement& st) {
 
 Silentness SilentChecker::isSilent(const ozm::BehaviourStatement& statement) {
   if (!isCombining(statement)) return isSilentSimple(statement);
-  std::vector<const ozm::BehaviourStatement*> order = combiningStatements(statement);
   std::unordered_map<OID, Silentness> verdicts;
   auto verdictOf = [&](const ozm::BehaviourStatement& st) {
     if (!isCombining(st)) return isSilentSimple(st);
@@ -131,9 +110,11 @@ Silentness SilentChecker::isSilent(const ozm::BehaviourStatement& statement) {
     assert(found != verdicts.end());
     return found->second;
   };
-  // Children come after their parents in the list, so going backwards finds them done.
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    const ozm::BehaviourStatement& st = **it;
+  // Only compound and if statements are entered; each is judged after its children.
+  auto enter = [](const ozm::BehaviourStatement& st) {
+    return isCombining(st) ? ozm::Walk::Into : ozm::Walk::Skip;
+  };
+  auto judge = [&](const ozm::BehaviourStatement& st) {
     Silentness verdict = sSilent;
     if (const auto* compound = st.asCompoundStatement()) {
       for (const ozm::BehaviourStatement* child : compound->getStatements())
@@ -144,7 +125,8 @@ Silentness SilentChecker::isSilent(const ozm::BehaviourStatement& statement) {
       verdict = isSilentIf(verdictOf(ifSt.getThenStatement()), otherwise);
     }
     verdicts[st.getOid()] = verdict;
-  }
+  };
+  ozm::walkStatements(statement, enter, judge);
   return verdicts.at(statement.getOid());
 }
 

@@ -1,11 +1,9 @@
 // Typing rules of behaviour statements. Each statement has its own problem flag; statements are
-// visited in the order of a recursive descent, on an explicit stack.
-#include <vector>
-
+// visited in the order of a recursive descent, without native stack.
 #include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
-#include "ozm/StatementChildren.h"
+#include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
 #include "parser/TypeChecker.h"
 
@@ -13,16 +11,9 @@ namespace language {
 
 bool TypeChecker::checkExpressionTypes(const ozm::BehaviourStatement& statement) {
   bool result = true;
-  std::vector<const ozm::BehaviourStatement*> todo{&statement};
-  std::vector<const ozm::BehaviourStatement*> inner;
-  while (!todo.empty()) {
-    const ozm::BehaviourStatement* st = todo.back();
-    todo.pop_back();
-    result = checkStatementItself(*st) && result;
-    inner.clear();
-    ozm::addChildStatements(*st, inner);
-    todo.insert(todo.end(), inner.rbegin(), inner.rend());
-  }
+  ozm::walkStatements(statement, [&](const ozm::BehaviourStatement& st) {
+    result = checkStatementItself(st) && result;
+  });
   return result;
 }
 

@@ -99,6 +99,7 @@ class WellformednessChecker : public ParserBase {
   // Modelling events.
   bool checkModeling(const ozm::Behaviour& behaviour);
   bool checkModelingStatement(const ozm::BehaviourStatement& st, SilentChecker& analyser);
+  bool checkModelingTriggers(const ozm::OnEventStatement& onEvent, SilentChecker& analyser);
 
  private:
   /// Runs the checks of one interface or component with its triggers present in the model.

@@ -7,6 +7,8 @@
 
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
+#include "ozm/StatementWalk.h"
+#include "ozm/Visit.g.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
 
@@ -21,10 +23,6 @@ struct Task {
   const ozm::BehaviourStatement* statement = nullptr;
   ozm::ConstBehaviourStatementVec list;
 };
-
-ozm::ConstBehaviourStatementVec statementsOf(const ozm::BehaviourStatement& st) {
-  return st.asCompoundStatement()->getStatements();
-}
 
 /// The "illegal" rules of imperative statements that hold in interfaces only.
 std::string illegalPlacementError(const ozm::BehaviourStatement& st) {
@@ -77,30 +75,24 @@ class ListFactsCache {
  private:
   const ListFacts& of(const ozm::CompoundStatement& top) {
     if (auto known = m_Facts.find(&top); known != m_Facts.end()) return known->second;
-    // Post-order over the nested compounds not settled yet, so that each finds its children's
-    // facts in place.
-    std::vector<const ozm::CompoundStatement*> order;
-    std::vector<const ozm::CompoundStatement*> stack{&top};
-    while (!stack.empty()) {
-      const ozm::CompoundStatement* compound = stack.back();
-      stack.pop_back();
-      order.push_back(compound);
-      for (const ozm::BehaviourStatement* st : compound->getStatements()) {
-        const ozm::CompoundStatement* nested = st->asCompoundStatement();
-        if (nested != nullptr && !m_Facts.count(nested)) stack.push_back(nested);
-      }
-    }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    // Only the nested compounds not settled yet are entered; each is settled after its
+    // children, so that it finds their facts in place.
+    auto enter = [this](const ozm::BehaviourStatement& st) {
+      const ozm::CompoundStatement* compound = st.asCompoundStatement();
+      return compound != nullptr && !m_Facts.count(compound) ? ozm::Walk::Into : ozm::Walk::Skip;
+    };
+    auto settle = [this](const ozm::BehaviourStatement& st) {
       ListFacts facts;
-      for (const ozm::BehaviourStatement* st : (*it)->getStatements()) {
-        if (const ozm::CompoundStatement* nested = st->asCompoundStatement()) {
+      for (const ozm::BehaviourStatement* child : st.asCompoundStatement()->getStatements()) {
+        if (const ozm::CompoundStatement* nested = child->asCompoundStatement()) {
           facts.add(m_Facts.at(nested));
         } else {
-          facts.add(*st);
+          facts.add(*child);
         }
       }
-      m_Facts[*it] = facts;
-    }
+      m_Facts[st.asCompoundStatement()] = facts;
+    };
+    ozm::walkStatements(top, enter, settle);
     return m_Facts.at(&top);
   }
 
@@ -175,33 +167,35 @@ class MixingWalk {
   }
 
   void relaxed(const ozm::BehaviourStatement& st) {
-    using K = ozm::BehaviourStatementKind;
-    switch (ozm::kindOf(st)) {
-      case K::CompoundStatement:
-        return push(Rule::RelaxedVec, statementsOf(st));
-        OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      case K::IfStatement:
-        return pushEach(Rule::Relaxed, childStatements(st));
-      case K::BehaviourStatement:
-        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      case K::NameStatement:
-        return;
-    }
+    ozm::visit(st,
+               ozm::Overloaded{
+                   [&](const ozm::CompoundStatement& compound) {
+                     push(Rule::RelaxedVec, compound.getStatements());
+                   },
+                   [&](const ozm::DeclarativeStatement auto& declarative) {
+                     push(Rule::Relaxed, declarative.getStatement());
+                   },
+                   [&](const ozm::IfStatement&) { pushEach(Rule::Relaxed, childStatements(st)); },
+                   [](const ozm::SimpleStatement auto&) {},
+                   [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto&) {},
+               });
   }
 
   void declarative(const ozm::BehaviourStatement& st) {
-    using K = ozm::BehaviourStatementKind;
-    switch (ozm::kindOf(st)) {
-      case K::CompoundStatement:
-        return pushEach(Rule::Declarative, childStatements(st));
-        OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-        return push(Rule::Relaxed, *tryGetInnerStatement(st));
-      case K::BehaviourStatement:
-        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      case K::IfStatement:
-      case K::NameStatement:
-        return fail(st, "Only declarative Statement allowed here");
-    }
+    ozm::visit(st, ozm::Overloaded{
+                       [&](const ozm::CompoundStatement&) {
+                         pushEach(Rule::Declarative, childStatements(st));
+                       },
+                       [&](const ozm::DeclarativeStatement auto& declarative) {
+                         push(Rule::Relaxed, declarative.getStatement());
+                       },
+                       [&](const ozm::SimpleStatement auto&) { notDeclarative(st); },
+                       [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::IfStatement,
+                                            ozm::NameStatement> auto&) { notDeclarative(st); },
+                   });
+  }
+  void notDeclarative(const ozm::BehaviourStatement& st) {
+    fail(st, "Only declarative Statement allowed here");
   }
 
   /// The rule of checkMixingIllegal, over the cached facts.
@@ -219,22 +213,24 @@ class MixingWalk {
   }
 
   void imperative(const ozm::BehaviourStatement& st) {
-    using K = ozm::BehaviourStatementKind;
-    switch (ozm::kindOf(st)) {
-      case K::CompoundStatement:
-        return push(Rule::ImperativeVec, statementsOf(st));
-      case K::IfStatement:
-        return pushEach(Rule::Imperative, childStatements(st));
-        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE) {
-          const std::string message = illegalPlacementError(st);
-          if (!message.empty()) fail(st, message);
-          return;
-        }
-      case K::BehaviourStatement:
-        OZM_DECLARATIVE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      case K::NameStatement:
-        return fail(st, "Only imperative Statement allowed here");
-    }
+    ozm::visit(
+        st, ozm::Overloaded{
+                [&](const ozm::CompoundStatement& compound) {
+                  push(Rule::ImperativeVec, compound.getStatements());
+                },
+                [&](const ozm::IfStatement&) { pushEach(Rule::Imperative, childStatements(st)); },
+                [&](const ozm::SimpleStatement auto&) {
+                  const std::string message = illegalPlacementError(st);
+                  if (!message.empty()) fail(st, message);
+                },
+                [&](const ozm::DeclarativeStatement auto&) { notImperative(st); },
+                [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto&) {
+                  notImperative(st);
+                },
+            });
+  }
+  void notImperative(const ozm::BehaviourStatement& st) {
+    fail(st, "Only imperative Statement allowed here");
   }
 
   WellformednessChecker& m_Checker;
@@ -302,16 +298,13 @@ bool WellformednessChecker::checkMixingIllegal(const ozm::ConstBehaviourStatemen
 
 const ozm::BehaviourStatement* WellformednessChecker::tryFindFirstStatement(
     const ozm::ConstBehaviourStatementVec& list) {
-  std::vector<const ozm::BehaviourStatement*> stack(list.rbegin(), list.rend());
-  while (!stack.empty()) {
-    const ozm::BehaviourStatement* st = stack.back();
-    stack.pop_back();
-    const ozm::CompoundStatement* compound = st->asCompoundStatement();
-    if (compound == nullptr) return st;
-    const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
-    stack.insert(stack.end(), statements.rbegin(), statements.rend());
-  }
-  return nullptr;
+  const ozm::BehaviourStatement* first = nullptr;
+  ozm::walkStatements(list, [&first](const ozm::BehaviourStatement& st) {
+    if (st.asCompoundStatement()) return ozm::Walk::Into;
+    first = &st;
+    return ozm::Walk::Stop;
+  });
+  return first;
 }
 
 const ozm::GuardedStatement* WellformednessChecker::tryFindOtherwise(
@@ -331,33 +324,23 @@ bool WellformednessChecker::isImperative(const ozm::ConstBehaviourStatementVec& 
 }
 
 const ozm::ActionStatement* findIllegal(const ozm::ConstBehaviourStatementVec& list) {
-  std::vector<const ozm::BehaviourStatement*> stack(list.rbegin(), list.rend());
-  while (!stack.empty()) {
-    const ozm::BehaviourStatement* st = stack.back();
-    stack.pop_back();
-    if (const ozm::CompoundStatement* compound = st->asCompoundStatement()) {
-      const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
-      stack.insert(stack.end(), statements.rbegin(), statements.rend());
-    } else if (ozm::IsIllegal(*st)) {
-      return st->asActionStatement();
-    }
-  }
-  return nullptr;
+  const ozm::ActionStatement* illegal = nullptr;
+  ozm::walkStatements(list, [&illegal](const ozm::BehaviourStatement& st) {
+    if (st.asCompoundStatement()) return ozm::Walk::Into;
+    if (!ozm::IsIllegal(st)) return ozm::Walk::Skip;
+    illegal = st.asActionStatement();
+    return ozm::Walk::Stop;
+  });
+  return illegal;
 }
 
 std::size_t getSize(const ozm::ConstBehaviourStatementVec& list) {
   std::size_t size = 0;
-  std::vector<const ozm::BehaviourStatement*> stack(list.begin(), list.end());
-  while (!stack.empty()) {
-    const ozm::BehaviourStatement* st = stack.back();
-    stack.pop_back();
-    if (const ozm::CompoundStatement* compound = st->asCompoundStatement()) {
-      const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
-      stack.insert(stack.end(), statements.begin(), statements.end());
-    } else {
-      ++size;
-    }
-  }
+  ozm::walkStatements(list, [&size](const ozm::BehaviourStatement& st) {
+    if (st.asCompoundStatement()) return ozm::Walk::Into;
+    ++size;
+    return ozm::Walk::Skip;
+  });
   return size;
 }
 

@@ -1,14 +1,14 @@
 // Well-formedness of behaviours and functions: the fixed sequence of behaviour checks, the
 // statement visitor, event directions, nesting of handlers and blocking, returns and the
-// tail-recursion rule. Walks keep their own stacks, since statement depth comes from the input.
+// tail-recursion rule. The walks take no native stack, since statement depth comes from the input.
 #include <map>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "objectmodel/OMException.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
+#include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
@@ -109,53 +109,51 @@ bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
 bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement& top, bool onSeen,
                                                   bool blockingSeen) {
   bool ok = true;
-  std::vector<std::tuple<const ozm::BehaviourStatement*, bool, bool>> stack{
-      {&top, onSeen, blockingSeen}};
-  // A statement of the class below another one of it is an error; it sets the flag below it.
-  auto nestOnce = [&](const ozm::BehaviourStatement& st, bool& seen, const std::string& name) {
-    if (seen) {
+  // How many statements of each class enclose the one at hand, counting the caller's.
+  int on = onSeen ? 1 : 0;
+  int blocking = blockingSeen ? 1 : 0;
+  // A statement of the class below another one of it is an error.
+  auto nestOnce = [&](const ozm::BehaviourStatement& st, int& enclosing, const std::string& name) {
+    if (enclosing > 0) {
       error(getLocation(st), errorPrefix() + name + " not allowed within other " + name);
       ok = FALSE();
     }
-    seen = true;
+    ++enclosing;
+    return ozm::Walk::Into;
   };
-  while (!stack.empty()) {
-    auto [st, on, blocking] = stack.back();
-    stack.pop_back();
-    const ozm::CompoundStatement* compound = st->asCompoundStatement();
+  auto enter = [&](const ozm::BehaviourStatement& st) {
+    const ozm::CompoundStatement* compound = st.asCompoundStatement();
     const bool emptyInner =
         compound != nullptr && !compound->hasStatements() &&
-        !(st->tryGetParent() && st->tryGetParent()->getClassName() == ozm::Behaviour::ClassName);
-    if (ozm::IsImperative(*st) || emptyInner) {
-      if (!on) {
-        error(getLocation(*st),
-              errorPrefix() + showClassName(*st) + " only allowed within OnEventStatement");
+        !(st.tryGetParent() && st.tryGetParent()->getClassName() == ozm::Behaviour::ClassName);
+    if (ozm::IsImperative(st) || emptyInner) {
+      if (on == 0) {
+        error(getLocation(st),
+              errorPrefix() + showClassName(st) + " only allowed within OnEventStatement");
         ok = FALSE();
       }
-      continue;
+      return ozm::Walk::Skip;
     }
-    using K = ozm::BehaviourStatementKind;
-    switch (ozm::kindOf(*st)) {
-      case K::BlockingStatement:
-        nestOnce(*st, blocking, "BlockingStatement");
-        break;
-      case K::OnEventStatement:
-        nestOnce(*st, on, "OnEventStatement");
-        break;
-      case K::CompoundStatement:
-      case K::GuardedStatement:
-        break;
-      case K::BehaviourStatement:
-        OZM_SIMPLE_STATEMENT_CLASSES(OZM_BEHAVIOUR_STATEMENT_CASE)
-      case K::IfStatement:
-      case K::NameStatement:
-        continue;  // imperative statements stopped above; a name statement holds none
-    }
-    const std::vector<const ozm::BehaviourStatement*> children = childStatements(*st);
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      stack.emplace_back(*child, on, blocking);
-    }
-  }
+    return ozm::visit(
+        st, ozm::Overloaded{
+                [&](const ozm::BlockingStatement&) {
+                  return nestOnce(st, blocking, "BlockingStatement");
+                },
+                [&](const ozm::OnEventStatement&) { return nestOnce(st, on, "OnEventStatement"); },
+                [](const ozm::AnyOf<ozm::CompoundStatement, ozm::GuardedStatement> auto&) {
+                  return ozm::Walk::Into;
+                },
+                // Imperative statements stopped above; a name statement holds none.
+                [](const ozm::SimpleStatement auto&) { return ozm::Walk::Skip; },
+                [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::IfStatement,
+                                    ozm::NameStatement> auto&) { return ozm::Walk::Skip; },
+            });
+  };
+  auto leave = [&](const ozm::BehaviourStatement& st) {
+    if (st.asBlockingStatement()) --blocking;
+    if (st.asOnEventStatement()) --on;
+  };
+  ozm::walkStatements(top, enter, leave);
   return ok;
 }
 
@@ -166,26 +164,22 @@ bool WellformednessChecker::checkBlocking(const ozm::BehaviourStatement& top) {
   const bool inInterface = top.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName) != nullptr;
   const bool multipleProvided =
       hasMultipleProvidedPorts(top.tryGetParentOfType(ozm::ComponentDeclaration::ClassName));
-  std::vector<const ozm::BehaviourStatement*> stack{&top};
-  while (!stack.empty()) {
-    const ozm::BehaviourStatement* st = stack.back();
-    stack.pop_back();
-    if (ozm::IsImperative(*st)) continue;
-    if (st->asBlockingStatement()) {
+  ozm::walkStatements(top, [&](const ozm::BehaviourStatement& st) {
+    if (ozm::IsImperative(st)) return ozm::Walk::Skip;
+    if (st.asBlockingStatement()) {
       if (inInterface) {
-        error(getLocation(*st),
+        error(getLocation(st),
               errorPrefix() + "BlockingStatement not allowed in interface behaviour");
         ok = FALSE();
       } else if (multipleProvided) {
-        error(getLocation(*st),
+        error(getLocation(st),
               errorPrefix() + "BlockingStatement not allowed with multiple provides ports");
         ok = FALSE();
       }
     }
-    if (!isDeclarativeStatement(*st) && !st->asCompoundStatement()) continue;
-    const std::vector<const ozm::BehaviourStatement*> children = childStatements(*st);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
-  }
+    const bool holdsStatements = isDeclarativeStatement(st) || st.asCompoundStatement();
+    return holdsStatements ? ozm::Walk::Into : ozm::Walk::Skip;
+  });
   return ok;
 }
 
@@ -262,48 +256,33 @@ void WellformednessChecker::addMissingReturn(const ozm::CompoundStatement& compo
 }
 
 bool isNonEmpty(const ozm::BehaviourStatement& top) {
-  std::vector<const ozm::BehaviourStatement*> stack{&top};
-  while (!stack.empty()) {
-    const ozm::BehaviourStatement* st = stack.back();
-    stack.pop_back();
-    const ozm::CompoundStatement* compound = st->asCompoundStatement();
-    if (compound == nullptr) return true;
-    const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
-    stack.insert(stack.end(), statements.rbegin(), statements.rend());
-  }
-  return false;
+  // Stopped at the first statement that is not a compound.
+  return ozm::walkStatements(top, [](const ozm::BehaviourStatement& st) {
+    return st.asCompoundStatement() ? ozm::Walk::Into : ozm::Walk::Stop;
+  });
 }
 
 std::string showClassName(const ozm::BehaviourStatement& st) {
-  using K = ozm::BehaviourStatementKind;
-  switch (ozm::kindOf(st)) {
-    case K::ActionStatement:
-      return "Action statement";
-    case K::AssignmentStatement:
-      return "Assignment statement";
-    case K::VariableDeclarationStatement:
-      return "Variable declaration";
-    case K::ReplyStatement:
-      return "Reply statement";
-    case K::ReturnStatement:
-      return "Return statement";
-    case K::FunctionCallStatement:
-      return "Function call";
-    case K::CompoundStatement:
-      return "Compound statement";
-    case K::GuardedStatement:
-      return "Guarded statement";
-    case K::BlockingStatement:
-      return "Blocking statement";
-    case K::OnEventStatement:
-      return "On event statement";
-    case K::IfStatement:
-      return "If statement";
-    case K::BehaviourStatement:
-    case K::NameStatement:
-      break;
-  }
-  throw om::OMException("unexpected statement type in showClassName: " + st.getClassName());
+  using Name = const char*;
+  return ozm::visit(
+      st,
+      ozm::Overloaded{
+          [](const ozm::ActionStatement&) -> Name { return "Action statement"; },
+          [](const ozm::AssignmentStatement&) -> Name { return "Assignment statement"; },
+          [](const ozm::VariableDeclarationStatement&) -> Name { return "Variable declaration"; },
+          [](const ozm::ReplyStatement&) -> Name { return "Reply statement"; },
+          [](const ozm::ReturnStatement&) -> Name { return "Return statement"; },
+          [](const ozm::FunctionCallStatement&) -> Name { return "Function call"; },
+          [](const ozm::CompoundStatement&) -> Name { return "Compound statement"; },
+          [](const ozm::GuardedStatement&) -> Name { return "Guarded statement"; },
+          [](const ozm::BlockingStatement&) -> Name { return "Blocking statement"; },
+          [](const ozm::OnEventStatement&) -> Name { return "On event statement"; },
+          [](const ozm::IfStatement&) -> Name { return "If statement"; },
+          [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto& other) -> Name {
+            throw om::OMException("unexpected statement type in showClassName: " +
+                                  other.getClassName());
+          },
+      });
 }
 
 }  // namespace language

@@ -3,6 +3,7 @@
 
 #include "ozm/Classification.h"
 #include "ozm/StatementChildren.h"
+#include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
 
 namespace language {
@@ -32,14 +33,7 @@ std::vector<const ozm::BehaviourStatement*> childStatements(const ozm::Behaviour
 
 std::vector<const ozm::BehaviourStatement*> preorder(const ozm::BehaviourStatement& top) {
   std::vector<const ozm::BehaviourStatement*> order;
-  std::vector<const ozm::BehaviourStatement*> stack{&top};
-  while (!stack.empty()) {
-    const ozm::BehaviourStatement* st = stack.back();
-    stack.pop_back();
-    order.push_back(st);
-    const std::vector<const ozm::BehaviourStatement*> children = childStatements(*st);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
-  }
+  ozm::walkStatements(top, [&order](const ozm::BehaviourStatement& st) { order.push_back(&st); });
   return order;
 }
 

@@ -1,9 +1,8 @@
 // Well-formedness of values: a produced value must be consumed, a consumed value must be plain
 // (no action, call or stray "<-"), initial values of behaviour variables are constants, and a
 // reply must stand where it can answer an event of its type.
-#include <vector>
-
 #include "objectmodel/OMException.h"
+#include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
 #include "parser/TypeChecker.h"
 #include "parser/WellformednessChecker.h"
@@ -24,47 +23,47 @@ bool WellformednessChecker::walkExpression(const ozm::Expression& top, bool cons
     error(getLocation(at), errorPrefix() + message);
     ok = FALSE();
   };
-  std::vector<const ozm::Expression*> stack{&top};
-  while (!stack.empty()) {
-    const ozm::Expression& expr = *stack.back();
-    stack.pop_back();
-    ozm::visit(
+  using ozm::Walk;
+  ozm::walkOperands(top, [&](const ozm::Expression& expr) {
+    return ozm::visit(
         expr,
         ozm::Overloaded{
             [&](const ozm::VariableExpression& variable) {
               if (constant)
                 fail(expr, "Constant expression expected: " + q(variable.getVariable().getName()));
+              return Walk::Skip;
             },
             [&](const ozm::EnumVariableValueExpression& value) {
               if (constant)
                 fail(expr, "Constant expression expected: " + q(value.getVariable().getName()));
+              return Walk::Skip;
             },
             [](const ozm::AnyOf<ozm::EnumConstantExpression, ozm::BooleanConstantExpression,
-                                ozm::IntConstantExpression, ozm::DataExpression> auto&) {},
+                                ozm::IntConstantExpression, ozm::DataExpression> auto&) {
+              return Walk::Skip;
+            },
             [&](const ozm::AssignmentExpression&) {
               if (!constant && !expr.tryGetParentOfType(ozm::EventInstance::ClassName)) {
                 fail(expr, "'<-' not allowed here");
               }
+              return Walk::Skip;
             },
             [&](const ozm::ActionExpression&) {
               if (!constant) fail(expr, "Actions are not allowed here");
+              return Walk::Skip;
             },
+            // The arguments are judged where a call may stand, not here.
             [&](const ozm::FunctionCallExpression&) {
               if (!constant) fail(expr, "Function calls are not allowed here");
+              return Walk::Skip;
             },
-            // The operands are pushed so that the first is checked first.
-            [&](const ozm::BooleanNotExpression& negation) {
-              stack.push_back(&negation.getExpr());
-            },
-            [&](const ozm::BinaryOperator auto& binary) {
-              stack.push_back(&binary.getExpr2());
-              stack.push_back(&binary.getExpr1());
-            },
-            [](const ozm::AnyOf<ozm::Expression, ozm::NameExpression> auto& other) {
+            [](const ozm::UnaryOperator auto&) { return Walk::Into; },
+            [](const ozm::BinaryOperator auto&) { return Walk::Into; },
+            [](const ozm::AnyOf<ozm::Expression, ozm::NameExpression> auto& other) -> Walk {
               throw om::OMException("unexpected expression type: " + other.getClassName());
             },
         });
-  }
+  });
   return ok;
 }
 

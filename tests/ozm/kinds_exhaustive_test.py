@@ -21,9 +21,12 @@ COMPILER = sys.argv[1] if len(sys.argv) > 1 else "c++"
 # (class added to the description, pass files that switch over its branch)
 PROBES = [
     ("ProbeExpression : Expression", ["parser/Recurser.cpp", "parser/TypeCheckerExpressions.cpp",
-                                      "interpreter/ExpressionEvaluator.cpp"]),
+                                      "interpreter/ExpressionEvaluator.cpp",
+                                      "ozm/StatementChildren.cpp"]),
     ("ProbeStatement : BehaviourStatement", ["ozm/Classification.cpp",
                                              "parser/ResolverStatements.cpp",
+                                             "parser/WellformednessMixing.cpp",
+                                             "parser/WellformednessStatements.cpp",
                                              "interpreter/ModelStateStepping.cpp"]),
     ("ProbeType : TypeDeclaration", ["parser/ResolverSymbols.cpp", "ozm/Utilities.cpp",
                                      "interpreter/StateVariableValue.cpp"]),
