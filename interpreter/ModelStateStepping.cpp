@@ -90,7 +90,7 @@ void ModelState::stepInto(const ozm::BehaviourStatement& statement) {
                               ozm::ReplyStatement, ozm::ReturnStatement, ozm::NameStatement> auto&)
               -> Value {
             throw std::runtime_error("Cannot step into BehaviourStatement of type: " +
-                                     ozm::BehaviourStatement::ClassName);
+                                     std::string(ozm::BehaviourStatement::ClassName));
           },
       });
   if (value == nullptr || value->asFunctionCallExpression() == nullptr) return;
@@ -340,6 +340,7 @@ void ModelState::returnFromCurrentScope() {
     programCounter.CloseScope();
     variables.CloseContext();
   } else {
-    throw std::runtime_error("Cannot step out of scope type " + ozm::BehaviourStatement::ClassName);
+    throw std::runtime_error("Cannot step out of scope type " +
+                             std::string(ozm::BehaviourStatement::ClassName));
   }
 }

@@ -198,7 +198,7 @@ std::string statementKindName(const ozm::BehaviourStatement& st) {
   // Steps name these by the base class.
   if (kind == ozm::Kind::BlockingStatement || kind == ozm::Kind::BehaviourStatement ||
       kind == ozm::Kind::NameStatement)
-    return ozm::BehaviourStatement::ClassName;
+    return std::string(ozm::BehaviourStatement::ClassName);
   return std::string(ozm::kindName(kind));
 }
 
@@ -207,7 +207,7 @@ std::string statementKindName(const ozm::BehaviourStatement& st) {
 std::string ProgramStep::getStepKindName() const {
   if (stepKind == PSK_Statement) {
     return stepStatement != nullptr ? statementKindName(*stepStatement)
-                                    : ozm::BehaviourStatement::ClassName;
+                                    : std::string(ozm::BehaviourStatement::ClassName);
   }
   return namesOf(stepKind).kind;
 }

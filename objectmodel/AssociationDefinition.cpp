@@ -11,7 +11,7 @@ namespace om {
 AssociationDefinition::AssociationDefinition()
     : m_AssociationType(atZeroOne), m_MultiplicityMax(1), m_SerializedFlag(sfSerialized) {}
 
-AssociationDefinition::AssociationDefinition(const std::string& className, AssociationType type,
+AssociationDefinition::AssociationDefinition(std::string_view className, AssociationType type,
                                              size_t multiplicityMax,
                                              SerializedFlagType serializedFlag)
     : m_AssociationType(type),

@@ -15,7 +15,7 @@ class AssociationDefinition {
   enum SerializedFlagType { sfTransient = 0, sfSerialized = 1 };
 
   AssociationDefinition();
-  AssociationDefinition(const std::string& className, AssociationType type, size_t multiplicityMax,
+  AssociationDefinition(std::string_view className, AssociationType type, size_t multiplicityMax,
                         SerializedFlagType serializedFlag);
 
   bool operator==(const AssociationDefinition& other) const;

@@ -11,7 +11,7 @@ namespace om {
 CompositionDefinition::CompositionDefinition()
     : m_MultiplicityMin(0), m_MultiplicityMax(0), m_SerializedFlag(sfSerialized) {}
 
-CompositionDefinition::CompositionDefinition(const std::string& className, size_t multiplicityMin,
+CompositionDefinition::CompositionDefinition(std::string_view className, size_t multiplicityMin,
                                              size_t multiplicityMax,
                                              SerializedFlagType serializedFlag)
     : m_ClassName(className),

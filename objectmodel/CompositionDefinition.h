@@ -14,8 +14,8 @@ class CompositionDefinition {
   enum SerializedFlagType { sfTransient = 0, sfSerialized = 1 };
 
   CompositionDefinition();
-  CompositionDefinition(const std::string& className, size_t multiplicityMin,
-                        size_t multiplicityMax, SerializedFlagType serializedFlag);
+  CompositionDefinition(std::string_view className, size_t multiplicityMin, size_t multiplicityMax,
+                        SerializedFlagType serializedFlag);
 
   bool operator==(const CompositionDefinition& other) const;
   bool operator!=(const CompositionDefinition& other) const { return !(*this == other); }

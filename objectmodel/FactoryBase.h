@@ -10,9 +10,9 @@ class Object;
 class FactoryBase {
  public:
   virtual ~FactoryBase() = default;
-  virtual bool canCreate(const std::string& className) const = 0;
+  virtual bool canCreate(std::string_view className) const = 0;
   /// A new object with a fresh identity and no owner; the caller owns it.
-  virtual Object* create(const std::string& className) = 0;
+  virtual Object* create(std::string_view className) = 0;
 };
 
 }  // namespace om

@@ -8,17 +8,16 @@
 
 namespace om {
 
-const std::string Object::ClassName = "om::Object";
 const ObjectDefinition* Object::Definition = nullptr;
 
 namespace {
 
-std::string quoted(const std::string& name) {
-  return "\"" + name + "\"";
+std::string quoted(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
 }
 
 template <class Values>
-auto& lookupValue(Values& values, const std::string& name, const char* kind) {
+auto& lookupValue(Values& values, std::string_view name, const char* kind) {
   auto* value = values.find(name);
   if (value == nullptr) throw OMException(std::string(kind) + " " + quoted(name) + " not found");
   return *value;
@@ -61,11 +60,11 @@ const ObjectDefinition& Object::getDefinition() const {
   return *Definition;
 }
 
-const PropertyValueBase& Object::getProperty(const std::string& name) const {
+const PropertyValueBase& Object::getProperty(std::string_view name) const {
   throw OMException("Property " + quoted(name) + " not found");
 }
 
-void Object::setProperty(const std::string& name, const PropertyValueBase&) {
+void Object::setProperty(std::string_view name, const PropertyValueBase&) {
   throw OMException("Property " + quoted(name) + " not found");
 }
 
@@ -107,7 +106,7 @@ const std::string& Object::getClassNameForSerialization() const {
   return getDefinition().getClassNameForSerialization();
 }
 
-bool Object::isDerivedFrom(const std::string& className) const {
+bool Object::isDerivedFrom(std::string_view className) const {
   return getDefinition().isDerivedFrom(className);
 }
 
@@ -123,19 +122,19 @@ const CompositionDefinitionMap& Object::getCompositionDefs() const {
   return getDefinition().getCompositionDefs();
 }
 
-bool Object::hasProperty(const std::string& name) const {
+bool Object::hasProperty(std::string_view name) const {
   return getDefinition().hasProperty(name);
 }
 
-bool Object::hasAssociation(const std::string& name) const {
+bool Object::hasAssociation(std::string_view name) const {
   return getDefinition().hasAssociation(name);
 }
 
-bool Object::hasComposition(const std::string& name) const {
+bool Object::hasComposition(std::string_view name) const {
   return getDefinition().hasComposition(name);
 }
 
-MemberType Object::getMemberType(const std::string& memberName) const {
+MemberType Object::getMemberType(std::string_view memberName) const {
   if (hasProperty(memberName)) return memProperty;
   if (hasComposition(memberName)) return memComposition;
   if (hasAssociation(memberName)) return memAssociation;
@@ -144,29 +143,29 @@ MemberType Object::getMemberType(const std::string& memberName) const {
 
 // --- member values ---
 
-const AssociationValue& Object::getAssociation(const std::string& name) const {
+const AssociationValue& Object::getAssociation(std::string_view name) const {
   return lookupValue(m_Associations, name, "Association");
 }
 
-const CompositionValue& Object::getComposition(const std::string& name) const {
+const CompositionValue& Object::getComposition(std::string_view name) const {
   return lookupValue(m_Compositions, name, "Composition");
 }
 
-AssociationValue& Object::getAssociationRef(const std::string& name) {
+AssociationValue& Object::getAssociationRef(std::string_view name) {
   return lookupValue(m_Associations, name, "Association");
 }
 
-CompositionValue& Object::getCompositionRef(const std::string& name) {
+CompositionValue& Object::getCompositionRef(std::string_view name) {
   return lookupValue(m_Compositions, name, "Composition");
 }
 
-void Object::setAssociation(const std::string& name, const AssociationValue& value) {
+void Object::setAssociation(std::string_view name, const AssociationValue& value) {
   AssociationValue& stored = getAssociationRef(name);
   getDefinition().getAssociationDef(name).check(nullptr, value);
   stored = value;
 }
 
-void Object::setComposition(const std::string& name, const CompositionValue& value) {
+void Object::setComposition(std::string_view name, const CompositionValue& value) {
   CompositionValue& stored = getCompositionRef(name);
   getDefinition().getCompositionDef(name).check(nullptr, value);
   stored = value;
@@ -199,34 +198,34 @@ OidSet Object::getAllChildren() const {
   return result;
 }
 
-OidSet Object::getAssociationAsOidSet(const std::string& name) const {
+OidSet Object::getAssociationAsOidSet(std::string_view name) const {
   const AssociationValue& value = getAssociation(name);
   return OidSet(value.begin(), value.end());
 }
 
-OidSet Object::getCompositionAsOidSet(const std::string& name) const {
+OidSet Object::getCompositionAsOidSet(std::string_view name) const {
   const CompositionValue& value = getComposition(name);
   return OidSet(value.begin(), value.end());
 }
 
-ConstObjectVec Object::getAssociationObjects(const std::string& name) const {
+ConstObjectVec Object::getAssociationObjects(std::string_view name) const {
   ConstObjectVec result;
   for (OID id : getAssociation(name)) result.push_back(&getOwner().find(id));
   return result;
 }
 
-ConstObjectVec Object::getCompositionObjects(const std::string& name) const {
+ConstObjectVec Object::getCompositionObjects(std::string_view name) const {
   ConstObjectVec result;
   for (OID id : getComposition(name)) result.push_back(&getOwner().find(id));
   return result;
 }
 
-ConstObjectSet Object::getAssociationAsObjectSet(const std::string& name) const {
+ConstObjectSet Object::getAssociationAsObjectSet(std::string_view name) const {
   const ConstObjectVec objects = getAssociationObjects(name);
   return ConstObjectSet(objects.begin(), objects.end());
 }
 
-ConstObjectSet Object::getCompositionAsObjectSet(const std::string& name) const {
+ConstObjectSet Object::getCompositionAsObjectSet(std::string_view name) const {
   const ConstObjectVec objects = getCompositionObjects(name);
   return ConstObjectSet(objects.begin(), objects.end());
 }
@@ -254,15 +253,15 @@ const Object* Object::tryGetParent() const {
   return getOwner().tryGetParent(m_Oid);
 }
 
-OID Object::getParentOfTypeOid(const std::string& className) const {
+OID Object::getParentOfTypeOid(std::string_view className) const {
   return getOwner().getParentOfTypeOid(m_Oid, className);
 }
 
-const Object& Object::getParentOfType(const std::string& className) const {
+const Object& Object::getParentOfType(std::string_view className) const {
   return getOwner().getParentOfType(m_Oid, className);
 }
 
-const Object* Object::tryGetParentOfType(const std::string& className) const {
+const Object* Object::tryGetParentOfType(std::string_view className) const {
   return getOwner().tryGetParentOfType(m_Oid, className);
 }
 

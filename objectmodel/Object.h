@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objectmodel/Association.h"
@@ -37,7 +38,7 @@ const T& AsType(const Object& object);
 
 class Object {
  public:
-  static const std::string ClassName;
+  static constexpr std::string_view ClassName = "om::Object";
 
   Object();
   Object(const Object& other);
@@ -53,44 +54,44 @@ class Object {
 
  public:
   virtual const ObjectDefinition& getDefinition() const;
-  virtual const PropertyValueBase& getProperty(const std::string& name) const;
-  virtual void setProperty(const std::string& name, const PropertyValueBase& value);
+  virtual const PropertyValueBase& getProperty(std::string_view name) const;
+  virtual void setProperty(std::string_view name, const PropertyValueBase& value);
   /// Pre-order over the composition tree, children in ascending identity order.
   virtual void accept(ObjectVisitor& anObjectVisitor) const;
 
   // Class information, all from the definition.
   const std::string& getClassName() const;
   const std::string& getClassNameForSerialization() const;
-  bool isDerivedFrom(const std::string& className) const;
+  bool isDerivedFrom(std::string_view className) const;
   const PropertyDefinitionMap& getPropertyDefs() const;
   const AssociationDefinitionMap& getAssociationDefs() const;
   const CompositionDefinitionMap& getCompositionDefs() const;
-  bool hasProperty(const std::string& name) const;
-  bool hasAssociation(const std::string& name) const;
-  bool hasComposition(const std::string& name) const;
-  MemberType getMemberType(const std::string& memberName) const;
+  bool hasProperty(std::string_view name) const;
+  bool hasAssociation(std::string_view name) const;
+  bool hasComposition(std::string_view name) const;
+  MemberType getMemberType(std::string_view memberName) const;
 
   // Member values by name.
   const AssociationValueMap& getAssociations() const { return m_Associations; }
   const CompositionValueMap& getCompositions() const { return m_Compositions; }
-  const AssociationValue& getAssociation(const std::string& name) const;
-  const CompositionValue& getComposition(const std::string& name) const;
+  const AssociationValue& getAssociation(std::string_view name) const;
+  const CompositionValue& getComposition(std::string_view name) const;
   /// Changes through these references are not validated.
-  AssociationValue& getAssociationRef(const std::string& name);
-  CompositionValue& getCompositionRef(const std::string& name);
-  void setAssociation(const std::string& name, const AssociationValue& value);
-  void setComposition(const std::string& name, const CompositionValue& value);
+  AssociationValue& getAssociationRef(std::string_view name);
+  CompositionValue& getCompositionRef(std::string_view name);
+  void setAssociation(std::string_view name, const AssociationValue& value);
+  void setComposition(std::string_view name, const CompositionValue& value);
   void removeAssociation(OID id);
   void removeChild(OID id);
   std::string findCompositionWithObject(OID id) const;
   OidSet getAllAssociations() const;
   OidSet getAllChildren() const;
-  OidSet getAssociationAsOidSet(const std::string& name) const;
-  OidSet getCompositionAsOidSet(const std::string& name) const;
-  ConstObjectVec getAssociationObjects(const std::string& name) const;
-  ConstObjectVec getCompositionObjects(const std::string& name) const;
-  ConstObjectSet getAssociationAsObjectSet(const std::string& name) const;
-  ConstObjectSet getCompositionAsObjectSet(const std::string& name) const;
+  OidSet getAssociationAsOidSet(std::string_view name) const;
+  OidSet getCompositionAsOidSet(std::string_view name) const;
+  ConstObjectVec getAssociationObjects(std::string_view name) const;
+  ConstObjectVec getCompositionObjects(std::string_view name) const;
+  ConstObjectSet getAssociationAsObjectSet(std::string_view name) const;
+  ConstObjectSet getCompositionAsObjectSet(std::string_view name) const;
 
   // Owner and identity.
   const ObjectModel& getOwner() const;
@@ -105,9 +106,9 @@ class Object {
   OID getParentOid() const;
   const Object& getParent() const;
   const Object* tryGetParent() const;
-  OID getParentOfTypeOid(const std::string& className) const;
-  const Object& getParentOfType(const std::string& className) const;
-  const Object* tryGetParentOfType(const std::string& className) const;
+  OID getParentOfTypeOid(std::string_view className) const;
+  const Object& getParentOfType(std::string_view className) const;
+  const Object* tryGetParentOfType(std::string_view className) const;
   /// The nearest strict ancestor of class T (or derived), seen as T.
   template <class T>
   const T& getParentOfTypeAndCast() const;
@@ -148,7 +149,8 @@ class Object {
 template <class T>
 const T& Object::getParentOfTypeAndCast() const {
   const Object* parent = tryGetParentOfType(T::ClassName);
-  if (parent == nullptr) throw OMException("Object doesn't have parent of type " + T::ClassName);
+  if (parent == nullptr)
+    throw OMException("Object doesn't have parent of type " + std::string(T::ClassName));
   return AsType<T>(*parent);
 }
 

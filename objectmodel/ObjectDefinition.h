@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "objectmodel/AssociationDefinition.h"
 #include "objectmodel/CompositionDefinition.h"
@@ -11,9 +12,9 @@
 
 namespace om {
 
-using PropertyDefinitionMap = std::map<std::string, PropertyDefinition>;
-using AssociationDefinitionMap = std::map<std::string, AssociationDefinition>;
-using CompositionDefinitionMap = std::map<std::string, CompositionDefinition>;
+using PropertyDefinitionMap = std::map<std::string, PropertyDefinition, std::less<>>;
+using AssociationDefinitionMap = std::map<std::string, AssociationDefinition, std::less<>>;
+using CompositionDefinitionMap = std::map<std::string, CompositionDefinition, std::less<>>;
 
 class ObjectDefinition {
  public:
@@ -21,25 +22,25 @@ class ObjectDefinition {
   virtual ~ObjectDefinition();
   virtual const std::string& getClassName() const;
   /// True for the class's own name and the names of its ancestors, "om::Object" included.
-  virtual bool isDerivedFrom(const std::string& className) const;
+  virtual bool isDerivedFrom(std::string_view className) const;
   virtual const std::string& getClassNameForSerialization() const;
 
   const PropertyDefinitionMap& getPropertyDefs() const { return m_PropertyDefs; }
   const AssociationDefinitionMap& getAssociationDefs() const { return m_AssociationDefs; }
   const CompositionDefinitionMap& getCompositionDefs() const { return m_CompositionDefs; }
 
-  bool hasProperty(const std::string& name) const { return m_PropertyDefs.count(name) != 0; }
-  bool hasAssociation(const std::string& name) const { return m_AssociationDefs.count(name) != 0; }
-  bool hasComposition(const std::string& name) const { return m_CompositionDefs.count(name) != 0; }
+  bool hasProperty(std::string_view name) const { return m_PropertyDefs.count(name) != 0; }
+  bool hasAssociation(std::string_view name) const { return m_AssociationDefs.count(name) != 0; }
+  bool hasComposition(std::string_view name) const { return m_CompositionDefs.count(name) != 0; }
 
-  const PropertyDefinition& getPropertyDef(const std::string& name) const;
-  const AssociationDefinition& getAssociationDef(const std::string& name) const;
-  const CompositionDefinition& getCompositionDef(const std::string& name) const;
+  const PropertyDefinition& getPropertyDef(std::string_view name) const;
+  const AssociationDefinition& getAssociationDef(std::string_view name) const;
+  const CompositionDefinition& getCompositionDef(std::string_view name) const;
 
  protected:
-  void defineProperty(const std::string& name, const PropertyDefinition& def);
-  void defineAssociation(const std::string& name, const AssociationDefinition& def);
-  void defineComposition(const std::string& name, const CompositionDefinition& def);
+  void defineProperty(std::string_view name, const PropertyDefinition& def);
+  void defineAssociation(std::string_view name, const AssociationDefinition& def);
+  void defineComposition(std::string_view name, const CompositionDefinition& def);
 
  private:
   ObjectDefinition(const ObjectDefinition&);

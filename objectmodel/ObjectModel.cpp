@@ -89,7 +89,7 @@ const Object* ObjectModel::tryGetParent(OID id) const {
   return tryFind(getParentOid(id));
 }
 
-OID ObjectModel::getParentOfTypeOid(OID id, const std::string& className) const {
+OID ObjectModel::getParentOfTypeOid(OID id, std::string_view className) const {
   OID current = find(id).getOid();
   for (;;) {
     const OID parentId = getParentOid(current);
@@ -100,11 +100,11 @@ OID ObjectModel::getParentOfTypeOid(OID id, const std::string& className) const 
   }
 }
 
-const Object& ObjectModel::getParentOfType(OID id, const std::string& className) const {
+const Object& ObjectModel::getParentOfType(OID id, std::string_view className) const {
   return find(getParentOfTypeOid(id, className));
 }
 
-const Object* ObjectModel::tryGetParentOfType(OID id, const std::string& className) const {
+const Object* ObjectModel::tryGetParentOfType(OID id, std::string_view className) const {
   return tryFind(getParentOfTypeOid(id, className));
 }
 
@@ -214,12 +214,12 @@ ConstObjectSet ObjectModel::getRootObjectsSet() const {
     return name(oidOf(object));                          \
   }
 
-#define OM_OBJECT_OVERLOADS_CLASS(Result, name)                                        \
-  Result ObjectModel::name(const Object& object, const std::string& className) const { \
-    return name(object.getOid(), className);                                           \
-  }                                                                                    \
-  Result ObjectModel::name(const Object* object, const std::string& className) const { \
-    return name(oidOf(object), className);                                             \
+#define OM_OBJECT_OVERLOADS_CLASS(Result, name)                                      \
+  Result ObjectModel::name(const Object& object, std::string_view className) const { \
+    return name(object.getOid(), className);                                         \
+  }                                                                                  \
+  Result ObjectModel::name(const Object* object, std::string_view className) const { \
+    return name(oidOf(object), className);                                           \
   }
 
 OM_OBJECT_OVERLOADS(OID, getParentOid)

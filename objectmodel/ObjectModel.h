@@ -35,15 +35,15 @@ class ObjectModel {
   const Object* tryGetParent(OID id) const;
   const Object* tryGetParent(const Object& object) const;
   const Object* tryGetParent(const Object* object) const;
-  OID getParentOfTypeOid(OID id, const std::string& className) const;
-  OID getParentOfTypeOid(const Object& object, const std::string& className) const;
-  OID getParentOfTypeOid(const Object* object, const std::string& className) const;
-  const Object& getParentOfType(OID id, const std::string& className) const;
-  const Object& getParentOfType(const Object& object, const std::string& className) const;
-  const Object& getParentOfType(const Object* object, const std::string& className) const;
-  const Object* tryGetParentOfType(OID id, const std::string& className) const;
-  const Object* tryGetParentOfType(const Object& object, const std::string& className) const;
-  const Object* tryGetParentOfType(const Object* object, const std::string& className) const;
+  OID getParentOfTypeOid(OID id, std::string_view className) const;
+  OID getParentOfTypeOid(const Object& object, std::string_view className) const;
+  OID getParentOfTypeOid(const Object* object, std::string_view className) const;
+  const Object& getParentOfType(OID id, std::string_view className) const;
+  const Object& getParentOfType(const Object& object, std::string_view className) const;
+  const Object& getParentOfType(const Object* object, std::string_view className) const;
+  const Object* tryGetParentOfType(OID id, std::string_view className) const;
+  const Object* tryGetParentOfType(const Object& object, std::string_view className) const;
+  const Object* tryGetParentOfType(const Object* object, std::string_view className) const;
   OidSet getUserOids(OID id) const;
   OidSet getUserOids(const Object& object) const;
   OidSet getUserOids(const Object* object) const;
@@ -66,7 +66,7 @@ class ObjectModel {
   ConstObjectSet getRootObjectsSet() const;
 
   /// A new root of that class with every child its class requires, created depth-first.
-  const Object& createRecursive(const std::string& className);
+  const Object& createRecursive(std::string_view className);
   template <class T>
   const T& createRecursiveAndCast() {
     return AsType<T>(createRecursive(T::ClassName));
@@ -104,7 +104,7 @@ class ObjectModel {
   template <class Lookup, class Visit>
   static void walkTree(OID id, Lookup lookup, Visit visit);
 
-  const Object& createRecursiveImpl(const std::string& className);
+  const Object& createRecursiveImpl(std::string_view className);
   void updateImpl(const Object& objectCopy);
   void checkUpdate(const Object& stored, const OidVec& childrenAdded,
                    const OidVec& childrenRemoved) const;

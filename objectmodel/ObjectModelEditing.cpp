@@ -150,11 +150,11 @@ void ObjectModel::administerChildrenAddedToObject(const Object& newParent,
 
 // --- creation ---
 
-const Object& ObjectModel::createRecursive(const std::string& className) {
+const Object& ObjectModel::createRecursive(std::string_view className) {
   return createRecursiveImpl(className);
 }
 
-const Object& ObjectModel::createRecursiveImpl(const std::string& className) {
+const Object& ObjectModel::createRecursiveImpl(std::string_view className) {
   std::unique_ptr<Object> created(m_Factory.create(className));
   assert(created != nullptr && "a factory refuses by throwing");
   if (tryFind(created->getOid()) != nullptr) {

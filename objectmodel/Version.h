@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace om {
 
@@ -33,14 +34,14 @@ class Version {
 
 std::ostream& operator<<(std::ostream& out, const Version& v);
 
-static const std::string AttrID = "ID";
-static const std::string AttrName = "Name";
-static const std::string AttrType = "Type";
-static const std::string AttrOmVersion = "OmVersion";
-static const std::string AttrBackwardOmVersion = "BackwardOmVersion";
-static const std::string AttrBasicTypesVersion = "BasicTypesVersion";
-static const std::string AttrBackwardBasicTypesVersion = "BackwardBasicTypesVersion";
-static const std::string AttrSerializer = "Serializer";
+inline constexpr std::string_view AttrID = "ID";
+inline constexpr std::string_view AttrName = "Name";
+inline constexpr std::string_view AttrType = "Type";
+inline constexpr std::string_view AttrOmVersion = "OmVersion";
+inline constexpr std::string_view AttrBackwardOmVersion = "BackwardOmVersion";
+inline constexpr std::string_view AttrBasicTypesVersion = "BasicTypesVersion";
+inline constexpr std::string_view AttrBackwardBasicTypesVersion = "BackwardBasicTypesVersion";
+inline constexpr std::string_view AttrSerializer = "Serializer";
 
 }  // namespace om
 

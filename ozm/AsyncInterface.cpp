@@ -19,7 +19,7 @@ namespace ozm {
 
 namespace {
 
-const std::string IdleVariable = "idle";
+constexpr char IdleVariable[] = "idle";
 
 /// Builds the generated nodes in a fixed order (the order fixes their OIDs) and gives each
 /// the port's location.

@@ -7,8 +7,8 @@ namespace ozm {
 
 namespace {
 
-const std::string NoReturnType = "void";
-const std::string WildcardPort = "*";
+constexpr std::string_view NoReturnType = "void";
+constexpr std::string_view WildcardPort = "*";
 
 /// A side of a binding: a wildcard or a port reference, and an optional instance reference.
 OID constructInterfaceInstance(om::ObjectModel& OM, const std::string& c, const std::string& p) {

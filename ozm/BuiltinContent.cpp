@@ -1,6 +1,8 @@
 // The root of a model, its built-in content, and lookups by file name.
 #include "ozm/BuiltinContent.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "ozm/BuilderProtocol.h"
@@ -9,15 +11,15 @@ namespace ozm {
 
 namespace {
 
-const std::string GlobalNamespaceName;
-const std::string OzmNamespaceName = "ozm";
-const std::string DefaultInterfaceName;
-const std::string IllegalEventName = "illegal";
-const std::string BoolTypeName = "bool";
+constexpr std::string_view GlobalNamespaceName;
+constexpr std::string_view OzmNamespaceName = "ozm";
+constexpr std::string_view DefaultInterfaceName;
+constexpr std::string_view IllegalEventName = "illegal";
+constexpr std::string_view BoolTypeName = "bool";
 
 /// The first element of a view whose name is exactly name, or null.
 template <typename View>
-auto findByName(const View& view, const std::string& name) -> typename View::value_type {
+auto findByName(const View& view, std::string_view name) -> typename View::value_type {
   for (auto element : view) {
     if (element->getName() == name) return element;
   }
@@ -34,7 +36,7 @@ struct Remembered {
 /// The remembered object while it is still a T of that name held by `container`, else null.
 template <typename T>
 const T* recall(const Remembered& known, const om::ObjectModel& OM, const om::Object& container,
-                const std::string& name) {
+                std::string_view name) {
   if (known.model != &OM) return nullptr;
   const om::Object* object = OM.tryFind(known.id);
   if (object == nullptr || !om::IsType<T>(*object)) return nullptr;
@@ -47,7 +49,7 @@ const T* recall(const Remembered& known, const om::ObjectModel& OM, const om::Ob
 /// when the remembered one is gone.
 template <typename T, typename ViewOf>
 const T* findBuiltin(Remembered& known, const om::ObjectModel& OM, const om::Object& container,
-                     const std::string& name, ViewOf viewOf) {
+                     std::string_view name, ViewOf viewOf) {
   if (const T* recalled = recall<T>(known, OM, container, name)) return recalled;
   const T* found = findByName(viewOf(), name);
   if (found != nullptr) known = {&OM, found->getOid()};
@@ -56,9 +58,9 @@ const T* findBuiltin(Remembered& known, const om::ObjectModel& OM, const om::Obj
 
 /// A committed new built-in; the empty name is the class default and is not written.
 template <typename T>
-OID createBuiltin(om::ObjectModel& OM, const std::string& name) {
+OID createBuiltin(om::ObjectModel& OM, std::string_view name) {
   T copy(create<T>(OM));
-  if (!name.empty()) copy.setName(name);
+  if (!name.empty()) copy.setName(std::string(name));
   OM.update(copy);
   return copy.getOid();
 }
@@ -150,7 +152,7 @@ const EventDeclaration& GetIllegalEvent(om::ObjectModel& OM) {
   if (const EventDeclaration* found = GetIllegalEvent(std::as_const(OM))) return *found;
   InterfaceDeclaration intf(GetDefaultInterface(OM));
   EventDeclaration event(create<EventDeclaration>(OM));
-  event.setName(IllegalEventName);
+  event.setName(std::string(IllegalEventName));
   event.setDirection(edirOut);
   OM.update(event);
   intf.addToEvents(event.getOid());

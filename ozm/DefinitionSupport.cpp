@@ -9,12 +9,12 @@ om::PropertyDefinition propertyDefinition(PropertyType type, const PropertyValue
                                 om::PropertyDefinition::ufAlwaysUndoable);
 }
 
-om::AssociationDefinition associationDefinition(const std::string& targetClassName) {
+om::AssociationDefinition associationDefinition(std::string_view targetClassName) {
   return om::AssociationDefinition(targetClassName, om::AssociationDefinition::atZeroOne, 1,
                                    om::AssociationDefinition::sfSerialized);
 }
 
-om::CompositionDefinition compositionDefinition(const std::string& targetClassName,
+om::CompositionDefinition compositionDefinition(std::string_view targetClassName,
                                                 std::size_t minimum, std::size_t maximum) {
   return om::CompositionDefinition(targetClassName, minimum, maximum,
                                    om::CompositionDefinition::sfSerialized);

@@ -15,10 +15,10 @@ namespace ozm {
 om::PropertyDefinition propertyDefinition(PropertyType type, const PropertyValue& deflt);
 
 /// Every association of the metamodel refers to at most one object.
-om::AssociationDefinition associationDefinition(const std::string& targetClassName);
+om::AssociationDefinition associationDefinition(std::string_view targetClassName);
 
 /// A maximum of 0 means unbounded.
-om::CompositionDefinition compositionDefinition(const std::string& targetClassName,
+om::CompositionDefinition compositionDefinition(std::string_view targetClassName,
                                                 std::size_t minimum, std::size_t maximum);
 
 /// One value per call site (each lambda is a type of its own), shared by every object that

@@ -7,7 +7,7 @@ namespace ozm {
 
 namespace {
 
-const std::string FalseText = "false";
+constexpr std::string_view FalseText = "false";
 
 template <typename T>
 OID constructBinaryExpression(om::ObjectModel& OM, OID expr1, OID expr2) {

@@ -8,19 +8,20 @@
 namespace ozm {
 
 const CreatableClass* findCreatable(std::span<const CreatableClass> classes,
-                                    const std::string& className) {
+                                    std::string_view className) {
   // The generator sorts the table; a missed name would fail the factory's tests.
   const auto found = std::lower_bound(
       classes.begin(), classes.end(), className,
-      [](const CreatableClass& entry, const std::string& name) { return *entry.className < name; });
-  if (found == classes.end() || *found->className != className) return nullptr;
+      [](const CreatableClass& entry, std::string_view name) { return entry.className < name; });
+  if (found == classes.end() || found->className != className) return nullptr;
   return &*found;
 }
 
-om::Object* createByName(std::span<const CreatableClass> classes, const std::string& className) {
+om::Object* createByName(std::span<const CreatableClass> classes, std::string_view className) {
   const CreatableClass* creatable = findCreatable(classes, className);
   // The misspelling is the message callers and tests have always seen; keep it.
-  if (creatable == nullptr) throw om::OMException("Unkown class name \"" + className + "\"");
+  if (creatable == nullptr)
+    throw om::OMException("Unkown class name \"" + std::string(className) + "\"");
   return creatable->make();
 }
 

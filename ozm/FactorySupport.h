@@ -3,13 +3,14 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "objectmodel/Object.h"
 
 namespace ozm {
 
 struct CreatableClass {
-  const std::string* className;
+  std::string_view className;
   om::Object* (*make)();
 };
 
@@ -21,9 +22,9 @@ om::Object* makeObject() {
 /// Binary search in a table sorted by class name; exact comparison with the class-name
 /// constants: no trimming, no case folding.
 const CreatableClass* findCreatable(std::span<const CreatableClass> classes,
-                                    const std::string& className);
+                                    std::string_view className);
 
 /// Throws om::OMException for a name that is not in the table.
-om::Object* createByName(std::span<const CreatableClass> classes, const std::string& className);
+om::Object* createByName(std::span<const CreatableClass> classes, std::string_view className);
 
 }  // namespace ozm

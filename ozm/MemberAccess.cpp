@@ -10,7 +10,7 @@ namespace ozm {
 namespace {
 
 // Long lists are built by appending many children at once: one pass, no scan per child.
-void insertAll(om::Object& self, const std::string& name, const OidVec& ids) {
+void insertAll(om::Object& self, std::string_view name, const OidVec& ids) {
   om::CompositionValue list(self.getComposition(name));
   list.insert(ids);
   self.setComposition(name, list);
@@ -18,7 +18,7 @@ void insertAll(om::Object& self, const std::string& name, const OidVec& ids) {
 
 }  // namespace
 
-void setList(om::Object& self, const std::string& name, const OidVec& ids) {
+void setList(om::Object& self, std::string_view name, const OidVec& ids) {
   std::unordered_set<OID> distinct;
   for (OID id : ids) {
     if (id == NULL_OID) throw om::OMException("id may not be NULL_OID");
@@ -29,21 +29,21 @@ void setList(om::Object& self, const std::string& name, const OidVec& ids) {
   self.setComposition(name, list);
 }
 
-void addToList(om::Object& self, const std::string& name, OID id) {
+void addToList(om::Object& self, std::string_view name, OID id) {
   om::CompositionValue list(self.getComposition(name));
   list.insert(id);
   self.setComposition(name, list);
 }
 
-void addToList(om::Object& self, const std::string& name, const OidSet& ids) {
+void addToList(om::Object& self, std::string_view name, const OidSet& ids) {
   insertAll(self, name, OidVec(ids.begin(), ids.end()));
 }
 
-void addToList(om::Object& self, const std::string& name, const OidVec& ids) {
+void addToList(om::Object& self, std::string_view name, const OidVec& ids) {
   insertAll(self, name, ids);
 }
 
-void removeFromList(om::Object& self, const std::string& name, OID id) {
+void removeFromList(om::Object& self, std::string_view name, OID id) {
   om::CompositionValue list(self.getComposition(name));
   list.erase(id);
   self.setComposition(name, list);

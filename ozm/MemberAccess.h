@@ -13,7 +13,7 @@ namespace ozm {
 
 /// The default in the definition of the object's most-derived class.
 template <class T>
-PropertyArg<T> propertyDefault(const om::Object& self, const std::string& propertyName) {
+PropertyArg<T> propertyDefault(const om::Object& self, std::string_view propertyName) {
   return readProperty<T>(self.getDefinition().getPropertyDef(propertyName).getDefaultValue());
 }
 
@@ -44,11 +44,11 @@ void setTargetOid(const om::Object& self, om::AssociationValue& slot, OID oid) {
 
 /// The list writers build the new list aside and store it through setComposition, so a
 /// refused identity leaves the list as it was.
-void setList(om::Object& self, const std::string& name, const OidVec& ids);
-void addToList(om::Object& self, const std::string& name, OID id);
-void addToList(om::Object& self, const std::string& name, const OidSet& ids);
-void addToList(om::Object& self, const std::string& name, const OidVec& ids);
-void removeFromList(om::Object& self, const std::string& name, OID id);
+void setList(om::Object& self, std::string_view name, const OidVec& ids);
+void addToList(om::Object& self, std::string_view name, OID id);
+void addToList(om::Object& self, std::string_view name, const OidSet& ids);
+void addToList(om::Object& self, std::string_view name, const OidVec& ids);
+void removeFromList(om::Object& self, std::string_view name, OID id);
 
 template <class T>
 const T* downCast(const om::Object& object) {

@@ -3,7 +3,7 @@
 
 namespace ozm {
 
-const om::PropertyValueBase* matchProperty(const std::string& name,
+const om::PropertyValueBase* matchProperty(std::string_view name,
                                            std::initializer_list<PropertyEntry> entries) {
   for (const PropertyEntry& entry : entries) {
     if (entry.name == name) return &entry.member;
@@ -11,7 +11,7 @@ const om::PropertyValueBase* matchProperty(const std::string& name,
   return nullptr;
 }
 
-bool storeMatchingProperty(const std::string& name, const om::PropertyValueBase& value,
+bool storeMatchingProperty(std::string_view name, const om::PropertyValueBase& value,
                            std::initializer_list<PropertyStore> entries) {
   for (const PropertyStore& entry : entries) {
     if (entry.name == name) {

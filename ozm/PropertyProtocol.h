@@ -15,22 +15,22 @@
 namespace ozm {
 
 struct PropertyEntry {
-  const std::string& name;
+  std::string_view name;
   const om::PropertyValueBase& member;
 };
 
 struct PropertyStore {
-  const std::string& name;
+  std::string_view name;
   om::PropertyValueBase& member;
   void (*store)(om::PropertyValueBase& member, const om::PropertyValueBase& value);
 };
 
 /// The member whose constant equals `name` exactly, or null to let the base class answer.
-const om::PropertyValueBase* matchProperty(const std::string& name,
+const om::PropertyValueBase* matchProperty(std::string_view name,
                                            std::initializer_list<PropertyEntry> entries);
 
 /// Stores `value` into the member named `name`; false when the class has no such member.
-bool storeMatchingProperty(const std::string& name, const om::PropertyValueBase& value,
+bool storeMatchingProperty(std::string_view name, const om::PropertyValueBase& value,
                            std::initializer_list<PropertyStore> entries);
 
 /// Checks the value's type with the checked getter first, so that a failure leaves the member as

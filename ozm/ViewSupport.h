@@ -35,7 +35,7 @@ View singleView(const X& self) {
 /// The owner is asked per element, so an empty list needs no model. A child of the wrong
 /// class is an error, not skipped.
 template <class Container, class Insert>
-void collectList(const om::Object& self, const std::string& name, Insert insert) {
+void collectList(const om::Object& self, std::string_view name, Insert insert) {
   const om::CompositionValue& list = self.getComposition(name);
   for (std::size_t i = 0; i < list.size(); ++i) {
     const om::ObjectModel& model = self.getOwner();
@@ -44,14 +44,14 @@ void collectList(const om::Object& self, const std::string& name, Insert insert)
 }
 
 template <class View>
-View listView(const om::Object& self, const std::string& name) {
+View listView(const om::Object& self, std::string_view name) {
   View view;
   collectList<View>(self, name, [&view](auto element) { view.push_back(element); });
   return view;
 }
 
 template <class Set>
-Set listSet(const om::Object& self, const std::string& name) {
+Set listSet(const om::Object& self, std::string_view name) {
   Set set;
   collectList<Set>(self, name, [&set](auto element) { set.insert(element); });
   return set;

@@ -9,7 +9,7 @@ namespace language {
 
 namespace {
 
-const std::string AsyncInterfaceName = "ozm.async";
+constexpr std::string_view AsyncInterfaceName = "ozm.async";
 const char* const CompoundNotAllowed = "syntax error, compound name not allowed here";
 const char* const UnexpectedType = "syntax error, unexpected type declaration";
 const char* const UnexpectedFunction = "syntax error, unexpected function declaration";

@@ -230,14 +230,14 @@ class Resolver : public ParserBase {
 
   /// The nearest strict ancestor of that class, or null. Remembered along the way, since
   /// statements nest as deep as the input does and the ancestors of a node stay put.
-  const om::Object* enclosing(const om::Object& object, const std::string& className);
+  const om::Object* enclosing(const om::Object& object, std::string_view className);
 
   /// The generated interface of an asynchronous port copies the port's parameters, so their
   /// types are named where the port stands, not in the built-in namespace that holds it.
   const Scope& signatureScope(const ozm::InterfaceDeclaration& intf, const Scope& own) const;
 
   ScopeMap m_Scopes;
-  std::map<std::pair<const std::string*, OID>, const om::Object*> m_Enclosing;
+  std::map<std::pair<const char*, OID>, const om::Object*> m_Enclosing;
   /// Generated interface -> the scope in which its port's parameter types are looked up.
   std::map<OID, const Scope*> m_PortSignatureScopes;
 };

@@ -6,12 +6,12 @@
 
 namespace language {
 
-const om::Object* Resolver::enclosing(const om::Object& object, const std::string& className) {
+const om::Object* Resolver::enclosing(const om::Object& object, std::string_view className) {
   std::vector<OID> visited;
   const om::Object* found = nullptr;
   for (const om::Object* node = object.tryGetParent(); node != nullptr;
        node = node->tryGetParent()) {
-    const auto known = m_Enclosing.find({&className, node->getOid()});
+    const auto known = m_Enclosing.find({className.data(), node->getOid()});
     if (known != m_Enclosing.end()) {
       found = known->second;
       break;
@@ -23,7 +23,7 @@ const om::Object* Resolver::enclosing(const om::Object& object, const std::strin
     }
   }
   // Each visited node has the answer as its nearest ancestor-or-self of the class.
-  for (OID oid : visited) m_Enclosing[{&className, oid}] = found;
+  for (OID oid : visited) m_Enclosing[{className.data(), oid}] = found;
   return found;
 }
 
@@ -160,7 +160,8 @@ bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, cons
   }
   const om::Object* modelObject = enclosing(instance, ozm::ModelDeclaration::ClassName);
   if (modelObject == nullptr) {
-    throw om::OMException("Object doesn't have parent of type " + ozm::ModelDeclaration::ClassName);
+    throw om::OMException("Object doesn't have parent of type " +
+                          std::string(ozm::ModelDeclaration::ClassName));
   }
   const auto& model = om::AsType<ozm::ModelDeclaration>(*modelObject);
   if (instance.hasPort()) {

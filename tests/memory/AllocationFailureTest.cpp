@@ -1,8 +1,8 @@
-// Every allocation of a small run of each program, each run a process of its own, made to fail
-// in turn, either alone or with every allocation after it (memory exhausted): the run must end
-// with exit status 1 and "out of memory", having written at most the beginning of its complete
-// answer, never with a signal; where no refusal threw (the non-throwing forms get null), the run
-// must answer as if nothing had failed.
+// Every allocation of a small run of each program, each run a process of its own, from the first
+// of the process on, made to fail in turn, either alone or with every allocation after it (memory
+// exhausted): the run must end with exit status 1 and "out of memory", having written at most the
+// beginning of its complete answer, never with a signal; where no refusal threw (the non-throwing
+// forms get null), the run must answer as if nothing had failed.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -180,6 +180,14 @@ std::string faultOf(const Outcome& outcome, const Outcome& clean) {
   return std::string();
 }
 
+// A refusal before main could only terminate, outside the programs' report of it; so start-up
+// allocates nothing, and the sweep below, from the first allocation on, reaches every point.
+TEST(AllocationFailure, NothingIsAllocatedBeforeMain) {
+  for (const Program& program : Programs) {
+    EXPECT_EQ(runFailingAt(program, 0, false).counters.beforeMain, 0) << program.name;
+  }
+}
+
 using Point = std::tuple<int, bool, long>;  // program, exhausted, shard
 
 class AllocationFailure : public ::testing::TestWithParam<Point> {};
@@ -196,10 +204,7 @@ TEST_P(AllocationFailure, EndsWithStatusOneAndOneLineOrAnswersInFull) {
   long points = 0;
   long threw = 0;
   const long step = stride();
-  // The class-name constants are still made before main, where a failure can only terminate;
-  // the sweep begins after them, and at the process's first allocation once start-up makes none.
-  const long first = clean.counters.beforeMain + 1;
-  for (long k = first + shard * step; k <= clean.counters.allocations; k += Shards * step) {
+  for (long k = 1 + shard * step; k <= clean.counters.allocations; k += Shards * step) {
     const Outcome outcome = runFailingAt(program, k, exhausted);
     ++points;
     if (outcome.counters.thrown > 0) ++threw;

@@ -11,7 +11,7 @@ om::PropertyDefinition propertyDef(ozm::PropertyType type, const ozm::PropertyVa
                                 om::PropertyDefinition::ufAlwaysUndoable);
 }
 
-om::CompositionDefinition compositionDef(const std::string& target, size_t min, size_t max) {
+om::CompositionDefinition compositionDef(std::string_view target, size_t min, size_t max) {
   return om::CompositionDefinition(target, min, max, om::CompositionDefinition::sfSerialized);
 }
 
@@ -23,7 +23,7 @@ class FxDefinition : public om::ObjectDefinition {
       : m_ClassName(className), m_Base(base) {}
   const std::string& getClassName() const override { return m_ClassName; }
   const std::string& getClassNameForSerialization() const override { return m_ClassName; }
-  bool isDerivedFrom(const std::string& className) const override {
+  bool isDerivedFrom(std::string_view className) const override {
     if (className == m_ClassName) return true;
     return m_Base ? m_Base->isDerivedFrom(className)
                   : om::ObjectDefinition::isDerivedFrom(className);
@@ -83,12 +83,12 @@ const om::ObjectDefinition& Leaf::getDefinition() const {
   return leafDefinition();
 }
 
-const om::PropertyValueBase& Leaf::getProperty(const std::string& name) const {
+const om::PropertyValueBase& Leaf::getProperty(std::string_view name) const {
   if (name == NameProperty) return m_Name;
   return om::Object::getProperty(name);
 }
 
-void Leaf::setProperty(const std::string& name, const om::PropertyValueBase& value) {
+void Leaf::setProperty(std::string_view name, const om::PropertyValueBase& value) {
   if (name != NameProperty) return om::Object::setProperty(name, value);
   const std::string& text = ozm::PropCast(value)->getString();
   *ozm::PropCastRef(m_Name) = text;
@@ -121,12 +121,12 @@ const om::ObjectDefinition& SubLeaf::getDefinition() const {
   return *definition;
 }
 
-const om::PropertyValueBase& SubLeaf::getProperty(const std::string& name) const {
+const om::PropertyValueBase& SubLeaf::getProperty(std::string_view name) const {
   if (name == WeightProperty) return m_Weight;
   return Leaf::getProperty(name);
 }
 
-void SubLeaf::setProperty(const std::string& name, const om::PropertyValueBase& value) {
+void SubLeaf::setProperty(std::string_view name, const om::PropertyValueBase& value) {
   if (name != WeightProperty) return Leaf::setProperty(name, value);
   const int weight = ozm::PropCast(value)->getInt();
   *ozm::PropCastRef(m_Weight) = weight;
@@ -197,19 +197,19 @@ const om::ObjectDefinition& Shelf::getDefinition() const {
 
 // --- Factory ---
 
-bool Factory::canCreate(const std::string& className) const {
+bool Factory::canCreate(std::string_view className) const {
   return className == Leaf::ClassName || className == SubLeaf::ClassName ||
          className == Box::ClassName || className == Crate::ClassName ||
          className == Shelf::ClassName;
 }
 
-om::Object* Factory::create(const std::string& className) {
+om::Object* Factory::create(std::string_view className) {
   if (className == Leaf::ClassName) return new Leaf();
   if (className == SubLeaf::ClassName) return new SubLeaf();
   if (className == Box::ClassName) return new Box();
   if (className == Crate::ClassName) return new Crate();
   if (className == Shelf::ClassName) return new Shelf();
-  throw om::OMException("Unkown class name \"" + className + "\"");
+  throw om::OMException("Unkown class name \"" + std::string(className) + "\"");
 }
 
 }  // namespace fx

@@ -21,8 +21,8 @@ class Leaf : public om::Object {
   Leaf& operator=(const Leaf& other);
   om::Object* clone() const override { return new Leaf(*this); }
   const om::ObjectDefinition& getDefinition() const override;
-  const om::PropertyValueBase& getProperty(const std::string& name) const override;
-  void setProperty(const std::string& name, const om::PropertyValueBase& value) override;
+  const om::PropertyValueBase& getProperty(std::string_view name) const override;
+  void setProperty(std::string_view name, const om::PropertyValueBase& value) override;
 
   const std::string& getName() const { return ozm::PropCast(m_Name)->getString(); }
   void setName(const std::string& name) { ozm::PropCastRef(m_Name)->setUnchecked(name); }
@@ -45,8 +45,8 @@ class SubLeaf : public Leaf {
   SubLeaf(const SubLeaf& other) = default;
   om::Object* clone() const override { return new SubLeaf(*this); }
   const om::ObjectDefinition& getDefinition() const override;
-  const om::PropertyValueBase& getProperty(const std::string& name) const override;
-  void setProperty(const std::string& name, const om::PropertyValueBase& value) override;
+  const om::PropertyValueBase& getProperty(std::string_view name) const override;
+  void setProperty(std::string_view name, const om::PropertyValueBase& value) override;
 
   int getWeight() const { return ozm::PropCast(m_Weight)->getInt(); }
   void setWeight(int weight) { ozm::PropCastRef(m_Weight)->setUnchecked(weight); }
@@ -99,8 +99,8 @@ class Shelf : public om::Object {
 
 class Factory : public om::FactoryBase {
  public:
-  bool canCreate(const std::string& className) const override;
-  om::Object* create(const std::string& className) override;
+  bool canCreate(std::string_view className) const override;
+  om::Object* create(std::string_view className) override;
 };
 
 /// A copy of a stored object, to edit and commit with update.

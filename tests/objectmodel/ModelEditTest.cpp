@@ -69,7 +69,7 @@ TEST_F(ModelEdit, CreateOfAnUnknownClassPassesTheFactoryRefusal) {
 // A faulty factory that hands out an identity the model already holds.
 struct RepeatingFactory : fx::Factory {
   OID repeat = NULL_OID;
-  om::Object* create(const std::string& className) override {
+  om::Object* create(std::string_view className) override {
     om::Object* object = fx::Factory::create(className);
     if (repeat != NULL_OID) object->setOid(repeat);
     return object;

@@ -18,8 +18,8 @@ using ozmtest::expectMessage;
 // One property of each type, reached through a class that may inherit it.
 struct ValueCase {
   const char* label;
-  const std::string& className;
-  const std::string& propertyName;
+  std::string_view className;
+  std::string_view propertyName;
   std::function<void(om::Object&)> set;
   std::function<ozm::PropertyValue(const om::Object&)> get;
   std::function<ozm::PropertyValue(const om::Object&)> getDefault;

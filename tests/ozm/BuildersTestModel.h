@@ -76,7 +76,7 @@ class ModelTest : public ::testing::Test {
     return oid;
   }
 
-  OID argOf(const std::string& className) { return arg(OM.createRecursive(className).getOid()); }
+  OID argOf(std::string_view className) { return arg(OM.createRecursive(className).getOid()); }
 
   /// Every identity held by the model.
   OidSet allOids() const {

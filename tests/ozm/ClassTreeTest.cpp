@@ -21,8 +21,8 @@ struct ClassInfo {
 };
 
 const std::vector<ClassInfo>& allClasses() {
-#define OZM_CLASS_INFO(Class) \
-  {ozm::Class::ClassName,     \
+#define OZM_CLASS_INFO(Class)          \
+  {std::string(ozm::Class::ClassName), \
    [](const om::Object& object) { return dynamic_cast<const ozm::Class*>(&object) != nullptr; }},
   static const std::vector<ClassInfo> classes = {OZM_TEST_ALL_CLASSES(OZM_CLASS_INFO)};
 #undef OZM_CLASS_INFO

@@ -43,10 +43,11 @@ TEST(Definition, FileIsNoLocation) {
   EXPECT_TRUE(definition.isDerivedFrom("om::Object"));
 }
 
-TEST(Definition, ClassNameGettersReturnTheOneConstant) {
+TEST(Definition, ClassNameGettersReturnOneTextOfTheConstant) {
   const om::ObjectDefinition& definition = ozm::Named().getDefinition();
-  EXPECT_EQ(&definition.getClassName(), &ozm::Named::ClassName);
-  EXPECT_EQ(&definition.getClassNameForSerialization(), &ozm::Named::ClassName);
+  EXPECT_EQ(&definition.getClassNameForSerialization(), &definition.getClassName());
+  EXPECT_EQ(&ozm::Named().getDefinition().getClassName(), &definition.getClassName());
+  EXPECT_EQ(definition.getClassName(), ozm::Named::ClassName);
   EXPECT_EQ(definition.getClassName(), "ozm::Named");
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 struct KnownClass {
-  const std::string& className;
+  std::string_view className;
   bool (*isInstance)(const om::Object&);
 };
 

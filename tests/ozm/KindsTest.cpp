@@ -15,7 +15,7 @@
 
 namespace {
 
-std::unique_ptr<om::Object> make(const std::string& className) {
+std::unique_ptr<om::Object> make(std::string_view className) {
   ozm::Factory factory;
   return std::unique_ptr<om::Object>(factory.create(className));
 }
@@ -44,7 +44,7 @@ TEST(Kinds, EveryClassReportsItsOwnKindInDeclarationOrder) {
 // from the branch's class, and then kindOf() names it.
 template <class Branch, class BranchKind>
 void expectBranch(const std::vector<std::pair<std::string, BranchKind>>& table) {
-  std::set<std::string> inTable;
+  std::set<std::string, std::less<>> inTable;
   for (const auto& [name, kind] : table) {
     inTable.insert(name);
     const std::unique_ptr<om::Object> object = make(name);
@@ -58,14 +58,14 @@ void expectBranch(const std::vector<std::pair<std::string, BranchKind>>& table) 
 #undef OZM_CHECK_MEMBERSHIP
 }
 
-#define OZM_CHECK_BRANCH(Branch, TABLE)                               \
-  TEST(Kinds, BranchOf##Branch##MatchesTheClassTree) {                \
-    std::vector<std::pair<std::string, ozm::Branch##Kind>> table;     \
-    auto add = [&](const std::string& name, ozm::Branch##Kind kind) { \
-      table.emplace_back(name, kind);                                 \
-    };                                                                \
-    TABLE(OZM_ADD_##Branch)                                           \
-    expectBranch<ozm::Branch>(table);                                 \
+#define OZM_CHECK_BRANCH(Branch, TABLE)                             \
+  TEST(Kinds, BranchOf##Branch##MatchesTheClassTree) {              \
+    std::vector<std::pair<std::string, ozm::Branch##Kind>> table;   \
+    auto add = [&](std::string_view name, ozm::Branch##Kind kind) { \
+      table.emplace_back(name, kind);                               \
+    };                                                              \
+    TABLE(OZM_ADD_##Branch)                                         \
+    expectBranch<ozm::Branch>(table);                               \
   }
 
 #define OZM_ADD_Location(C) add(ozm::C::ClassName, ozm::LocationKind::C);

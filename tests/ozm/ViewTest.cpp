@@ -132,7 +132,7 @@ TEST_F(Lists, MissingAndForeignChildrenAreErrors) {
 
 struct DownCastCase {
   const char* label;
-  const std::string& className;
+  std::string_view className;
   std::function<const void*(const om::Object&)> cast;
   bool found;
 };

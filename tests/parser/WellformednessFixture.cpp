@@ -13,7 +13,7 @@ std::string lastPart(const std::string& dotted) {
 
 }  // namespace
 
-const om::Object* WellformednessFixture::findNamed(const std::string& className,
+const om::Object* WellformednessFixture::findNamed(std::string_view className,
                                                    const std::string& name,
                                                    const om::Object* within) const {
   if (within == nullptr) within = &ozm::GetRoot(model);

@@ -48,7 +48,7 @@ class WellformednessFixture : public ::testing::Test {
     for (const om::Object* object : model.getTreeVec(ozm::GetRoot(model))) {
       if (om::IsType<T>(*object)) return om::AsType<T>(*object);
     }
-    throw std::runtime_error("no object of class " + T::ClassName);
+    throw std::runtime_error("no object of class " + std::string(T::ClassName));
   }
 
   ozm::Factory factory;
@@ -65,7 +65,7 @@ class WellformednessFixture : public ::testing::Test {
     copy.setDeclaration(target->getOid());
     model.update(copy);
   }
-  const om::Object* findNamed(const std::string& className, const std::string& name,
+  const om::Object* findNamed(std::string_view className, const std::string& name,
                               const om::Object* within = nullptr) const;
   const ozm::PortDeclaration* findPort(const ozm::PortReference& reference) const;
   const om::Object* findEvent(const ozm::EventReference& reference);

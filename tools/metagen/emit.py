@@ -71,7 +71,7 @@ class Output:
     def classes_header(self):
         includes = sorted({h for f in self.families for h in f.header_includes()})
         lines = ["// The metamodel classes in declaration order, each after its base.",
-                 "#pragma once", "", "#include <string>", ""]
+                 "#pragma once", "", "#include <string>", "#include <string_view>", ""]
         lines += [f'#include "{h}"' for h in includes]
         lines += ['#include "ozm/ClassContainer.g.h"', "", "namespace ozm {", ""]
         lines += [f"class {c.name}Definition;" for c in self.model.classes] + [""]

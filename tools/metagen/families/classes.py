@@ -57,15 +57,17 @@ class ClassesFamily(Family):
 
     def _public(self, cls):
         x = cls.name
-        lines = ["static const std::string ClassName;"]
-        lines += [f"static const std::string {m.constant};" for m in cls.members]
+        # Constants, so that no name is made (nor can fail to be) before main.
+        lines = [f'static constexpr std::string_view ClassName = "{cls.qualified}";']
+        lines += [f'static constexpr std::string_view {m.constant} = "{m.name}";'
+                  for m in cls.members]
         lines += ["", f"{x}();", f"{x}(const {x}& other);", f"~{x}() override;",
                   f"{x}& operator=(const {x}& other);", "om::Object* clone() const override;",
                   "const om::ObjectDefinition& getDefinition() const override;"]
         if cls.properties:
-            lines += ["const om::PropertyValueBase& getProperty(const std::string& name) "
+            lines += ["const om::PropertyValueBase& getProperty(std::string_view name) "
                       "const override;",
-                      "void setProperty(const std::string& name, "
+                      "void setProperty(std::string_view name, "
                       "const om::PropertyValueBase& value) override;"]
         return lines + [""]
 
@@ -119,29 +121,16 @@ class ClassesFamily(Family):
                         ");"),
             f"  return own && {base}::propertiesEqual(other);",
             "}",
-            f"const om::PropertyValueBase& {x}::getProperty(const std::string& name) const {{",
+            f"const om::PropertyValueBase& {x}::getProperty(std::string_view name) const {{",
             *braced_list("  const om::PropertyValueBase* own = matchProperty(name, ", reads, ");"),
             f"  return own != nullptr ? *own : {base}::getProperty(name);",
             "}",
-            f"void {x}::setProperty(const std::string& name, "
+            f"void {x}::setProperty(std::string_view name, "
             "const om::PropertyValueBase& value) {",
             *braced_list("  const bool own = storeMatchingProperty(name, value, ", stores, ");"),
             f"  if (!own) {base}::setProperty(name, value);",
             "}",
         ]
-
-    def file_names(self):
-        return ["ozm/ClassNames.g.cpp"]
-
-    def files(self, model):
-        # One unit, so that the constants are built in declaration order.
-        lines = ["// The class-name and member-name constants, in declaration order.", "",
-                 '#include "ozm/Classes.g.h"', "", "namespace ozm {", ""]
-        for cls in model.classes:
-            lines.append(f'const std::string {cls.name}::ClassName = "{cls.qualified}";')
-            lines += [f'const std::string {cls.name}::{m.constant} = "{m.name}";'
-                      for m in cls.members]
-        return {"ozm/ClassNames.g.cpp": lines + ["", "}  // namespace ozm"]}
 
 
 FAMILY = ClassesFamily()

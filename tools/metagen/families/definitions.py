@@ -1,5 +1,5 @@
 # The class definitions ozm::<Class>Definition: members with their definitions, class name
-# and the ancestry test by whole class-name strings.
+# and the ancestry test by whole class names.
 
 from .base import Family
 
@@ -25,7 +25,7 @@ class DefinitionsFamily(Family):
 
     def header(self, model):
         lines = ["// The class definitions, one per metamodel class, each derived from its base's.",
-                 "#pragma once", "", "#include <string>", "",
+                 "#pragma once", "", "#include <string>", "#include <string_view>", "",
                  '#include "objectmodel/ObjectDefinition.h"', '#include "ozm/Classes.g.h"', "",
                  "namespace ozm {", ""]
         for cls in model.classes:
@@ -38,7 +38,7 @@ class DefinitionsFamily(Family):
                 f"  {d}& operator=(const {d}&) = delete;",
                 f"  ~{d}() override;",
                 "  const std::string& getClassName() const override;",
-                "  bool isDerivedFrom(const std::string& className) const override;",
+                "  bool isDerivedFrom(std::string_view className) const override;",
                 "  const std::string& getClassNameForSerialization() const override;",
                 "};", ""]
         return lines + ["}  // namespace ozm"]
@@ -50,13 +50,17 @@ class DefinitionsFamily(Family):
         body = [define_call(cls, m) for m in ordered]
         return ([f"{d}::{d}() {{"] + body + ["}"] + [
             f"{d}::~{d}() = default;",
-            f"const std::string& {d}::getClassName() const {{ return {x}::ClassName; }}",
-            f"bool {d}::isDerivedFrom(const std::string& className) const {{",
+            # Made at the first question, inside the run, where a refused allocation is reported.
+            f"const std::string& {d}::getClassName() const {{",
+            f"  static const std::string name({x}::ClassName);",
+            "  return name;",
+            "}",
+            f"bool {d}::isDerivedFrom(std::string_view className) const {{",
             f"  return className == {x}::ClassName || "
             f"{definition_base(cls)}::isDerivedFrom(className);",
             "}",
             f"const std::string& {d}::getClassNameForSerialization() const "
-            f"{{ return {x}::ClassName; }}",
+            f"{{ return {d}::getClassName(); }}",
         ])
 
 

@@ -12,24 +12,24 @@ class FactoryFamily(Family):
     def files(self, model):
         header = [
             "// The factory through which the object model creates objects by class name.",
-            "#pragma once", "", "#include <string>", "", '#include "objectmodel/FactoryBase.h"', "",
+            "#pragma once", "", "#include <string_view>", "", '#include "objectmodel/FactoryBase.h"', "",
             "namespace ozm {", "",
             "class Factory : public om::FactoryBase {",
             " public:",
             "  Factory();",
             "  ~Factory() override;",
-            "  bool canCreate(const std::string& className) const override;",
-            "  om::Object* create(const std::string& className) override;",
+            "  bool canCreate(std::string_view className) const override;",
+            "  om::Object* create(std::string_view className) override;",
             "",
             " private:",
             "  // The object model keeps a reference to its factory; a factory is never copied.",
             "  Factory(const Factory&);",
             "  Factory& operator=(const Factory&);",
             "};", "", "}  // namespace ozm"]
-        # Addresses only: the table is built at compile time and reads no constant. Sorted by
-        # byte-wise class name, so that a lookup is a binary search.
+        # Built at compile time from the constant class names. Sorted by byte-wise class name, so
+        # that a lookup is a binary search.
         by_name = sorted(model.classes, key=lambda c: c.qualified.encode())
-        entries = [f"    {{&{c.name}::ClassName, &makeObject<{c.name}>}},  // {c.qualified}"
+        entries = [f"    {{{c.name}::ClassName, &makeObject<{c.name}>}},  // {c.qualified}"
                    for c in by_name]
         source = [
             "// The class names the factory knows, one per metamodel class, in byte-wise order.", "",
@@ -40,10 +40,10 @@ class FactoryFamily(Family):
         source += entries + ["};", "}  // namespace", "",
                              "Factory::Factory() = default;",
                              "Factory::~Factory() = default;", "",
-                             "bool Factory::canCreate(const std::string& className) const {",
+                             "bool Factory::canCreate(std::string_view className) const {",
                              "  return findCreatable(creatableClasses, className) != nullptr;",
                              "}", "",
-                             "om::Object* Factory::create(const std::string& className) {",
+                             "om::Object* Factory::create(std::string_view className) {",
                              "  return createByName(creatableClasses, className);",
                              "}", "", "}  // namespace ozm"]
         return {"ozm/Factory.g.h": header, "ozm/Factory.g.cpp": source}
