@@ -56,14 +56,14 @@ class InterpreterFixture : public ::testing::Test {
     for (const T* t : all<T>()) {
       if (t->getName() == name) return *t;
     }
-    throw std::runtime_error("no " + T::ClassName + " named " + name);
+    throw std::runtime_error("no " + std::string(T::ClassName) + " named " + name);
   }
 
   /// The n-th object of class T (or derived) in tree order.
   template <class T>
   const T& nth(std::size_t n = 0) const {
     std::vector<const T*> found = all<T>();
-    if (n >= found.size()) throw std::runtime_error("too few " + T::ClassName);
+    if (n >= found.size()) throw std::runtime_error("too few " + std::string(T::ClassName));
     return *found[n];
   }
 
