@@ -117,7 +117,7 @@ struct Drawn {
 /// that is the trace the states were found for, so they answer it without a second search.
 std::optional<bool> deadlockedAfter(const std::shared_ptr<const ModelInstance>& instance,
                                     const Trace& trace, const ModelStates& states) {
-  if (TraceAnnotator::rm_queue_flushes(trace).size() != trace.size()) return std::nullopt;
+  if (TraceAnnotator::is_annotated(trace)) return std::nullopt;
   return EligibleEvents(instance, trace, states, 0).empty();
 }
 
