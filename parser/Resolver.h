@@ -102,17 +102,20 @@ class Resolver : public ParserBase {
   bool resolveReferencesNameExpression(const ozm::NameExpression& expression,
                                        const std::string& name, const Scope& scope);
   void replaceInParent(const ozm::Location& oldNode, const ozm::Location& newNode);
-  const ozm::VariableExpression& replaceByVariableExpression(const ozm::NameExpression& expr);
+  /// The references that the rewrites make carry `declaration` when it is given: one edit
+  /// names and binds them.
+  const ozm::VariableExpression& replaceByVariableExpression(const ozm::NameExpression& expr,
+                                                             OID declaration = NULL_OID);
   const ozm::EnumConstantExpression& replaceByEnumConstantExpression(
       const ozm::NameExpression& expr);
   const ozm::EnumVariableValueExpression& replaceByEnumVariableValueExpression(
       const ozm::NameExpression& expr);
   const ozm::ActionExpression& replaceByActionExpression(const ozm::NameExpression& expr);
   const ozm::FunctionCallExpression& replaceByFunctionCallExpression(
-      const ozm::NameExpression& expr);
+      const ozm::NameExpression& expr, OID declaration = NULL_OID);
   const ozm::ActionStatement& replaceByActionStatement(const ozm::NameStatement& statement);
   const ozm::FunctionCallStatement& replaceByFunctionCallStatement(
-      const ozm::NameStatement& statement);
+      const ozm::NameStatement& statement, OID declaration = NULL_OID);
 
   // The walk: every interface of the model before any component or system.
   bool resolveReferencesRoot(const ozm::Root& root);
@@ -194,13 +197,22 @@ class Resolver : public ParserBase {
   /// The main position of `from` as begin, point and end of `target`.
   void copyLocation(ozm::Location& target, const ozm::Location& from) const;
   template <typename Ref>
-  void nameChild(const Ref& child, const std::string& name, const ozm::Location& at);
+  void nameChild(const Ref& child, const std::string& name, const ozm::Location& at,
+                 OID declaration = NULL_OID);
   /// A copy of a new node, placed where `original` stands in the text.
   template <typename Node>
   Node createLocatedLike(const ozm::Location& original);
   template <typename Node>
   const Node& commitReplacement(const ozm::Location& old, const Node& node);
-  const ozm::EventInstance& createEventInstance(const ozm::NameExpression& expr);
+  /// A copy of a stored node, placed where `at` stands in the text.
+  template <typename Node>
+  Node locatedCopy(const Node& stored, const ozm::Location& at) const;
+  /// The name expression's function, declaration and arguments, given to a new call node.
+  void makeFunctionCall(ozm::FunctionCallExpression& node, const ozm::NameExpression& expr,
+                        OID declaration);
+  /// The name expression's place, name, port, event and arguments, given to the instance
+  /// that a new action node holds, and committed.
+  void makeEventInstance(const ozm::EventInstance& created, const ozm::NameExpression& expr);
 
   bool resolveEventSignatures(const ozm::InterfaceDeclaration& intf, const Scope& scope);
   bool resolvePortInterfaces(const ozm::ComponentDeclaration& component, const Scope& scope);
@@ -252,18 +264,25 @@ void Resolver::setDeclaration(const Ref& ref, OID declaration) {
 }
 
 template <typename Ref>
-void Resolver::nameChild(const Ref& child, const std::string& name, const ozm::Location& at) {
+void Resolver::nameChild(const Ref& child, const std::string& name, const ozm::Location& at,
+                         OID declaration) {
   Ref copy(child);
   copy.setName(name);
   copyLocation(copy, at);
+  if (declaration != NULL_OID) copy.setDeclaration(declaration);
   m_OM.update(copy);
 }
 
 template <typename Node>
-Node Resolver::createLocatedLike(const ozm::Location& original) {
-  Node copy(create<Node>());
-  copyLocation(copy, original);
+Node Resolver::locatedCopy(const Node& stored, const ozm::Location& at) const {
+  Node copy(stored);
+  copyLocation(copy, at);
   return copy;
+}
+
+template <typename Node>
+Node Resolver::createLocatedLike(const ozm::Location& original) {
+  return locatedCopy(create<Node>(), original);
 }
 
 template <typename Node>

@@ -160,8 +160,7 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const 
   } else if (om::TryCast<ozm::VariableDeclaration>(object)) {
     if (!parentheses) {
       // The declaration is known already; the queued node need not look its name up again.
-      const ozm::VariableExpression& variable = replaceByVariableExpression(expression);
-      setDeclaration(variable.getVariable(), found);
+      const ozm::VariableExpression& variable = replaceByVariableExpression(expression, found);
       pending.push_back({variable.getOid(), &scope});
       return true;
     }
@@ -171,8 +170,7 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const 
     return true;
   } else if (om::TryCast<ozm::FunctionDeclaration>(object)) {
     if (parentheses) {
-      const ozm::FunctionCallExpression& call = replaceByFunctionCallExpression(expression);
-      setDeclaration(call.getFunction(), found);
+      const ozm::FunctionCallExpression& call = replaceByFunctionCallExpression(expression, found);
       pending.push_back({call.getOid(), &scope});
       return true;
     }
@@ -253,9 +251,9 @@ void Resolver::copyLocation(ozm::Location& target, const ozm::Location& from) co
 }
 
 const ozm::VariableExpression& Resolver::replaceByVariableExpression(
-    const ozm::NameExpression& expr) {
+    const ozm::NameExpression& expr, OID declaration) {
   auto node = createLocatedLike<ozm::VariableExpression>(expr);
-  nameChild(node.getVariable(), expr.getName(), expr);
+  nameChild(node.getVariable(), expr.getName(), expr, declaration);
   return commitReplacement(expr, node);
 }
 
@@ -275,25 +273,31 @@ const ozm::EnumVariableValueExpression& Resolver::replaceByEnumVariableValueExpr
 }
 
 const ozm::FunctionCallExpression& Resolver::replaceByFunctionCallExpression(
-    const ozm::NameExpression& expr) {
+    const ozm::NameExpression& expr, OID declaration) {
   auto node = createLocatedLike<ozm::FunctionCallExpression>(expr);
-  nameChild(node.getFunction(), expr.getName(), expr);
-  // The arguments move over with the commit and so survive the name expression.
-  node.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
+  makeFunctionCall(node, expr, declaration);
   return commitReplacement(expr, node);
 }
 
 const ozm::ActionExpression& Resolver::replaceByActionExpression(const ozm::NameExpression& expr) {
   auto node = createLocatedLike<ozm::ActionExpression>(expr);
-  const ozm::EventInstance& instance = createEventInstance(expr);
-  node.getCompositionRef(ozm::ActionExpression::EventComposition).setAt(0, instance.getOid());
+  makeEventInstance(node.getEvent(), expr);
   return commitReplacement(expr, node);
 }
 
+void Resolver::makeFunctionCall(ozm::FunctionCallExpression& node, const ozm::NameExpression& expr,
+                                OID declaration) {
+  nameChild(node.getFunction(), expr.getName(), expr, declaration);
+  // The arguments move over with the commit and so survive the name expression.
+  node.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
+}
+
 /// "p.e" names port p and event e; a plain name is the event alone.
-const ozm::EventInstance& Resolver::createEventInstance(const ozm::NameExpression& expr) {
+void Resolver::makeEventInstance(const ozm::EventInstance& created,
+                                 const ozm::NameExpression& expr) {
   const std::string& name = expr.getName();
-  auto instance = createLocatedLike<ozm::EventInstance>(expr);
+  ozm::EventInstance instance(created);
+  copyLocation(instance, expr);
   instance.setName(name);
   instance.setParentheses(expr.getParentheses());
   instance.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
@@ -307,23 +311,28 @@ const ozm::EventInstance& Resolver::createEventInstance(const ozm::NameExpressio
     nameChild(instance.getEvent(), name.substr(dot + 1), expr);
   }
   m_OM.update(instance);
-  return deref<ozm::EventInstance>(instance.getOid());
 }
+
+// A new statement node comes with the expression node it holds; that node takes the name
+// expression's place, so that no second one is made and dropped.
 
 const ozm::ActionStatement& Resolver::replaceByActionStatement(
     const ozm::NameStatement& statement) {
   auto node = createLocatedLike<ozm::ActionStatement>(statement);
-  const ozm::ActionExpression& action = replaceByActionExpression(statement.getExpression());
-  node.getCompositionRef(ozm::ActionStatement::ExpressionComposition).setAt(0, action.getOid());
+  const ozm::NameExpression& expr = statement.getExpression();
+  auto action = locatedCopy(node.getExpression(), expr);
+  makeEventInstance(action.getEvent(), expr);
+  m_OM.update(action);
   return commitReplacement(statement, node);
 }
 
 const ozm::FunctionCallStatement& Resolver::replaceByFunctionCallStatement(
-    const ozm::NameStatement& statement) {
+    const ozm::NameStatement& statement, OID declaration) {
   auto node = createLocatedLike<ozm::FunctionCallStatement>(statement);
-  const ozm::FunctionCallExpression& call =
-      replaceByFunctionCallExpression(statement.getExpression());
-  node.getCompositionRef(ozm::FunctionCallStatement::ExpressionComposition).setAt(0, call.getOid());
+  const ozm::NameExpression& expr = statement.getExpression();
+  auto call = locatedCopy(node.getExpression(), expr);
+  makeFunctionCall(call, expr, declaration);
+  m_OM.update(call);
   return commitReplacement(statement, node);
 }
 

@@ -145,10 +145,8 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement, LocalVa
                : om::TryCast<ozm::EventDeclaration>(object) != nullptr) {
       replacement = &replaceByActionStatement(statement);
     } else if (!dotted && om::TryCast<ozm::FunctionDeclaration>(object) != nullptr) {
-      const ozm::FunctionCallStatement& call = replaceByFunctionCallStatement(statement);
       // The declaration is known already; the queued call need not look its name up again.
-      setDeclaration(call.getExpression().getFunction(), found);
-      replacement = &call;
+      replacement = &replaceByFunctionCallStatement(statement, found);
     }
   }
   if (replacement != nullptr) {
