@@ -243,6 +243,11 @@ class Resolver : public ParserBase {
   /// The nearest strict ancestor of that class, or null. Remembered along the way, since
   /// statements nest as deep as the input does and the ancestors of a node stay put.
   const om::Object* enclosing(const om::Object& object, std::string_view className);
+  /// The model whose behaviour holds the object: the one being walked, else found upwards.
+  const ozm::ModelDeclaration* enclosingModel(const om::Object& object);
+  /// Resolves the model's behaviour with the model known to every statement in it.
+  bool resolveBehaviourOf(const ozm::ModelDeclaration& model, const ozm::Behaviour& behaviour,
+                          ModelScope& scope);
 
   /// The generated interface of an asynchronous port copies the port's parameters, so their
   /// types are named where the port stands, not in the built-in namespace that holds it.
@@ -250,6 +255,8 @@ class Resolver : public ParserBase {
 
   ScopeMap m_Scopes;
   std::map<std::pair<const char*, OID>, const om::Object*> m_Enclosing;
+  /// The model whose behaviour is being walked, or null outside such a walk.
+  const ozm::ModelDeclaration* m_Model = nullptr;
   /// Generated interface -> the scope in which its port's parameter types are looked up.
   std::map<OID, const Scope*> m_PortSignatureScopes;
 };

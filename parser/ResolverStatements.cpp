@@ -188,7 +188,8 @@ OnEventScope& Resolver::resolveTriggersOf(const ozm::OnEventStatement& statement
 bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVariablesScope& scope,
                                OnEventScope& onEventScope) {
   bool ok = true;
-  const bool inInterface = enclosing(statement, ozm::InterfaceDeclaration::ClassName) != nullptr;
+  const ozm::ModelDeclaration* model = enclosingModel(statement);
+  const bool inInterface = model != nullptr && model->asInterfaceDeclaration() != nullptr;
   for (const ozm::EventInstance* trigger : statement.getEvents()) {
     const bool resolved = resolve(*trigger, scope, false);
     ok = resolved && ok;
