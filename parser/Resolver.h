@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,12 +61,12 @@ class Resolver : public ParserBase {
                                 const Scope& declaringScope);
 
   // Lookups; only the head of a dotted name is searched outwards.
-  static OID lookupName(const std::string& name, const Scope& scope);
-  static std::string lookupTypeName(const std::string& name, const Scope& scope);
-  OID lookupCompoundName(const std::string& name, const Scope& scope, bool here) const;
+  static OID lookupName(std::string_view name, const Scope& scope);
+  static std::string lookupTypeName(std::string_view name, const Scope& scope);
+  OID lookupCompoundName(std::string_view name, const Scope& scope, bool here) const;
   /// A declaration of class T or a class derived from it, else NULL_OID.
   template <typename T>
-  OID lookupReference(const std::string& name, const Scope& scope) const {
+  OID lookupReference(std::string_view name, const Scope& scope) const {
     const OID found = lookupCompoundName(name, scope, false);
     return found != NULL_OID && isref<T>(found) ? found : NULL_OID;
   }
@@ -176,12 +177,12 @@ class Resolver : public ParserBase {
   bool resolveEnumVariableValue(const ozm::EnumVariableValueExpression& expression,
                                 const Scope& scope);
   /// `name` is the expression's own name or, below a qualifying namespace, its rest.
-  bool resolveNameForm(const ozm::NameExpression& expression, const std::string& name,
+  bool resolveNameForm(const ozm::NameExpression& expression, std::string_view name,
                        const Scope& scope, Pending<const Scope>& pending);
-  bool resolveUndottedName(const ozm::NameExpression& expression, const std::string& name,
+  bool resolveUndottedName(const ozm::NameExpression& expression, std::string_view name,
                            const Scope& scope, Pending<const Scope>& pending);
   bool resolveDottedHead(const ozm::NameExpression& expression, const om::Object& head,
-                         const std::string& headName, const Scope& scope,
+                         std::string_view headName, const Scope& scope,
                          Pending<const Scope>& pending);
   /// Steps up to the argument count; true in `arguments` when the arguments are to be resolved.
   bool resolveEventInstanceHead(const ozm::EventInstance& instance, const Scope& scope,

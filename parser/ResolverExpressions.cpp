@@ -122,17 +122,19 @@ bool Resolver::resolveEnumVariableValue(const ozm::EnumVariableValueExpression& 
 
 /// Each qualifying namespace or interface moves the search of the rest of the name into its
 /// own scope; the rewritten node is queued for resolution in the scope that decided.
-bool Resolver::resolveNameForm(const ozm::NameExpression& expression, const std::string& name,
+bool Resolver::resolveNameForm(const ozm::NameExpression& expression, std::string_view name,
                                const Scope& scope, Pending<const Scope>& pending) {
-  std::string rest = name;
+  std::string_view rest = name;
   const Scope* current = &scope;
   while (true) {
     const std::size_t dot = rest.find('.');
-    if (dot == std::string::npos) return resolveUndottedName(expression, rest, *current, pending);
-    const std::string head = rest.substr(0, dot);
+    if (dot == std::string_view::npos) {
+      return resolveUndottedName(expression, rest, *current, pending);
+    }
+    const std::string_view head = rest.substr(0, dot);
     const OID found = lookupName(head, *current);
     if (found == NULL_OID) {
-      error(locOf(expression), "Undefined identifier: " + q(head));
+      error(locOf(expression), "Undefined identifier: " + q(std::string(head)));
       return FALSE();
     }
     const om::Object& object = m_OM.find(found);
@@ -145,14 +147,14 @@ bool Resolver::resolveNameForm(const ozm::NameExpression& expression, const std:
   }
 }
 
-bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const std::string& name,
+bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, std::string_view name,
                                    const Scope& scope, Pending<const Scope>& pending) {
   const bool parentheses = expression.getParentheses();
   const OID found = lookupName(name, scope);
   const om::Object* object = found == NULL_OID ? nullptr : &m_OM.find(found);
   std::string complaint;
   if (object == nullptr) {
-    if (isBuiltin(name)) {
+    if (isBuiltin(std::string(name))) {
       pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
       return true;
     }
@@ -178,12 +180,12 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const 
   } else {
     complaint = "Expression with type " + q(lookupTypeName(name, scope)) + " not allowed here: ";
   }
-  error(locOf(expression), complaint + q(name));
+  error(locOf(expression), complaint + q(std::string(name)));
   return FALSE();
 }
 
 bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om::Object& head,
-                                 const std::string& headName, const Scope& scope,
+                                 std::string_view headName, const Scope& scope,
                                  Pending<const Scope>& pending) {
   // A copy: the rewrites below remove the name expression.
   const std::string fullName = expression.getName();
@@ -214,7 +216,7 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
       pending.push_back({replaceByEnumVariableValueExpression(expression).getOid(), &scope});
       return true;
     }
-    error(locOf(expression), "Variable is not an Enum variable: " + q(headName));
+    error(locOf(expression), "Variable is not an Enum variable: " + q(std::string(headName)));
     return FALSE();
   }
   if (om::TryCast<ozm::PortDeclaration>(&head)) {
@@ -222,7 +224,7 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
     return true;
   }
   error(locOf(expression), "Expression with type " + q(lookupTypeName(headName, scope)) +
-                               " not allowed here: " + q(headName));
+                               " not allowed here: " + q(std::string(headName)));
   return FALSE();
 }
 

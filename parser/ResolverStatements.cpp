@@ -136,7 +136,8 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement, LocalVa
   const ozm::NameExpression& expression = statement.getExpression();
   const std::string& fullName = expression.getName();
   const bool dotted = fullName.find('.') != std::string::npos;
-  const std::string name = fullName.substr(0, fullName.find('.'));
+  // Read only while the statement stands: a replacement removes it.
+  const std::string_view name = std::string_view(fullName).substr(0, fullName.find('.'));
   const OID found = lookupName(name, scope);
   const om::Object* object = found == NULL_OID ? nullptr : &m_OM.find(found);
   const ozm::BehaviourStatement* replacement = nullptr;
@@ -154,10 +155,10 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement, LocalVa
     return true;
   }
   if (object == nullptr) {
-    error(locOf(expression), "Undefined identifier: " + q(name));
+    error(locOf(expression), "Undefined identifier: " + q(std::string(name)));
   } else {
     error(locOf(expression), "Expression with type " + q(lookupTypeName(name, scope)) +
-                                 " not allowed here: " + q(name));
+                                 " not allowed here: " + q(std::string(name)));
   }
   return FALSE();
 }
