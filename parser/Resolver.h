@@ -205,6 +205,11 @@ class Resolver : public ParserBase {
   Node createLocatedLike(const ozm::Location& original);
   template <typename Node>
   const Node& commitReplacement(const ozm::Location& old, const Node& node);
+  /// Like commitReplacement; in a compound under walk, the compound takes the new statement
+  /// when the walk leaves it, together with the compound's other rewrites.
+  template <typename Node>
+  const Node& commitStatementReplacement(const ozm::NameStatement& old, const Node& node);
+  void commitCompoundRewrites(OID compound);
   /// A copy of a stored node, placed where `at` stands in the text.
   template <typename Node>
   Node locatedCopy(const Node& stored, const ozm::Location& at) const;
@@ -258,6 +263,15 @@ class Resolver : public ParserBase {
   std::map<std::pair<const char*, OID>, const om::Object*> m_Enclosing;
   /// The model whose behaviour is being walked, or null outside such a walk.
   const ozm::ModelDeclaration* m_Model = nullptr;
+  /// The statements of one compound under walk that were replaced, each with its replacement,
+  /// in statement order: one edit of the compound takes them all, since an edit per statement
+  /// would copy the whole compound for each.
+  struct CompoundRewrites {
+    OID compound;
+    std::vector<std::pair<OID, OID>> replaced;
+  };
+  /// The compounds under walk, innermost last.
+  std::vector<CompoundRewrites> m_OpenCompounds;
   /// Generated interface -> the scope in which its port's parameter types are looked up.
   std::map<OID, const Scope*> m_PortSignatureScopes;
 };
@@ -298,6 +312,16 @@ const Node& Resolver::commitReplacement(const ozm::Location& old, const Node& no
   m_OM.update(node);
   const Node& stored = deref<Node>(node.getOid());
   replaceInParent(old, stored);
+  return deref<Node>(node.getOid());
+}
+
+template <typename Node>
+const Node& Resolver::commitStatementReplacement(const ozm::NameStatement& old, const Node& node) {
+  if (m_OpenCompounds.empty() || m_OpenCompounds.back().compound != m_OM.getParentOid(old)) {
+    return commitReplacement(old, node);
+  }
+  m_OM.update(node);
+  m_OpenCompounds.back().replaced.emplace_back(old.getOid(), node.getOid());
   return deref<Node>(node.getOid());
 }
 

@@ -325,7 +325,7 @@ const ozm::ActionStatement& Resolver::replaceByActionStatement(
   auto action = locatedCopy(node.getExpression(), expr);
   makeEventInstance(action.getEvent(), expr);
   m_OM.update(action);
-  return commitReplacement(statement, node);
+  return commitStatementReplacement(statement, node);
 }
 
 const ozm::FunctionCallStatement& Resolver::replaceByFunctionCallStatement(
@@ -335,7 +335,7 @@ const ozm::FunctionCallStatement& Resolver::replaceByFunctionCallStatement(
   auto call = locatedCopy(node.getExpression(), expr);
   makeFunctionCall(call, expr, declaration);
   m_OM.update(call);
-  return commitReplacement(statement, node);
+  return commitStatementReplacement(statement, node);
 }
 
 }  // namespace language

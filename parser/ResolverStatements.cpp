@@ -10,16 +10,52 @@
 
 namespace language {
 
+// A statement that replaces one in a compound stands apart from the tree until the walk leaves
+// the compound, so the walk learns its model up front, while every node is in place.
 bool Resolver::resolveReferencesBehaviourStatement(const ozm::BehaviourStatement& statement,
                                                    LocalVariablesScope& scope) {
+  struct Walk {
+    Resolver& resolver;
+    const ozm::ModelDeclaration* outerModel;
+    std::vector<CompoundRewrites> outerCompounds;
+    ~Walk() {
+      resolver.m_Model = outerModel;
+      resolver.m_OpenCompounds = std::move(outerCompounds);
+    }
+  } walk{*this, m_Model, std::move(m_OpenCompounds)};
+  m_Model = enclosingModel(statement);
+  m_OpenCompounds.clear();
   Pending<LocalVariablesScope> pending{{statement.getOid(), &scope}};
   bool ok = true;
   while (!pending.empty()) {
     const auto [oid, statementScope] = pending.back();
     pending.pop_back();
+    if (statementScope == nullptr) {
+      commitCompoundRewrites(oid);
+      continue;
+    }
     ok = resolveStatementNode(deref<ozm::BehaviourStatement>(oid), *statementScope, pending) && ok;
   }
   return ok;
+}
+
+void Resolver::commitCompoundRewrites(OID compound) {
+  assert(!m_OpenCompounds.empty() && m_OpenCompounds.back().compound == compound);
+  const std::vector<std::pair<OID, OID>> replaced = std::move(m_OpenCompounds.back().replaced);
+  m_OpenCompounds.pop_back();
+  if (replaced.empty()) return;
+  ozm::CompoundStatement copy(deref<ozm::CompoundStatement>(compound));
+  OidVec statements = copy.getComposition(ozm::CompoundStatement::StatementsComposition).asOidVec();
+  // The rewrites come in the order of the statements they replace.
+  auto next = replaced.begin();
+  for (OID& statement : statements) {
+    if (next != replaced.end() && statement == next->first) statement = (next++)->second;
+  }
+  if (next != replaced.end()) {
+    throw om::OMException("commitCompoundRewrites: a rewritten statement left the compound");
+  }
+  copy.setStatements(statements);
+  m_OM.update(copy);
 }
 
 namespace {
@@ -54,6 +90,9 @@ bool Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
                      },
                      [&](const ozm::CompoundStatement& compound) {
                        CompoundScope* inner = getCompoundScope(compound.getOid(), scope);
+                       // Comes back once all of the compound is done, to commit its rewrites.
+                       pending.push_back({compound.getOid(), nullptr});
+                       m_OpenCompounds.push_back({compound.getOid(), {}});
                        const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
                        for (auto it = statements.rbegin(); it != statements.rend(); ++it)
                          queue(**it, *inner);
