@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,12 +61,12 @@ class Resolver : public ParserBase {
                                 const Scope& declaringScope);
 
   // Lookups; only the head of a dotted name is searched outwards.
-  static OID lookupName(const std::string& name, const Scope& scope);
-  static std::string lookupTypeName(const std::string& name, const Scope& scope);
-  OID lookupCompoundName(const std::string& name, const Scope& scope, bool here) const;
+  static OID lookupName(std::string_view name, const Scope& scope);
+  static std::string lookupTypeName(std::string_view name, const Scope& scope);
+  OID lookupCompoundName(std::string_view name, const Scope& scope, bool here) const;
   /// A declaration of class T or a class derived from it, else NULL_OID.
   template <typename T>
-  OID lookupReference(const std::string& name, const Scope& scope) const {
+  OID lookupReference(std::string_view name, const Scope& scope) const {
     const OID found = lookupCompoundName(name, scope, false);
     return found != NULL_OID && isref<T>(found) ? found : NULL_OID;
   }
@@ -102,17 +103,20 @@ class Resolver : public ParserBase {
   bool resolveReferencesNameExpression(const ozm::NameExpression& expression,
                                        const std::string& name, const Scope& scope);
   void replaceInParent(const ozm::Location& oldNode, const ozm::Location& newNode);
-  const ozm::VariableExpression& replaceByVariableExpression(const ozm::NameExpression& expr);
+  /// The references that the rewrites make carry `declaration` when it is given: one edit
+  /// names and binds them.
+  const ozm::VariableExpression& replaceByVariableExpression(const ozm::NameExpression& expr,
+                                                             OID declaration = NULL_OID);
   const ozm::EnumConstantExpression& replaceByEnumConstantExpression(
       const ozm::NameExpression& expr);
   const ozm::EnumVariableValueExpression& replaceByEnumVariableValueExpression(
       const ozm::NameExpression& expr);
   const ozm::ActionExpression& replaceByActionExpression(const ozm::NameExpression& expr);
   const ozm::FunctionCallExpression& replaceByFunctionCallExpression(
-      const ozm::NameExpression& expr);
+      const ozm::NameExpression& expr, OID declaration = NULL_OID);
   const ozm::ActionStatement& replaceByActionStatement(const ozm::NameStatement& statement);
   const ozm::FunctionCallStatement& replaceByFunctionCallStatement(
-      const ozm::NameStatement& statement);
+      const ozm::NameStatement& statement, OID declaration = NULL_OID);
 
   // The walk: every interface of the model before any component or system.
   bool resolveReferencesRoot(const ozm::Root& root);
@@ -173,12 +177,12 @@ class Resolver : public ParserBase {
   bool resolveEnumVariableValue(const ozm::EnumVariableValueExpression& expression,
                                 const Scope& scope);
   /// `name` is the expression's own name or, below a qualifying namespace, its rest.
-  bool resolveNameForm(const ozm::NameExpression& expression, const std::string& name,
+  bool resolveNameForm(const ozm::NameExpression& expression, std::string_view name,
                        const Scope& scope, Pending<const Scope>& pending);
-  bool resolveUndottedName(const ozm::NameExpression& expression, const std::string& name,
+  bool resolveUndottedName(const ozm::NameExpression& expression, std::string_view name,
                            const Scope& scope, Pending<const Scope>& pending);
   bool resolveDottedHead(const ozm::NameExpression& expression, const om::Object& head,
-                         const std::string& headName, const Scope& scope,
+                         std::string_view headName, const Scope& scope,
                          Pending<const Scope>& pending);
   /// Steps up to the argument count; true in `arguments` when the arguments are to be resolved.
   bool resolveEventInstanceHead(const ozm::EventInstance& instance, const Scope& scope,
@@ -194,13 +198,27 @@ class Resolver : public ParserBase {
   /// The main position of `from` as begin, point and end of `target`.
   void copyLocation(ozm::Location& target, const ozm::Location& from) const;
   template <typename Ref>
-  void nameChild(const Ref& child, const std::string& name, const ozm::Location& at);
+  void nameChild(const Ref& child, const std::string& name, const ozm::Location& at,
+                 OID declaration = NULL_OID);
   /// A copy of a new node, placed where `original` stands in the text.
   template <typename Node>
   Node createLocatedLike(const ozm::Location& original);
   template <typename Node>
   const Node& commitReplacement(const ozm::Location& old, const Node& node);
-  const ozm::EventInstance& createEventInstance(const ozm::NameExpression& expr);
+  /// Like commitReplacement; in a compound under walk, the compound takes the new statement
+  /// when the walk leaves it, together with the compound's other rewrites.
+  template <typename Node>
+  const Node& commitStatementReplacement(const ozm::NameStatement& old, const Node& node);
+  void commitCompoundRewrites(OID compound);
+  /// A copy of a stored node, placed where `at` stands in the text.
+  template <typename Node>
+  Node locatedCopy(const Node& stored, const ozm::Location& at) const;
+  /// The name expression's function, declaration and arguments, given to a new call node.
+  void makeFunctionCall(ozm::FunctionCallExpression& node, const ozm::NameExpression& expr,
+                        OID declaration);
+  /// The name expression's place, name, port, event and arguments, given to the instance
+  /// that a new action node holds, and committed.
+  void makeEventInstance(const ozm::EventInstance& created, const ozm::NameExpression& expr);
 
   bool resolveEventSignatures(const ozm::InterfaceDeclaration& intf, const Scope& scope);
   bool resolvePortInterfaces(const ozm::ComponentDeclaration& component, const Scope& scope);
@@ -231,6 +249,11 @@ class Resolver : public ParserBase {
   /// The nearest strict ancestor of that class, or null. Remembered along the way, since
   /// statements nest as deep as the input does and the ancestors of a node stay put.
   const om::Object* enclosing(const om::Object& object, std::string_view className);
+  /// The model whose behaviour holds the object: the one being walked, else found upwards.
+  const ozm::ModelDeclaration* enclosingModel(const om::Object& object);
+  /// Resolves the model's behaviour with the model known to every statement in it.
+  bool resolveBehaviourOf(const ozm::ModelDeclaration& model, const ozm::Behaviour& behaviour,
+                          ModelScope& scope);
 
   /// The generated interface of an asynchronous port copies the port's parameters, so their
   /// types are named where the port stands, not in the built-in namespace that holds it.
@@ -238,6 +261,17 @@ class Resolver : public ParserBase {
 
   ScopeMap m_Scopes;
   std::map<std::pair<const char*, OID>, const om::Object*> m_Enclosing;
+  /// The model whose behaviour is being walked, or null outside such a walk.
+  const ozm::ModelDeclaration* m_Model = nullptr;
+  /// The statements of one compound under walk that were replaced, each with its replacement,
+  /// in statement order: one edit of the compound takes them all, since an edit per statement
+  /// would copy the whole compound for each.
+  struct CompoundRewrites {
+    OID compound;
+    std::vector<std::pair<OID, OID>> replaced;
+  };
+  /// The compounds under walk, innermost last.
+  std::vector<CompoundRewrites> m_OpenCompounds;
   /// Generated interface -> the scope in which its port's parameter types are looked up.
   std::map<OID, const Scope*> m_PortSignatureScopes;
 };
@@ -252,18 +286,25 @@ void Resolver::setDeclaration(const Ref& ref, OID declaration) {
 }
 
 template <typename Ref>
-void Resolver::nameChild(const Ref& child, const std::string& name, const ozm::Location& at) {
+void Resolver::nameChild(const Ref& child, const std::string& name, const ozm::Location& at,
+                         OID declaration) {
   Ref copy(child);
   copy.setName(name);
   copyLocation(copy, at);
+  if (declaration != NULL_OID) copy.setDeclaration(declaration);
   m_OM.update(copy);
 }
 
 template <typename Node>
-Node Resolver::createLocatedLike(const ozm::Location& original) {
-  Node copy(create<Node>());
-  copyLocation(copy, original);
+Node Resolver::locatedCopy(const Node& stored, const ozm::Location& at) const {
+  Node copy(stored);
+  copyLocation(copy, at);
   return copy;
+}
+
+template <typename Node>
+Node Resolver::createLocatedLike(const ozm::Location& original) {
+  return locatedCopy(create<Node>(), original);
 }
 
 template <typename Node>
@@ -271,6 +312,16 @@ const Node& Resolver::commitReplacement(const ozm::Location& old, const Node& no
   m_OM.update(node);
   const Node& stored = deref<Node>(node.getOid());
   replaceInParent(old, stored);
+  return deref<Node>(node.getOid());
+}
+
+template <typename Node>
+const Node& Resolver::commitStatementReplacement(const ozm::NameStatement& old, const Node& node) {
+  if (m_OpenCompounds.empty() || m_OpenCompounds.back().compound != m_OM.getParentOid(old)) {
+    return commitReplacement(old, node);
+  }
+  m_OM.update(node);
+  m_OpenCompounds.back().replaced.emplace_back(old.getOid(), node.getOid());
   return deref<Node>(node.getOid());
 }
 

@@ -122,17 +122,19 @@ bool Resolver::resolveEnumVariableValue(const ozm::EnumVariableValueExpression& 
 
 /// Each qualifying namespace or interface moves the search of the rest of the name into its
 /// own scope; the rewritten node is queued for resolution in the scope that decided.
-bool Resolver::resolveNameForm(const ozm::NameExpression& expression, const std::string& name,
+bool Resolver::resolveNameForm(const ozm::NameExpression& expression, std::string_view name,
                                const Scope& scope, Pending<const Scope>& pending) {
-  std::string rest = name;
+  std::string_view rest = name;
   const Scope* current = &scope;
   while (true) {
     const std::size_t dot = rest.find('.');
-    if (dot == std::string::npos) return resolveUndottedName(expression, rest, *current, pending);
-    const std::string head = rest.substr(0, dot);
+    if (dot == std::string_view::npos) {
+      return resolveUndottedName(expression, rest, *current, pending);
+    }
+    const std::string_view head = rest.substr(0, dot);
     const OID found = lookupName(head, *current);
     if (found == NULL_OID) {
-      error(locOf(expression), "Undefined identifier: " + q(head));
+      error(locOf(expression), "Undefined identifier: " + q(std::string(head)));
       return FALSE();
     }
     const om::Object& object = m_OM.find(found);
@@ -145,14 +147,14 @@ bool Resolver::resolveNameForm(const ozm::NameExpression& expression, const std:
   }
 }
 
-bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const std::string& name,
+bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, std::string_view name,
                                    const Scope& scope, Pending<const Scope>& pending) {
   const bool parentheses = expression.getParentheses();
   const OID found = lookupName(name, scope);
   const om::Object* object = found == NULL_OID ? nullptr : &m_OM.find(found);
   std::string complaint;
   if (object == nullptr) {
-    if (isBuiltin(name)) {
+    if (isBuiltin(std::string(name))) {
       pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
       return true;
     }
@@ -160,8 +162,7 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const 
   } else if (om::TryCast<ozm::VariableDeclaration>(object)) {
     if (!parentheses) {
       // The declaration is known already; the queued node need not look its name up again.
-      const ozm::VariableExpression& variable = replaceByVariableExpression(expression);
-      setDeclaration(variable.getVariable(), found);
+      const ozm::VariableExpression& variable = replaceByVariableExpression(expression, found);
       pending.push_back({variable.getOid(), &scope});
       return true;
     }
@@ -171,8 +172,7 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const 
     return true;
   } else if (om::TryCast<ozm::FunctionDeclaration>(object)) {
     if (parentheses) {
-      const ozm::FunctionCallExpression& call = replaceByFunctionCallExpression(expression);
-      setDeclaration(call.getFunction(), found);
+      const ozm::FunctionCallExpression& call = replaceByFunctionCallExpression(expression, found);
       pending.push_back({call.getOid(), &scope});
       return true;
     }
@@ -180,12 +180,12 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, const 
   } else {
     complaint = "Expression with type " + q(lookupTypeName(name, scope)) + " not allowed here: ";
   }
-  error(locOf(expression), complaint + q(name));
+  error(locOf(expression), complaint + q(std::string(name)));
   return FALSE();
 }
 
 bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om::Object& head,
-                                 const std::string& headName, const Scope& scope,
+                                 std::string_view headName, const Scope& scope,
                                  Pending<const Scope>& pending) {
   // A copy: the rewrites below remove the name expression.
   const std::string fullName = expression.getName();
@@ -216,7 +216,7 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
       pending.push_back({replaceByEnumVariableValueExpression(expression).getOid(), &scope});
       return true;
     }
-    error(locOf(expression), "Variable is not an Enum variable: " + q(headName));
+    error(locOf(expression), "Variable is not an Enum variable: " + q(std::string(headName)));
     return FALSE();
   }
   if (om::TryCast<ozm::PortDeclaration>(&head)) {
@@ -224,7 +224,7 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
     return true;
   }
   error(locOf(expression), "Expression with type " + q(lookupTypeName(headName, scope)) +
-                               " not allowed here: " + q(headName));
+                               " not allowed here: " + q(std::string(headName)));
   return FALSE();
 }
 
@@ -253,9 +253,9 @@ void Resolver::copyLocation(ozm::Location& target, const ozm::Location& from) co
 }
 
 const ozm::VariableExpression& Resolver::replaceByVariableExpression(
-    const ozm::NameExpression& expr) {
+    const ozm::NameExpression& expr, OID declaration) {
   auto node = createLocatedLike<ozm::VariableExpression>(expr);
-  nameChild(node.getVariable(), expr.getName(), expr);
+  nameChild(node.getVariable(), expr.getName(), expr, declaration);
   return commitReplacement(expr, node);
 }
 
@@ -275,25 +275,31 @@ const ozm::EnumVariableValueExpression& Resolver::replaceByEnumVariableValueExpr
 }
 
 const ozm::FunctionCallExpression& Resolver::replaceByFunctionCallExpression(
-    const ozm::NameExpression& expr) {
+    const ozm::NameExpression& expr, OID declaration) {
   auto node = createLocatedLike<ozm::FunctionCallExpression>(expr);
-  nameChild(node.getFunction(), expr.getName(), expr);
-  // The arguments move over with the commit and so survive the name expression.
-  node.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
+  makeFunctionCall(node, expr, declaration);
   return commitReplacement(expr, node);
 }
 
 const ozm::ActionExpression& Resolver::replaceByActionExpression(const ozm::NameExpression& expr) {
   auto node = createLocatedLike<ozm::ActionExpression>(expr);
-  const ozm::EventInstance& instance = createEventInstance(expr);
-  node.getCompositionRef(ozm::ActionExpression::EventComposition).setAt(0, instance.getOid());
+  makeEventInstance(node.getEvent(), expr);
   return commitReplacement(expr, node);
 }
 
+void Resolver::makeFunctionCall(ozm::FunctionCallExpression& node, const ozm::NameExpression& expr,
+                                OID declaration) {
+  nameChild(node.getFunction(), expr.getName(), expr, declaration);
+  // The arguments move over with the commit and so survive the name expression.
+  node.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
+}
+
 /// "p.e" names port p and event e; a plain name is the event alone.
-const ozm::EventInstance& Resolver::createEventInstance(const ozm::NameExpression& expr) {
+void Resolver::makeEventInstance(const ozm::EventInstance& created,
+                                 const ozm::NameExpression& expr) {
   const std::string& name = expr.getName();
-  auto instance = createLocatedLike<ozm::EventInstance>(expr);
+  ozm::EventInstance instance(created);
+  copyLocation(instance, expr);
   instance.setName(name);
   instance.setParentheses(expr.getParentheses());
   instance.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
@@ -307,24 +313,29 @@ const ozm::EventInstance& Resolver::createEventInstance(const ozm::NameExpressio
     nameChild(instance.getEvent(), name.substr(dot + 1), expr);
   }
   m_OM.update(instance);
-  return deref<ozm::EventInstance>(instance.getOid());
 }
+
+// A new statement node comes with the expression node it holds; that node takes the name
+// expression's place, so that no second one is made and dropped.
 
 const ozm::ActionStatement& Resolver::replaceByActionStatement(
     const ozm::NameStatement& statement) {
   auto node = createLocatedLike<ozm::ActionStatement>(statement);
-  const ozm::ActionExpression& action = replaceByActionExpression(statement.getExpression());
-  node.getCompositionRef(ozm::ActionStatement::ExpressionComposition).setAt(0, action.getOid());
-  return commitReplacement(statement, node);
+  const ozm::NameExpression& expr = statement.getExpression();
+  auto action = locatedCopy(node.getExpression(), expr);
+  makeEventInstance(action.getEvent(), expr);
+  m_OM.update(action);
+  return commitStatementReplacement(statement, node);
 }
 
 const ozm::FunctionCallStatement& Resolver::replaceByFunctionCallStatement(
-    const ozm::NameStatement& statement) {
+    const ozm::NameStatement& statement, OID declaration) {
   auto node = createLocatedLike<ozm::FunctionCallStatement>(statement);
-  const ozm::FunctionCallExpression& call =
-      replaceByFunctionCallExpression(statement.getExpression());
-  node.getCompositionRef(ozm::FunctionCallStatement::ExpressionComposition).setAt(0, call.getOid());
-  return commitReplacement(statement, node);
+  const ozm::NameExpression& expr = statement.getExpression();
+  auto call = locatedCopy(node.getExpression(), expr);
+  makeFunctionCall(call, expr, declaration);
+  m_OM.update(call);
+  return commitStatementReplacement(statement, node);
 }
 
 }  // namespace language

@@ -27,6 +27,12 @@ const om::Object* Resolver::enclosing(const om::Object& object, std::string_view
   return found;
 }
 
+const ozm::ModelDeclaration* Resolver::enclosingModel(const om::Object& object) {
+  if (m_Model != nullptr) return m_Model;
+  const om::Object* found = enclosing(object, ozm::ModelDeclaration::ClassName);
+  return found == nullptr ? nullptr : &om::AsType<ozm::ModelDeclaration>(*found);
+}
+
 namespace {
 
 std::string lastPart(const std::string& name) {
@@ -158,12 +164,12 @@ bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, cons
     }
     return true;
   }
-  const om::Object* modelObject = enclosing(instance, ozm::ModelDeclaration::ClassName);
-  if (modelObject == nullptr) {
+  const ozm::ModelDeclaration* enclosingOne = enclosingModel(instance);
+  if (enclosingOne == nullptr) {
     throw om::OMException("Object doesn't have parent of type " +
                           std::string(ozm::ModelDeclaration::ClassName));
   }
-  const auto& model = om::AsType<ozm::ModelDeclaration>(*modelObject);
+  const ozm::ModelDeclaration& model = *enclosingOne;
   if (instance.hasPort()) {
     if (!resolveEventWithPort(instance, model, scope)) return false;
   } else if (!resolve(instance.getEvent(), scope)) {

@@ -10,16 +10,52 @@
 
 namespace language {
 
+// A statement that replaces one in a compound stands apart from the tree until the walk leaves
+// the compound, so the walk learns its model up front, while every node is in place.
 bool Resolver::resolveReferencesBehaviourStatement(const ozm::BehaviourStatement& statement,
                                                    LocalVariablesScope& scope) {
+  struct Walk {
+    Resolver& resolver;
+    const ozm::ModelDeclaration* outerModel;
+    std::vector<CompoundRewrites> outerCompounds;
+    ~Walk() {
+      resolver.m_Model = outerModel;
+      resolver.m_OpenCompounds = std::move(outerCompounds);
+    }
+  } walk{*this, m_Model, std::move(m_OpenCompounds)};
+  m_Model = enclosingModel(statement);
+  m_OpenCompounds.clear();
   Pending<LocalVariablesScope> pending{{statement.getOid(), &scope}};
   bool ok = true;
   while (!pending.empty()) {
     const auto [oid, statementScope] = pending.back();
     pending.pop_back();
+    if (statementScope == nullptr) {
+      commitCompoundRewrites(oid);
+      continue;
+    }
     ok = resolveStatementNode(deref<ozm::BehaviourStatement>(oid), *statementScope, pending) && ok;
   }
   return ok;
+}
+
+void Resolver::commitCompoundRewrites(OID compound) {
+  assert(!m_OpenCompounds.empty() && m_OpenCompounds.back().compound == compound);
+  const std::vector<std::pair<OID, OID>> replaced = std::move(m_OpenCompounds.back().replaced);
+  m_OpenCompounds.pop_back();
+  if (replaced.empty()) return;
+  ozm::CompoundStatement copy(deref<ozm::CompoundStatement>(compound));
+  OidVec statements = copy.getComposition(ozm::CompoundStatement::StatementsComposition).asOidVec();
+  // The rewrites come in the order of the statements they replace.
+  auto next = replaced.begin();
+  for (OID& statement : statements) {
+    if (next != replaced.end() && statement == next->first) statement = (next++)->second;
+  }
+  if (next != replaced.end()) {
+    throw om::OMException("commitCompoundRewrites: a rewritten statement left the compound");
+  }
+  copy.setStatements(statements);
+  m_OM.update(copy);
 }
 
 namespace {
@@ -54,6 +90,9 @@ bool Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
                      },
                      [&](const ozm::CompoundStatement& compound) {
                        CompoundScope* inner = getCompoundScope(compound.getOid(), scope);
+                       // Comes back once all of the compound is done, to commit its rewrites.
+                       pending.push_back({compound.getOid(), nullptr});
+                       m_OpenCompounds.push_back({compound.getOid(), {}});
                        const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
                        for (auto it = statements.rbegin(); it != statements.rend(); ++it)
                          queue(**it, *inner);
@@ -136,7 +175,8 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement, LocalVa
   const ozm::NameExpression& expression = statement.getExpression();
   const std::string& fullName = expression.getName();
   const bool dotted = fullName.find('.') != std::string::npos;
-  const std::string name = fullName.substr(0, fullName.find('.'));
+  // Read only while the statement stands: a replacement removes it.
+  const std::string_view name = std::string_view(fullName).substr(0, fullName.find('.'));
   const OID found = lookupName(name, scope);
   const om::Object* object = found == NULL_OID ? nullptr : &m_OM.find(found);
   const ozm::BehaviourStatement* replacement = nullptr;
@@ -145,10 +185,8 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement, LocalVa
                : om::TryCast<ozm::EventDeclaration>(object) != nullptr) {
       replacement = &replaceByActionStatement(statement);
     } else if (!dotted && om::TryCast<ozm::FunctionDeclaration>(object) != nullptr) {
-      const ozm::FunctionCallStatement& call = replaceByFunctionCallStatement(statement);
       // The declaration is known already; the queued call need not look its name up again.
-      setDeclaration(call.getExpression().getFunction(), found);
-      replacement = &call;
+      replacement = &replaceByFunctionCallStatement(statement, found);
     }
   }
   if (replacement != nullptr) {
@@ -156,10 +194,10 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement, LocalVa
     return true;
   }
   if (object == nullptr) {
-    error(locOf(expression), "Undefined identifier: " + q(name));
+    error(locOf(expression), "Undefined identifier: " + q(std::string(name)));
   } else {
     error(locOf(expression), "Expression with type " + q(lookupTypeName(name, scope)) +
-                                 " not allowed here: " + q(name));
+                                 " not allowed here: " + q(std::string(name)));
   }
   return FALSE();
 }
@@ -190,7 +228,8 @@ OnEventScope& Resolver::resolveTriggersOf(const ozm::OnEventStatement& statement
 bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVariablesScope& scope,
                                OnEventScope& onEventScope) {
   bool ok = true;
-  const bool inInterface = enclosing(statement, ozm::InterfaceDeclaration::ClassName) != nullptr;
+  const ozm::ModelDeclaration* model = enclosingModel(statement);
+  const bool inInterface = model != nullptr && model->asInterfaceDeclaration() != nullptr;
   for (const ozm::EventInstance* trigger : statement.getEvents()) {
     const bool resolved = resolve(*trigger, scope, false);
     ok = resolved && ok;

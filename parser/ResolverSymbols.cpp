@@ -264,7 +264,7 @@ bool Resolver::buildEnumTypeSymbolTable(const ozm::EnumTypeDeclaration& enumerat
   return ok;
 }
 
-OID Resolver::lookupName(const std::string& name, const Scope& scope) {
+OID Resolver::lookupName(std::string_view name, const Scope& scope) {
   for (const Scope* current = &scope; current != nullptr; current = current->outerHolding()) {
     const OID found = current->findName(name);
     if (found != NULL_OID) return found;
@@ -272,7 +272,7 @@ OID Resolver::lookupName(const std::string& name, const Scope& scope) {
   return NULL_OID;
 }
 
-std::string Resolver::lookupTypeName(const std::string& name, const Scope& scope) {
+std::string Resolver::lookupTypeName(std::string_view name, const Scope& scope) {
   for (const Scope* current = &scope; current != nullptr; current = current->outerHolding()) {
     std::string word = current->getType(name);
     if (!word.empty()) return word;
@@ -280,15 +280,15 @@ std::string Resolver::lookupTypeName(const std::string& name, const Scope& scope
   return "";
 }
 
-OID Resolver::lookupCompoundName(const std::string& name, const Scope& scope, bool here) const {
-  std::string rest = name;
+OID Resolver::lookupCompoundName(std::string_view name, const Scope& scope, bool here) const {
+  std::string_view rest = name;
   const Scope* current = &scope;
   bool outwards = !here;
   while (true) {
     const std::size_t dot = rest.find('.');
-    const std::string head = rest.substr(0, dot);
+    const std::string_view head = rest.substr(0, dot);
     const OID found = outwards ? lookupName(head, *current) : current->findName(head);
-    if (found == NULL_OID || dot == std::string::npos) return found;
+    if (found == NULL_OID || dot == std::string_view::npos) return found;
     // Every part after the head is searched strictly inside the scope named so far.
     const auto inner = m_Scopes.find(found);
     if (inner == m_Scopes.end()) return NULL_OID;

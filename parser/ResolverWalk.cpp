@@ -80,7 +80,7 @@ bool Resolver::resolveReferencesInterface(const ozm::InterfaceDeclaration& intf,
   if (scope == nullptr) return true;
   bool ok = resolveEventSignatures(intf, signatureScope(intf, *scope));
   if (const ozm::Behaviour* behaviour = intf.tryGetBehaviour()) {
-    ok = resolveReferencesBehaviour(*behaviour, *scope) && ok;
+    ok = resolveBehaviourOf(intf, *behaviour, *scope) && ok;
   }
   return ok;
 }
@@ -124,7 +124,7 @@ bool Resolver::resolveReferencesComponent(const ozm::ComponentDeclaration& compo
   bool ok = resolvePortInterfaces(component, namespaceScope);
   if (scope == nullptr) return ok;
   if (const ozm::Behaviour* behaviour = component.tryGetBehaviour()) {
-    ok = resolveReferencesBehaviour(*behaviour, *scope) && ok;
+    ok = resolveBehaviourOf(component, *behaviour, *scope) && ok;
   }
   return ok;
 }
@@ -148,6 +148,16 @@ bool Resolver::resolveBindings(const ozm::System& system, const Scope& scope) {
     ok = resolve(binding->getRight(), scope) && ok;
   }
   return ok;
+}
+
+bool Resolver::resolveBehaviourOf(const ozm::ModelDeclaration& model,
+                                  const ozm::Behaviour& behaviour, ModelScope& scope) {
+  struct Walked {
+    const ozm::ModelDeclaration*& model;
+    ~Walked() { model = nullptr; }
+  } walked{m_Model};
+  m_Model = &model;
+  return resolveReferencesBehaviour(behaviour, scope);
 }
 
 bool Resolver::resolveReferencesBehaviour(const ozm::Behaviour& behaviour, ModelScope& modelScope) {
@@ -181,7 +191,8 @@ bool Resolver::checkVariableValue(const ozm::VariableDeclaration& variable, cons
   bool ok = resolve(type, scope);
   const ozm::TypeDeclaration* declaration = type.tryGetDeclaration();
   const bool data = declaration != nullptr && declaration->asDataTypeDeclaration() != nullptr;
-  if (data && enclosing(variable, ozm::InterfaceDeclaration::ClassName) != nullptr) {
+  const ozm::ModelDeclaration* model = enclosingModel(variable);
+  if (data && model != nullptr && model->asInterfaceDeclaration() != nullptr) {
     error(locOf(variable), "Datavariable not allowed in Interface: " + q(variable.getName()));
     ok = FALSE();
   }

@@ -12,7 +12,7 @@ namespace {
 /// One table with the word that names the kind of its declarations.
 using Table = std::pair<const SymbolTable*, const char*>;
 
-OID findFirst(std::initializer_list<Table> tables, const std::string& name) {
+OID findFirst(std::initializer_list<Table> tables, std::string_view name) {
   for (const Table& table : tables) {
     const auto found = table.first->find(name);
     if (found != table.first->end()) return found->second;
@@ -20,7 +20,7 @@ OID findFirst(std::initializer_list<Table> tables, const std::string& name) {
   return NULL_OID;
 }
 
-std::string wordOfFirst(std::initializer_list<Table> tables, const std::string& name) {
+std::string wordOfFirst(std::initializer_list<Table> tables, std::string_view name) {
   for (const Table& table : tables) {
     if (table.first->count(name) != 0) return table.second;
   }
@@ -88,15 +88,15 @@ const Scope* Scope::outerHolding() const {
   return found;
 }
 
-OID Scope::findIn(const SymbolTable& table, const std::string& name) {
+OID Scope::findIn(const SymbolTable& table, std::string_view name) {
   const auto found = table.find(name);
   return found == table.end() ? NULL_OID : found->second;
 }
 
-OID RootScope::findName(const std::string& name) const {
+OID RootScope::findName(std::string_view name) const {
   return findIn(namespaces, name);
 }
-std::string RootScope::getType(const std::string& name) const {
+std::string RootScope::getType(std::string_view name) const {
   return wordOfFirst({{&namespaces, "Namespace"}}, name);
 }
 void RootScope::print() const {
@@ -106,10 +106,10 @@ bool RootScope::holdsNames() const {
   return !namespaces.empty();
 }
 
-OID NamespaceScope::findName(const std::string& name) const {
+OID NamespaceScope::findName(std::string_view name) const {
   return findFirst({{&namespaces, ""}, {&interfaces, ""}, {&components, ""}, {&types, ""}}, name);
 }
-std::string NamespaceScope::getType(const std::string& name) const {
+std::string NamespaceScope::getType(std::string_view name) const {
   return wordOfFirst({{&namespaces, "Namespace"},
                       {&interfaces, "Interface"},
                       {&components, "Component"},
@@ -126,10 +126,10 @@ bool NamespaceScope::holdsNames() const {
   return !namespaces.empty() || !interfaces.empty() || !components.empty() || !types.empty();
 }
 
-OID ModelScope::findName(const std::string&) const {
+OID ModelScope::findName(std::string_view) const {
   return NULL_OID;
 }
-std::string ModelScope::getType(const std::string&) const {
+std::string ModelScope::getType(std::string_view) const {
   return "";
 }
 void ModelScope::print() const {
@@ -139,10 +139,10 @@ bool ModelScope::holdsNames() const {
   return false;
 }
 
-OID InterfaceScope::findName(const std::string& name) const {
+OID InterfaceScope::findName(std::string_view name) const {
   return findFirst({{&types, ""}, {&events, ""}}, name);
 }
-std::string InterfaceScope::getType(const std::string& name) const {
+std::string InterfaceScope::getType(std::string_view name) const {
   return wordOfFirst({{&types, "Type"}, {&events, "Event"}}, name);
 }
 void InterfaceScope::print() const {
@@ -152,10 +152,10 @@ bool InterfaceScope::holdsNames() const {
   return !types.empty() || !events.empty();
 }
 
-OID ComponentScope::findName(const std::string& name) const {
+OID ComponentScope::findName(std::string_view name) const {
   return findIn(ports, name);
 }
-std::string ComponentScope::getType(const std::string& name) const {
+std::string ComponentScope::getType(std::string_view name) const {
   return wordOfFirst({{&ports, "Port"}}, name);
 }
 void ComponentScope::print() const {
@@ -165,10 +165,10 @@ bool ComponentScope::holdsNames() const {
   return !ports.empty();
 }
 
-OID SystemScope::findName(const std::string& name) const {
+OID SystemScope::findName(std::string_view name) const {
   return findFirst({{&instances, ""}, {&ports, ""}}, name);
 }
-std::string SystemScope::getType(const std::string& name) const {
+std::string SystemScope::getType(std::string_view name) const {
   return wordOfFirst({{&instances, "Instance"}, {&ports, "Port"}}, name);
 }
 void SystemScope::print() const {
@@ -178,10 +178,10 @@ bool SystemScope::holdsNames() const {
   return !instances.empty() || ComponentScope::holdsNames();
 }
 
-OID EnumTypeScope::findName(const std::string& name) const {
+OID EnumTypeScope::findName(std::string_view name) const {
   return findIn(values, name);
 }
-std::string EnumTypeScope::getType(const std::string& name) const {
+std::string EnumTypeScope::getType(std::string_view name) const {
   return wordOfFirst({{&values, "Value"}}, name);
 }
 void EnumTypeScope::print() const {
@@ -191,10 +191,10 @@ bool EnumTypeScope::holdsNames() const {
   return !values.empty();
 }
 
-OID LocalVariablesScope::findName(const std::string& name) const {
+OID LocalVariablesScope::findName(std::string_view name) const {
   return findIn(variables, name);
 }
-std::string LocalVariablesScope::getType(const std::string& name) const {
+std::string LocalVariablesScope::getType(std::string_view name) const {
   return wordOfFirst({{&variables, "Variable"}}, name);
 }
 void LocalVariablesScope::print() const {
@@ -204,10 +204,10 @@ bool LocalVariablesScope::holdsNames() const {
   return !variables.empty();
 }
 
-OID BehaviourScope::findName(const std::string& name) const {
+OID BehaviourScope::findName(std::string_view name) const {
   return findFirst({{&types, ""}, {&internals, ""}, {&functions, ""}, {&variables, ""}}, name);
 }
-std::string BehaviourScope::getType(const std::string& name) const {
+std::string BehaviourScope::getType(std::string_view name) const {
   return wordOfFirst(
       {{&types, "Type"}, {&internals, "Event"}, {&functions, "Function"}, {&variables, "Variable"}},
       name);
@@ -223,10 +223,10 @@ bool BehaviourScope::holdsNames() const {
          LocalVariablesScope::holdsNames();
 }
 
-OID FunctionScope::findName(const std::string& name) const {
+OID FunctionScope::findName(std::string_view name) const {
   return findFirst({{&parameters, ""}, {&variables, ""}}, name);
 }
-std::string FunctionScope::getType(const std::string& name) const {
+std::string FunctionScope::getType(std::string_view name) const {
   return wordOfFirst({{&parameters, "Parameter"}, {&variables, "Variable"}}, name);
 }
 void FunctionScope::print() const {
@@ -236,20 +236,20 @@ bool FunctionScope::holdsNames() const {
   return !parameters.empty() || LocalVariablesScope::holdsNames();
 }
 
-OID CompoundScope::findName(const std::string& name) const {
+OID CompoundScope::findName(std::string_view name) const {
   return LocalVariablesScope::findName(name);
 }
-std::string CompoundScope::getType(const std::string& name) const {
+std::string CompoundScope::getType(std::string_view name) const {
   return LocalVariablesScope::getType(name);
 }
 void CompoundScope::print() const {
   printTables("CompoundScope: ", {{&variables, "  variables: "}});
 }
 
-OID OnEventScope::findName(const std::string& name) const {
+OID OnEventScope::findName(std::string_view name) const {
   return LocalVariablesScope::findName(name);
 }
-std::string OnEventScope::getType(const std::string& name) const {
+std::string OnEventScope::getType(std::string_view name) const {
   return LocalVariablesScope::getType(name);
 }
 void OnEventScope::print() const {

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "objectmodel/OID.h"
 
@@ -16,9 +18,10 @@ namespace language {
 /// the table writes it (Scope::declare), so that the scope sees its first name come.
 class SymbolTable {
  public:
-  using Entries = std::map<std::string, OID>;
-  Entries::const_iterator find(const std::string& name) const { return m_Entries.find(name); }
-  std::size_t count(const std::string& name) const { return m_Entries.count(name); }
+  // Transparent, so that a lookup by a part of a dotted name copies nothing.
+  using Entries = std::map<std::string, OID, std::less<>>;
+  Entries::const_iterator find(std::string_view name) const { return m_Entries.find(name); }
+  std::size_t count(std::string_view name) const { return m_Entries.count(name); }
   Entries::const_iterator begin() const { return m_Entries.begin(); }
   Entries::const_iterator end() const { return m_Entries.end(); }
   bool empty() const { return m_Entries.empty(); }
@@ -44,9 +47,9 @@ class Scope {
   virtual ~Scope() = default;
 
   /// The first table in search order that holds the name decides; NULL_OID when none does.
-  virtual OID findName(const std::string& name) const = 0;
+  virtual OID findName(std::string_view name) const = 0;
   /// The category word of the table that holds the name, or "".
-  virtual std::string getType(const std::string& name) const = 0;
+  virtual std::string getType(std::string_view name) const = 0;
   virtual void print() const = 0;
 
   /// Enters or replaces the name in one of this scope's own tables.
@@ -60,7 +63,7 @@ class Scope {
 
  protected:
   /// The entry of the table, or NULL_OID.
-  static OID findIn(const SymbolTable& table, const std::string& name);
+  static OID findIn(const SymbolTable& table, std::string_view name);
   virtual bool holdsNames() const = 0;
 
  private:
@@ -79,8 +82,8 @@ class RootScope : public Scope {
  public:
   RootScope() = default;
   explicit RootScope(const Scope& parentScope) : Scope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 
   SymbolTable namespaces;
@@ -93,8 +96,8 @@ class NamespaceScope : public Scope {
  public:
   NamespaceScope() = default;
   explicit NamespaceScope(const Scope& parentScope) : Scope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 
   SymbolTable namespaces;
@@ -111,8 +114,8 @@ class ModelScope : public Scope {
  public:
   ModelScope() = default;
   explicit ModelScope(const Scope& parentScope) : Scope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 
  protected:
@@ -123,8 +126,8 @@ class InterfaceScope : public ModelScope {
  public:
   InterfaceScope() = default;
   explicit InterfaceScope(const Scope& parentScope) : ModelScope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 
   SymbolTable types;
@@ -138,8 +141,8 @@ class ComponentScope : public ModelScope {
  public:
   ComponentScope() = default;
   explicit ComponentScope(const Scope& parentScope) : ModelScope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 
   SymbolTable ports;
@@ -153,8 +156,8 @@ class SystemScope : public ComponentScope {
  public:
   SystemScope() = default;
   explicit SystemScope(const Scope& parentScope) : ComponentScope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 
   SymbolTable instances;
@@ -167,8 +170,8 @@ class EnumTypeScope : public Scope {
  public:
   EnumTypeScope() = default;
   explicit EnumTypeScope(const Scope& parentScope) : Scope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 
   SymbolTable values;
@@ -182,8 +185,8 @@ class LocalVariablesScope : public Scope {
  public:
   LocalVariablesScope() = default;
   explicit LocalVariablesScope(const Scope& parentScope) : Scope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 
   SymbolTable variables;
@@ -197,8 +200,8 @@ class BehaviourScope : public LocalVariablesScope {
  public:
   BehaviourScope() = default;
   explicit BehaviourScope(const Scope& parentScope) : LocalVariablesScope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 
   SymbolTable types;
@@ -213,8 +216,8 @@ class FunctionScope : public LocalVariablesScope {
  public:
   FunctionScope() = default;
   explicit FunctionScope(const Scope& parentScope) : LocalVariablesScope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 
   SymbolTable parameters;
@@ -227,8 +230,8 @@ class CompoundScope : public LocalVariablesScope {
  public:
   CompoundScope() = default;
   explicit CompoundScope(const Scope& parentScope) : LocalVariablesScope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 };
 
@@ -237,8 +240,8 @@ class OnEventScope : public LocalVariablesScope {
  public:
   OnEventScope() = default;
   explicit OnEventScope(const Scope& parentScope) : LocalVariablesScope(parentScope) {}
-  OID findName(const std::string& name) const override;
-  std::string getType(const std::string& name) const override;
+  OID findName(std::string_view name) const override;
+  std::string getType(std::string_view name) const override;
   void print() const override;
 };
 

@@ -2,6 +2,7 @@
 // components, ports and types.
 #include "parser/WellformednessChecker.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,47 @@ const std::string& errorPrefix() {
 }
 
 namespace {
+
+/// Whether an event of the port's interface triggers the component through that port.
+bool triggersThroughPort(ozm::PortDirection port, ozm::EventDirection event) {
+  return (port == ozm::idirProvided && event == ozm::edirIn) ||
+         (port == ozm::idirRequired && event == ozm::edirOut);
+}
+
+void addPortTriggerKeys(const ozm::PortDeclaration& port, ozm::PortDirection direction,
+                        std::vector<ozm::EventInstanceKey>& keys) {
+  for (const ozm::EventDeclaration* event : port.getInterface().getDeclaration().getEvents()) {
+    if (triggersThroughPort(direction, event->getDirection())) {
+      keys.emplace_back(event->getOid(), true, port.getOid());
+    }
+  }
+}
+
+/// The keys of every event that can trigger the model, sorted. Read off the declarations
+/// rather than made as instances in the model: a key is all that a check asks of a trigger.
+std::vector<ozm::EventInstanceKey> triggerKeysOf(const ozm::ModelDeclaration& model) {
+  std::vector<ozm::EventInstanceKey> keys;
+  if (const ozm::InterfaceDeclaration* intf = model.asInterfaceDeclaration()) {
+    for (const ozm::EventDeclaration* event : intf->getEvents()) {
+      if (event->getDirection() == ozm::edirIn) keys.emplace_back(event->getOid(), false, NULL_OID);
+    }
+  } else if (const ozm::ComponentDeclaration* comp = model.asComponentDeclaration()) {
+    for (const ozm::PortDeclaration* port : comp->getPorts()) {
+      addPortTriggerKeys(*port, port->getDirection(), keys);
+    }
+    // An internal port answers the behaviour through its out-events (the "ack" of an
+    // asynchronous port), whatever direction it is declared with; an unbound one has none.
+    if (const ozm::Behaviour* behaviour = comp->tryGetBehaviour()) {
+      for (const ozm::InternalDeclaration* internal : behaviour->getInternals()) {
+        if (internal->getInterface().hasDeclaration()) {
+          addPortTriggerKeys(*internal, ozm::idirRequired, keys);
+        }
+      }
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
 
 /// The namespace and every namespace nested in it, nested ones first, each level in stored
 /// order: the order of a depth-first walk that checks a namespace after its children.
@@ -82,27 +124,15 @@ bool WellformednessChecker::checkWellformednessNamespace(const ozm::Namespace& t
 
 bool WellformednessChecker::checkWithTriggers(const ozm::ModelDeclaration& model,
                                               const std::function<bool()>& check) {
-  m_AllTriggers = GetAllTriggers(model);
-  // The instances must leave the model also when a check throws, so the guard must not throw
-  // while an exception unwinds: the view is handed over rather than copied, and destroying the
-  // instances needs no memory.
-  struct Clear {
-    WellformednessChecker& checker;
-    ~Clear() {
-      checker.ClearAllTriggers(std::move(checker.m_AllTriggers));
-      checker.m_AllTriggers.clear();
-      checker.m_TriggerKeys.clear();
-    }
-  } clear{*this};
-  for (const ozm::EventInstance* trigger : m_AllTriggers) {
-    if (const auto key = ozm::TryGetEventInstanceKey(*trigger)) m_TriggerKeys.insert(*key);
-  }
-  return check();
+  m_TriggerKeys = triggerKeysOf(model);
+  const bool ok = check();
+  m_TriggerKeys.clear();
+  return ok;
 }
 
 bool WellformednessChecker::isTrigger(const ozm::EventInstance& instance) const {
   const auto key = ozm::TryGetEventInstanceKey(instance);
-  return key && m_TriggerKeys.count(*key) != 0;
+  return key && std::binary_search(m_TriggerKeys.begin(), m_TriggerKeys.end(), *key);
 }
 
 bool WellformednessChecker::checkWellformednessInterface(const ozm::InterfaceDeclaration& intf) {
@@ -166,7 +196,7 @@ bool WellformednessChecker::checkWellformednessComponent(const ozm::ComponentDec
   const ozm::Behaviour* behaviour = comp.tryGetBehaviour();
   if (behaviour == nullptr) return true;
   bool ok = true;
-  if (m_AllTriggers.empty()) {
+  if (m_TriggerKeys.empty()) {
     errorNaming(copyName(comp),
                 errorPrefix() + "Component with behaviour needs at least one trigger event: ");
     ok = FALSE();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -102,7 +101,7 @@ class WellformednessChecker : public ParserBase {
   bool checkModelingTriggers(const ozm::OnEventStatement& onEvent, SilentChecker& analyser);
 
  private:
-  /// Runs the checks of one interface or component with its triggers present in the model.
+  /// Runs the checks of one interface or component with the keys of its triggers at hand.
   bool checkWithTriggers(const ozm::ModelDeclaration& model, const std::function<bool()>& check);
   // The graph checks over a graph that the caller built once for both.
   bool checkCycles(const ozm::System& sys, const SystemGraph& graph);
@@ -119,10 +118,9 @@ class WellformednessChecker : public ParserBase {
   /// Whether the instance is one of the triggers of the model under check.
   bool isTrigger(const ozm::EventInstance& instance) const;
 
-  /// The triggers of the model under check; filled only while that model is checked.
-  ozm::ConstEventInstanceVec m_AllTriggers;
-  /// Their keys, so that asking for a trigger does not scan them all.
-  std::set<ozm::EventInstanceKey> m_TriggerKeys;
+  /// The sorted keys of the triggers of the model under check; filled only while that model
+  /// is checked.
+  std::vector<ozm::EventInstanceKey> m_TriggerKeys;
 };
 
 /// How every message of the check begins; made at its first use, inside the run, so that no

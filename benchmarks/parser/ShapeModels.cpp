@@ -76,6 +76,12 @@ std::string statementList(int length) {
   return interfaceWith("on e: {\n" + repeated("b = !b;\n", length) + "}\n");
 }
 
+// Bare event names, each a statement that the resolver rewrites into an action, in one list.
+std::string actionList(int length) {
+  return "interface I {\n  in void e();\n  out void o();\n  behaviour {\n    on e: {\n" +
+         repeated("o;\n", length) + "}\n  }\n}\n";
+}
+
 std::string functionName(int i, int count) {
   return "f" + std::to_string(i % count);
 }
@@ -251,6 +257,7 @@ const std::vector<Shape>& loadShapes() {
       {"BlockingAtEveryDepth", "level", blockingAtEveryDepth, Decades, NextDecade},
       {"NestedBraces", "level", nestedBraces, Decades, NextDecade},
       {"StatementList", "statement", statementList, Decades, NextDecade},
+      {"ActionList", "statement", actionList, Decades, NextDecade},
       {"FunctionChain", "function", functionChain, Decades, NextDecade},
       {"FunctionRing", "function", functionRing, Decades, NextDecade},
       {"FunctionSelfChain", "function", functionSelfChain, Decades, NextDecade},

@@ -414,6 +414,39 @@ TEST_F(Resolve, InterfaceTriggersKeepTheirArgumentsAndNamesBecomeActions) {
             named<ozm::InterfaceDeclaration>("J").getOid());
 }
 
+// The rewrites of one compound reach it together when the walk leaves it; each new statement
+// must stand where its name statement stood, nested compounds included, and a name that is
+// refused must stay in its place among them.
+TEST_F(Resolve, RewrittenStatementsStandWhereTheirNamesStood) {
+  EXPECT_EQ(resolveText("interface J { in void a(); out void o(); behaviour { bool b = false;\n"
+                        "  void f() { o; { o; } f(); }\n"
+                        "  on a: { o; b = true; { f(); o; } b; o; } } }"),
+            "m.ozm:3:36: Expression with type 'Variable' not allowed here: 'b'\n");
+  using Names = std::vector<std::string>;
+  const auto kinds = [](const ozm::CompoundStatement& compound) {
+    Names names;
+    for (const ozm::BehaviourStatement* st : compound.getStatements()) {
+      names.push_back(st->getClassName());
+    }
+    return names;
+  };
+  const ozm::CompoundStatement& body = named<ozm::FunctionDeclaration>("f").getStatement();
+  EXPECT_EQ(kinds(body), Names({"ozm::ActionStatement", "ozm::CompoundStatement",
+                                "ozm::FunctionCallStatement"}));
+  EXPECT_EQ(kinds(*body.getStatements()[1]->asCompoundStatement()),
+            Names({"ozm::ActionStatement"}));
+  const auto& handler = *all<ozm::OnEventStatement>().front()->getStatement().asCompoundStatement();
+  EXPECT_EQ(kinds(handler),
+            Names({"ozm::ActionStatement", "ozm::AssignmentStatement", "ozm::CompoundStatement",
+                   "ozm::NameStatement", "ozm::ActionStatement"}));
+  EXPECT_EQ(kinds(*handler.getStatements()[2]->asCompoundStatement()),
+            Names({"ozm::FunctionCallStatement", "ozm::ActionStatement"}));
+  // Every new statement is in the tree, and every one it replaced has left the model.
+  EXPECT_EQ(all<ozm::ActionStatement>().size(), 5u);
+  EXPECT_EQ(all<ozm::NameStatement>().size(), 1u);
+  EXPECT_EQ(model.getRootOids().size(), 1u);
+}
+
 TEST_F(Resolve, SameNamedNamespacesOfTwoTextsMergeAtEveryDepth) {
   std::istringstream first(
       "namespace A { interface I { in void e(); } namespace B { enum F { X }; } }");
