@@ -268,6 +268,30 @@ TEST_F(StateVectorTest, CopiesChangeIndependently) {
   EXPECT_EQ(sibling.getValue(x)->str(), "4");
 }
 
+// An outer variable assigned from deep inside changes neither a snapshot nor any frame in
+// between, and the rendering passes the frames that declare nothing.
+TEST_F(StateVectorTest, DeepAssignmentsLeaveSnapshotsAlone) {
+  const OID x = var("x").getOid();
+  StateVector v = vector();
+  v.OpenContext(body());
+  v.DeclareStateVariable(var("sum"), IntStateVariableValue(1));
+  for (int i = 0; i < 3; ++i) v.OpenContext(body());
+  const StateVector snapshot(v);
+  v.AssignStateVariable(var("x"), IntStateVariableValue(4));
+  v.AssignStateVariable(var("sum"), IntStateVariableValue(3));
+  EXPECT_EQ(snapshot.getValue(x)->str(), "2");
+  EXPECT_EQ(snapshot.getValue(var("sum").getOid())->str(), "1");
+  const VarValPairVec pairs = v.ToVarValPairVec();
+  ASSERT_EQ(pairs.size(), 5u);
+  EXPECT_EQ(pairs[0], (VarValPair{"sum", "3"}));
+  EXPECT_EQ(pairs[1], (VarValPair{"x", "4"}));
+  EXPECT_FALSE(snapshot <= v);
+  EXPECT_TRUE(snapshot <= StateVector(snapshot));
+  for (int i = 0; i < 4; ++i) v.CloseContext();
+  EXPECT_EQ(v.getValue(x)->str(), "4");
+  EXPECT_EQ(v.getValue(var("sum").getOid()), nullptr);
+}
+
 }  // namespace
 }  // namespace interptest
 
