@@ -284,9 +284,68 @@ void StateVector::appendKey(StateKey& key) const {
       key.add(values.find({oid, node->count})->get());
     }
   }
+  appendQueueKey(key);
+}
+
+void StateVector::appendQueueKey(StateKey& key) const {
   const std::vector<std::string>& queue = getEventQueue();
   key.add(std::uint64_t{queue.size()});
   for (const std::string& entry : queue) key.add(entry);
+}
+
+namespace {
+
+/// What the key says of a frame but its values: the frame outside it by number, the statement
+/// that opened it and the variables it declares.
+std::string frameContent(const FrameNode& node, std::uint64_t outerNumber) {
+  StateKey content;
+  content.add(outerNumber);
+  content.add(&node.st);
+  content.add(std::uint64_t{node.declared.size()});
+  for (OID oid : node.declared) content.add(static_cast<std::uint64_t>(oid));
+  return std::move(content.bytes);
+}
+
+// Writes the key's number of the frame with everything outside it. A frame new to the key is
+// written first, after a marker; one whose node alone is new gets the number of its content.
+void appendFrameNumber(const FrameNode* node, StateKey& key) {
+  std::vector<const FrameNode*> unnumbered;
+  std::uint64_t number = 0;
+  for (; node != nullptr; node = node->outer.get()) {
+    auto known = key.frameNodeNumbers.find(node);
+    if (known != key.frameNodeNumbers.end()) {
+      number = known->second;
+      break;
+    }
+    unnumbered.push_back(node);
+  }
+  for (auto it = unnumbered.rbegin(); it != unnumbered.rend(); ++it) {
+    std::string content = frameContent(**it, number);
+    const std::uint64_t next = key.frameNumbers.size() + 1;
+    auto [entry, added] = key.frameNumbers.try_emplace(content, next);
+    if (added) {
+      key.addFlag(true);
+      key.bytes += content;
+    }
+    number = entry->second;
+    key.frameNodeNumbers.emplace(*it, number);
+  }
+  key.addFlag(false);
+  key.add(number);
+}
+
+}  // namespace
+
+// The numbered frames already say which variables each one holds, so the values follow alone,
+// innermost frame first.
+void StateVector::appendSnapshotKey(StateKey& key) const {
+  appendFrameNumber(innermost.get(), key);
+  const FrameNode* node = innermost.get();
+  if (node != nullptr && node->declared.empty()) node = node->nearestWithVariables;
+  for (; node != nullptr; node = node->nearestWithVariables) {
+    for (OID oid : node->declared) key.add(values.find({oid, node->count})->get());
+  }
+  appendQueueKey(key);
 }
 
 VarValPairVec StateVector::ToVarValPairVec() const {

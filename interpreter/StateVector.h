@@ -96,6 +96,10 @@ class StateVector {
 
   /// Appends the frames and the queue to a state's identity.
   void appendKey(class StateKey& key) const;
+  /// The same for a recorded step's snapshot, which shares most frames with the other
+  /// snapshots of the key: a frame the key already holds is written as its number, so that
+  /// the bytes still tell two vectors apart exactly when they differ.
+  void appendSnapshotKey(class StateKey& key) const;
 
   /// The queue (when the instance has one), then every variable innermost frame first.
   VarValPairVec ToVarValPairVec() const;
@@ -118,6 +122,7 @@ class StateVector {
   /// The slot of the innermost frame that holds the OID; null when none does.
   const Slot* innermostSlotOf(OID oid) const;
   bool isEqualFrame(const FrameNode& mine, const StateVector& other, const FrameNode& theirs) const;
+  void appendQueueKey(class StateKey& key) const;
   /// Innermost first.
   std::vector<const FrameNode*> frameNodes() const;
   std::vector<std::string>& ownQueue();
