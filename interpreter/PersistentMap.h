@@ -1,9 +1,11 @@
 // An ordered map whose copies share every node that an update did not rewrite: a copy costs
 // one pointer, and a lookup, an update or a removal a path of a balanced tree, whatever the size.
+// Nodes count their owners themselves, so that a copy is one plain pointer: every recorded step
+// holds one. The interpreter runs on one thread, so the count is not atomic.
 #pragma once
 
 #include <algorithm>
-#include <memory>
+#include <cstddef>
 #include <utility>
 
 template <class Key, class Value>
@@ -43,20 +45,53 @@ class PersistentMap {
 
  private:
   struct Node;
-  using Link = std::shared_ptr<const Node>;
+
+  /// An owning pointer to a node.
+  class Link {
+   public:
+    Link() = default;
+    Link(std::nullptr_t) {}
+    explicit Link(const Node* node) : node(node) { retain(); }
+    Link(const Link& other) : node(other.node) { retain(); }
+    Link(Link&& other) noexcept : node(std::exchange(other.node, nullptr)) {}
+    Link& operator=(Link other) noexcept {
+      std::swap(node, other.node);
+      return *this;
+    }
+    ~Link() { release(); }
+
+    const Node* get() const { return node; }
+    const Node* operator->() const { return node; }
+    explicit operator bool() const { return node != nullptr; }
+    bool operator==(std::nullptr_t) const { return node == nullptr; }
+    bool operator==(const Link& other) const { return node == other.node; }
+
+   private:
+    void retain() const {
+      if (node != nullptr) ++node->owners;
+    }
+    void release() {
+      const Node* last = std::exchange(node, nullptr);
+      if (last == nullptr || --last->owners != 0) return;
+      delete last;
+    }
+
+    const Node* node = nullptr;
+  };
+
   struct Node {
     Entry entry;
     Link left;
     Link right;
     int height;
+    mutable int owners = 0;
   };
 
   static int height(const Link& node) { return node ? node->height : 0; }
 
   static Link make(Entry entry, Link left, Link right) {
     const int h = 1 + std::max(height(left), height(right));
-    return std::make_shared<const Node>(
-        Node{std::move(entry), std::move(left), std::move(right), h});
+    return Link(new Node{std::move(entry), std::move(left), std::move(right), h});
   }
 
   /// Joins two subtrees whose heights differ by at most two under a new node, rotating once or
