@@ -125,7 +125,7 @@ void SilentStretch::appendKey(const std::shared_ptr<SilentStretch>& stretch, Sta
       key.add(pe.port);
       key.add(pe.event);
     }
-    step->stepState.appendKey(key);
+    step->stepState.appendSnapshotKey(key);
   }
 }
 

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "interpreter/StateVariableValue.h"
+
+struct FrameNode;
 
 class StateKey {
  public:
@@ -29,4 +32,9 @@ class StateKey {
   }
 
   std::string bytes;
+  /// The frames of recorded steps' snapshots written so far, numbered from one in the order
+  /// they were first written: by content, so that the numbers follow from the bytes before
+  /// them, and by node, so that a frame that many snapshots share is looked at once.
+  std::unordered_map<std::string, std::uint64_t> frameNumbers;
+  std::unordered_map<const FrameNode*, std::uint64_t> frameNodeNumbers;
 };

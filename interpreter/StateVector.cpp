@@ -12,21 +12,6 @@
 #include "ozm/Classification.h"
 #include "ozm/Visit.g.h"
 
-const VariableMap::Entry* VariableMap::find(OID oid) const {
-  auto it = std::lower_bound(entries.begin(), entries.end(), oid,
-                             [](const Entry& entry, OID key) { return entry.first < key; });
-  return it != entries.end() && it->first == oid ? &*it : nullptr;
-}
-
-void VariableMap::set(OID oid, SharedValue value) {
-  auto it = std::lower_bound(entries.begin(), entries.end(), oid,
-                             [](const Entry& entry, OID key) { return entry.first < key; });
-  if (it != entries.end() && it->first == oid)
-    it->second = std::move(value);
-  else
-    entries.emplace(it, oid, std::move(value));
-}
-
 StateVector::StateVector(std::shared_ptr<const ModelInstance> instance)
     : instance(std::move(instance)) {
   const ozm::Behaviour* behaviour = this->instance->getModel().tryGetBehaviour();
@@ -37,15 +22,15 @@ StateVector::StateVector(std::shared_ptr<const ModelInstance> instance)
     const ozm::Expression* initial = decl->tryGetInitialValue();
     // The later declaration with range check reads these values, so order matters.
     UniqueValue value = initial != nullptr ? EvaluateExpression(*initial) : nullptr;
-    ownInnermostFrame().map.set(decl->getOid(), std::move(value));
+    declareInInnermost(decl->getOid(), std::move(value));
   }
 }
 
-std::vector<const VariableFrame*> StateVector::frames() const {
-  std::vector<const VariableFrame*> all;
+std::vector<const FrameNode*> StateVector::frameNodes() const {
+  std::vector<const FrameNode*> all;
   all.reserve(frameCount());
   for (const FrameNode* node = innermost.get(); node != nullptr; node = node->outer.get())
-    all.push_back(&node->frame);
+    all.push_back(node);
   return all;
 }
 
@@ -60,31 +45,27 @@ void StateVector::OpenContext(const ozm::CompoundStatement& st) {
 
 void StateVector::CloseContext() {
   assert(frameCount() > 1 && "the behaviour's top frame is never closed");
+  for (OID oid : innermost->declared) values.erase({oid, innermost->count});
   innermost = innermost->outer;
 }
 
-// Only the nodes from the innermost frame to the one that changes are copied, and only those
-// that another vector still shares.
-VariableFrame* StateVector::ownFrameHolding(OID oid) {
-  std::size_t depth = 0;
-  const FrameNode* node = innermost.get();
-  while (node != nullptr && node->frame.map.find(oid) == nullptr) {
-    node = node->outer.get();
-    ++depth;
+void StateVector::declareInInnermost(OID oid, SharedValue value) {
+  assert(innermost != nullptr);
+  values.assign({oid, innermost->count}, std::move(value));
+  std::vector<OID>& declared = innermost->declared;
+  auto at = std::lower_bound(declared.begin(), declared.end(), oid);
+  if (at != declared.end() && *at == oid) return;
+  // Only the innermost frame gains variables, so only it is ever copied.
+  if (innermost.use_count() != 1) {
+    innermost = std::make_shared<FrameNode>(*innermost);
+    at = std::lower_bound(innermost->declared.begin(), innermost->declared.end(), oid);
   }
-  if (node == nullptr) return nullptr;
-  std::shared_ptr<FrameNode>* link = &innermost;
-  for (std::size_t i = 0;; ++i) {
-    if (link->use_count() != 1) *link = std::make_shared<FrameNode>(**link);
-    if (i == depth) return &(*link)->frame;
-    link = &(*link)->outer;
-  }
+  innermost->declared.insert(at, oid);
 }
 
-VariableFrame& StateVector::ownInnermostFrame() {
-  assert(innermost != nullptr);
-  if (innermost.use_count() != 1) innermost = std::make_shared<FrameNode>(*innermost);
-  return innermost->frame;
+const StateVector::Slot* StateVector::innermostSlotOf(OID oid) const {
+  const auto* entry = values.floor({oid, frameCount()});
+  return entry != nullptr && entry->first.first == oid ? &entry->first : nullptr;
 }
 
 std::vector<std::string>& StateVector::ownQueue() {
@@ -96,10 +77,8 @@ std::vector<std::string>& StateVector::ownQueue() {
 }
 
 const StateVariableValue* StateVector::getValue(OID oid) const {
-  for (const FrameNode* node = innermost.get(); node != nullptr; node = node->outer.get()) {
-    if (const VariableMap::Entry* entry = node->frame.map.find(oid)) return entry->second.get();
-  }
-  return nullptr;
+  const Slot* slot = innermostSlotOf(oid);
+  return slot != nullptr ? values.find(*slot)->get() : nullptr;
 }
 
 bool StateVector::hasValue(OID oid) const {
@@ -107,7 +86,7 @@ bool StateVector::hasValue(OID oid) const {
 }
 
 void StateVector::setValue(OID oid, UniqueValue value) {
-  if (VariableFrame* frame = ownFrameHolding(oid)) frame->map.set(oid, std::move(value));
+  if (const Slot* slot = innermostSlotOf(oid)) values.assign(*slot, std::move(value));
 }
 
 namespace {
@@ -125,13 +104,13 @@ void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl,
                                        const StateVariableValue& value) {
   const ozm::TypeDeclaration* type = stateVariableType(decl);
   if (type == nullptr) return;
-  ownInnermostFrame().map.set(decl.getOid(), value.clone());
+  declareInInnermost(decl.getOid(), value.clone());
   checkRange(decl, *type);
 }
 
 void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl) {
   if (!ozm::IsStateVariable(decl)) return;
-  ownInnermostFrame().map.set(decl.getOid(), nullptr);
+  declareInInnermost(decl.getOid(), nullptr);
 }
 
 void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl,
@@ -264,30 +243,33 @@ std::vector<const ozm::Location*> StateVector::ArmedGuards() const {
   return locations;
 }
 
-bool StateVector::IsEqualFrame(const VariableFrame& f1, const VariableFrame& f2) const {
-  if (&f1 == &f2) return true;
-  if (f1.st.getOid() != f2.st.getOid()) return false;
-  for (const auto& [oid, value] : f1.map) {
-    const VariableMap::Entry* theirs = f2.map.find(oid);
-    if (theirs == nullptr) return false;
-    if ((value == nullptr) != (theirs->second == nullptr)) return false;
-    if (value != nullptr && *value != *theirs->second) return false;
+bool StateVector::isEqualFrame(const FrameNode& mine, const StateVector& other,
+                               const FrameNode& theirs) const {
+  if (&mine == &theirs && values.sharesAllWith(other.values)) return true;
+  if (mine.st.getOid() != theirs.st.getOid()) return false;
+  for (OID oid : mine.declared) {
+    const SharedValue* value = values.find({oid, mine.count});
+    const SharedValue* other_value = other.values.find({oid, theirs.count});
+    if (other_value == nullptr) return false;
+    if ((*value == nullptr) != (*other_value == nullptr)) return false;
+    if (*value != nullptr && **value != **other_value) return false;
   }
   return true;
 }
 
 bool StateVector::operator<=(const StateVector& other) const {
-  if (&other == this || other.innermost == innermost) return true;
+  if (&other == this) return true;
+  if (other.innermost == innermost && values.sharesAllWith(other.values)) return true;
   const std::size_t n = frameCount();
   const std::size_t m = other.frameCount();
   if (m < n || 2 * n < m) return false;
-  const std::vector<const VariableFrame*> own = frames();
-  const std::vector<const VariableFrame*> theirs = other.frames();
+  const std::vector<const FrameNode*> own = frameNodes();
+  const std::vector<const FrameNode*> theirs = other.frameNodes();
   for (std::size_t i = 0; i < n; ++i) {
-    if (!IsEqualFrame(*own[i], *theirs[m - n + i])) return false;
+    if (!isEqualFrame(*own[i], other, *theirs[m - n + i])) return false;
   }
   for (std::size_t i = 0; i < m - n; ++i) {
-    if (!IsEqualFrame(*own[i], *theirs[i])) return false;
+    if (!isEqualFrame(*own[i], other, *theirs[i])) return false;
   }
   return true;
 }
@@ -295,16 +277,75 @@ bool StateVector::operator<=(const StateVector& other) const {
 void StateVector::appendKey(StateKey& key) const {
   key.add(std::uint64_t{frameCount()});
   for (const FrameNode* node = innermost.get(); node != nullptr; node = node->outer.get()) {
-    key.add(&node->frame.st);
-    key.add(std::uint64_t{node->frame.map.size()});
-    for (const auto& [oid, value] : node->frame.map) {
+    key.add(&node->st);
+    key.add(std::uint64_t{node->declared.size()});
+    for (OID oid : node->declared) {
       key.add(static_cast<std::uint64_t>(oid));
-      key.add(value.get());
+      key.add(values.find({oid, node->count})->get());
     }
   }
+  appendQueueKey(key);
+}
+
+void StateVector::appendQueueKey(StateKey& key) const {
   const std::vector<std::string>& queue = getEventQueue();
   key.add(std::uint64_t{queue.size()});
   for (const std::string& entry : queue) key.add(entry);
+}
+
+namespace {
+
+/// What the key says of a frame but its values: the frame outside it by number, the statement
+/// that opened it and the variables it declares.
+std::string frameContent(const FrameNode& node, std::uint64_t outerNumber) {
+  StateKey content;
+  content.add(outerNumber);
+  content.add(&node.st);
+  content.add(std::uint64_t{node.declared.size()});
+  for (OID oid : node.declared) content.add(static_cast<std::uint64_t>(oid));
+  return std::move(content.bytes);
+}
+
+// Writes the key's number of the frame with everything outside it. A frame new to the key is
+// written first, after a marker; one whose node alone is new gets the number of its content.
+void appendFrameNumber(const FrameNode* node, StateKey& key) {
+  std::vector<const FrameNode*> unnumbered;
+  std::uint64_t number = 0;
+  for (; node != nullptr; node = node->outer.get()) {
+    auto known = key.frameNodeNumbers.find(node);
+    if (known != key.frameNodeNumbers.end()) {
+      number = known->second;
+      break;
+    }
+    unnumbered.push_back(node);
+  }
+  for (auto it = unnumbered.rbegin(); it != unnumbered.rend(); ++it) {
+    std::string content = frameContent(**it, number);
+    const std::uint64_t next = key.frameNumbers.size() + 1;
+    auto [entry, added] = key.frameNumbers.try_emplace(content, next);
+    if (added) {
+      key.addFlag(true);
+      key.bytes += content;
+    }
+    number = entry->second;
+    key.frameNodeNumbers.emplace(*it, number);
+  }
+  key.addFlag(false);
+  key.add(number);
+}
+
+}  // namespace
+
+// The numbered frames already say which variables each one holds, so the values follow alone,
+// innermost frame first.
+void StateVector::appendSnapshotKey(StateKey& key) const {
+  appendFrameNumber(innermost.get(), key);
+  const FrameNode* node = innermost.get();
+  if (node != nullptr && node->declared.empty()) node = node->nearestWithVariables;
+  for (; node != nullptr; node = node->nearestWithVariables) {
+    for (OID oid : node->declared) key.add(values.find({oid, node->count})->get());
+  }
+  appendQueueKey(key);
 }
 
 VarValPairVec StateVector::ToVarValPairVec() const {
@@ -318,9 +359,12 @@ VarValPairVec StateVector::ToVarValPairVec() const {
     pairs.emplace_back(getQueueName(), entries);
   }
   const om::ObjectModel& owner = getOwner();
-  for (const FrameNode* node = innermost.get(); node != nullptr; node = node->outer.get()) {
-    for (const auto& [oid, value] : node->frame.map) {
+  const FrameNode* node = innermost.get();
+  if (node != nullptr && node->declared.empty()) node = node->nearestWithVariables;
+  for (; node != nullptr; node = node->nearestWithVariables) {
+    for (OID oid : node->declared) {
       const auto& decl = om::AsType<ozm::VariableDeclaration>(owner.find(oid));
+      const StateVariableValue* value = values.find({oid, node->count})->get();
       pairs.emplace_back(decl.getName(), value != nullptr ? value->str() : "undefined");
     }
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interpreter/ModelInstance.h"
+#include "interpreter/PersistentMap.h"
 #include "interpreter/StateVariableValue.h"
 #include "objectmodel/OID.h"
 #include "objectmodel/ObjectModel.h"
@@ -16,44 +17,28 @@
 
 using SharedValue = std::shared_ptr<const StateVariableValue>;
 
-/// Variables declared in one scope so far, by ascending OID; a null value is declared without a
-/// value yet. Values are immutable, so copies of a frame share them.
-class VariableMap {
- public:
-  using Entry = std::pair<OID, SharedValue>;
-  using const_iterator = std::vector<Entry>::const_iterator;
-
-  const_iterator begin() const { return entries.begin(); }
-  const_iterator end() const { return entries.end(); }
-  /// Null when the OID is not declared here.
-  const Entry* find(OID oid) const;
-  /// Declares the OID when it is not declared yet.
-  void set(OID oid, SharedValue value);
-  bool empty() const { return entries.empty(); }
-  std::size_t size() const { return entries.size(); }
-
- private:
-  std::vector<Entry> entries;
-};
-
-struct VariableFrame {
-  explicit VariableFrame(const ozm::CompoundStatement& st) : st(st) {}
-  const ozm::CompoundStatement& st;
-  VariableMap map;
-};
-
-/// One frame of a persistent stack: copies of a state vector share every frame that neither
-/// changed since, so a copy or a step's snapshot costs the same at any depth of calls.
+/// One open scope of a persistent stack: copies of a state vector share every frame, so a copy
+/// or a step's snapshot costs the same at any depth. The values live beside the frames, so that
+/// an assignment to an outer frame rewrites none of the frames inside it.
 struct FrameNode {
   FrameNode(const ozm::CompoundStatement& st, std::shared_ptr<FrameNode> outer)
-      : frame(st), outer(std::move(outer)), count(this->outer ? this->outer->count + 1 : 1) {}
+      : st(st), outer(std::move(outer)), count(this->outer ? this->outer->count + 1 : 1) {
+    const FrameNode* next = this->outer.get();
+    nearestWithVariables =
+        next == nullptr || !next->declared.empty() ? next : next->nearestWithVariables;
+  }
   FrameNode(const FrameNode& other) = default;
 
-  VariableFrame frame;
+  const ozm::CompoundStatement& st;
+  /// The variables declared in this frame so far, by ascending OID.
+  std::vector<OID> declared;
   /// Never changed through a node that another stack shares (use count above one).
   std::shared_ptr<FrameNode> outer;
   /// Frames from this one out to the behaviour's top frame.
   std::size_t count;
+  /// The nearest outer frame that declares a variable, so that walks over the variables pass
+  /// the many frames that declare none at once; kept alive by `outer`.
+  const FrameNode* nearestWithVariables;
 };
 
 using VarValPair = std::pair<std::string, std::string>;
@@ -74,8 +59,6 @@ class StateVector {
   const std::shared_ptr<const ModelInstance>& getModelInstance() const { return instance; }
   /// Open frames, the behaviour's top frame included.
   std::size_t frameCount() const { return innermost ? innermost->count : 0; }
-  /// Innermost first.
-  std::vector<const VariableFrame*> frames() const;
   const std::vector<std::string>& getEventQueue() const;
   const om::ObjectModel& getOwner() const { return instance->getModel().getOwner(); }
 
@@ -110,10 +93,13 @@ class StateVector {
   /// The order of the livelock test: other equals this with at most as many of this
   /// vector's innermost frames opened once more. Queues take no part.
   bool operator<=(const StateVector& other) const;
-  bool IsEqualFrame(const VariableFrame& f1, const VariableFrame& f2) const;
 
   /// Appends the frames and the queue to a state's identity.
   void appendKey(class StateKey& key) const;
+  /// The same for a recorded step's snapshot, which shares most frames with the other
+  /// snapshots of the key: a frame the key already holds is written as its number, so that
+  /// the bytes still tell two vectors apart exactly when they differ.
+  void appendSnapshotKey(class StateKey& key) const;
 
   /// The queue (when the instance has one), then every variable innermost frame first.
   VarValPairVec ToVarValPairVec() const;
@@ -129,13 +115,23 @@ class StateVector {
   /// Whether the variable holds a value of its type, in range.
   bool holdsValueOf(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type) const;
   void checkRange(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type) const;
-  /// The frame that holds the OID, made this vector's own; null when no frame holds it.
-  VariableFrame* ownFrameHolding(OID oid);
-  VariableFrame& ownInnermostFrame();
+  /// A variable and the number of the frame that holds it.
+  using Slot = std::pair<OID, std::size_t>;
+  /// The innermost frame's slot of the OID; the frame holds no value yet when `value` is null.
+  void declareInInnermost(OID oid, SharedValue value);
+  /// The slot of the innermost frame that holds the OID; null when none does.
+  const Slot* innermostSlotOf(OID oid) const;
+  bool isEqualFrame(const FrameNode& mine, const StateVector& other, const FrameNode& theirs) const;
+  void appendQueueKey(class StateKey& key) const;
+  /// Innermost first.
+  std::vector<const FrameNode*> frameNodes() const;
   std::vector<std::string>& ownQueue();
 
   std::shared_ptr<const ModelInstance> instance;
   std::shared_ptr<FrameNode> innermost;
+  /// Every open frame's variables: a lookup finds the innermost frame that holds a variable
+  /// without walking the frames inside it.
+  PersistentMap<Slot, SharedValue> values;
   /// Null while nothing was queued.
   std::shared_ptr<std::vector<std::string>> eventQueue;
 };

@@ -209,6 +209,8 @@ std::vector<Row> ladderRows() {
                           text(ladder::nestedBracesText),
                           oneCall,
                           {250, 500, 1000, 2000, 10000}};
+  const Case nestedIfs{
+      "NestedIfs", "depth", text(ladder::nestedIfsText), oneCall, {2000, 20000, 200000}};
   const Case longList{
       "LongList", "statements", text(ladder::longListText), oneCall, {250, 500, 1000, 2000, 10000}};
   rows.push_back({search, nondeterministic, 28});
@@ -217,6 +219,8 @@ std::vector<Row> ladderRows() {
   rows.push_back({search, tailRecursive, 3200});
   rows.push_back({search, nestedBraces, 10000});
   rows.push_back({search, longList, 10000});
+  rows.push_back({stepahead, nestedIfs, 200000});
+  rows.push_back({lanechart, nestedIfs, 200000});
   return rows;
 }
 

@@ -78,6 +78,13 @@ std::string nestedBracesText(std::size_t depth) {
          std::string(depth, '}') + " } }\n";
 }
 
+std::string nestedIfsText(std::size_t depth) {
+  std::string body;
+  for (std::size_t i = 0; i < depth; ++i) body += "if (b) { b = true; ";
+  return "interface I { in void a(); behaviour { bool b = true; on a: " + body +
+         std::string(depth, '}') + " } }\n";
+}
+
 std::string longListText(std::size_t length) {
   std::string body;
   for (std::size_t i = 0; i < length; ++i) body += "b = true; ";

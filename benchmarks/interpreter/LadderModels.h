@@ -26,6 +26,9 @@ std::string nondeterministicText();
 std::string tailRecursiveText();
 /// A handler whose body is `depth` nested compound statements.
 std::string nestedBracesText(std::size_t depth);
+/// A handler whose body is `depth` nested if statements that all pass, each of which assigns
+/// the behaviour's variable that all of them test.
+std::string nestedIfsText(std::size_t depth);
 /// A handler whose body is a list of `length` assignments.
 std::string longListText(std::size_t length);
 

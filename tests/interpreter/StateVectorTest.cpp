@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "interpreter/StateKey.h"
 #include "interpreter/StateVector.h"
 #include "tests/interpreter/InterpreterFixture.h"
 
@@ -266,6 +267,75 @@ TEST_F(StateVectorTest, CopiesChangeIndependently) {
   EXPECT_EQ(a.getValue(x)->str(), "5");
   EXPECT_EQ(deeper.getValue(x)->str(), "3");
   EXPECT_EQ(sibling.getValue(x)->str(), "4");
+}
+
+// An outer variable assigned from deep inside changes neither a snapshot nor any frame in
+// between, and the rendering passes the frames that declare nothing.
+TEST_F(StateVectorTest, DeepAssignmentsLeaveSnapshotsAlone) {
+  const OID x = var("x").getOid();
+  StateVector v = vector();
+  v.OpenContext(body());
+  v.DeclareStateVariable(var("sum"), IntStateVariableValue(1));
+  for (int i = 0; i < 3; ++i) v.OpenContext(body());
+  const StateVector snapshot(v);
+  v.AssignStateVariable(var("x"), IntStateVariableValue(4));
+  v.AssignStateVariable(var("sum"), IntStateVariableValue(3));
+  EXPECT_EQ(snapshot.getValue(x)->str(), "2");
+  EXPECT_EQ(snapshot.getValue(var("sum").getOid())->str(), "1");
+  const VarValPairVec pairs = v.ToVarValPairVec();
+  ASSERT_EQ(pairs.size(), 5u);
+  EXPECT_EQ(pairs[0], (VarValPair{"sum", "3"}));
+  EXPECT_EQ(pairs[1], (VarValPair{"x", "4"}));
+  EXPECT_FALSE(snapshot <= v);
+  EXPECT_TRUE(snapshot <= StateVector(snapshot));
+  for (int i = 0; i < 4; ++i) v.CloseContext();
+  EXPECT_EQ(v.getValue(x)->str(), "4");
+  EXPECT_EQ(v.getValue(var("sum").getOid()), nullptr);
+}
+
+// Snapshots in one key write a frame once and then its number; the bytes must still differ
+// exactly where writing every vector whole makes them differ, whichever nodes hold the frames.
+TEST_F(StateVectorTest, SnapshotKeysDifferExactlyWhereWholeKeysDo) {
+  auto deep = [&](int x, int sum) {
+    StateVector v = vector();
+    v.AssignStateVariable(var("x"), IntStateVariableValue(x));
+    v.OpenContext(body());
+    v.DeclareStateVariable(var("sum"), IntStateVariableValue(sum));
+    v.OpenContext(body());
+    return v;
+  };
+  const StateVector a = deep(2, 1);
+  const StateVector again = deep(2, 1);
+  StateVector reopened(a);
+  reopened.CloseContext();
+  reopened.OpenContext(body());
+  StateVector shallow(a);
+  shallow.CloseContext();
+  const StateVector otherOuter = deep(3, 1);
+  const StateVector otherInner = deep(2, 2);
+  using Snapshots = std::vector<const StateVector*>;
+  auto keyOf = [](const Snapshots& snapshots, bool whole) {
+    StateKey key;
+    for (const StateVector* v : snapshots) whole ? v->appendKey(key) : v->appendSnapshotKey(key);
+    return key.bytes;
+  };
+  const struct {
+    Snapshots one, other;
+    bool equal;
+  } cases[] = {
+      {{&a, &shallow}, {&again, &shallow}, true},
+      {{&a, &a}, {&a, &reopened}, true},
+      {{&shallow, &a}, {&shallow, &again}, true},
+      {{&a}, {&otherOuter}, false},
+      {{&a}, {&shallow}, false},
+      {{&a, &a}, {&a, &shallow}, false},
+      {{&a, &a}, {&a, &otherInner}, false},
+      {{&shallow, &a}, {&shallow, &otherOuter}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(keyOf(c.one, true) == keyOf(c.other, true), c.equal);
+    EXPECT_EQ(keyOf(c.one, false) == keyOf(c.other, false), c.equal);
+  }
 }
 
 }  // namespace
