@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/PropertyViews.h"
 
 namespace om {
 
@@ -31,7 +32,11 @@ Object::Object() : m_Owner(nullptr), m_Oid(OidGenerator::instance().getNewOid())
 
 Object::Object(bool) : m_Owner(nullptr), m_Oid(OidGenerator::instance().getNewOid()) {}
 
-Object::Object(const Object& other) = default;
+Object::Object(const Object& other)
+    : m_Owner(other.m_Owner),
+      m_Oid(other.m_Oid),
+      m_Associations(other.m_Associations),
+      m_Compositions(other.m_Compositions) {}
 
 Object& Object::operator=(const Object& other) {
   if (this == &other) return *this;
@@ -66,6 +71,12 @@ const PropertyValueBase& Object::getProperty(std::string_view name) const {
 
 void Object::setProperty(std::string_view name, const PropertyValueBase&) {
   throw OMException("Property " + quoted(name) + " not found");
+}
+
+const PropertyValueBase& Object::viewProperty(std::string_view name,
+                                              const PropertyValueImpl& current) const {
+  if (!m_PropertyViews) m_PropertyViews = std::make_unique<PropertyViews>();
+  return m_PropertyViews->show(name, current);
 }
 
 // The properties come first: where room for the other values was made (reserveMembersFor), the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ namespace om {
 
 class Object;
 class ObjectModel;
+class PropertyViews;
 
 enum MemberType { memNone = 0, memAssociation = 1, memComposition = 2, memProperty = 3 };
 
@@ -51,6 +53,11 @@ class Object {
   explicit Object(bool);
   virtual void tryAssignProperties(const Object& other, bool ignoreOptionallyUndoableProperties);
   virtual bool propertiesEqual(const Object& other) const;
+  /// For `getProperty` of a class that holds its properties as plain members: a handle that
+  /// this object keeps for `name`, valid as long as the object, holding a copy of `current`
+  /// until the next call for the same name.
+  const PropertyValueBase& viewProperty(std::string_view name,
+                                        const PropertyValueImpl& current) const;
 
  public:
   virtual const ObjectDefinition& getDefinition() const;
@@ -143,6 +150,8 @@ class Object {
   OID m_Oid;
   AssociationValueMap m_Associations;
   CompositionValueMap m_Compositions;
+  /// Made at the first `viewProperty`; never copied, as the handles belong to this object.
+  mutable std::unique_ptr<PropertyViews> m_PropertyViews;
   static const ObjectDefinition* Definition;
 };
 

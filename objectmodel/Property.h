@@ -40,9 +40,9 @@ class PropertyValueImpl {
 };
 
 /// Holds at most one implementation; an empty handle is allowed. Copies of a shareable value
-/// share it until one of them is written through the mutable `getImpl`: an object's copy (the
-/// first half of every edit) then costs no allocation for such a property, and assigning one
-/// never allocates. Other values are copied deeply. Handles are not shared between threads.
+/// share it until one of them is written through the mutable `getImpl`: copying or assigning
+/// such a handle (a definition's default, a value read by name) then never allocates. Other
+/// values are copied deeply. Handles are not shared between threads.
 class PropertyValueBase {
  public:
   /// Takes ownership of `impl` (null gives an empty handle); no other handle may hold it.

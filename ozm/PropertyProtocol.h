@@ -1,9 +1,7 @@
-// Helpers behind the generated property protocol of the metamodel classes: properties by name,
-// and copying and comparing the property members that one class declares.
+// Helpers behind the generated property protocol of the metamodel classes: storing a property by
+// name, and copying and comparing the property members that one class declares.
 #pragma once
 
-#include <initializer_list>
-#include <string>
 #include <typeinfo>
 
 #include "objectmodel/AsIs.h"
@@ -14,31 +12,11 @@
 
 namespace ozm {
 
-struct PropertyEntry {
-  std::string_view name;
-  const om::PropertyValueBase& member;
-};
-
-struct PropertyStore {
-  std::string_view name;
-  om::PropertyValueBase& member;
-  void (*store)(om::PropertyValueBase& member, const om::PropertyValueBase& value);
-};
-
-/// The member whose constant equals `name` exactly, or null to let the base class answer.
-const om::PropertyValueBase* matchProperty(std::string_view name,
-                                           std::initializer_list<PropertyEntry> entries);
-
-/// Stores `value` into the member named `name`; false when the class has no such member.
-bool storeMatchingProperty(std::string_view name, const om::PropertyValueBase& value,
-                           std::initializer_list<PropertyStore> entries);
-
-/// Checks the value's type with the checked getter first, so that a failure leaves the member as
-/// is; a value of the member's type is then shared, not copied.
+/// Reads the value with the checked getter of the member's type before the member is touched,
+/// so that an empty handle, a foreign value or one of another type leaves the member as it is.
 template <class T>
-void storeProperty(om::PropertyValueBase& member, const om::PropertyValueBase& value) {
-  PropertyTraits<T>::checked(*PropCast(value));
-  member = value;
+void storeProperty(T& member, const om::PropertyValueBase& value) {
+  member = PropertyTraits<T>::checked(*PropCast(value));
 }
 
 /// `other` seen as an X, or null. Mostly `other` is a copy of `self`: of the same class as
@@ -61,7 +39,7 @@ template <class X, class... Members>
 bool ownPropertiesEqual(const X& self, const om::Object& other, Members X::*... members) {
   const X* source = sameLevel(self, other);
   if (source == nullptr) return false;
-  return (!(self.*members != source->*members) && ...);
+  return ((self.*members == source->*members) && ...);
 }
 
 /// Object assignment goes through om::Object, which copies every level's properties virtually.

@@ -24,18 +24,11 @@ struct PropertyTraits;
 OZM_PROPERTY_TYPES(OZM_PROPERTY_TRAITS)
 #undef OZM_PROPERTY_TRAITS
 
-/// A property member always holds a PropertyValue of its declared type, so no tag is compared.
+/// A definition's default always holds a PropertyValue of the property's type, so no tag is
+/// compared.
 template <class T>
-PropertyArg<T> readProperty(const om::PropertyValueBase& member) {
-  return PropertyTraits<T>::unchecked(static_cast<const PropertyValue&>(member.getImpl()));
-}
-
-/// Writing the value a member holds leaves it as it is: a value shared with other objects stays
-/// shared.
-template <class T>
-void writeProperty(om::PropertyValueBase& member, const T& value) {
-  if (readProperty<T>(member) == value) return;
-  static_cast<PropertyValue&>(member.getImpl()).setUnchecked(value);
+PropertyArg<T> readProperty(const om::PropertyValueBase& value) {
+  return PropertyTraits<T>::unchecked(static_cast<const PropertyValue&>(value.getImpl()));
 }
 
 }  // namespace ozm

@@ -1,10 +1,11 @@
 // Cost of the generated metamodel members: creation by class name (first and last name of
-// the factory's table), properties by name and by typed accessor, and reading a child list
-// through the list getter, the navigation and a projection, at growing list lengths.
+// the factory's table), properties by name and by typed accessor, the edit by copy, and reading
+// a child list through the list getter, the navigation and a projection, at growing lengths.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "benchmarks/support/HeapCounter.h"
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Factory.g.h"
@@ -13,11 +14,15 @@ namespace {
 
 void createByName(benchmark::State& state, const std::string& className) {
   ozm::Factory factory;
+  bench::AllocationTally allocations;
+  allocations.start();
   for (auto _ : state) {
     om::Object* object = factory.create(className);
     benchmark::DoNotOptimize(object);
     delete object;
   }
+  allocations.stop();
+  allocations.report(state, "object", static_cast<double>(state.iterations()));
 }
 
 void BM_CreateFirstClass(benchmark::State& state) {
@@ -54,6 +59,24 @@ void BM_TypedGetAndSet(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TypedGetAndSet);
+
+// The edit of the load's passes: copy a stored object, change a property, hand the copy back.
+void BM_EditByCopy(benchmark::State& state) {
+  ozm::Factory factory;
+  om::ObjectModel model(factory);
+  const auto& stored =
+      om::AsType<ozm::NameExpression>(model.createRecursive(ozm::NameExpression::ClassName));
+  bench::AllocationTally allocations;
+  allocations.start();
+  for (auto _ : state) {
+    ozm::NameExpression copy(stored);
+    copy.setLine(stored.getLine() + 1);
+    model.update(copy);
+  }
+  allocations.stop();
+  allocations.report(state, "edit", static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_EditByCopy);
 
 // A compound statement with state.range(0) guarded statements.
 struct StatementList {

@@ -154,6 +154,33 @@ TEST(PropertyProtocol, InheritedPropertiesAreReachedByName) {
   EXPECT_EQ(intProperty(root, "BeginLine"), 0);
 }
 
+// The handle by name is the object's own: it stays valid, each read shows the member as it is
+// then, and a copy taken from it keeps what it held.
+TEST(PropertyProtocol, ReadsByNameShowTheMemberAsItIsAtEachRead) {
+  ozm::NameExpression expression;
+  expression.setName("a");
+  expression.setLine(1);
+  const om::PropertyValueBase& name = expression.getProperty("Name");
+  const om::PropertyValueBase& line = expression.getProperty("Line");
+  const om::PropertyValueBase keptName = name;
+  const om::PropertyValueBase keptLine = line;
+
+  expression.setName("b");
+  expression.setLine(2);
+  EXPECT_EQ(&expression.getProperty("Name"), &name);
+  EXPECT_EQ(&expression.getProperty("Line"), &line);
+  EXPECT_EQ(ozm::PropCast(name)->getString(), "b");
+  EXPECT_EQ(ozm::PropCast(line)->getInt(), 2);
+  EXPECT_EQ(ozm::PropCast(keptName)->getString(), "a");
+  EXPECT_EQ(ozm::PropCast(keptLine)->getInt(), 1);
+
+  ozm::NameExpression copy(expression);
+  copy.setLine(3);
+  EXPECT_NE(&copy.getProperty("Line"), &line);
+  EXPECT_EQ(intProperty(copy, "Line"), 3);
+  EXPECT_EQ(intProperty(expression, "Line"), 2);
+}
+
 TEST(PropertyProtocol, RefusesUnknownNamesAndValuesOfAnotherType) {
   ozm::Named named;
   named.setProperty("Name", value("before"));

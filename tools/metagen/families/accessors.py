@@ -12,13 +12,12 @@ def value_types(member):
 
 
 def value_group(cls, m):
+    """The getter and setter are defined in the class, as they only touch the plain member."""
     param, result = value_types(m)
     x, n, member = cls.name, m.name, f"m_{m.name}"
     return [
-        (f"{result} get{n}() const;",
-         f"{result} {x}::get{n}() const {{ return readProperty<{m.cpp_type}>({member}); }}"),
-        (f"void set{n}({param} value);",
-         f"void {x}::set{n}({param} value) {{ writeProperty<{m.cpp_type}>({member}, value); }}"),
+        (f"{result} get{n}() const {{ return {member}; }}", None),
+        (f"void set{n}({param} value) {{ {member} = value; }}", None),
         (f"{result} getDefaultValueFor{n}() const;",
          f"{result} {x}::getDefaultValueFor{n}() const "
          f"{{ return propertyDefault<{m.cpp_type}>(*this, {m.constant}); }}"),
@@ -120,7 +119,8 @@ class AccessorsFamily(Family):
         return lines + [""]
 
     def class_sources(self, model, cls):
-        return [definition for _, group in groups(cls) for _, definition in group]
+        return [definition for _, group in groups(cls) for _, definition in group
+                if definition is not None]
 
 
 FAMILY = AccessorsFamily()

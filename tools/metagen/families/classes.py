@@ -1,24 +1,14 @@
-# The classes themselves: class-name and member-name constants, property data members,
-# constructors, copy, clone, assignment and the property protocol by name.
+# The classes themselves: class-name and member-name constants, property data members (plain
+# values), constructors, copy, clone, assignment and the property protocol by name.
 
 from .base import Family
 
 
-def value_constructor(member):
-    # A text is never shared (references into it follow its writes); other values start shared.
-    value = f"ozm::PropertyValue({member.cpp_default})"
-    if member.cpp_type == "std::string":
-        return f"new {value}"
-    return f"initialValue([] {{ return {value}; }})"
-
-
-def constructor(head, initializers, body):
-    """One line when it fits, else one initializer per line."""
-    line = f"{head} : {', '.join(initializers)} {body}"
-    if len(line) <= 100:
-        return [line]
-    return ([f"{head}"] + [f"    {':' if i == 0 else ' '} {init}{',' if i + 1 < len(initializers) else ''}"
-                           for i, init in enumerate(initializers)] + [f"    {body}"])
+def member_declaration(member):
+    """The plain data member of a property, starting at the property's default."""
+    if member.cpp_default == '""':
+        return f"{member.cpp_type} m_{member.name};"
+    return f"{member.cpp_type} m_{member.name} = {member.cpp_default};"
 
 
 def call_lines(head, args, tail, indent="      "):
@@ -28,15 +18,6 @@ def call_lines(head, args, tail, indent="      "):
         return [line]
     return [head.rstrip()] + [indent + a + ("," if i + 1 < len(args) else tail)
                               for i, a in enumerate(args)]
-
-
-def braced_list(head, entries, tail, indent="      "):
-    """`head{entries}tail` on one line when it fits, else one entry per line."""
-    line = f"{head}{{{', '.join(entries)}}}{tail}"
-    if len(line) <= 100:
-        return [line]
-    return [head + "{"] + [indent + e + ("," if i + 1 < len(entries) else "")
-                           for i, e in enumerate(entries)] + [indent[:-2] + "}" + tail]
 
 
 class ClassesFamily(Family):
@@ -81,25 +62,20 @@ class ClassesFamily(Family):
 
     def _private(self, cls):
         lines = [f"static const {cls.name}Definition* Definition;"]
-        return lines + [f"om::PropertyValueBase m_{m.name};" for m in cls.properties]
+        return lines + [member_declaration(m) for m in cls.properties]
 
     def class_sources(self, model, cls):
         x, base = cls.name, cls.base_cpp
-        inits = [f"m_{m.name}({value_constructor(m)})" for m in cls.properties]
-        copies = [f"m_{m.name}(other.m_{m.name})" for m in cls.properties]
-        lines = [f"const {x}Definition* {x}::Definition = nullptr;"]
-        lines += constructor(f"{x}::{x}()", [f"{base}(true)"] + inits,
-                             f"{{ initializeMembers({x}::getDefinition()); }}")
-        lines += constructor(f"{x}::{x}(bool noDefinitions)", [f"{base}(noDefinitions)"] + inits,
-                             "{}")
-        lines += constructor(f"{x}::{x}(const {x}& other)", [f"{base}(other)"] + copies, "{}")
-        lines += [
-            f"{x}::~{x}() = default;",
-            f"{x}& {x}::operator=(const {x}& other) {{ return assignObject(*this, other); }}",
-            f"om::Object* {x}::clone() const {{ return new {x}(*this); }}",
-            f"const om::ObjectDefinition& {x}::getDefinition() const "
-            f"{{ return lazyDefinition(Definition); }}",
-        ]
+        # The property members start at their defaults where they are declared.
+        lines = [f"const {x}Definition* {x}::Definition = nullptr;",
+                 f"{x}::{x}() : {base}(true) {{ initializeMembers({x}::getDefinition()); }}",
+                 f"{x}::{x}(bool noDefinitions) : {base}(noDefinitions) {{}}",
+                 f"{x}::{x}(const {x}& other) = default;",
+                 f"{x}::~{x}() = default;",
+                 f"{x}& {x}::operator=(const {x}& other) {{ return assignObject(*this, other); }}",
+                 f"om::Object* {x}::clone() const {{ return new {x}(*this); }}",
+                 f"const om::ObjectDefinition& {x}::getDefinition() const "
+                 f"{{ return lazyDefinition(Definition); }}"]
         if cls.properties:
             lines += self._property_protocol(cls)
         return lines
@@ -107,9 +83,6 @@ class ClassesFamily(Family):
     def _property_protocol(self, cls):
         x, base = cls.name, cls.base_cpp
         members = [f"&{x}::m_{m.name}" for m in cls.properties]
-        reads = [f"{{{m.constant}, m_{m.name}}}" for m in cls.properties]
-        stores = [f"{{{m.constant}, m_{m.name}, storeProperty<{m.cpp_type}>}}"
-                  for m in cls.properties]
         return [
             f"void {x}::tryAssignProperties(const om::Object& other, "
             "bool ignoreOptionallyUndoableProperties) {",
@@ -122,13 +95,15 @@ class ClassesFamily(Family):
             f"  return own && {base}::propertiesEqual(other);",
             "}",
             f"const om::PropertyValueBase& {x}::getProperty(std::string_view name) const {{",
-            *braced_list("  const om::PropertyValueBase* own = matchProperty(name, ", reads, ");"),
-            f"  return own != nullptr ? *own : {base}::getProperty(name);",
+            *[f"  if (name == {m.constant}) return viewProperty(name, PropertyValue(m_{m.name}));"
+              for m in cls.properties],
+            f"  return {base}::getProperty(name);",
             "}",
             f"void {x}::setProperty(std::string_view name, "
             "const om::PropertyValueBase& value) {",
-            *braced_list("  const bool own = storeMatchingProperty(name, value, ", stores, ");"),
-            f"  if (!own) {base}::setProperty(name, value);",
+            *[f"  if (name == {m.constant}) return storeProperty(m_{m.name}, value);"
+              for m in cls.properties],
+            f"  {base}::setProperty(name, value);",
             "}",
         ]
 

@@ -1,0 +1,26 @@
+// The handles through which an object answers for its properties by name when it holds them as
+// plain members.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "objectmodel/Property.h"
+
+namespace om {
+
+/// One handle per property name asked for, kept as long as the object that owns the views, so
+/// that a reference to it stays valid. A handle shows the value of its last refresh.
+class PropertyViews {
+ public:
+  /// The handle of `name`, now holding a copy of `current`.
+  const PropertyValueBase& show(std::string_view name, const PropertyValueImpl& current);
+
+ private:
+  /// A deque, as adding a view must not move those handed out.
+  std::deque<std::pair<std::string, PropertyValueBase>> m_Views;
+};
+
+}  // namespace om
