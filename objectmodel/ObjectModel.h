@@ -73,6 +73,12 @@ class ObjectModel {
   }
   /// Commits an edited copy of a stored object; children the copy gave up are destroyed.
   void update(const Object& objectCopy);
+  /// Sets one property of a stored object in place, as committing a copy with that one change
+  /// would; a value the property refuses throws and changes nothing.
+  void setProperty(OID id, std::string_view name, const PropertyValueBase& value);
+  /// Sets one association of a stored object in place, with the user index kept in step; a
+  /// refused value throws and changes nothing.
+  void setAssociation(OID id, std::string_view name, const AssociationValue& value);
   void destroyRecursive(OID id);
 
   /// Adds ownerless objects with the parent relations their compositions describe.

@@ -66,6 +66,21 @@ HeldChange heldChange(const ValueMap& before, const ValueMap& after) {
   return {difference(is, was), difference(was, is)};
 }
 
+/// The change of held identities when the member `changed` of `values` becomes `value`.
+template <class ValueMap, class Value>
+HeldChange heldChangeOfOne(const ValueMap& values, const Value& changed, const Value& value) {
+  OidVec was = heldIds(values);
+  OidVec is;
+  is.reserve(was.size() + value.size());
+  for (const auto& entry : values) {
+    const Value& held = &entry.second == &changed ? value : entry.second;
+    is.insert(is.end(), held.begin(), held.end());
+  }
+  std::sort(is.begin(), is.end());
+  is.erase(std::unique(is.begin(), is.end()), is.end());
+  return {difference(is, was), difference(was, is)};
+}
+
 bool hasAnyChild(const Object& object) {
   for (const auto& entry : object.getCompositions()) {
     if (entry.second.size() != 0) return true;
@@ -224,6 +239,27 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
   administerChildrenAddedToObject(stored, children.added, true);
   // A child given up is destroyed at once; it never needs to pass through the root set.
   for (OID child : children.removed) destroyRecursiveImpl(child);
+}
+
+// --- setting one member in place ---
+
+void ObjectModel::setProperty(OID id, std::string_view name, const PropertyValueBase& value) {
+  // A property's store checks the value before it writes, and touches no index.
+  findRef(id).setProperty(name, value);
+}
+
+void ObjectModel::setAssociation(OID id, std::string_view name, const AssociationValue& value) {
+  Object& stored = findRef(id);
+  AssociationValue& held = stored.getAssociationRef(name);
+  stored.getDefinition().getAssociationDef(name).check(nullptr, value);
+  if (held == value) return;
+  // As in an update, everything that needs memory is made before the first change.
+  const HeldChange targets = heldChangeOfOne(stored.getAssociations(), held, value);
+  Oid2SetMap userEntries = newUserEntries(id, targets.removed, targets.added);
+  held.reserveFor(value);
+  held = value;
+  for (OID target : targets.removed) dropUser(target, id);
+  mergeUserEntries(userEntries);
 }
 
 void ObjectModel::checkUpdate(const Object& stored, const OidVec& childrenAdded,
