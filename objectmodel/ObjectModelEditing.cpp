@@ -66,9 +66,35 @@ HeldChange heldChange(const ValueMap& before, const ValueMap& after) {
   return {difference(is, was), difference(was, is)};
 }
 
-/// The change of held identities when the member `changed` of `values` becomes `value`.
+/// Whether a member of `values` other than `changed` holds `id`.
+template <class ValueMap, class Value>
+bool othersHold(const ValueMap& values, const Value& changed, OID id) {
+  for (const auto& entry : values) {
+    if (&entry.second != &changed && entry.second.contains(id)) return true;
+  }
+  return false;
+}
+
+/// The identities of `from` that neither `minus` nor another member than `changed` holds,
+/// ascending and each once.
+template <class ValueMap, class Value>
+OidVec onlyIn(const Value& from, const Value& minus, const ValueMap& values, const Value& changed) {
+  OidVec result;
+  for (OID id : from) {
+    if (!minus.contains(id) && !othersHold(values, changed, id)) result.push_back(id);
+  }
+  std::sort(result.begin(), result.end());
+  result.erase(std::unique(result.begin(), result.end()), result.end());
+  return result;
+}
+
+/// The change of held identities when the member `changed` of `values` becomes `value`. A
+/// location's file, the common case, is one identity: compared in place, no set is built.
 template <class ValueMap, class Value>
 HeldChange heldChangeOfOne(const ValueMap& values, const Value& changed, const Value& value) {
+  if (changed.size() + value.size() <= 4) {
+    return {onlyIn(value, changed, values, changed), onlyIn(changed, value, values, changed)};
+  }
   OidVec was = heldIds(values);
   OidVec is;
   is.reserve(was.size() + value.size());

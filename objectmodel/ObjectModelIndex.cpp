@@ -79,28 +79,9 @@ void UserRoom::install() noexcept {
 
 // --- entries by identity ---
 
-long ObjectIndex::pageOf(OID id) noexcept {
-  return id >> kPageBits;
-}
-
-std::size_t ObjectIndex::slotOf(OID id) noexcept {
-  return static_cast<std::size_t>(id & static_cast<OID>(kPageSize - 1));
-}
-
-// A page in the sparse map may lie inside the range that the directory grew to cover later.
-ObjectIndex::Page* ObjectIndex::findPage(long number) noexcept {
-  const long offset = number - m_FirstPage;
-  if (offset >= 0 && static_cast<std::size_t>(offset) < m_Dense.size()) {
-    if (Page* page = m_Dense[static_cast<std::size_t>(offset)].get()) return page;
-  }
-  if (m_Sparse.empty()) return nullptr;
+ObjectIndex::Page* ObjectIndex::findSparsePage(long number) noexcept {
   auto it = m_Sparse.find(number);
   return it == m_Sparse.end() ? nullptr : it->second.get();
-}
-
-ObjectEntry* ObjectIndex::find(OID id) noexcept {
-  Page* page = findPage(pageOf(id));
-  return page == nullptr ? nullptr : &(*page)[slotOf(id)];
 }
 
 // The directory may span at most about twice the pages it holds: a model's identities are

@@ -67,7 +67,11 @@ class ObjectIndex {
   ObjectIndex(const ObjectIndex&) = delete;
   ObjectIndex& operator=(const ObjectIndex&) = delete;
 
-  ObjectEntry* find(OID id) noexcept;
+  /// Inline: every lookup of the store comes here.
+  ObjectEntry* find(OID id) noexcept {
+    Page* page = findPage(pageOf(id));
+    return page == nullptr ? nullptr : &(*page)[slotOf(id)];
+  }
   const ObjectEntry* find(OID id) const noexcept {
     return const_cast<ObjectIndex*>(this)->find(id);
   }
@@ -98,9 +102,19 @@ class ObjectIndex {
   static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
   using Page = std::array<ObjectEntry, kPageSize>;
 
-  static long pageOf(OID id) noexcept;
-  static std::size_t slotOf(OID id) noexcept;
-  Page* findPage(long number) noexcept;
+  static long pageOf(OID id) noexcept { return id >> kPageBits; }
+  static std::size_t slotOf(OID id) noexcept {
+    return static_cast<std::size_t>(id & static_cast<OID>(kPageSize - 1));
+  }
+  Page* findPage(long number) noexcept {
+    const long offset = number - m_FirstPage;
+    if (offset >= 0 && static_cast<std::size_t>(offset) < m_Dense.size()) {
+      if (Page* page = m_Dense[static_cast<std::size_t>(offset)].get()) return page;
+    }
+    return m_Sparse.empty() ? nullptr : findSparsePage(number);
+  }
+  /// A page in the sparse map may lie inside the range that the directory grew to cover later.
+  Page* findSparsePage(long number) noexcept;
   Page& makePage(long number);
   /// Whether the dense directory may grow to cover `number`.
   bool denseCanCover(long number) const noexcept;
