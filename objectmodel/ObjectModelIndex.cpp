@@ -58,6 +58,7 @@ OidSet UserList::asOidSet() const {
   return users;
 }
 
+// Once per target and room: a second new list for the same target would replace the first.
 void UserRoom::reserve(ObjectIndex& index, OID target, std::size_t count) {
   ObjectEntry& entry = index.prepare(target);
   if (entry.users != nullptr) {
