@@ -20,29 +20,52 @@ ObjectModel::~ObjectModel() {
   clear();
 }
 
+// The model goes whole: its objects are freed without taking each out of the index first.
 void ObjectModel::clear() {
-  for (auto& entry : m_Objects) delete entry.second;
-  m_Objects.clear();
-  m_ParentMap.clear();
-  m_UserMap.clear();
-  m_RootObjects.clear();
+  m_Index.forEach([](OID, const ObjectEntry& entry) { delete entry.object; });
+  m_Index.clear();
+  m_ObjectCount = 0;
 }
 
+namespace {
+
+/// Whether the identity has an entry in the user index: every object has one, and every
+/// identity ever named by an association.
+bool listed(const ObjectEntry& entry) {
+  return entry.object != nullptr || entry.users != nullptr;
+}
+
+OidSet usersOf(const ObjectEntry& entry) {
+  return entry.users == nullptr ? OidSet() : entry.users->asOidSet();
+}
+
+bool sameEntry(const ObjectEntry& one, const ObjectEntry& two) {
+  if ((one.object == nullptr) != (two.object == nullptr) || listed(one) != listed(two)) {
+    return false;
+  }
+  if (one.parent != two.parent || usersOf(one) != usersOf(two)) return false;
+  return one.object == nullptr || two.object->equalExceptOwner(*one.object);
+}
+
+}  // namespace
+
 bool ObjectModel::equalUpToId(const ObjectModel& other) const {
-  if (m_Objects.size() != other.m_Objects.size()) return false;
-  for (const auto& entry : m_Objects) {
-    if (other.m_Objects.count(entry.first) == 0) return false;
-  }
-  for (const auto& [id, object] : m_Objects) {
-    if (!other.m_Objects.at(id)->equalExceptOwner(*object)) return false;
-  }
-  return m_ParentMap == other.m_ParentMap && m_UserMap == other.m_UserMap &&
-         getRootOids() == other.getRootOids();
+  if (m_ObjectCount != other.m_ObjectCount) return false;
+  bool equal = true;
+  // Each way round, so that neither holds an entry the other lacks.
+  auto covers = [&equal](const ObjectModel& one, const ObjectModel& two) {
+    one.m_Index.forEach([&](OID id, const ObjectEntry& entry) {
+      const ObjectEntry* counterpart = two.m_Index.find(id);
+      if (equal) equal = counterpart != nullptr && sameEntry(entry, *counterpart);
+    });
+  };
+  covers(*this, other);
+  covers(other, *this);
+  return equal;
 }
 
 const Object* ObjectModel::tryFind(OID id) const {
-  auto it = m_Objects.find(id);
-  return it == m_Objects.end() ? nullptr : it->second;
+  return findHeld(id);
 }
 
 const Object& ObjectModel::find(OID id) const {
@@ -52,20 +75,19 @@ const Object& ObjectModel::find(OID id) const {
 }
 
 Object& ObjectModel::findRef(OID id) {
-  auto it = m_Objects.find(id);
-  if (it == m_Objects.end()) throw OMException(notFound("findRef: Object with id ", id));
-  return *it->second;
+  Object* object = findHeld(id);
+  if (object == nullptr) throw OMException(notFound("findRef: Object with id ", id));
+  return *object;
 }
 
-Object* ObjectModel::findHeld(OID id) noexcept {
-  auto it = m_Objects.find(id);
-  return it == m_Objects.end() ? nullptr : it->second;
+Object* ObjectModel::findHeld(OID id) const noexcept {
+  const ObjectEntry* entry = m_Index.find(id);
+  return entry == nullptr ? nullptr : entry->object;
 }
 
 OID ObjectModel::heldParentOid(OID id) const noexcept {
-  auto it = m_ParentMap.find(id);
-  assert(it != m_ParentMap.end() && "every object of the model has a parent entry");
-  return it->second;
+  const ObjectEntry* entry = m_Index.find(id);
+  return entry == nullptr ? NULL_OID : entry->parent;
 }
 
 OID ObjectModel::oidOf(const Object* object) {
@@ -76,9 +98,8 @@ OID ObjectModel::oidOf(const Object* object) {
 // --- parents ---
 
 OID ObjectModel::getParentOid(OID id) const {
-  auto it = m_ParentMap.find(id);
-  if (it == m_ParentMap.end()) throw OMException(notFound("getParentOid: Object with id ", id));
-  return it->second;
+  if (findHeld(id) == nullptr) throw OMException(notFound("getParentOid: Object with id ", id));
+  return heldParentOid(id);
 }
 
 const Object& ObjectModel::getParent(OID id) const {
@@ -111,16 +132,23 @@ const Object* ObjectModel::tryGetParentOfType(OID id, std::string_view className
 // --- users ---
 
 OidSet ObjectModel::getUserOids(OID id) const {
-  auto it = m_UserMap.find(id);
-  if (it == m_UserMap.end()) throw OMException(notFound("getUserOids: Object with id ", id));
-  return it->second;
+  const ObjectEntry* entry = m_Index.find(id);
+  if (entry == nullptr || entry->users == nullptr) {
+    if (entry == nullptr || entry->object == nullptr) {
+      throw OMException(notFound("getUserOids: Object with id ", id));
+    }
+    return {};
+  }
+  return entry->users->asOidSet();
 }
 
 ConstObjectSet ObjectModel::getUsers(OID id) const {
-  auto it = m_UserMap.find(id);
-  if (it == m_UserMap.end()) throw OMException(notFound("getUsers: Object with id ", id));
+  const ObjectEntry* entry = m_Index.find(id);
+  if (entry == nullptr || (entry->object == nullptr && entry->users == nullptr)) {
+    throw OMException(notFound("getUsers: Object with id ", id));
+  }
   ConstObjectSet users;
-  for (OID user : it->second) users.insert(&find(user));
+  if (entry->users != nullptr) entry->users->forEach([&](OID user) { users.insert(&find(user)); });
   return users;
 }
 
@@ -190,18 +218,26 @@ ObjectVec ObjectModel::collectObjectRefsRecursive(OID id) {
 
 // --- roots ---
 
+// A root is an object without a parent; roots are asked for rarely, so none is listed apart.
 OidSet ObjectModel::getRootOids() const {
   OidSet result;
-  for (const Object* root : m_RootObjects) result.insert(root->getOid());
+  m_Index.forEach([&result](OID id, const ObjectEntry& entry) {
+    if (entry.object != nullptr && entry.parent == NULL_OID) result.insert(id);
+  });
   return result;
 }
 
 ConstObjectVec ObjectModel::getRootObjectsVec() const {
-  return ConstObjectVec(m_RootObjects.begin(), m_RootObjects.end());
+  const ConstObjectSet roots = getRootObjectsSet();
+  return ConstObjectVec(roots.begin(), roots.end());
 }
 
 ConstObjectSet ObjectModel::getRootObjectsSet() const {
-  return ConstObjectSet(m_RootObjects.begin(), m_RootObjects.end());
+  ConstObjectSet result;
+  m_Index.forEach([&result](OID, const ObjectEntry& entry) {
+    if (entry.object != nullptr && entry.parent == NULL_OID) result.insert(entry.object);
+  });
+  return result;
 }
 
 // --- the reference and pointer forms of the queries ---

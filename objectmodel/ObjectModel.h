@@ -1,5 +1,5 @@
-// The object model: owner and index of all objects of one model (parent, user and root
-// indexes), its queries, the copy-then-update editing protocol and bulk transfer.
+// The object model: owner and index of all objects of one model (parents, users and roots by
+// identity), its queries, the copy-then-update editing protocol and bulk transfer.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "objectmodel/AsIs.h"
 #include "objectmodel/Object.h"
+#include "objectmodel/ObjectModelIndex.h"
 
 namespace om {
 
@@ -73,6 +74,12 @@ class ObjectModel {
   }
   /// Commits an edited copy of a stored object; children the copy gave up are destroyed.
   void update(const Object& objectCopy);
+  /// Sets one property of a stored object in place, as committing a copy with that one change
+  /// would; a value the property refuses throws and changes nothing.
+  void setProperty(OID id, std::string_view name, const PropertyValueBase& value);
+  /// Sets one association of a stored object in place, with the user index kept in step; a
+  /// refused value throws and changes nothing.
+  void setAssociation(OID id, std::string_view name, const AssociationValue& value);
   void destroyRecursive(OID id);
 
   /// Adds ownerless objects with the parent relations their compositions describe.
@@ -91,8 +98,8 @@ class ObjectModel {
 
   Object& findRef(OID id);
   /// The object, or null; never throws.
-  Object* findHeld(OID id) noexcept;
-  /// The parent entry of an object of the model.
+  Object* findHeld(OID id) const noexcept;
+  /// The parent of an object of the model; NULL_OID for a root or an identity it does not hold.
   OID heldParentOid(OID id) const noexcept;
   static OID oidOf(const Object* object);
 
@@ -108,9 +115,13 @@ class ObjectModel {
   void updateImpl(const Object& objectCopy);
   void checkUpdate(const Object& stored, const OidVec& childrenAdded,
                    const OidVec& childrenRemoved) const;
-  Oid2SetMap newUserEntries(OID user, const OidVec& targetsDropped,
-                            const OidVec& targetsAdded) const;
-  void mergeUserEntries(Oid2SetMap& entries) noexcept;
+  bool isAncestorOrSelf(OID child, OID stored) const;
+  /// The room for a user that drops the targets `dropped` and names the targets `added`.
+  UserRoom userRoomFor(const OidVec& dropped, const OidVec& added);
+  void enterUserChange(OID user, const OidVec& dropped, const OidVec& added,
+                       UserRoom& room) noexcept;
+  /// `target` counts `user` among its users; requires the room prepareUsers made.
+  void enterUser(OID target, OID user) noexcept;
   /// `target` no longer counts `user` among its users.
   void dropUser(OID target, OID user) noexcept;
   /// The targets of the object's associations no longer count it among their users.
@@ -118,22 +129,21 @@ class ObjectModel {
   void destroyRecursiveImpl(OID id) noexcept;
   OID popOwnChild(Object& object) noexcept;
   void forgetAndDelete(Object& object) noexcept;
+  /// Takes the object's own entry out of the index: object, parent and user list.
+  void dropEntry(OID id) noexcept;
 
   ObjectVec collectRemovable(ObjectModel& source, OID root) const;
   void examineAddition(const ObjectVec& vec, const ObjectModel* allowedOwner, Oid2ObjectMap& index,
                        OidSet& roots) const;
   void examineElement(const Object& element, const OidSet& seenIds, OidSet& seenChildren,
                       const Oid2ObjectMap& index, const ObjectModel* allowedOwner) const;
-  struct Admission;
-  Admission prepareAdmission(const Oid2ObjectMap& index, const OidSet& rootObjects);
-  void admit(Admission& admission) noexcept;
+  UserRoom prepareAdmission(const Oid2ObjectMap& index);
+  void admit(const Oid2ObjectMap& index, UserRoom& room) noexcept;
   void removeObjectsImpl(const ObjectVec& objects) noexcept;
 
   FactoryBase& m_Factory;
-  Oid2ObjectMap m_Objects;
-  OidMap m_ParentMap;
-  Oid2SetMap m_UserMap;
-  ObjectSet m_RootObjects;
+  ObjectIndex m_Index;
+  std::size_t m_ObjectCount = 0;
 };
 
 void createIndex(const ObjectVec& vec, Oid2ObjectMap& index);

@@ -1,12 +1,12 @@
 // The editing protocol of the object model: creating objects with their required children,
 // committing edited copies, and destroying subtrees. These keep the indexes in step.
 //
-// Running out of memory leaves the store whole: what an edit needs (index nodes, room for the
-// object's new member values) is made before its first change, and the changes after it only
-// link, unlink, assign into that room and free. So no index keeps an object that was freed, and
-// no object that the model owns drops out of its indexes. Registration is all or nothing, and so
-// is an update, but for the object's plain property values, which it assigns first; destruction
-// needs no memory at all.
+// Running out of memory leaves the store whole: what an edit needs (index entries, room in user
+// lists, room for the object's new member values) is made before its first change, and the
+// changes after it only write entries, assign into that room and free. So no entry keeps an
+// object that was freed, and no object that the model owns drops out of the index. Registration is
+// all or nothing, and so is an update, but for the object's plain property values, which it assigns
+// first; destruction needs no memory at all.
 #include <algorithm>
 #include <cassert>
 #include <iterator>
@@ -66,6 +66,47 @@ HeldChange heldChange(const ValueMap& before, const ValueMap& after) {
   return {difference(is, was), difference(was, is)};
 }
 
+/// Whether a member of `values` other than `changed` holds `id`.
+template <class ValueMap, class Value>
+bool othersHold(const ValueMap& values, const Value& changed, OID id) {
+  for (const auto& entry : values) {
+    if (&entry.second != &changed && entry.second.contains(id)) return true;
+  }
+  return false;
+}
+
+/// The identities of `from` that neither `minus` nor another member than `changed` holds,
+/// ascending and each once.
+template <class ValueMap, class Value>
+OidVec onlyIn(const Value& from, const Value& minus, const ValueMap& values, const Value& changed) {
+  OidVec result;
+  for (OID id : from) {
+    if (!minus.contains(id) && !othersHold(values, changed, id)) result.push_back(id);
+  }
+  std::sort(result.begin(), result.end());
+  result.erase(std::unique(result.begin(), result.end()), result.end());
+  return result;
+}
+
+/// The change of held identities when the member `changed` of `values` becomes `value`. A
+/// location's file, the common case, is one identity: compared in place, no set is built.
+template <class ValueMap, class Value>
+HeldChange heldChangeOfOne(const ValueMap& values, const Value& changed, const Value& value) {
+  if (changed.size() + value.size() <= 4) {
+    return {onlyIn(value, changed, values, changed), onlyIn(changed, value, values, changed)};
+  }
+  OidVec was = heldIds(values);
+  OidVec is;
+  is.reserve(was.size() + value.size());
+  for (const auto& entry : values) {
+    const Value& held = &entry.second == &changed ? value : entry.second;
+    is.insert(is.end(), held.begin(), held.end());
+  }
+  std::sort(is.begin(), is.end());
+  is.erase(std::unique(is.begin(), is.end()), is.end());
+  return {difference(is, was), difference(was, is)};
+}
+
 bool hasAnyChild(const Object& object) {
   for (const auto& entry : object.getCompositions()) {
     if (entry.second.size() != 0) return true;
@@ -73,78 +114,33 @@ bool hasAnyChild(const Object& object) {
   return false;
 }
 
-/// Moves the nodes of `from` into `into` without allocating, as `merge` does, but with the end as
-/// the hint: identities grow, so a new object's entries mostly belong at the end, where such an
-/// insertion takes constant time instead of a search from the root.
-template <class Tree>
-void appendNodes(Tree& into, Tree& from) noexcept {
-  while (!from.empty()) into.insert(into.end(), from.extract(from.begin()));
-}
-
-OID parentEntry(const OidMap& parents, OID id) {
-  auto entry = parents.find(id);
-  return entry == parents.end() ? NULL_OID : entry->second;
-}
-
-/// Whether `child` is `stored` or one of its ancestors, by the parent index. The walk up from
-/// `stored` takes one step per level, and can stop once it has taken more steps than `child`'s
-/// subtree has objects: an ancestor d levels up has at least d + 1. So it walks that subtree
-/// beside it, one object per step; a rewrite deep in a model (a small fresh subtree) and a
-/// builder (large subtrees into a fresh root) each take a few steps.
-bool isAncestorOrSelf(const ObjectModel& model, const OidMap& parents, OID child, OID stored) {
-  if (child == stored) return true;
-  OID above = stored;
-  OidVec unvisited{child};
-  for (;;) {
-    above = parentEntry(parents, above);
-    if (above == child) return true;
-    if (above == NULL_OID || unvisited.empty()) return false;
-    const OID next = unvisited.back();
-    unvisited.pop_back();
-    const Object* object = model.tryFind(next);
-    if (object == nullptr) continue;
-    // Only the children that the parent index gives to `next`: the relation the walk up follows.
-    for (const auto& [name, value] : object->getCompositions()) {
-      for (OID grandchild : value) {
-        if (parentEntry(parents, grandchild) == next) unvisited.push_back(grandchild);
-      }
-    }
-  }
-}
-
 }  // namespace
 
 void ObjectModel::administerObjectAdded(Object* o) {
-  const OID id = o->getOid();
-  Oid2SetMap users;
-  users.try_emplace(id);
-  OidMap parent{{id, NULL_OID}};
-  ObjectSet root{o};
-  // The other indexes' nodes are made first and moved in without allocating; the object index,
-  // the one insertion that can still fail, changes first. Moving keeps an entry that is there.
-  m_Objects.try_emplace(id, o);
-  appendNodes(m_UserMap, users);
-  appendNodes(m_ParentMap, parent);
-  appendNodes(m_RootObjects, root);
+  // Making the entry is the one step that can fail; a root is an entry without a parent. A user
+  // list that the identity has as a target named before stays.
+  ObjectEntry& entry = m_Index.prepare(o->getOid());
+  entry.object = o;
+  entry.parent = NULL_OID;
+  ++m_ObjectCount;
 }
 
-// A child is an object of the model, so its parent entry exists: attaching allocates nothing.
+// A child is an object of the model, so its entry exists: attaching allocates nothing.
 void ObjectModel::administerChildrenAddedToObject(const Object& newParent,
                                                   const OidVec& compositionsAdded,
                                                   bool trackUpdate) {
   for (OID child : compositionsAdded) {
-    OID& parentEntry = m_ParentMap.try_emplace(child, NULL_OID).first->second;
-    if (parentEntry != NULL_OID) {
-      Object& formerParent = findRef(parentEntry);
+    findRef(child);
+    ObjectEntry& entry = *m_Index.find(child);
+    if (entry.parent != NULL_OID) {
+      Object& formerParent = findRef(entry.parent);
       if (!trackUpdate) {
         throw OMException(
             "administerChildrenAddedToObject() unexpected: object already had a parent");
       }
       formerParent.removeChild(child);
-    } else {
-      m_RootObjects.erase(&findRef(child));
     }
-    parentEntry = newParent.getOid();
+    entry.parent = newParent.getOid();
   }
 }
 
@@ -213,17 +209,36 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
 
   // Everything that needs memory is made before the first change.
   const HeldChange targets = heldChange(stored.getAssociations(), objectCopy.getAssociations());
-  Oid2SetMap userEntries = newUserEntries(stored.getOid(), targets.removed, targets.added);
+  UserRoom room = userRoomFor(targets.removed, targets.added);
   stored.reserveMembersFor(objectCopy);
 
   // The properties are assigned first: they are the one part that can still fail, and only
   // plain values change until they are done. Everything after allocates nothing.
   stored.conservativeAssign(objectCopy, false);
-  for (OID target : targets.removed) dropUser(target, stored.getOid());
-  mergeUserEntries(userEntries);
+  enterUserChange(stored.getOid(), targets.removed, targets.added, room);
   administerChildrenAddedToObject(stored, children.added, true);
-  // A child given up is destroyed at once; it never needs to pass through the root set.
+  // A child given up is destroyed at once; it never becomes a root.
   for (OID child : children.removed) destroyRecursiveImpl(child);
+}
+
+// --- setting one member in place ---
+
+void ObjectModel::setProperty(OID id, std::string_view name, const PropertyValueBase& value) {
+  // A property's store checks the value before it writes, and touches no index.
+  findRef(id).setProperty(name, value);
+}
+
+void ObjectModel::setAssociation(OID id, std::string_view name, const AssociationValue& value) {
+  Object& stored = findRef(id);
+  AssociationValue& held = stored.getAssociationRef(name);
+  stored.getDefinition().getAssociationDef(name).check(nullptr, value);
+  if (held == value) return;
+  // As in an update, everything that needs memory is made before the first change.
+  const HeldChange targets = heldChangeOfOne(stored.getAssociations(), held, value);
+  UserRoom room = userRoomFor(targets.removed, targets.added);
+  held.reserveFor(value);
+  held = value;
+  enterUserChange(id, targets.removed, targets.added, room);
 }
 
 void ObjectModel::checkUpdate(const Object& stored, const OidVec& childrenAdded,
@@ -234,7 +249,7 @@ void ObjectModel::checkUpdate(const Object& stored, const OidVec& childrenAdded,
     }
   };
   for (OID child : childrenAdded) {
-    const OID formerParent = parentEntry(m_ParentMap, child);
+    const OID formerParent = heldParentOid(child);
     requireHeld(formerParent != NULL_OID ? formerParent : child);
   }
   for (OID child : childrenRemoved) requireHeld(child);
@@ -244,35 +259,62 @@ void ObjectModel::checkUpdate(const Object& stored, const OidVec& childrenAdded,
   for (OID child : childrenAdded) {
     const Object* candidate = tryFind(child);
     if (child != stored.getOid() && (candidate == nullptr || !hasAnyChild(*candidate))) continue;
-    if (isAncestorOrSelf(*this, m_ParentMap, child, stored.getOid())) {
+    if (isAncestorOrSelf(child, stored.getOid())) {
       throw OMException("Cannot make object " + Oid2String(child) + " a child of object " +
                         Oid2String(stored.getOid()) + ": it would become its own ancestor");
     }
   }
 }
 
-// The user-index entries that the update adds: `user` in the set of every new target, and an
-// empty set for a dropped target that has none, as the index keeps one for every target.
-Oid2SetMap ObjectModel::newUserEntries(OID user, const OidVec& targetsDropped,
-                                       const OidVec& targetsAdded) const {
-  Oid2SetMap entries;
-  for (OID target : targetsDropped) {
-    if (m_UserMap.count(target) == 0) entries.try_emplace(target);
+/// Whether `child` is `stored` or one of its ancestors, by the parent entries. The walk up from
+/// `stored` takes one step per level, and can stop once it has taken more steps than `child`'s
+/// subtree has objects: an ancestor d levels up has at least d + 1. So it walks that subtree
+/// beside it, one object per step; a rewrite deep in a model (a small fresh subtree) and a
+/// builder (large subtrees into a fresh root) each take a few steps.
+bool ObjectModel::isAncestorOrSelf(OID child, OID stored) const {
+  if (child == stored) return true;
+  OID above = stored;
+  OidVec unvisited{child};
+  for (;;) {
+    above = heldParentOid(above);
+    if (above == child) return true;
+    if (above == NULL_OID || unvisited.empty()) return false;
+    const OID next = unvisited.back();
+    unvisited.pop_back();
+    const Object* object = tryFind(next);
+    if (object == nullptr) continue;
+    // Only the children that the parent entries give to `next`: the relation the walk up follows.
+    for (const auto& [name, value] : object->getCompositions()) {
+      for (OID grandchild : value) {
+        if (heldParentOid(grandchild) == next) unvisited.push_back(grandchild);
+      }
+    }
   }
-  for (OID target : targetsAdded) entries[target].insert(user);
-  return entries;
 }
 
-// Moves prepared nodes into the user index without allocating: whole entries where the index
-// has none, else the users into the set it has.
-void ObjectModel::mergeUserEntries(Oid2SetMap& entries) noexcept {
-  m_UserMap.merge(entries);
-  for (auto& [target, users] : entries) appendNodes(m_UserMap.find(target)->second, users);
+// Room for the user in every new target, and an entry for a dropped target that has none, as
+// the index keeps one for every target.
+UserRoom ObjectModel::userRoomFor(const OidVec& dropped, const OidVec& added) {
+  UserRoom room;
+  for (OID target : dropped) room.reserve(m_Index, target, 0);
+  for (OID target : added) room.reserve(m_Index, target, 1);
+  return room;
+}
+
+void ObjectModel::enterUserChange(OID user, const OidVec& dropped, const OidVec& added,
+                                  UserRoom& room) noexcept {
+  room.install();
+  for (OID target : dropped) dropUser(target, user);
+  for (OID target : added) enterUser(target, user);
+}
+
+void ObjectModel::enterUser(OID target, OID user) noexcept {
+  m_Index.find(target)->users->insert(user);
 }
 
 void ObjectModel::dropUser(OID target, OID user) noexcept {
-  auto users = m_UserMap.find(target);
-  if (users != m_UserMap.end()) users->second.erase(user);
+  ObjectEntry* entry = m_Index.find(target);
+  if (entry != nullptr && entry->users != nullptr) entry->users->erase(user);
 }
 
 void ObjectModel::forgetAsUser(const Object& object) noexcept {
@@ -331,8 +373,7 @@ OID ObjectModel::popOwnChild(Object& object) noexcept {
     while (!value.empty()) {
       const OID child = value.at(value.size() - 1);
       value.eraseAt(value.size() - 1);
-      auto entry = m_ParentMap.find(child);
-      if (entry != m_ParentMap.end() && entry->second == object.getOid()) return child;
+      if (heldParentOid(child) == object.getOid()) return child;
     }
   }
   return NULL_OID;
@@ -341,18 +382,23 @@ OID ObjectModel::popOwnChild(Object& object) noexcept {
 // Takes the object out of every index, and out of the associations of its users, then frees it.
 void ObjectModel::forgetAndDelete(Object& object) noexcept {
   const OID oid = object.getOid();
-  auto users = m_UserMap.find(oid);
-  if (users != m_UserMap.end()) {
-    for (OID user : users->second) {
+  if (const UserList* users = m_Index.find(oid)->users.get()) {
+    users->forEach([&](OID user) {
       if (Object* holder = findHeld(user)) holder->removeAssociation(oid);
-    }
-    m_UserMap.erase(users);
+    });
   }
+  dropEntry(oid);
   forgetAsUser(object);
-  m_ParentMap.erase(oid);
-  m_RootObjects.erase(&object);
-  m_Objects.erase(oid);
   delete &object;
+}
+
+void ObjectModel::dropEntry(OID id) noexcept {
+  ObjectEntry* entry = m_Index.find(id);
+  assert(entry != nullptr && entry->object != nullptr && "only an object of the model is dropped");
+  entry->object = nullptr;
+  entry->parent = NULL_OID;
+  entry->users.reset();
+  --m_ObjectCount;
 }
 
 }  // namespace om

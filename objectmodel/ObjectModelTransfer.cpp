@@ -1,8 +1,9 @@
 // Bulk addition of ownerless object trees and transfer of subtrees between models. Every
 // test is made before the first change, so a refused call leaves both models as they were; and
-// every index node is made before the first change too, so that running out of memory does not
-// leave some objects added and others not.
+// every index entry and user-list room is made before the first change too, so that running out of
+// memory does not leave some objects added and others not.
 #include <cassert>
+#include <map>
 #include <unordered_set>
 
 #include "objectmodel/ObjectModel.h"
@@ -32,20 +33,12 @@ void createRootObjectsSet(const ObjectVec& vec, const OidMap& child2parent, OidS
   }
 }
 
-/// The index entries of objects about to join the model, all made before the first joins.
-struct ObjectModel::Admission {
-  Oid2ObjectMap objects;
-  OidMap parents;
-  Oid2SetMap users;
-  ObjectSet roots;
-};
-
 void ObjectModel::addObjects(const ObjectVec& vec) {
   Oid2ObjectMap index;
   OidSet roots;
   examineAddition(vec, nullptr, index, roots);
-  Admission admission = prepareAdmission(index, roots);
-  admit(admission);
+  UserRoom room = prepareAdmission(index);
+  admit(index, room);
 }
 
 // The other model gives the tree up only once this one holds everything it needs to take it.
@@ -54,9 +47,9 @@ void ObjectModel::takeFrom(ObjectModel& objectModel, OID root) {
   Oid2ObjectMap index;
   OidSet roots;
   examineAddition(tree, &objectModel, index, roots);
-  Admission admission = prepareAdmission(index, roots);
+  UserRoom room = prepareAdmission(index);
   objectModel.removeObjectsImpl(tree);
-  admit(admission);
+  admit(index, room);
 }
 
 void ObjectModel::removeObjects(OID root, ObjectVec& objects) {
@@ -81,10 +74,7 @@ void ObjectModel::removeObjectsImpl(const ObjectVec& objects) noexcept {
   for (Object* object : objects) {
     const OID oid = object->getOid();
     object->setOwner(nullptr);
-    m_Objects.erase(oid);
-    m_ParentMap.erase(oid);
-    m_UserMap.erase(oid);
-    m_RootObjects.erase(object);
+    dropEntry(oid);
     // The objects that stay no longer count the departed ones among their users.
     forgetAsUser(*object);
   }
@@ -124,7 +114,7 @@ void ObjectModel::examineElement(const Object& element, const OidSet& seenIds, O
                                  const ObjectModel* allowedOwner) const {
   const OID id = element.getOid();
   if (id == NULL_OID) throw OMException("Added object cannot have NULL OID");
-  if (m_Objects.count(id) != 0) {
+  if (findHeld(id) != nullptr) {
     throw OMException("Trying to add object with OID that already exists in the object model");
   }
   if (seenIds.count(id) != 0) {
@@ -142,39 +132,46 @@ void ObjectModel::examineElement(const Object& element, const OidSet& seenIds, O
     if (index.count(child) == 0) throw OMException("Undefined child reference within added ");
   }
   for (OID target : element.getAllAssociations()) {
-    if (index.count(target) == 0 && m_Objects.count(target) == 0) {
+    if (index.count(target) == 0 && findHeld(target) == nullptr) {
       throw OMException("Undefined associate reference " + Oid2String(target) +
                         " adding object of class " + element.getClassName());
     }
   }
 }
 
-// Parents come from the compositions, users from the associations; the object index is grown
-// here as well, so that taking the entries in cannot make it grow.
-ObjectModel::Admission ObjectModel::prepareAdmission(const Oid2ObjectMap& index,
-                                                     const OidSet& rootObjects) {
-  Admission admission;
-  admission.objects = index;
+// Every entry the objects need, and the room for them as users, made before the first joins.
+UserRoom ObjectModel::prepareAdmission(const Oid2ObjectMap& index) {
+  std::map<OID, std::size_t> usersPerTarget;
   for (const auto& [id, object] : index) {
-    admission.users.try_emplace(id);
-    for (OID child : object->getAllChildren()) admission.parents.emplace(child, id);
-    for (OID target : object->getAllAssociations()) admission.users[target].insert(id);
+    m_Index.prepare(id);
+    for (const auto& [name, value] : object->getAssociations()) {
+      for (OID target : value) ++usersPerTarget[target];
+    }
   }
-  for (OID root : rootObjects) {
-    admission.parents.emplace(root, NULL_OID);
-    admission.roots.insert(index.at(root));
-  }
-  m_Objects.reserve(m_Objects.size() + index.size());
-  return admission;
+  UserRoom room;
+  for (const auto& [target, users] : usersPerTarget) room.reserve(m_Index, target, users);
+  return room;
 }
 
-void ObjectModel::admit(Admission& admission) noexcept {
-  for (const auto& [id, object] : admission.objects) object->setOwner(this);
-  m_Objects.merge(admission.objects);
-  m_ParentMap.merge(admission.parents);
-  assert(admission.objects.empty() && admission.parents.empty() && "examined as new");
-  mergeUserEntries(admission.users);
-  m_RootObjects.merge(admission.roots);
+// Parents come from the compositions, users from the associations; the examination made sure
+// that every child is one of the objects, and that each has one parent at most.
+void ObjectModel::admit(const Oid2ObjectMap& index, UserRoom& room) noexcept {
+  for (const auto& [id, object] : index) {
+    object->setOwner(this);
+    ObjectEntry& entry = *m_Index.find(id);
+    entry.object = object;
+    entry.parent = NULL_OID;
+  }
+  m_ObjectCount += index.size();
+  room.install();
+  for (const auto& [id, object] : index) {
+    for (const auto& [name, value] : object->getCompositions()) {
+      for (OID child : value) m_Index.find(child)->parent = id;
+    }
+    for (const auto& [name, value] : object->getAssociations()) {
+      for (OID target : value) enterUser(target, id);
+    }
+  }
 }
 
 }  // namespace om

@@ -29,13 +29,34 @@ void CopyNameAndLocation(Named& named, const Named& other) {
   CopyLocation(named, other);
 }
 
+void StoreLocation(om::ObjectModel& OM, OID oid, const LocationNumbers& numbers, const File& file) {
+  const Location& stored = deref<Location>(oid, OM);
+  OM.find(file.getOid());
+  // Only what differs is written: a property written anew costs a value of its own.
+  auto store = [&](std::string_view name, int held, int value) {
+    if (held != value) OM.setProperty(oid, name, om::PropertyValueBase(new PropertyValue(value)));
+  };
+  store(Location::BeginLineProperty, stored.getBeginLine(), numbers.beginLine);
+  store(Location::BeginColumnProperty, stored.getBeginColumn(), numbers.beginColumn);
+  store(Location::LineProperty, stored.getLine(), numbers.line);
+  store(Location::ColumnProperty, stored.getColumn(), numbers.column);
+  store(Location::EndLineProperty, stored.getEndLine(), numbers.endLine);
+  store(Location::EndColumnProperty, stored.getEndColumn(), numbers.endColumn);
+  if (stored.getFileOid() != file.getOid()) {
+    om::AssociationValue value;
+    value.push_back(file.getOid());
+    OM.setAssociation(oid, Location::FileAssociation, value);
+  }
+}
+
 OID UpdateLocation(const OID oid, const Location& loc) {
   // Objects see their model read-only; the model itself is never const (its creator edits it),
   // so writing through the owner is sound.
   om::ObjectModel& OM = const_cast<om::ObjectModel&>(loc.getOwner());
-  Location copy(deref<Location>(oid, OM));
-  CopyLocation(copy, loc);
-  OM.update(copy);
+  const File& file = loc.getFile();
+  const LocationNumbers numbers{loc.getBeginLine(), loc.getBeginColumn(), loc.getLine(),
+                                loc.getColumn(),    loc.getEndLine(),     loc.getEndColumn()};
+  StoreLocation(OM, oid, numbers, file);
   return oid;
 }
 

@@ -12,6 +12,15 @@ void CopyLocation(ozm::Location& locd, const ozm::Location& other);
 
 void CopyNameAndLocation(ozm::Named& named, const ozm::Named& other);
 
+/// The six numbers of a location.
+struct LocationNumbers {
+  int beginLine, beginColumn, line, column, endLine, endColumn;
+};
+
+/// Gives the stored object oid these numbers and `file` (of its model) in place: no copy of it
+/// is made and committed, which every object the parser builds would otherwise cost.
+void StoreLocation(om::ObjectModel& OM, OID oid, const LocationNumbers& numbers, const File& file);
+
 /// Gives the stored object oid the location of loc (in loc's model) and returns oid.
 OID UpdateLocation(const OID oid, const ozm::Location& loc);
 

@@ -10,6 +10,7 @@
 
 #include "objectmodel/AsIs.h"
 #include "objectmodel/ObjectModel.h"
+#include "ozm/LocationCopy.h"
 #include "parser/ErrorList.h"
 #include "parser/LocationOverride.h"
 #include "parser/Types.h"
@@ -129,6 +130,15 @@ class ParserBase : public ErrorList, public LocationOverride {
 
  private:
   std::unique_ptr<Files> m_OwnedFiles;
+
+  /// Where a location lands in the model: its numbers under the override, and its file.
+  struct Placement {
+    ozm::LocationNumbers numbers;
+    const ozm::File& file;
+  };
+  Placement placementOf(const location& beginLoc, const location& endLoc,
+                        const location& loc) const;
+  Placement placementOf(const ozm::Location& other) const;
 
   // Services for the semantic passes: types of expressions, the built-in modelling events, the
   // triggers of a model and the algebra of event-instance lists. Equality of event instances is

@@ -8,16 +8,12 @@
 #include "objectmodel/OMException.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/BuiltinContent.h"
+#include "ozm/LocationCopy.h"
 #include "parser/ParserBase.h"
 
 namespace language {
 
 namespace {
-
-/// The six numbers of a model location, as the override turns them.
-struct LocationNumbers {
-  location::counter_type beginLine, beginColumn, line, column, endLine, endColumn;
-};
 
 /// A model object holds its numbers as int: one beyond that range keeps the nearest it can hold.
 int saturated(location::counter_type number) {
@@ -25,13 +21,13 @@ int saturated(location::counter_type number) {
       number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void store(ozm::Location& locd, const LocationNumbers& numbers, const ozm::File& file) {
-  locd.setBeginLine(saturated(numbers.beginLine));
-  locd.setBeginColumn(saturated(numbers.beginColumn));
-  locd.setLine(saturated(numbers.line));
-  locd.setColumn(saturated(numbers.column));
-  locd.setEndLine(saturated(numbers.endLine));
-  locd.setEndColumn(saturated(numbers.endColumn));
+void store(ozm::Location& locd, const ozm::LocationNumbers& numbers, const ozm::File& file) {
+  locd.setBeginLine(numbers.beginLine);
+  locd.setBeginColumn(numbers.beginColumn);
+  locd.setLine(numbers.line);
+  locd.setColumn(numbers.column);
+  locd.setEndLine(numbers.endLine);
+  locd.setEndColumn(numbers.endColumn);
   locd.setFile(file);
 }
 
@@ -73,18 +69,36 @@ Name ParserBase::copyName(const ozm::Named& named) {
   return Name(named.getName(), getLocation(named));
 }
 
-void ParserBase::setLocation(ozm::Location& locd, const location& beginLoc, const location& endLoc,
-                             const location& loc) const {
+ParserBase::Placement ParserBase::placementOf(const location& beginLoc, const location& endLoc,
+                                              const location& loc) const {
   assert(loc.begin.filename && "parser locations always name their text");
   const std::string& parsed = *loc.begin.filename;
   const bool shifted = overrideInForce(parsed);
   auto lineOf = [&](location::counter_type line) {
-    return shifted ? lineUnderOverride(line) : line;
+    return saturated(shifted ? lineUnderOverride(line) : line);
   };
-  const LocationNumbers numbers{lineOf(beginLoc.begin.line), beginLoc.begin.column,
-                                lineOf(loc.begin.line),      loc.begin.column,
-                                lineOf(endLoc.end.line),     endLoc.end.column};
-  store(locd, numbers, GetFile(shifted ? m_LocationFile : parsed));
+  const ozm::LocationNumbers numbers{lineOf(beginLoc.begin.line), saturated(beginLoc.begin.column),
+                                     lineOf(loc.begin.line),      saturated(loc.begin.column),
+                                     lineOf(endLoc.end.line),     saturated(endLoc.end.column)};
+  return {numbers, GetFile(shifted ? m_LocationFile : parsed)};
+}
+
+ParserBase::Placement ParserBase::placementOf(const ozm::Location& other) const {
+  const std::string& otherFile = other.getFile().getName();
+  const bool shifted = overrideInForce(otherFile);
+  auto lineOf = [&](location::counter_type line) {
+    return saturated(shifted ? lineUnderOverride(line) : line);
+  };
+  const ozm::LocationNumbers numbers{lineOf(other.getBeginLine()), other.getBeginColumn(),
+                                     lineOf(other.getLine()),      other.getColumn(),
+                                     lineOf(other.getEndLine()),   other.getEndColumn()};
+  return {numbers, GetFile(shifted ? m_LocationFile : otherFile)};
+}
+
+void ParserBase::setLocation(ozm::Location& locd, const location& beginLoc, const location& endLoc,
+                             const location& loc) const {
+  const Placement placement = placementOf(beginLoc, endLoc, loc);
+  store(locd, placement.numbers, placement.file);
 }
 
 void ParserBase::setLocation(ozm::Location& locd, const location& loc) const {
@@ -92,15 +106,8 @@ void ParserBase::setLocation(ozm::Location& locd, const location& loc) const {
 }
 
 void ParserBase::setLocation(ozm::Location& locd, const ozm::Location& other) const {
-  const std::string& otherFile = other.getFile().getName();
-  const bool shifted = overrideInForce(otherFile);
-  auto lineOf = [&](location::counter_type line) {
-    return shifted ? lineUnderOverride(line) : line;
-  };
-  const LocationNumbers numbers{lineOf(other.getBeginLine()), other.getBeginColumn(),
-                                lineOf(other.getLine()),      other.getColumn(),
-                                lineOf(other.getEndLine()),   other.getEndColumn()};
-  store(locd, numbers, GetFile(shifted ? m_LocationFile : otherFile));
+  const Placement placement = placementOf(other);
+  store(locd, placement.numbers, placement.file);
 }
 
 void ParserBase::setNameAndLocation(ozm::Named& named, const std::string& name,
@@ -116,30 +123,29 @@ void ParserBase::setNameAndLocation(ozm::Named& named, const Name& name) const {
 
 OID ParserBase::updateLocation(const ozm::Location& locd, const location& beginLoc,
                                const location& endLoc, const location& loc) {
-  std::unique_ptr<ozm::Location> copy(static_cast<ozm::Location*>(locd.clone()));
-  setLocation(*copy, beginLoc, endLoc, loc);
-  m_OM.update(*copy);
-  return copy->getOid();
+  return updateLocation(locd.getOid(), beginLoc, endLoc, loc);
 }
 
 OID ParserBase::updateLocation(const ozm::Location& locd, const location& loc) {
-  return updateLocation(locd, loc, loc, loc);
+  return updateLocation(locd.getOid(), loc, loc, loc);
 }
 
 OID ParserBase::updateLocation(OID oid, const location& beginLoc, const location& endLoc,
                                const location& loc) {
-  return updateLocation(deref<ozm::Location>(oid), beginLoc, endLoc, loc);
+  deref<ozm::Location>(oid);
+  const Placement placement = placementOf(beginLoc, endLoc, loc);
+  ozm::StoreLocation(m_OM, oid, placement.numbers, placement.file);
+  return oid;
 }
 
 OID ParserBase::updateLocation(OID oid, const location& loc) {
-  return updateLocation(deref<ozm::Location>(oid), loc, loc, loc);
+  return updateLocation(oid, loc, loc, loc);
 }
 
 OID ParserBase::updateLocation(const ozm::Location& locd, const ozm::Location& other) {
-  std::unique_ptr<ozm::Location> copy(static_cast<ozm::Location*>(locd.clone()));
-  setLocation(*copy, other);
-  m_OM.update(*copy);
-  return copy->getOid();
+  const Placement placement = placementOf(other);
+  ozm::StoreLocation(m_OM, locd.getOid(), placement.numbers, placement.file);
+  return locd.getOid();
 }
 
 OID ParserBase::updateLocation(OID oid, OID other) {

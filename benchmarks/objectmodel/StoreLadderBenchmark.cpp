@@ -1,8 +1,8 @@
 // Cost and allocations per operation of the object store over metamodel objects, for stores of
 // 10^3 to 10^5 objects: createRecursive, find, the copy-then-update round trip (also at the
-// bottom of a deep nest) and destroyRecursive. Every composition stays small, so a cost per
-// operation that grows with the store points at a whole-store term, and the allocations show what
-// each operation costs the heap.
+// bottom of a deep nest) and destroyRecursive (also of a user of a target that all share). Every
+// composition stays small, so a cost per operation that grows with the store points at a
+// whole-store term, and the allocations show what each operation costs the heap.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -168,6 +168,39 @@ void BM_StoreDestroyRecursive(benchmark::State& state) {
       [](OID) {});
 }
 
+// Destroying a statement that, like every located object of a parsed model, names the model's
+// one file: the file's users are the whole store, and one of them leaves from anywhere in it.
+void BM_StoreDestroyUserOfSharedTarget(benchmark::State& state) {
+  StatementStore store(state.range(0));
+  const OID file = store.model.createRecursive(ozm::File::ClassName).getOid();
+  om::AssociationValue naming;
+  naming.push_back(file);
+  for (OID leaf : store.leaves) {
+    store.model.setAssociation(leaf, ozm::Location::FileAssociation, naming);
+  }
+  std::vector<OID> users = store.leaves;
+  Spread spread;
+  auto newUser = [&] {
+    const OID leaf = store.attachNewLeaf(store.buckets[spread.next(store.buckets.size())]);
+    store.model.setAssociation(leaf, ozm::Location::FileAssociation, naming);
+    return leaf;
+  };
+  measureBatches(
+      state,
+      [&] {
+        // An old user leaves and a new one takes its place in the list, as the store stays full.
+        const size_t at = spread.next(users.size());
+        const OID leaving = users[at];
+        users[at] = newUser();
+        return leaving;
+      },
+      [&store](OID leaf) {
+        store.model.destroyRecursive(leaf);
+        return NULL_OID;
+      },
+      [](OID) {});
+}
+
 #define STORE_SIZES Arg(1000)->Arg(10000)->Arg(100000)
 
 BENCHMARK(BM_StoreCreateRecursive)->STORE_SIZES;
@@ -176,5 +209,6 @@ BENCHMARK(BM_StoreUpdatePropertyOfCopy)->STORE_SIZES;
 BENCHMARK(BM_StoreUpdateAddChildToCopy)->STORE_SIZES;
 BENCHMARK(BM_StoreUpdateAddChildAtDepth)->STORE_SIZES;
 BENCHMARK(BM_StoreDestroyRecursive)->STORE_SIZES;
+BENCHMARK(BM_StoreDestroyUserOfSharedTarget)->STORE_SIZES;
 
 }  // namespace

@@ -395,6 +395,56 @@ TEST_F(ModelEdit, AssociationsMaintainTheUserIndex) {
   EXPECT_TRUE(model.getUserOids(target).empty());
 }
 
+om::AssociationValue holding(std::initializer_list<OID> ids) {
+  om::AssociationValue value;
+  for (OID id : ids) value.push_back(id);
+  return value;
+}
+
+// A target stays a user's while any association of it still holds the target.
+TEST_F(ModelEdit, SettingAnAssociationInPlaceMaintainsTheUserIndex) {
+  const OID box = create(Box::ClassName);
+  const OID kept = create(Leaf::ClassName);
+  const OID dropped = create(Leaf::ClassName);
+  model.setAssociation(box, Box::OthersAssociation, holding({kept, dropped}));
+  model.setAssociation(box, Box::LinkAssociation, holding({kept}));
+  EXPECT_EQ(model.find(box).getAssociation(Box::OthersAssociation).asOidVec(),
+            (OidVec{kept, dropped}));
+  EXPECT_EQ(model.getUserOids(dropped), (OidSet{box}));
+
+  model.setAssociation(box, Box::OthersAssociation, holding({}));
+  EXPECT_EQ(model.getUserOids(kept), (OidSet{box}));
+  EXPECT_TRUE(model.getUserOids(dropped).empty());
+  model.setAssociation(box, Box::LinkAssociation, holding({}));
+  EXPECT_TRUE(model.getUserOids(kept).empty());
+}
+
+TEST_F(ModelEdit, SettingAPropertyInPlaceWritesTheStoredObject) {
+  const OID id = create(fx::SubLeaf::ClassName);
+  model.setProperty(id, fx::SubLeaf::WeightProperty,
+                    om::PropertyValueBase(new ozm::PropertyValue(7)));
+  EXPECT_EQ(om::AsType<fx::SubLeaf>(model.find(id)).getWeight(), 7);
+}
+
+TEST_F(ModelEdit, RefusedInPlaceSetsLeaveTheModelUnchanged) {
+  const OID box = create(Box::ClassName);
+  const OID leaf = create(Leaf::ClassName);
+  model.setAssociation(box, Box::LinkAssociation, holding({leaf}));
+  const fx::Snapshot before(model);
+  const om::PropertyValueBase number(new ozm::PropertyValue(3));
+  EXPECT_OM_THROW(model.setAssociation(424242424, Box::LinkAssociation, holding({})),
+                  "findRef: Object with id 424242424 not found");
+  EXPECT_OM_THROW(model.setAssociation(box, "Nothing", holding({})),
+                  "Association \"Nothing\" not found");
+  EXPECT_OM_THROW(model.setAssociation(box, Box::LinkAssociation, holding({leaf, box})),
+                  "Too many elements in association");
+  EXPECT_OM_THROW(model.setProperty(424242424, Leaf::NameProperty, number),
+                  "findRef: Object with id 424242424 not found");
+  EXPECT_OM_THROW(model.setProperty(leaf, "Nothing", number), "Property \"Nothing\" not found");
+  EXPECT_OM_THROW(model.setProperty(leaf, Leaf::NameProperty, number), "Incorrect property type");
+  EXPECT_TRUE(fx::Snapshot(model) == before);
+}
+
 TEST_F(ModelEdit, DestroyRefusesToEmptyARequiredComposition) {
   const OID box = create(Box::ClassName);
   const OID lid = model.find(box).getComposition("Lid").get();

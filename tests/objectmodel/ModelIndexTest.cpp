@@ -1,0 +1,135 @@
+// The store's index by identity: identities far apart, below the first or above the last, and a
+// target whose users come and go in any order, answer as an ordered map and set would.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <random>
+
+#include "tests/objectmodel/Fixture.h"
+#include "tests/objectmodel/OmExpect.h"
+
+namespace {
+
+using fx::Box;
+using fx::Leaf;
+
+om::AssociationValue holding(std::initializer_list<OID> ids) {
+  om::AssociationValue value;
+  for (OID id : ids) value.push_back(id);
+  return value;
+}
+
+// Pages of identities are made as identities arrive: before the first, far beyond the last,
+// negative, at the ends of the range of identities. Each is found and has its own entry.
+TEST(ModelIndex, IdentitiesFarApartEachHaveTheirEntry) {
+  fx::Factory factory;
+  om::ObjectModel model(factory);
+  const OID counted = model.createRecursive(Leaf::ClassName).getOid();
+  const OidVec stray{counted + 1'000'000, counted + 129, LONG_MAX, -1,
+                     LONG_MIN + 1,        5'000'000'000L};
+  for (OID id : stray) {
+    auto leaf = std::make_unique<Leaf>();
+    leaf->setOid(id);
+    model.addObjects({leaf.get()});
+    leaf.release();
+  }
+  auto box = std::make_unique<Box>();
+  const OID boxId = box->getOid();
+  auto lid = std::make_unique<Leaf>();
+  lid->setOid(-200);
+  box->getCompositionRef(Box::LidComposition).push_back(lid->getOid());
+  box->getAssociationRef(Box::OthersAssociation).push_back(LONG_MAX);
+  box->getAssociationRef(Box::OthersAssociation).push_back(-1);
+  model.addObjects({box.get(), lid.get()});
+  box.release();
+  lid.release();
+
+  OidSet roots(stray.begin(), stray.end());
+  roots.insert({counted, boxId});
+  EXPECT_EQ(model.getRootOids(), roots);
+  EXPECT_EQ(model.getRootObjectsVec().size(), roots.size());
+  EXPECT_EQ(model.getParentOid(-200), boxId);
+  EXPECT_EQ(model.getUserOids(LONG_MAX), (OidSet{boxId}));
+  EXPECT_EQ(model.getUserOids(-1), (OidSet{boxId}));
+  EXPECT_TRUE(model.getUserOids(counted + 129).empty());
+  for (OID absent : {counted + 2, LONG_MAX - 1, OID{-2}, OID{-199}, OID{LONG_MIN + 2}}) {
+    EXPECT_EQ(model.tryFind(absent), nullptr) << absent;
+  }
+
+  model.destroyRecursive(-1);
+  EXPECT_EQ(model.find(boxId).getAssociation(Box::OthersAssociation).asOidVec(),
+            (OidVec{LONG_MAX}));
+  EXPECT_OM_THROW(model.getUserOids(-1), "getUserOids: Object with id -1 not found");
+  model.clear();
+  EXPECT_TRUE(model.getRootOids().empty());
+  EXPECT_EQ(model.tryFind(LONG_MAX), nullptr);
+}
+
+// Users join and leave one popular target in a shuffled order, over many sweeps of the marks
+// that leaving sets; the answers follow a plain set throughout.
+TEST(ModelIndex, UsersOfOneTargetFollowEveryJoinAndLeave) {
+  fx::Factory factory;
+  om::ObjectModel model(factory);
+  const OID target = model.createRecursive(Leaf::ClassName).getOid();
+  OidVec boxes;
+  for (int i = 0; i < 300; ++i) boxes.push_back(model.createRecursive(Box::ClassName).getOid());
+
+  std::mt19937 random(7);
+  OidSet expected;
+  for (int step = 0; step < 3000; ++step) {
+    const OID box = boxes[random() % boxes.size()];
+    const bool join = random() % 3 != 0;
+    model.setAssociation(box, Box::LinkAssociation, join ? holding({target}) : holding({}));
+    if (join) {
+      expected.insert(box);
+    } else {
+      expected.erase(box);
+    }
+    if (step % 97 == 0) {
+      ASSERT_EQ(model.getUserOids(target), expected) << "step " << step;
+    }
+  }
+  EXPECT_EQ(model.getUserOids(target), expected);
+  EXPECT_EQ(model.getUsers(target).size(), expected.size());
+
+  // Destroying the target takes it out of every user that is left.
+  model.destroyRecursive(target);
+  for (OID box : boxes)
+    EXPECT_TRUE(model.find(box).getAssociation(Box::LinkAssociation).size() == 0);
+}
+
+// An identity named by an association but not held keeps its entry in the user index once
+// named, even once no user is left.
+TEST(ModelIndex, ANamedIdentityThatIsNotHeldKeepsItsEntry) {
+  fx::Factory factory;
+  om::ObjectModel model(factory);
+  const OID box = model.createRecursive(Box::ClassName).getOid();
+  const OID elsewhere = 777'777'777;
+  EXPECT_OM_THROW(model.getUserOids(elsewhere), "getUserOids: Object with id 777777777 not found");
+  model.setAssociation(box, Box::LinkAssociation, holding({elsewhere}));
+  EXPECT_EQ(model.getUserOids(elsewhere), (OidSet{box}));
+  model.setAssociation(box, Box::LinkAssociation, holding({}));
+  EXPECT_TRUE(model.getUserOids(elsewhere).empty());
+  EXPECT_EQ(model.tryFind(elsewhere), nullptr);
+}
+
+TEST(ModelIndex, ModelsCompareEntryByEntry) {
+  fx::Factory factory;
+  om::ObjectModel one(factory);
+  om::ObjectModel two(factory);
+  const OID box = one.createRecursive(Box::ClassName).getOid();
+  std::vector<om::Object*> copies;
+  for (OID id : one.getTreeOids(box)) copies.push_back(one.find(id).clone());
+  for (om::Object* copy : copies) copy->setOwner(nullptr);
+  two.addObjects(copies);
+  EXPECT_TRUE(one == two);
+  one.setAssociation(box, Box::LinkAssociation, holding({box + 1000}));
+  EXPECT_FALSE(one == two);
+  EXPECT_FALSE(two == one);
+  one.setAssociation(box, Box::LinkAssociation, holding({}));
+  // The named identity keeps an (empty) entry in the user index that the other has not.
+  EXPECT_FALSE(one == two);
+}
+
+}  // namespace
