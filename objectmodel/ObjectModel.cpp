@@ -133,18 +133,15 @@ const Object* ObjectModel::tryGetParentOfType(OID id, std::string_view className
 
 OidSet ObjectModel::getUserOids(OID id) const {
   const ObjectEntry* entry = m_Index.find(id);
-  if (entry == nullptr || entry->users == nullptr) {
-    if (entry == nullptr || entry->object == nullptr) {
-      throw OMException(notFound("getUserOids: Object with id ", id));
-    }
-    return {};
+  if (entry == nullptr || !listed(*entry)) {
+    throw OMException(notFound("getUserOids: Object with id ", id));
   }
-  return entry->users->asOidSet();
+  return usersOf(*entry);
 }
 
 ConstObjectSet ObjectModel::getUsers(OID id) const {
   const ObjectEntry* entry = m_Index.find(id);
-  if (entry == nullptr || (entry->object == nullptr && entry->users == nullptr)) {
+  if (entry == nullptr || !listed(*entry)) {
     throw OMException(notFound("getUsers: Object with id ", id));
   }
   ConstObjectSet users;

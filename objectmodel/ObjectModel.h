@@ -120,7 +120,7 @@ class ObjectModel {
   UserRoom userRoomFor(const OidVec& dropped, const OidVec& added);
   void enterUserChange(OID user, const OidVec& dropped, const OidVec& added,
                        UserRoom& room) noexcept;
-  /// `target` counts `user` among its users; requires the room prepareUsers made.
+  /// `target` counts `user` among its users; requires the room a UserRoom made.
   void enterUser(OID target, OID user) noexcept;
   /// `target` no longer counts `user` among its users.
   void dropUser(OID target, OID user) noexcept;

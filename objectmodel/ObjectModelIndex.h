@@ -26,9 +26,7 @@ class UserList {
   /// Requires the room that reserveMore makes.
   void insert(OID user) noexcept;
   void erase(OID user) noexcept;
-  bool empty() const noexcept { return m_Refs.size() == m_Dropped; }
   OidSet asOidSet() const;
-  bool operator==(const UserList& other) const { return asOidSet() == other.asOidSet(); }
 
   template <class Visit>
   void forEach(Visit visit) const {
