@@ -63,9 +63,9 @@ void StateVector::declareInInnermost(OID oid, SharedValue value) {
   innermost->declared.insert(at, oid);
 }
 
-const StateVector::Slot* StateVector::innermostSlotOf(OID oid) const {
-  const auto* entry = values.floor({oid, frameCount()});
-  return entry != nullptr && entry->first.first == oid ? &entry->first : nullptr;
+const StateVector::Values::Entry* StateVector::innermostEntryOf(OID oid) const {
+  const Values::Entry* entry = values.floor({oid, frameCount()});
+  return entry != nullptr && entry->first.first == oid ? entry : nullptr;
 }
 
 std::vector<std::string>& StateVector::ownQueue() {
@@ -77,8 +77,8 @@ std::vector<std::string>& StateVector::ownQueue() {
 }
 
 const StateVariableValue* StateVector::getValue(OID oid) const {
-  const Slot* slot = innermostSlotOf(oid);
-  return slot != nullptr ? values.find(*slot)->get() : nullptr;
+  const Values::Entry* entry = innermostEntryOf(oid);
+  return entry != nullptr ? entry->second.get() : nullptr;
 }
 
 bool StateVector::hasValue(OID oid) const {
@@ -86,7 +86,11 @@ bool StateVector::hasValue(OID oid) const {
 }
 
 void StateVector::setValue(OID oid, UniqueValue value) {
-  if (const Slot* slot = innermostSlotOf(oid)) values.assign(*slot, std::move(value));
+  if (const Values::Entry* entry = innermostEntryOf(oid)) {
+    // The key is copied out first: assigning may release the node that holds it.
+    const Slot slot = entry->first;
+    values.assign(slot, std::move(value));
+  }
 }
 
 namespace {
@@ -340,9 +344,8 @@ void appendFrameNumber(const FrameNode* node, StateKey& key) {
 // innermost frame first.
 void StateVector::appendSnapshotKey(StateKey& key) const {
   appendFrameNumber(innermost.get(), key);
-  const FrameNode* node = innermost.get();
-  if (node != nullptr && node->declared.empty()) node = node->nearestWithVariables;
-  for (; node != nullptr; node = node->nearestWithVariables) {
+  for (const FrameNode* node = FrameNode::firstWithVariables(innermost.get()); node != nullptr;
+       node = node->nearestWithVariables) {
     for (OID oid : node->declared) key.add(values.find({oid, node->count})->get());
   }
   appendQueueKey(key);
@@ -359,9 +362,8 @@ VarValPairVec StateVector::ToVarValPairVec() const {
     pairs.emplace_back(getQueueName(), entries);
   }
   const om::ObjectModel& owner = getOwner();
-  const FrameNode* node = innermost.get();
-  if (node != nullptr && node->declared.empty()) node = node->nearestWithVariables;
-  for (; node != nullptr; node = node->nearestWithVariables) {
+  for (const FrameNode* node = FrameNode::firstWithVariables(innermost.get()); node != nullptr;
+       node = node->nearestWithVariables) {
     for (OID oid : node->declared) {
       const auto& decl = om::AsType<ozm::VariableDeclaration>(owner.find(oid));
       const StateVariableValue* value = values.find({oid, node->count})->get();

@@ -39,6 +39,11 @@ struct FrameNode {
   /// The nearest outer frame that declares a variable, so that walks over the variables pass
   /// the many frames that declare none at once; kept alive by `outer`.
   const FrameNode* nearestWithVariables;
+
+  /// The frame itself when it declares a variable, else the nearest outer one that does.
+  static const FrameNode* firstWithVariables(const FrameNode* node) {
+    return node != nullptr && node->declared.empty() ? node->nearestWithVariables : node;
+  }
 };
 
 using VarValPair = std::pair<std::string, std::string>;
@@ -119,8 +124,9 @@ class StateVector {
   using Slot = std::pair<OID, std::size_t>;
   /// The innermost frame's slot of the OID; the frame holds no value yet when `value` is null.
   void declareInInnermost(OID oid, SharedValue value);
-  /// The slot of the innermost frame that holds the OID; null when none does.
-  const Slot* innermostSlotOf(OID oid) const;
+  using Values = PersistentMap<Slot, SharedValue>;
+  /// The slot and value of the innermost frame that holds the OID; null when none does.
+  const Values::Entry* innermostEntryOf(OID oid) const;
   bool isEqualFrame(const FrameNode& mine, const StateVector& other, const FrameNode& theirs) const;
   void appendQueueKey(class StateKey& key) const;
   /// Innermost first.
@@ -131,7 +137,7 @@ class StateVector {
   std::shared_ptr<FrameNode> innermost;
   /// Every open frame's variables: a lookup finds the innermost frame that holds a variable
   /// without walking the frames inside it.
-  PersistentMap<Slot, SharedValue> values;
+  Values values;
   /// Null while nothing was queued.
   std::shared_ptr<std::vector<std::string>> eventQueue;
 };
