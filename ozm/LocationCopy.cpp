@@ -6,22 +6,28 @@
 
 namespace ozm {
 
+LocationNumbers NumbersOf(const Location& loc) {
+  return {loc.getBeginLine(), loc.getBeginColumn(), loc.getLine(),
+          loc.getColumn(),    loc.getEndLine(),     loc.getEndColumn()};
+}
+
+void SetLocation(Location& locd, const LocationNumbers& numbers, const File& file) {
+  locd.setBeginLine(numbers.beginLine);
+  locd.setBeginColumn(numbers.beginColumn);
+  locd.setLine(numbers.line);
+  locd.setColumn(numbers.column);
+  locd.setEndLine(numbers.endLine);
+  locd.setEndColumn(numbers.endColumn);
+  locd.setFile(file);
+}
+
 void CopyLocation(Location& locd, const Location& other) {
-  locd.setBeginColumn(other.getBeginColumn());
-  locd.setBeginLine(other.getBeginLine());
-  locd.setEndColumn(other.getEndColumn());
-  locd.setEndLine(other.getEndLine());
-  locd.setColumn(other.getColumn());
-  locd.setLine(other.getLine());
   const File& file = other.getFile();
   // Within one model the source's file is the one; from another model it is found by name, so
   // that a location taken from an imported file's model lands on this model's file. (A search by
   // name within one model would make every copy cost the number of files.)
-  if (&file.getOwner() == &locd.getOwner()) {
-    locd.setFile(file);
-  } else {
-    locd.setFile(GetFile(locd.getOwner(), file.getName()));
-  }
+  const bool sameModel = &file.getOwner() == &locd.getOwner();
+  SetLocation(locd, NumbersOf(other), sameModel ? file : GetFile(locd.getOwner(), file.getName()));
 }
 
 void CopyNameAndLocation(Named& named, const Named& other) {
@@ -29,8 +35,9 @@ void CopyNameAndLocation(Named& named, const Named& other) {
   CopyLocation(named, other);
 }
 
-void StoreLocation(om::ObjectModel& OM, OID oid, const LocationNumbers& numbers, const File& file) {
-  const Location& stored = deref<Location>(oid, OM);
+void StoreLocation(om::ObjectModel& OM, const Location& stored, const LocationNumbers& numbers,
+                   const File& file) {
+  const OID oid = stored.getOid();
   OM.find(file.getOid());
   // Only what differs is written: a property written anew costs a value of its own.
   auto store = [&](std::string_view name, int held, int value) {
@@ -53,10 +60,7 @@ OID UpdateLocation(const OID oid, const Location& loc) {
   // Objects see their model read-only; the model itself is never const (its creator edits it),
   // so writing through the owner is sound.
   om::ObjectModel& OM = const_cast<om::ObjectModel&>(loc.getOwner());
-  const File& file = loc.getFile();
-  const LocationNumbers numbers{loc.getBeginLine(), loc.getBeginColumn(), loc.getLine(),
-                                loc.getColumn(),    loc.getEndLine(),     loc.getEndColumn()};
-  StoreLocation(OM, oid, numbers, file);
+  StoreLocation(OM, deref<Location>(oid, OM), NumbersOf(loc), loc.getFile());
   return oid;
 }
 

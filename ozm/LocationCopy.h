@@ -17,9 +17,15 @@ struct LocationNumbers {
   int beginLine, beginColumn, line, column, endLine, endColumn;
 };
 
-/// Gives the stored object oid these numbers and `file` (of its model) in place: no copy of it
-/// is made and committed, which every object the parser builds would otherwise cost.
-void StoreLocation(om::ObjectModel& OM, OID oid, const LocationNumbers& numbers, const File& file);
+LocationNumbers NumbersOf(const Location& loc);
+
+/// Gives an object that is not stored yet these numbers and `file`.
+void SetLocation(Location& locd, const LocationNumbers& numbers, const File& file);
+
+/// Gives `stored`, an object of OM, these numbers and `file` (of OM) in place: no copy of it is
+/// made and committed, which every object the parser builds would otherwise cost.
+void StoreLocation(om::ObjectModel& OM, const Location& stored, const LocationNumbers& numbers,
+                   const File& file);
 
 /// Gives the stored object oid the location of loc (in loc's model) and returns oid.
 OID UpdateLocation(const OID oid, const ozm::Location& loc);

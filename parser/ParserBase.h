@@ -139,6 +139,11 @@ class ParserBase : public ErrorList, public LocationOverride {
   Placement placementOf(const location& beginLoc, const location& endLoc,
                         const location& loc) const;
   Placement placementOf(const ozm::Location& other) const;
+  /// The six numbers as a text gives them, before the override and the model's int range.
+  struct SourceNumbers {
+    location::counter_type beginLine, beginColumn, line, column, endLine, endColumn;
+  };
+  Placement placementIn(const std::string& file, const SourceNumbers& source) const;
 
   // Services for the semantic passes: types of expressions, the built-in modelling events, the
   // triggers of a model and the algebra of event-instance lists. Equality of event instances is

@@ -21,16 +21,6 @@ int saturated(location::counter_type number) {
       number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void store(ozm::Location& locd, const ozm::LocationNumbers& numbers, const ozm::File& file) {
-  locd.setBeginLine(numbers.beginLine);
-  locd.setBeginColumn(numbers.beginColumn);
-  locd.setLine(numbers.line);
-  locd.setColumn(numbers.column);
-  locd.setEndLine(numbers.endLine);
-  locd.setEndColumn(numbers.endColumn);
-  locd.setFile(file);
-}
-
 }  // namespace
 
 void ParserBase::addFile(const std::string& fileName) {
@@ -69,36 +59,36 @@ Name ParserBase::copyName(const ozm::Named& named) {
   return Name(named.getName(), getLocation(named));
 }
 
+ParserBase::Placement ParserBase::placementIn(const std::string& file,
+                                              const SourceNumbers& source) const {
+  const bool shifted = overrideInForce(file);
+  auto lineOf = [&](location::counter_type line) {
+    return saturated(shifted ? lineUnderOverride(line) : line);
+  };
+  const ozm::LocationNumbers numbers{lineOf(source.beginLine), saturated(source.beginColumn),
+                                     lineOf(source.line),      saturated(source.column),
+                                     lineOf(source.endLine),   saturated(source.endColumn)};
+  return {numbers, GetFile(shifted ? m_LocationFile : file)};
+}
+
 ParserBase::Placement ParserBase::placementOf(const location& beginLoc, const location& endLoc,
                                               const location& loc) const {
   assert(loc.begin.filename && "parser locations always name their text");
-  const std::string& parsed = *loc.begin.filename;
-  const bool shifted = overrideInForce(parsed);
-  auto lineOf = [&](location::counter_type line) {
-    return saturated(shifted ? lineUnderOverride(line) : line);
-  };
-  const ozm::LocationNumbers numbers{lineOf(beginLoc.begin.line), saturated(beginLoc.begin.column),
-                                     lineOf(loc.begin.line),      saturated(loc.begin.column),
-                                     lineOf(endLoc.end.line),     saturated(endLoc.end.column)};
-  return {numbers, GetFile(shifted ? m_LocationFile : parsed)};
+  return placementIn(*loc.begin.filename,
+                     {beginLoc.begin.line, beginLoc.begin.column, loc.begin.line, loc.begin.column,
+                      endLoc.end.line, endLoc.end.column});
 }
 
 ParserBase::Placement ParserBase::placementOf(const ozm::Location& other) const {
-  const std::string& otherFile = other.getFile().getName();
-  const bool shifted = overrideInForce(otherFile);
-  auto lineOf = [&](location::counter_type line) {
-    return saturated(shifted ? lineUnderOverride(line) : line);
-  };
-  const ozm::LocationNumbers numbers{lineOf(other.getBeginLine()), other.getBeginColumn(),
-                                     lineOf(other.getLine()),      other.getColumn(),
-                                     lineOf(other.getEndLine()),   other.getEndColumn()};
-  return {numbers, GetFile(shifted ? m_LocationFile : otherFile)};
+  return placementIn(other.getFile().getName(),
+                     {other.getBeginLine(), other.getBeginColumn(), other.getLine(),
+                      other.getColumn(), other.getEndLine(), other.getEndColumn()});
 }
 
 void ParserBase::setLocation(ozm::Location& locd, const location& beginLoc, const location& endLoc,
                              const location& loc) const {
   const Placement placement = placementOf(beginLoc, endLoc, loc);
-  store(locd, placement.numbers, placement.file);
+  ozm::SetLocation(locd, placement.numbers, placement.file);
 }
 
 void ParserBase::setLocation(ozm::Location& locd, const location& loc) const {
@@ -107,7 +97,7 @@ void ParserBase::setLocation(ozm::Location& locd, const location& loc) const {
 
 void ParserBase::setLocation(ozm::Location& locd, const ozm::Location& other) const {
   const Placement placement = placementOf(other);
-  store(locd, placement.numbers, placement.file);
+  ozm::SetLocation(locd, placement.numbers, placement.file);
 }
 
 void ParserBase::setNameAndLocation(ozm::Named& named, const std::string& name,
@@ -132,9 +122,9 @@ OID ParserBase::updateLocation(const ozm::Location& locd, const location& loc) {
 
 OID ParserBase::updateLocation(OID oid, const location& beginLoc, const location& endLoc,
                                const location& loc) {
-  deref<ozm::Location>(oid);
+  const auto& stored = deref<ozm::Location>(oid);
   const Placement placement = placementOf(beginLoc, endLoc, loc);
-  ozm::StoreLocation(m_OM, oid, placement.numbers, placement.file);
+  ozm::StoreLocation(m_OM, stored, placement.numbers, placement.file);
   return oid;
 }
 
@@ -144,7 +134,7 @@ OID ParserBase::updateLocation(OID oid, const location& loc) {
 
 OID ParserBase::updateLocation(const ozm::Location& locd, const ozm::Location& other) {
   const Placement placement = placementOf(other);
-  ozm::StoreLocation(m_OM, locd.getOid(), placement.numbers, placement.file);
+  ozm::StoreLocation(m_OM, deref<ozm::Location>(locd.getOid()), placement.numbers, placement.file);
   return locd.getOid();
 }
 
