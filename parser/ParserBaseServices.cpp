@@ -9,6 +9,7 @@
 #include "ozm/EventInstanceBuilders.h"
 #include "ozm/Visit.g.h"
 #include "parser/ParserBase.h"
+#include "parser/Triggers.h"
 
 namespace language {
 
@@ -67,45 +68,6 @@ bool yieldsInteger(ozm::BinaryOperatorKind kind) {
       return false;
   }
   ozm::unreachableKind();
-}
-
-/// Whether an event of the port's interface triggers the component through that port.
-bool triggersThroughPort(ozm::PortDirection port, ozm::EventDirection event) {
-  return (port == ozm::idirProvided && event == ozm::edirIn) ||
-         (port == ozm::idirRequired && event == ozm::edirOut);
-}
-
-void addInterfaceTriggers(om::ObjectModel& om, const ozm::InterfaceDeclaration& intf,
-                          ozm::ConstEventInstanceVec& triggers) {
-  for (const ozm::EventDeclaration* event : intf.getEvents()) {
-    if (event->getDirection() != ozm::edirIn) continue;
-    triggers.push_back(&stored<ozm::EventInstance>(om, ozm::ConstructEventInstance(om, *event)));
-  }
-}
-
-void addPortTriggers(om::ObjectModel& om, const ozm::PortDeclaration& port,
-                     ozm::PortDirection direction, ozm::ConstEventInstanceVec& triggers) {
-  const ozm::InterfaceDeclaration& intf = port.getInterface().getDeclaration();
-  for (const ozm::EventDeclaration* event : intf.getEvents()) {
-    if (!triggersThroughPort(direction, event->getDirection())) continue;
-    const OID instance = ozm::ConstructEventInstance(om, *event, port);
-    triggers.push_back(&stored<ozm::EventInstance>(om, instance));
-  }
-}
-
-void addComponentTriggers(om::ObjectModel& om, const ozm::ComponentDeclaration& component,
-                          ozm::ConstEventInstanceVec& triggers) {
-  for (const ozm::PortDeclaration* port : component.getPorts()) {
-    addPortTriggers(om, *port, port->getDirection(), triggers);
-  }
-  if (!component.hasBehaviour()) return;
-  // An internal port answers the behaviour through its out-events (the "ack" of an
-  // asynchronous port), whatever direction it is declared with.
-  for (const ozm::InternalDeclaration* internal : component.getBehaviour().getInternals()) {
-    // A port of any interface but "ozm.async" is refused by the parser and left unbound.
-    if (!internal->getInterface().hasDeclaration()) continue;
-    addPortTriggers(om, *internal, ozm::idirRequired, triggers);
-  }
 }
 
 }  // namespace
@@ -234,15 +196,11 @@ const ozm::EventDeclaration& ParserBase::getInterfaceEvent(const ozm::InterfaceD
 
 ozm::ConstEventInstanceVec ParserBase::GetAllTriggers(const ozm::ModelDeclaration& model) const {
   ozm::ConstEventInstanceVec triggers;
-  ozm::visit(model, ozm::Overloaded{
-                        [&](const ozm::InterfaceDeclaration& intf) {
-                          addInterfaceTriggers(m_OM, intf, triggers);
-                        },
-                        [&](const ozm::ComponentDeclaration& component) {
-                          addComponentTriggers(m_OM, component, triggers);
-                        },
-                        [](const ozm::ModelDeclaration&) {},
-                    });
+  forEachTrigger(model, [&](const ozm::EventDeclaration& event, const ozm::PortDeclaration* port) {
+    const OID instance = port != nullptr ? ozm::ConstructEventInstance(m_OM, event, *port)
+                                         : ozm::ConstructEventInstance(m_OM, event);
+    triggers.push_back(&stored<ozm::EventInstance>(m_OM, instance));
+  });
   return triggers;
 }
 

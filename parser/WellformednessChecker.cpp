@@ -8,6 +8,7 @@
 
 #include "objectmodel/OMException.h"
 #include "ozm/BuiltinContent.h"
+#include "parser/Triggers.h"
 
 namespace language {
 
@@ -18,43 +19,13 @@ const std::string& errorPrefix() {
 
 namespace {
 
-/// Whether an event of the port's interface triggers the component through that port.
-bool triggersThroughPort(ozm::PortDirection port, ozm::EventDirection event) {
-  return (port == ozm::idirProvided && event == ozm::edirIn) ||
-         (port == ozm::idirRequired && event == ozm::edirOut);
-}
-
-void addPortTriggerKeys(const ozm::PortDeclaration& port, ozm::PortDirection direction,
-                        std::vector<ozm::EventInstanceKey>& keys) {
-  for (const ozm::EventDeclaration* event : port.getInterface().getDeclaration().getEvents()) {
-    if (triggersThroughPort(direction, event->getDirection())) {
-      keys.emplace_back(event->getOid(), true, port.getOid());
-    }
-  }
-}
-
 /// The keys of every event that can trigger the model, sorted. Read off the declarations
 /// rather than made as instances in the model: a key is all that a check asks of a trigger.
 std::vector<ozm::EventInstanceKey> triggerKeysOf(const ozm::ModelDeclaration& model) {
   std::vector<ozm::EventInstanceKey> keys;
-  if (const ozm::InterfaceDeclaration* intf = model.asInterfaceDeclaration()) {
-    for (const ozm::EventDeclaration* event : intf->getEvents()) {
-      if (event->getDirection() == ozm::edirIn) keys.emplace_back(event->getOid(), false, NULL_OID);
-    }
-  } else if (const ozm::ComponentDeclaration* comp = model.asComponentDeclaration()) {
-    for (const ozm::PortDeclaration* port : comp->getPorts()) {
-      addPortTriggerKeys(*port, port->getDirection(), keys);
-    }
-    // An internal port answers the behaviour through its out-events (the "ack" of an
-    // asynchronous port), whatever direction it is declared with; an unbound one has none.
-    if (const ozm::Behaviour* behaviour = comp->tryGetBehaviour()) {
-      for (const ozm::InternalDeclaration* internal : behaviour->getInternals()) {
-        if (internal->getInterface().hasDeclaration()) {
-          addPortTriggerKeys(*internal, ozm::idirRequired, keys);
-        }
-      }
-    }
-  }
+  forEachTrigger(model, [&](const ozm::EventDeclaration& event, const ozm::PortDeclaration* port) {
+    keys.emplace_back(event.getOid(), port != nullptr, port != nullptr ? port->getOid() : NULL_OID);
+  });
   std::sort(keys.begin(), keys.end());
   return keys;
 }
