@@ -16,6 +16,15 @@ bool hasVisibleEvent(const ozm::PortEvent& pe) {
   return pe.event != nullptr && !ozm::IsBuiltin(*pe.event);
 }
 
+/// What a trace entry offers an idle component. Its internal ports are its own business and
+/// their acknowledgements come by themselves, so an entry naming one of their events is read
+/// like a name the component does not know.
+ozm::PortEvent offeredEvent(const ModelInstance& instance, const std::string& entry) {
+  const ozm::PortEvent pe = instance.getPortEvent(entry);
+  if (pe.port != nullptr && pe.port->asInternalDeclaration() != nullptr) return ozm::PortEvent();
+  return pe;
+}
+
 }  // namespace
 
 void ModelState::singleStepActivate(ozm::PortEvent activation_event) {
@@ -143,7 +152,7 @@ void ModelState::enqueueTraceHead(const std::string& next, const ozm::PortEvent&
 
 void ModelState::activateQueuedComponent() {
   const std::string next = isEventTraceEmpty() ? std::string() : traceHead();
-  const ozm::PortEvent pe = instance->getPortEvent(next);
+  const ozm::PortEvent pe = offeredEvent(*instance, next);
   const ozm::PortDeclaration* queuePort = GetQueuePort();
   // A further event of the port whose entry heads the queue joins the queue behind it.
   if (pe.port == queuePort && pe.IsInput()) {
@@ -161,7 +170,7 @@ void ModelState::activateQueuedComponent() {
 
 void ModelState::activatePlainComponent() {
   const std::string next = traceHead();
-  const ozm::PortEvent pe = instance->getPortEvent(next);
+  const ozm::PortEvent pe = offeredEvent(*instance, next);
   const bool providedSide = pe.port == nullptr || pe.port->getDirection() == ozm::idirProvided;
   const bool callIn =
       pe.event != nullptr && pe.event->getDirection() == ozm::edirIn && providedSide;
@@ -185,7 +194,7 @@ void ModelState::activateArmedComponent() {
     return;
   }
   const std::string next = traceHead();
-  const ozm::PortEvent pe = instance->getPortEvent(next);
+  const ozm::PortEvent pe = offeredEvent(*instance, next);
   if (pe.IsInput() && pe.IsCall() && !isAutoActive) {
     // Either the client's call or the acknowledgement may be handled first.
     continuations.push_back(std::make_unique<ModelState>(*this, pe));

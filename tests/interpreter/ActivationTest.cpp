@@ -1,6 +1,6 @@
 // How an idle state starts its next thread: the children of an interface's choice between a
-// call and a silent step, the delivery of delayed out-events, and a component's queue and
-// armed internal ports.
+// call and a silent step, the delivery of delayed out-events, a component's queue and armed
+// internal ports, and the trace entries that name an internal port's events.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "interpreter/Search.h"
 #include "tests/interpreter/SearchFixture.h"
 
 namespace {
@@ -252,6 +253,82 @@ TEST_F(MuteActivationTest, ArmedPortWithoutAcknowledgementIsADeadEndWithoutChild
     EXPECT_TRUE(state->continuations.empty()) << trace.front();
     EXPECT_EQ(state->namedEventTraceIndex, 0u);
     EXPECT_FALSE(state->variables.isQueued());
+  }
+}
+
+// A component that posts its work to itself through an asynchronous port.
+const char* const Posting = R"(
+interface IWork {
+  in void a();
+  out void o();
+  behaviour {
+    bool busy = false;
+    [!busy] on a: busy = true;
+    [busy] on optional: { o; busy = false; }
+  }
+}
+component Poster {
+  provides IWork p;
+  behaviour {
+    requires ozm.async t;
+    on p.a(): t.req();
+    on t.ack(): p.o();
+  }
+}
+)";
+
+const char* const InternalEntries[] = {"t.ack", "t.req", "t.clr"};
+
+class InternalEntryTest : public searchtest::SearchFixture {
+ protected:
+  void SetUp() override { loadResolved(Posting); }
+};
+
+TEST_F(InternalEntryTest, EntryOfAnInternalPortIsNoInputOfAnIdleComponent) {
+  for (const std::string entry : InternalEntries) {
+    // Nothing due: the entry cannot start a thread, nor is it queued.
+    auto idle = rootOf("Poster", {entry});
+    idle->singleStep();
+    EXPECT_TRUE(idle->isDeadEnd) << entry;
+    EXPECT_EQ(idle->GetMessage(), "Component activation by event " + entry + " not possible.");
+    EXPECT_FALSE(idle->variables.isQueued()) << entry;
+
+    // A request due: its acknowledgement is queued once, by itself, and handled; the entry
+    // stays unread.
+    auto armed = rootOf("Poster", {entry});
+    armed->armedInternalPorts.push_back(&port("t"));
+    armed->singleStep();
+    armed->singleStep();
+    EXPECT_EQ(armed->activationEvent, ozm::PortEvent(&port("t"))) << entry;
+    EXPECT_EQ(armed->variables.getEventQueue().size(), 1u) << entry;
+    EXPECT_EQ(armed->namedEventTraceIndex, 0u) << entry;
+  }
+}
+
+TEST_F(InternalEntryTest, TraceEndsAtTheEntryAndPassesWithoutIt) {
+  struct Case {
+    Trace before;  // the events up to the entry
+    Trace after;
+  };
+  const Case cases[] = {
+      {{}, {"p.a", "p.return"}},                          // at the start
+      {{"p.a", "p.return", "p.o"}, {"p.a", "p.return"}},  // after a call
+      {{"p.a", "p.return"}, {"p.o"}},                     // while a request is due
+  };
+  for (const Case& c : cases) {
+    Trace without = c.before;
+    without.insert(without.end(), c.after.begin(), c.after.end());
+    const ModelStates passed = MatchingStates(instanceOf("Poster"), without);
+    EXPECT_TRUE(passed.front()->IsSolution()) << passed.front()->GetMessage();
+    EXPECT_EQ(passed.front()->namedEventTraceIndex, without.size());
+    for (const std::string entry : InternalEntries) {
+      Trace with = c.before;
+      with.push_back(entry);
+      with.insert(with.end(), c.after.begin(), c.after.end());
+      const ModelStates ended = MatchingStates(instanceOf("Poster"), with);
+      EXPECT_TRUE(ended.front()->IsProgramError()) << entry << " after " << c.before.size();
+      EXPECT_EQ(ended.front()->namedEventTraceIndex, c.before.size()) << entry;
+    }
   }
 }
 
