@@ -133,8 +133,13 @@ Elements diagramElements(const MicroTrace& utrace) {
   return elements;
 }
 
+// A statement's own place comes first: its text may hold any word, a variable's name among them.
 std::optional<std::vector<const ozm::Location*>> errorLocations(const MicroStep* lastMainModelStep,
-                                                                const std::string& text) {
+                                                                const std::string& text,
+                                                                const ozm::Location* place) {
+  if (place != nullptr) {
+    return std::vector<const ozm::Location*>{place};
+  }
   if (lastMainModelStep == nullptr) {
     return std::nullopt;
   }

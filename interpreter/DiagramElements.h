@@ -40,8 +40,10 @@ struct DiagramElement {
 /// then every other step but the error steps, in trace order, each with the location it shows.
 std::vector<DiagramElement> diagramElements(const MicroTrace& utrace);
 
-/// The locations that explain an error text: the behaviour of an incomplete model, the armed
-/// guards of a deadlock, a livelock or non-determinism; none (the plain error) otherwise, and
-/// also when the micro trace holds no step of the model itself.
+/// The locations that explain an error text: the statement that raised it (`place`, null when
+/// no known statement did), else the behaviour of an incomplete model, the armed guards of a
+/// deadlock, a livelock or non-determinism; none (the plain error) otherwise, and also when the
+/// micro trace holds no step of the model itself.
 std::optional<std::vector<const ozm::Location*>> errorLocations(const MicroStep* lastMainModelStep,
-                                                                const std::string& text);
+                                                                const std::string& text,
+                                                                const ozm::Location* place);

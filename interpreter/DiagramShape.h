@@ -59,10 +59,12 @@ class DiagramShape {
     return index;
   }
 
-  /// The error element at position `index`, explained by what the message and the last step
-  /// of the main model (null when there is none) point at.
-  void errorElement(const std::string& message, const MicroStep* lastMainModelStep, long index) {
-    const auto locations = errorLocations(lastMainModelStep, message);
+  /// The error element at position `index`, explained by the statement that raised it (null
+  /// when none did), else by what the message and the last step of the main model (null when
+  /// there is none) point at.
+  void errorElement(const std::string& message, const MicroStep* lastMainModelStep,
+                    const ozm::Location* place, long index) {
+    const auto locations = errorLocations(lastMainModelStep, message, place);
     error(message, locations ? Locations(*locations) : Locations(), index);
   }
 

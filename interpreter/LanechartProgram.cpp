@@ -135,7 +135,8 @@ Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, const Trac
   states.reset();
   Drawn drawn{Diagram(utrace, drawing.tt), utrace.isError(), std::nullopt, deadlocked};
   if (drawn.inError) {
-    drawn.diagram.closeWithError(utrace.getErrorMsg(), utrace.MainModelLastStep());
+    drawn.diagram.closeWithError(utrace.getErrorMsg(), utrace.MainModelLastStep(),
+                                 utrace.getErrorPlace());
   } else if (const MicroStep* last = utrace.MainModelLastStep()) {
     drawn.lastMainModelStep = *last;
   }
@@ -197,7 +198,7 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   portStates.clear();
   if (!drawn.inError && deadlockRuleHolds(drawn, instance, namedEventTrace)) {
     const MicroStep* last = drawn.lastMainModelStep ? &*drawn.lastMainModelStep : nullptr;
-    drawn.diagram.closeWithError("deadlock in model " + instance->getName(), last);
+    drawn.diagram.closeWithError("deadlock in model " + instance->getName(), last, nullptr);
   }
   drawn.diagram.writeTo(out);
 }

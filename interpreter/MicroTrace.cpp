@@ -58,6 +58,16 @@ bool MicroTrace::isError() const {
          (!trace.empty() && trace.back().isError());
 }
 
+// An error of the caller, of the deadlock rule or of the compliance check has a text of its own
+// and no place.
+const ozm::Location* MicroTrace::getErrorPlace() const {
+  if (trace.empty() || !trace.back().isError()) {
+    return nullptr;
+  }
+  const MicroStep& error = trace.back();
+  return error.getErrorMsg() == getErrorMsg() ? error.getLocation() : nullptr;
+}
+
 const MicroStep* MicroTrace::MainModelLastStep() const {
   for (auto it = trace.rbegin(); it != trace.rend(); ++it) {
     if (it->isMainModelStep()) {

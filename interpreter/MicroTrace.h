@@ -82,6 +82,9 @@ class MicroTrace {
   const MicroStep* getViolatingStep() const { return violatingStep; }
 
   std::string getErrorMsg() const;
+  /// The statement that raised the error: the place of the last step when that step is the
+  /// error whose text `getErrorMsg` gives; null when no known statement raised it.
+  const ozm::Location* getErrorPlace() const;
   std::string getProtocolViolationErrorMsg() const;
 
   static Steps createUnconstrainedMicroTrace(const StepList& steps);

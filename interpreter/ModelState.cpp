@@ -98,20 +98,20 @@ void ModelState::takeChildIdentity() {
 // check, whose failure still leaves the initialisation on record.
 void ModelState::declareGlobalVariables() {
   const ozm::Behaviour& behaviour = GetModel().getBehaviour();
-  try {
-    for (const ozm::VariableDeclaration* decl : behaviour.getVariables()) {
-      if (!ozm::IsStateVariable(*decl)) continue;
+  for (const ozm::VariableDeclaration* decl : behaviour.getVariables()) {
+    if (!ozm::IsStateVariable(*decl)) continue;
+    try {
       std::unique_ptr<StateVariableValue> value(
           variables.EvaluateExpression(decl->getInitialValue()));
       if (value)
         variables.DeclareStateVariable(*decl, *value);
       else
         variables.DeclareStateVariable(*decl);
+    } catch (const std::out_of_range& e) {
+      trace(ProgramStep::Initialize(variables, activationEvent));
+      programError(std::string("Global variable declaration failed. ") + e.what(), decl);
+      return;
     }
-  } catch (const std::out_of_range& e) {
-    trace(ProgramStep::Initialize(variables, activationEvent));
-    programError(std::string("Global variable declaration failed. ") + e.what());
-    return;
   }
   trace(ProgramStep::Initialize(variables, activationEvent));
 }
@@ -121,11 +121,12 @@ void ModelState::deadend(const std::string& msg) {
   isDeadEnd = true;
 }
 
-void ModelState::programError(const std::string& msg) {
+void ModelState::programError(const std::string& msg, const ozm::Location* place) {
   isDeadEnd = true;
   isProgramError = true;
   message = msg;
-  trace(ProgramStep::Error(msg, variables, activationEvent));
+  trace(place != nullptr ? ProgramStep::Error(msg, *place, variables, activationEvent)
+                         : ProgramStep::Error(msg, variables, activationEvent));
 }
 
 void ModelState::tauLoop() {
@@ -135,12 +136,12 @@ void ModelState::tauLoop() {
   if (instance->isComponent()) programError("livelock in model " + instance->getName());
 }
 
-void ModelState::illegal() {
+void ModelState::illegal(const ozm::Location* place) {
   if (instance->isProvidedPort()) {
     message = "illegal";
     isDeadEnd = true;
   } else {
-    programError("illegal");
+    programError("illegal", place);
   }
 }
 
@@ -180,11 +181,12 @@ void ModelState::trace(std::shared_ptr<ProgramStep> step) {
   programTrace.push(std::move(step));
 }
 
-void ModelState::claimProvidedPort(const ozm::PortDeclaration* pd) {
+void ModelState::claimProvidedPort(const ozm::PortDeclaration* pd, const ozm::Location* place) {
   if (claimedProvidedPort != nullptr && pd != nullptr && *pd != *claimedProvidedPort) {
     programError("Out-events on provides port " + pd->getName() + " not allowed." +
-                 " Only out-events on provides port " + claimedProvidedPort->getName() +
-                 " allowed in current call context.");
+                     " Only out-events on provides port " + claimedProvidedPort->getName() +
+                     " allowed in current call context.",
+                 place);
     return;
   }
   claimedProvidedPort = pd;
@@ -284,8 +286,8 @@ void appendKey(StateKey& key, const std::unique_ptr<StateVariableValue>& value) 
   key.add(value.get());
 }
 void appendKey(StateKey& key, const ModelState::PendingReturn& pending) {
-  key.add(pending.first);
-  key.add(pending.second.get());
+  key.add(pending.call);
+  key.add(pending.value.get());
 }
 void appendKey(StateKey& key, const ModelState::BlockedEventSet& calls) {
   appendEach(key, calls);

@@ -99,8 +99,15 @@ constexpr std::int64_t kMostListedReplies = 1024;
 class ModelState {
  public:
   using BlockedEventSet = std::set<const ozm::EventInstance*, EventInstanceOrder>;
-  using PendingReturn =
-      std::pair<const ozm::EventInstance*, std::shared_ptr<const StateVariableValue>>;
+  /// A reply given to a blocked call and not yet returned.
+  struct PendingReturn {
+    const ozm::EventInstance* call = nullptr;
+    /// Null for a void reply.
+    std::shared_ptr<const StateVariableValue> value;
+    /// The reply statement that gave it, which places an error of its return; null when none
+    /// did. Unkeyed, like the recorded steps that show it.
+    const ozm::Location* reply = nullptr;
+  };
   using Continuations = std::vector<std::unique_ptr<ModelState>>;
 
   // ---- Data (ModelState.cpp) ----
@@ -226,15 +233,17 @@ class ModelState {
   }
 
   void deadend(const std::string& msg);
-  void programError(const std::string& msg);
+  /// `place` is the statement that raised the error, when a known statement did.
+  void programError(const std::string& msg, const ozm::Location* place = nullptr);
   void tauLoop();
-  void illegal();
+  void illegal(const ozm::Location* place = nullptr);
   bool IsIllegal() const;
   /// Turns the dead end that got furthest into the program error that explains it.
   void PromoteToError();
   /// Appends a recorded step; an error right after an error replaces it.
   void trace(std::shared_ptr<ProgramStep> step);
-  void claimProvidedPort(const ozm::PortDeclaration* pd);
+  /// `place` is the statement whose out-event claims the port.
+  void claimProvidedPort(const ozm::PortDeclaration* pd, const ozm::Location* place = nullptr);
   void releaseProvidedPort();
 
   void namedEventConsumed();
@@ -263,8 +272,10 @@ class ModelState {
   /// Blocks the handled call and ends the current thread.
   void block(const ozm::EventInstance& e);
   void release(const ozm::PortDeclaration& port);
-  void setReply(const ozm::PortDeclaration& port);
-  void setReply(const ozm::PortDeclaration& port, const ozm::Expression& val);
+  /// `reply` is the statement that replies.
+  void setReply(const ozm::PortDeclaration& port, const ozm::Location* reply = nullptr);
+  void setReply(const ozm::PortDeclaration& port, const ozm::Expression& val,
+                const ozm::Location* reply = nullptr);
   /// Blocked calls, then calls with a pending return, in queue order.
   std::vector<const ozm::EventInstance*> getBlockedEvents_() const;
   const ozm::EventInstance& getBlockedEvent_(const ozm::PortDeclaration& port) const;

@@ -36,22 +36,23 @@ void ModelState::release(const ozm::PortDeclaration& port) {
   }
 }
 
-void ModelState::setReply(const ozm::PortDeclaration& port) {
+void ModelState::setReply(const ozm::PortDeclaration& port, const ozm::Location* reply) {
   const ozm::EventInstance& call = getBlockedEvent_(port);
-  pendingReturns.emplace_back(&call, nullptr);
+  pendingReturns.push_back({&call, nullptr, reply});
   release(port);
 }
 
-void ModelState::setReply(const ozm::PortDeclaration& port, const ozm::Expression& val) {
+void ModelState::setReply(const ozm::PortDeclaration& port, const ozm::Expression& val,
+                          const ozm::Location* reply) {
   std::shared_ptr<const StateVariableValue> value(variables.EvaluateExpression(val));
   const ozm::EventInstance& call = getBlockedEvent_(port);
-  pendingReturns.emplace_back(&call, std::move(value));
+  pendingReturns.push_back({&call, std::move(value), reply});
   release(port);
 }
 
 std::vector<const ozm::EventInstance*> ModelState::getBlockedEvents_() const {
   std::vector<const ozm::EventInstance*> calls(blockedEvents.begin(), blockedEvents.end());
-  for (const PendingReturn& pending : pendingReturns) calls.push_back(pending.first);
+  for (const PendingReturn& pending : pendingReturns) calls.push_back(pending.call);
   return calls;
 }
 

@@ -133,7 +133,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
   const ozm::EventInstance& ei = st.getExpression().getEvent();
   if (ozm::IsIllegal(st)) {
     recordStatement(st);
-    illegal();
+    illegal(&st);
   } else if (OzmSemantics::IsInternalAction(st)) {
     const ozm::PortEvent pe(ei);
     if (pe.event == nullptr) throw std::runtime_error("PortEvent has no event");
@@ -168,7 +168,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
                      " does not represent remaining event trace head (" + head + ")");
     recordStatement(st);
     trace(ProgramStep::Receive(ei, variables, activationEvent));
-    if (instance->isComponent()) claimProvidedPort(ozm::PortEvent(ei).port);
+    if (instance->isComponent()) claimProvidedPort(ozm::PortEvent(ei).port, &st);
     namedEventConsumed();
     programCounter.PopNextStatement();
   }
@@ -232,7 +232,7 @@ void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) 
   try {
     assignReturnValue(owner, *value);
   } catch (const std::out_of_range& e) {
-    programError(std::string("Illegal value in assignment: ") + e.what());
+    programError(std::string("Illegal value in assignment: ") + e.what(), &owner);
   }
   namedEventConsumed();
   trace(ProgramStep::ValuedReturnAssignment(owner, *value, variables, activationEvent));
@@ -267,18 +267,18 @@ void ModelState::singleStepReplyStatement(const ozm::ReplyStatement& st) {
   const bool toBlocked = port != nullptr && isBlocked(*port);
   if (!toCurrent && !toBlocked) {
     if (port != nullptr)
-      return programError("Reply not allowed: port '" + port->getName() + "' not blocked.");
+      return programError("Reply not allowed: port '" + port->getName() + "' not blocked.", &st);
     if (ae.port != nullptr && ae.port->getDirection() != ozm::idirProvided)
-      return programError("Reply not allowed on requires-port: '" + ae.port->getName() + "'");
+      return programError("Reply not allowed on requires-port: '" + ae.port->getName() + "'", &st);
     if (instance->isInterface() && isBuiltinEvent(ae))
-      return programError("Reply not allowed for 'optional' or 'inevitable'");
-    if (st.hasExpression() || isBlocking) return programError("Reply not allowed.");
-    return programError("Void reply not allowed in non-blocking action.");
+      return programError("Reply not allowed for 'optional' or 'inevitable'", &st);
+    if (st.hasExpression() || isBlocking) return programError("Reply not allowed.", &st);
+    return programError("Void reply not allowed in non-blocking action.", &st);
   }
   if (st.hasExpression() && !variables.EvaluateExpression(st.getExpression()))
-    return programError(UninitializedValue);
+    return programError(UninitializedValue, &st);
   if (!replyFits(st, toBlocked ? getBlockedEvent(*port) : ae))
-    return programError("Reply statement does not match event return type.");
+    return programError("Reply statement does not match event return type.", &st);
 
   if (toCurrent) {
     if (st.hasExpression())
@@ -289,9 +289,9 @@ void ModelState::singleStepReplyStatement(const ozm::ReplyStatement& st) {
   }
   if (toBlocked) {
     if (st.hasExpression())
-      setReply(*port, st.getExpression());
+      setReply(*port, st.getExpression(), &st);
     else
-      setReply(*port);
+      setReply(*port, &st);
   }
 }
 
@@ -353,7 +353,7 @@ void ModelState::returnToInitialStatement() {
 }
 
 void ModelState::singleStepBlockedThreadExit() {
-  const auto [call, value] = pendingReturns.front();
+  const auto [call, value, reply] = pendingReturns.front();
   const ozm::PortEvent pe(*call);
   const std::string head = traceHead();
   if (!isMatchingEventReturn(pe, value.get(), head, replyProbe))
@@ -369,7 +369,8 @@ void ModelState::singleStepBlockedThreadExit() {
   const ozm::PortDeclaration* activationPort = activationEvent.port;
   if (activationPort != nullptr && activationPort->getDirection() == ozm::idirProvided)
     programError("Provides port " + activationPort->getName() + " is not allowed to unblock port " +
-                 (pe.port != nullptr ? pe.port->getName() : std::string()));
+                     (pe.port != nullptr ? pe.port->getName() : std::string()),
+                 reply);
   else
     traceThreadExit(pe);
   pendingReturns.erase(pendingReturns.begin());

@@ -187,11 +187,11 @@ void ModelState::stepIntoFunctionExpression(const ozm::FunctionCallExpression& c
     for (std::size_t i = 0; i < parameters.size(); ++i) {
       if (ozm::IsDataVariable(*parameters[i])) continue;
       std::unique_ptr<StateVariableValue> value(variables.EvaluateExpression(*arguments[i]));
-      if (!value) return programError(UninitializedValue);
+      if (!value) return programError(UninitializedValue, &owner);
       variables.DeclareStateVariable(*parameters[i], *value);
     }
   } catch (const std::out_of_range& e) {
-    programError(std::string("Function actual parameter declaration failed. ") + e.what());
+    programError(std::string("Function actual parameter declaration failed. ") + e.what(), &owner);
   }
 }
 
@@ -206,7 +206,7 @@ void ModelState::singleStepReturnStatement(const ozm::ReturnStatement& statement
     if (expression->asDataExpression() != nullptr)
       throw std::runtime_error("Well-formedness error: Datatype is not allowed as return type");
     value = variables.EvaluateExpression(*expression);
-    if (!value) return programError(UninitializedValue);
+    if (!value) return programError(UninitializedValue, &statement);
   }
   programCounter.PopNextStatement();
   while (!programCounter.scopes.back().IsFunction()) {
@@ -222,7 +222,7 @@ void ModelState::singleStepReturnStatement(const ozm::ReturnStatement& statement
     assignReturnValue(caller, *value);
   } catch (const std::out_of_range& e) {
     recordStatement(caller);
-    programError(assignmentError(e));
+    programError(assignmentError(e), &caller);
     return;
   }
   recordStatement(caller);
@@ -255,7 +255,7 @@ void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& s
       variables.AssignStateVariable(variable, value);
     } catch (const std::out_of_range& e) {
       recordStatement(statement);
-      programError(assignmentError(e));
+      programError(assignmentError(e), &statement);
       return;
     }
   }
@@ -289,13 +289,13 @@ void ModelState::singleStepVariableDeclarationStatement(
     return;
   }
   std::unique_ptr<StateVariableValue> value(variables.EvaluateExpression(*initial));
-  if (!value) return programError(UninitializedValue);
+  if (!value) return programError(UninitializedValue, &statement);
   recordStatement(statement);
   programCounter.PopNextStatement();
   try {
     variables.AssignStateVariable(variable, *value);
   } catch (const std::out_of_range& e) {
-    programError(assignmentError(e));
+    programError(assignmentError(e), &statement);
   }
 }
 

@@ -165,3 +165,10 @@ StepPtr ProgramStep::Error(const std::string& text, const SV& s, const PE& a) {
   step->errorText = std::make_unique<const std::string>(text);
   return step;
 }
+
+StepPtr ProgramStep::Error(const std::string& text, const ozm::Location& place, const SV& s,
+                           const PE& a) {
+  StepPtr step = Error(text, s, a);
+  step->location = &place;
+  return step;
+}

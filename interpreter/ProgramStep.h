@@ -72,6 +72,9 @@ class ProgramStep {
   static ProgramStepPtr Release(const PE& pe, const SV& s, const PE& a);
   static ProgramStepPtr Initialize(const SV& s, const PE& a);
   static ProgramStepPtr Error(const std::string& text, const SV& s, const PE& a);
+  /// An error raised by the statement at `place`, which the diagram's error element shows.
+  static ProgramStepPtr Error(const std::string& text, const ozm::Location& place, const SV& s,
+                              const PE& a);
 
   ProgramStepKind getStepKind() const { return stepKind; }
   const StateVector& getState() const { return stepState; }

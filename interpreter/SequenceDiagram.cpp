@@ -86,7 +86,8 @@ JsonValue buildDiagram(const MicroTrace& utrace, TraceType tracetype) {
   DiagramShape shape(sink);
   const long last = shape.elements(utrace, tracetype);
   if (utrace.isError()) {
-    shape.errorElement(utrace.getErrorMsg(), utrace.MainModelLastStep(), last + 1);
+    shape.errorElement(utrace.getErrorMsg(), utrace.MainModelLastStep(), utrace.getErrorPlace(),
+                       last + 1);
   }
   sink.closeArray();
   return sink.take();

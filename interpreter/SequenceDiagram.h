@@ -25,9 +25,11 @@ void printTrace(const MicroTrace& utrace, TraceType tracetype, std::ostream& out
 class Diagram {
  public:
   Diagram(const MicroTrace& utrace, TraceType tracetype);
-  /// The error element, explained by the locations that the message and the last step of the
-  /// main model (null when there is none) point at.
-  void closeWithError(const std::string& message, const MicroStep* lastMainModelStep);
+  /// The error element, explained by the statement that raised it (null when none did), else
+  /// by the locations that the message and the last step of the main model (null when there is
+  /// none) point at.
+  void closeWithError(const std::string& message, const MicroStep* lastMainModelStep,
+                      const ozm::Location* place);
   /// The whole text, without the newline that `writeTo` adds.
   std::string str();
   /// Writes the diagram, ended by a newline and a flush.

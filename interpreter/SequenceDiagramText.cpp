@@ -9,10 +9,11 @@
 Diagram::Diagram(const MicroTrace& utrace, TraceType tracetype)
     : lastIndex(DiagramShape(sink).elements(utrace, tracetype)) {}
 
-void Diagram::closeWithError(const std::string& message, const MicroStep* lastMainModelStep) {
+void Diagram::closeWithError(const std::string& message, const MicroStep* lastMainModelStep,
+                             const ozm::Location* place) {
   assert(!hasError && !finished && "a diagram holds at most one error element, its last");
   hasError = true;
-  DiagramShape(sink).errorElement(message, lastMainModelStep, lastIndex + 1);
+  DiagramShape(sink).errorElement(message, lastMainModelStep, place, lastIndex + 1);
 }
 
 void Diagram::finish() {
@@ -36,7 +37,8 @@ void Diagram::writeTo(std::ostream& out) {
 void printTrace(const MicroTrace& utrace, TraceType tracetype, std::ostream& out) {
   Diagram diagram(utrace, tracetype);
   if (utrace.isError()) {
-    diagram.closeWithError(utrace.getErrorMsg(), utrace.MainModelLastStep());
+    diagram.closeWithError(utrace.getErrorMsg(), utrace.MainModelLastStep(),
+                           utrace.getErrorPlace());
   }
   diagram.writeTo(out);
 }

@@ -99,7 +99,8 @@ std::string passBytes(const MicroTrace& utrace, TraceType tt) {
   amend_selections(diagram);
   if (utrace.isError()) {
     const std::string message = utrace.getErrorMsg();
-    if (auto locations = errorLocations(utrace.MainModelLastStep(), message)) {
+    if (auto locations =
+            errorLocations(utrace.MainModelLastStep(), message, utrace.getErrorPlace())) {
       diagram.append(state_error(message, *locations));
     } else {
       JsonValue error;
@@ -132,7 +133,7 @@ TEST_P(DiagramPathsTest, TextAndTreeGiveTheSameBytes) {
   for (const std::string& message : messages) {
     const auto closed = chart.microTrace();
     Diagram later(*closed, run.tt);
-    later.closeWithError(message, closed->MainModelLastStep());
+    later.closeWithError(message, closed->MainModelLastStep(), nullptr);
     closed->error(message);
     const std::string tree = treeBytes(*closed, run.tt);
     EXPECT_EQ(textBytes(*closed, run.tt), tree) << message;
@@ -165,6 +166,10 @@ const ChartCase kRuns[] = {
     {"illegal_in_component",
      "Wall",
      {"s.switch_on", "l.light", "l.return", "s.return", "s.switch_on"},
+     TtConstrained},
+    {"provided_port_reply_unblocks_a_blocked_call",
+     "C",
+     {"p.a", "r.go", "r.return", "p.b", "p.return", "p.return"},
      TtConstrained},
     {"deadlock_after_trace", "Once", {"Once.go", "Once.return"}, TtInterface},
     {"uninitialized_read_in_operator", "I", {"I.a"}, TtInterface},

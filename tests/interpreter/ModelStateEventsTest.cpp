@@ -284,6 +284,8 @@ TEST_F(UnblockTest, ProvidedPortThreadMayNotReturnABlockedCall) {
   const Kinds all = kinds(state);
   const Kinds tail(all.end() - 3, all.end());
   EXPECT_EQ(tail, (Kinds{PSK_Release, PSK_OnEventReturn, PSK_Error}));
+  // The reply that released the call explains the error: the one in the thread of p.b.
+  EXPECT_EQ(state.GetProgramTrace().back()->getLocation(), &nth<ozm::ReplyStatement>(0));
   EXPECT_EQ(state.namedEventTraceIndex, 5u);
   EXPECT_TRUE(state.pendingReturns.empty());
 
@@ -432,14 +434,14 @@ TEST_F(BlockingTest, BlockEndsTheThreadAndKeepsTheCallUntilItsReturnIsTaken) {
   state->setReply(p, replyValue());
   EXPECT_TRUE(state->blockedEvents.empty());
   ASSERT_EQ(state->pendingReturns.size(), 1u);
-  EXPECT_EQ(state->pendingReturns.back().first, &trigger(4));
-  EXPECT_EQ(state->pendingReturns.back().second->str(), "false");
+  EXPECT_EQ(state->pendingReturns.back().call, &trigger(4));
+  EXPECT_EQ(state->pendingReturns.back().value->str(), "false");
   EXPECT_TRUE(state->isBlocked(p));  // pending until its return is taken
 
   // A second reply to the same call finds it among the pending ones.
   state->setReply(p);
   EXPECT_EQ(state->pendingReturns.size(), 2u);
-  EXPECT_EQ(state->pendingReturns.back().second, nullptr);
+  EXPECT_EQ(state->pendingReturns.back().value, nullptr);
 }
 
 }  // namespace

@@ -241,12 +241,12 @@ TEST_F(ModelStateTest, StatementCopyPushesItsAlternative) {
 TEST_F(ModelStateTest, CopyDeepCopiesTheReplyAndSharesPendingValues) {
   auto state = rootOf("ILamp");
   state->currentCallReply = std::make_unique<BoolStateVariableValue>(true);
-  state->pendingReturns.emplace_back(nullptr, std::make_shared<IntStateVariableValue>(3));
+  state->pendingReturns.push_back({nullptr, std::make_shared<IntStateVariableValue>(3)});
   ModelState copy(*state);
   ASSERT_NE(copy.currentCallReply, nullptr);
   EXPECT_NE(copy.currentCallReply.get(), state->currentCallReply.get());
   EXPECT_EQ(copy.currentCallReply->str(), "true");
-  EXPECT_EQ(copy.pendingReturns.front().second, state->pendingReturns.front().second);
+  EXPECT_EQ(copy.pendingReturns.front().value, state->pendingReturns.front().value);
 }
 
 TEST_F(ModelStateTest, PortQueriesFollowActivationActionAndQueue) {

@@ -140,6 +140,34 @@ TEST_F(SequenceDiagramTest, ErrorWithoutAMainModelStepIsPlain) {
       ElementsAre("null:TraceType", "p:Initialize", "C:Initialize", "r:Initialize", "null:Error"));
 }
 
+TEST_F(SequenceDiagramTest, ErrorOfAStatementSelectsThatStatement) {
+  const ozm::Location& statement = onEvent(3);
+  const auto errorAfterInitialize = [&](const std::string& text) {
+    return StepList{componentHandling()[0], ProgramStep::Error(text, statement, compState(), PE())};
+  };
+  struct Case {
+    std::string stepText;
+    std::string traceText;
+    std::string selection;
+  } cases[] = {
+      {"Reply not allowed.", "Reply not allowed.", "[" + at(statement) + "4}]"},
+      // The statement's place comes first, whatever words its text holds.
+      {"deadlock in model C", "deadlock in model C", "[" + at(statement) + "4}]"},
+      // The diagram's error is another one than the step's: the place is not its own.
+      {"port broke", "comp broke", "[{\"index\":4}]"},
+  };
+  for (const Case& c : cases) {
+    MicroTrace utrace(errorAfterInitialize(c.stepText), model(), c.traceText);
+    const JsonValue diagram = buildDiagram(utrace, TtUnconstrained);
+    ASSERT_EQ(diagram.size(), 5u);
+    EXPECT_EQ(member(diagram, 4, "message"), "\"" + c.traceText + "\"");
+    EXPECT_EQ(member(diagram, 4, "selection"), c.selection) << c.stepText;
+    std::ostringstream out;
+    printTrace(utrace, TtUnconstrained, out);
+    EXPECT_EQ(out.str(), diagram.str() + "\n") << c.stepText;
+  }
+}
+
 /// A diagram element of the given kind whose member, when a file is given, names that file.
 JsonValue handlerElement(const char* kind, const char* member, const char* file) {
   JsonValue e;
