@@ -174,6 +174,7 @@ class Resolver : public ParserBase {
                              Pending<const Scope>& pending);
   bool resolveActionExpression(const ozm::ActionExpression& action, const Scope& scope,
                                Pending<const Scope>& pending);
+  bool checkEnumConstantResolved(const ozm::EnumConstantExpression& constant);
   bool resolveEnumVariableValue(const ozm::EnumVariableValueExpression& expression,
                                 const Scope& scope);
   /// `name` is the expression's own name or, below a qualifying namespace, its rest.
