@@ -162,7 +162,7 @@ class Resolver : public ParserBase {
   /// Enters the declaration under its name when checkNewName passes.
   bool enterNew(SymbolTable& table, Scope& scope, const ozm::Named& named);
   location locationOf(OID oid) const;
-  void mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces, OidVec& merged);
+  void mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces);
 
   template <typename T, typename Ref>
   bool resolveByLookup(const Ref& ref, const Scope& scope, const std::string& message);
