@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ozm/AllClasses.g.h"
+#include "ozm/TreeWalk.h"
 #include "parser/ParserBase.h"
 #include "parser/Scope.h"
 
@@ -227,12 +228,11 @@ class Resolver : public ParserBase {
   bool resolveStateVariables(const ozm::Behaviour& behaviour, const Scope& scope);
   bool checkVariableValue(const ozm::VariableDeclaration& variable, const Scope& scope,
                           const ozm::Location& missingValueAt);
-  bool resolveStatementNode(const ozm::BehaviourStatement& statement, LocalVariablesScope& scope,
-                            Pending<LocalVariablesScope>& pending);
+  ozm::Walk resolveStatementNode(const ozm::BehaviourStatement& statement,
+                                 LocalVariablesScope*& scope, bool& ok);
   bool resolveSimpleStatement(const ozm::BehaviourStatement& statement, const Scope& scope);
   bool resolveReply(const ozm::ReplyStatement& reply, const Scope& scope);
-  bool resolveNameStatement(const ozm::NameStatement& statement, LocalVariablesScope& scope,
-                            Pending<LocalVariablesScope>& pending);
+  bool resolveNameStatement(const ozm::NameStatement& statement, LocalVariablesScope& scope);
   bool resolveLocalVariable(const ozm::VariableDeclarationStatement& statement,
                             LocalVariablesScope& scope);
   /// Resolves the triggers into `ok`; the scope in which the handler is resolved.
