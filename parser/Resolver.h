@@ -64,11 +64,13 @@ class Resolver : public ParserBase {
   // Lookups; only the head of a dotted name is searched outwards.
   static OID lookupName(std::string_view name, const Scope& scope);
   static std::string lookupTypeName(std::string_view name, const Scope& scope);
-  OID lookupCompoundName(std::string_view name, const Scope& scope, bool here) const;
+  /// Where the head of a name is searched: in the given scope alone, or outwards from it.
+  enum class Search { Here, Outwards };
+  OID lookupCompoundName(std::string_view name, const Scope& scope, Search head) const;
   /// A declaration of class T or a class derived from it, else NULL_OID.
   template <typename T>
   OID lookupReference(std::string_view name, const Scope& scope) const {
-    const OID found = lookupCompoundName(name, scope, false);
+    const OID found = lookupCompoundName(name, scope, Search::Outwards);
     return found != NULL_OID && isref<T>(found) ? found : NULL_OID;
   }
 

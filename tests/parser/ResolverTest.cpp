@@ -265,21 +265,22 @@ TEST_F(Resolve, DottedLookupSearchesOnlyTheHeadOutwards) {
   const auto& m = named<ozm::Namespace>("M");
   const auto& k = named<ozm::Namespace>("K");
   const language::NamespaceScope& kScope = *resolver->getNamespaceScope(k.getOid());
-  EXPECT_EQ(resolver->lookupCompoundName("N.I.E", global, false),
+  using enum Resolver::Search;
+  EXPECT_EQ(resolver->lookupCompoundName("N.I.E", global, Outwards),
             named<ozm::EnumTypeDeclaration>("E").getOid());
   // The root knows only the global namespace, whose name is empty.
-  EXPECT_EQ(resolver->lookupCompoundName("N.I.E", root, false), NULL_OID);
-  EXPECT_EQ(resolver->lookupCompoundName(".N.I.E", root, false),
+  EXPECT_EQ(resolver->lookupCompoundName("N.I.E", root, Outwards), NULL_OID);
+  EXPECT_EQ(resolver->lookupCompoundName(".N.I.E", root, Outwards),
             named<ozm::EnumTypeDeclaration>("E").getOid());
-  EXPECT_EQ(resolver->lookupCompoundName("N", kScope, false), n.getOid());
-  EXPECT_EQ(resolver->lookupCompoundName("N", kScope, true), NULL_OID);
+  EXPECT_EQ(resolver->lookupCompoundName("N", kScope, Outwards), n.getOid());
+  EXPECT_EQ(resolver->lookupCompoundName("N", kScope, Here), NULL_OID);
   // F is declared around K, not inside it.
-  EXPECT_EQ(resolver->lookupCompoundName("K.F", *resolver->getNamespaceScope(m.getOid()), false),
+  EXPECT_EQ(resolver->lookupCompoundName("K.F", *resolver->getNamespaceScope(m.getOid()), Outwards),
             NULL_OID);
-  EXPECT_EQ(resolver->lookupCompoundName("M.K.G", kScope, false),
+  EXPECT_EQ(resolver->lookupCompoundName("M.K.G", kScope, Outwards),
             named<ozm::EnumTypeDeclaration>("G").getOid());
   // An event has no scope of its own to look further into.
-  EXPECT_EQ(resolver->lookupCompoundName("N.I.e.x", global, false), NULL_OID);
+  EXPECT_EQ(resolver->lookupCompoundName("N.I.e.x", global, Outwards), NULL_OID);
   EXPECT_EQ(resolver->lookupReference<ozm::EventDeclaration>("N.I.e", global),
             named<ozm::EventDeclaration>("e").getOid());
   EXPECT_EQ(resolver->lookupReference<ozm::PortDeclaration>("N.I.e", global), NULL_OID);
