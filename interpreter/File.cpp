@@ -3,10 +3,12 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
 
 #include "objectmodel/AsIs.h"
 #include "objectmodel/TextStream.h"
 #include "ozm/BuiltinContent.h"
+#include "ozm/NamespaceWalk.h"
 #include "parser/Parser.h"
 
 namespace {
@@ -14,52 +16,50 @@ namespace {
 /// A dotted name is matched part by part: every part before the last names a namespace
 /// exactly. Matching the namespace name as a mere prefix of the rest would take AB.M into a
 /// sibling namespace A, and answer with a different model or none at all.
-const ozm::ModelDeclaration* searchNamespace(const ozm::Namespace& space, const std::string& name) {
-  struct Pending {
-    const ozm::Namespace* space;
-    std::string rest;
+const ozm::ModelDeclaration* searchNamespace(const ozm::Namespace& top, const std::string& name) {
+  const ozm::ModelDeclaration* found = nullptr;
+  // Each namespace's context is the rest of the name below it; the top one takes none of it.
+  // Namespaces of the same name are tried in stored order.
+  auto enter = [&](const ozm::Namespace& space, std::string_view& rest) {
+    if (&space != &top) {
+      const std::size_t dot = rest.find('.');
+      if (dot == std::string_view::npos || rest.substr(0, dot) != space.getName()) {
+        return ozm::Walk::Skip;
+      }
+      rest.remove_prefix(dot + 1);
+    }
+    for (const ozm::ModelDeclaration* model : space.getModels()) {
+      if (model->getName() == rest) {
+        found = model;
+        return ozm::Walk::Stop;
+      }
+    }
+    return ozm::Walk::Into;
   };
-  // An explicit stack in place of recursion: the depth of namespaces comes from the model file.
-  std::vector<Pending> stack{{&space, name}};
-  while (!stack.empty()) {
-    const Pending top = stack.back();
-    stack.pop_back();
-    for (const ozm::ModelDeclaration* model : top.space->getModels()) {
-      if (model->getName() == top.rest) return model;
-    }
-    const std::size_t dot = top.rest.find('.');
-    if (dot == std::string::npos) continue;
-    const std::string head = top.rest.substr(0, dot);
-    const ozm::ConstNamespaceVec subs = top.space->getNamespaces();
-    // Pushed in reverse so that namespaces of the same name are tried in stored order.
-    for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub) {
-      if ((*sub)->getName() == head) stack.push_back({*sub, top.rest.substr(dot + 1)});
-    }
-  }
-  return nullptr;
+  ozm::walkNamespacesWith(top, std::string_view(name), enter);
+  return found;
 }
 
-void listModelNames(const ozm::Namespace& space, const std::string& prefix,
-                    std::vector<std::string>& names) {
-  struct Pending {
-    const ozm::Namespace* space;
-    std::string prefix;
+/// Where a walk over the model names stands: the prefix of the names below a namespace.
+struct NamePrefix {
+  std::string text;
+  /// A root namespace's own name is no part of the names below it.
+  bool atRoot = true;
+};
+
+/// The dotted names of the models, in pre-order; the built-in namespace holds none of the text's.
+void listModelNames(const ozm::ConstNamespaceVec& spaces, std::vector<std::string>& names) {
+  auto enter = [&names](const ozm::Namespace& space, NamePrefix& prefix) {
+    const std::string& own = space.getName();
+    if (own == "ozm") return ozm::Walk::Skip;
+    if (!prefix.atRoot && !own.empty()) prefix.text += own + ".";
+    prefix.atRoot = false;
+    for (const ozm::ModelDeclaration* model : space.getModels()) {
+      if (!model->getName().empty()) names.push_back(prefix.text + model->getName());
+    }
+    return ozm::Walk::Into;
   };
-  // An explicit stack in place of recursion, visiting in the same pre-order.
-  std::vector<Pending> stack{{&space, prefix}};
-  while (!stack.empty()) {
-    Pending top = stack.back();
-    stack.pop_back();
-    if (top.space->getName() == "ozm") continue;
-    for (const ozm::ModelDeclaration* model : top.space->getModels()) {
-      if (!model->getName().empty()) names.push_back(top.prefix + model->getName());
-    }
-    const ozm::ConstNamespaceVec subs = top.space->getNamespaces();
-    for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub) {
-      const std::string& subName = (*sub)->getName();
-      stack.push_back({*sub, subName.empty() ? top.prefix : top.prefix + subName + "."});
-    }
-  }
+  ozm::walkNamespacesWith(spaces, NamePrefix{}, enter);
 }
 
 }  // namespace
@@ -102,20 +102,11 @@ const ozm::ModelDeclaration* File::TryGetModel(const std::string& name) const {
 
 std::vector<std::string> File::ModelNames() const {
   std::vector<std::string> names;
-  for (const ozm::Namespace* space : ozm::GetRoot(objectModel).getNamespaces()) {
-    listModelNames(*space, "", names);
-  }
+  listModelNames(ozm::GetRoot(objectModel).getNamespaces(), names);
   return names;
 }
 
 void print_ns(const ozm::Namespace& ns) {
-  // An explicit stack in place of recursion, visiting in the same pre-order.
-  std::vector<const ozm::Namespace*> stack{&ns};
-  while (!stack.empty()) {
-    const ozm::Namespace* top = stack.back();
-    stack.pop_back();
-    std::cout << top->getName() << std::endl;
-    const ozm::ConstNamespaceVec subs = top->getNamespaces();
-    stack.insert(stack.end(), subs.rbegin(), subs.rend());
-  }
+  ozm::walkNamespaces(ns,
+                      [](const ozm::Namespace& each) { std::cout << each.getName() << std::endl; });
 }

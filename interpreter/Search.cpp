@@ -103,13 +103,22 @@ struct PendingState {
 /// Before any position: the root of a search stands somewhere for the first time.
 constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 
+/// Whether a search runs every state it meets, or leaves out each state equal to one it ran.
+enum class Merging { EveryState, EqualStatesOnce };
+
+/// The questions' searches: a component's eligible events depend on its first state, so its
+/// search keeps every state in MatchingStates' order; an interface's answers are sets.
+Merging questionMerging(const ModelInstance& instance) {
+  return instance.isComponent() ? Merging::EveryState : Merging::EqualStatesOnce;
+}
+
 /// How a search runs its states. A merging search leaves out the states equal to one already
 /// run, and so runs them position by position: the merge forgets the positions it has passed.
 /// With `fronts`, the states that first reach a position of its window are kept there.
 class SearchPolicy {
  public:
-  explicit SearchPolicy(bool merge, TraceFronts* fronts = nullptr) : m_fronts(fronts) {
-    if (merge) m_seen.emplace();
+  explicit SearchPolicy(Merging merging, TraceFronts* fronts = nullptr) : m_fronts(fronts) {
+    if (merging == Merging::EqualStatesOnce) m_seen.emplace();
   }
 
   bool byPosition() const { return m_seen.has_value(); }
@@ -243,11 +252,11 @@ ModelStates finishedResults(SearchLists& lists) {
 /// The search behind MatchingStates. With merging, equal states count once: the list then holds
 /// the same distinct states, but neither every copy nor the order of a full enumeration.
 ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
-                         const std::vector<std::string>& trace, bool merge,
+                         const std::vector<std::string>& trace, Merging merging,
                          TraceFronts* fronts = nullptr) {
   SearchLists lists;
   CompleteMatchingStates(pendingOf(std::make_unique<ModelState>(std::move(instance), trace)), lists,
-                         SearchPolicy(merge, fronts));
+                         SearchPolicy(merging, fronts));
   return finishedResults(lists);
 }
 
@@ -255,13 +264,14 @@ ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
 /// comes out as in MatchingStates, since errors still come first.
 ModelStates distinctMatchingStates(std::shared_ptr<const ModelInstance> instance,
                                    const std::vector<std::string>& trace) {
-  return searchStates(std::move(instance), trace, true);
+  return searchStates(std::move(instance), trace, Merging::EqualStatesOnce);
 }
 
 /// Whether the trial state's trace, extended by one entry, can go on without breaking the model.
 bool trialSucceeds(std::unique_ptr<ModelState> trial) {
   SearchLists lists;
-  CompleteMatchingStates(pendingOf(std::move(trial)), lists, SearchPolicy(true));
+  CompleteMatchingStates(pendingOf(std::move(trial)), lists,
+                         SearchPolicy(Merging::EqualStatesOnce));
   if (lists.result.empty()) return false;
   return std::none_of(lists.result.begin(), lists.result.end(),
                       [](const std::unique_ptr<ModelState>& s) { return s->IsIllegal(); });
@@ -440,13 +450,13 @@ Eligible componentEligible(const ModelStates& states,
 
 ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace) {
-  return searchStates(std::move(instance), trace, false);
+  return searchStates(std::move(instance), trace, Merging::EveryState);
 }
 
 ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace) {
-  const bool merge = !instance->isComponent();
-  return searchStates(std::move(instance), trace, merge);
+  const Merging merging = questionMerging(*instance);
+  return searchStates(std::move(instance), trace, merging);
 }
 
 EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
@@ -481,7 +491,7 @@ QuestionSearch::QuestionSearch(std::shared_ptr<const ModelInstance> instance,
       m_trace(std::move(trace)),
       m_lowest(m_trace.size() - std::min(window, m_trace.size())),
       m_fronts(std::make_unique<TraceFronts>(m_lowest, m_trace.size())) {
-  m_states = searchStates(m_instance, m_trace, merges(), m_fronts.get());
+  m_states = searchStates(m_instance, m_trace, questionMerging(*m_instance), m_fronts.get());
 }
 
 QuestionSearch::~QuestionSearch() = default;
@@ -497,7 +507,7 @@ ModelStates QuestionSearch::prefixStates(std::size_t length) {
   }
   const std::vector<std::string> prefix(m_trace.begin(),
                                         m_trace.begin() + static_cast<std::ptrdiff_t>(length));
-  return searchStates(m_instance, prefix, merges());
+  return searchStates(m_instance, prefix, questionMerging(*m_instance));
 }
 
 void QuestionSearch::extend(const std::string& event) {
@@ -513,7 +523,7 @@ void QuestionSearch::extend(const std::string& event) {
     if (!m_states.empty()) return;
     m_fronts = std::make_unique<TraceFronts>(m_lowest, m_lowest);
   }
-  m_states = searchStates(m_instance, m_trace, merges(), m_fronts.get());
+  m_states = searchStates(m_instance, m_trace, questionMerging(*m_instance), m_fronts.get());
 }
 
 bool QuestionSearch::hasError() const {
@@ -521,14 +531,10 @@ bool QuestionSearch::hasError() const {
   return m_states.front()->IsProgramError();
 }
 
-bool QuestionSearch::merges() const {
-  return !m_instance->isComponent();
-}
-
 ModelStates QuestionSearch::runOn(ModelStates starts, std::size_t position, TraceFronts* fronts) {
   SearchLists lists;
   CompleteMatchingStates(pendingOf(std::move(starts), position), lists,
-                         SearchPolicy(merges(), fronts));
+                         SearchPolicy(questionMerging(*m_instance), fronts));
   if (lists.result.empty()) return {};
   orderResults(lists.result);
   return std::move(lists.result);

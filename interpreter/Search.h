@@ -49,7 +49,6 @@ class QuestionSearch {
   void extend(const std::string& event);
 
  private:
-  bool merges() const;
   bool hasError() const;
   ModelStates runOn(ModelStates starts, std::size_t position, TraceFronts* fronts);
 

@@ -1,8 +1,6 @@
 // Association definitions: construction rules and validation of association values.
 #include "objectmodel/AssociationDefinition.h"
 
-#include <tuple>
-
 #include "objectmodel/LinkCheck.h"
 #include "objectmodel/OMException.h"
 
@@ -22,17 +20,6 @@ AssociationDefinition::AssociationDefinition(std::string_view className, Associa
   if (type == atZeroOne && multiplicityMax != 1) {
     throw OMException("If type is atZeroOne then multiplicityMax should be 1");
   }
-}
-
-bool AssociationDefinition::operator==(const AssociationDefinition& other) const {
-  return m_AssociationType == other.m_AssociationType && m_ClassName == other.m_ClassName &&
-         m_MultiplicityMax == other.m_MultiplicityMax && m_SerializedFlag == other.m_SerializedFlag;
-}
-
-bool AssociationDefinition::operator<(const AssociationDefinition& other) const {
-  return std::tie(m_AssociationType, m_ClassName, m_MultiplicityMax, m_SerializedFlag) <
-         std::tie(other.m_AssociationType, other.m_ClassName, other.m_MultiplicityMax,
-                  other.m_SerializedFlag);
 }
 
 bool AssociationDefinition::validate(const ObjectModel* om, const AssociationValue& val,

@@ -1,6 +1,7 @@
 // Definition of one association of a class: target class, kind and maximum.
 #pragma once
 
+#include <compare>
 #include <string>
 
 #include "objectmodel/Association.h"
@@ -18,9 +19,7 @@ class AssociationDefinition {
   AssociationDefinition(std::string_view className, AssociationType type, size_t multiplicityMax,
                         SerializedFlagType serializedFlag);
 
-  bool operator==(const AssociationDefinition& other) const;
-  bool operator!=(const AssociationDefinition& other) const { return !(*this == other); }
-  bool operator<(const AssociationDefinition& other) const;
+  auto operator<=>(const AssociationDefinition& other) const = default;
 
   AssociationType getAssociationType() const { return m_AssociationType; }
   const std::string& getClassName() const { return m_ClassName; }
@@ -34,6 +33,7 @@ class AssociationDefinition {
   void check(const ObjectModel* om, const AssociationValue& val) const;
 
  private:
+  // Compared member by member in this order: a reordering changes the comparison.
   AssociationType m_AssociationType;
   std::string m_ClassName;
   size_t m_MultiplicityMax;

@@ -1,8 +1,6 @@
 // Composition definitions: construction rules and validation of composition values.
 #include "objectmodel/CompositionDefinition.h"
 
-#include <tuple>
-
 #include "objectmodel/LinkCheck.h"
 #include "objectmodel/OMException.h"
 
@@ -22,17 +20,6 @@ CompositionDefinition::CompositionDefinition(std::string_view className, size_t 
   if (multiplicityMax != 0 && multiplicityMax < multiplicityMin) {
     throw OMException("multiplicityMax should be either 0 or >= multiplicityMin");
   }
-}
-
-bool CompositionDefinition::operator==(const CompositionDefinition& other) const {
-  return m_ClassName == other.m_ClassName && m_MultiplicityMin == other.m_MultiplicityMin &&
-         m_MultiplicityMax == other.m_MultiplicityMax && m_SerializedFlag == other.m_SerializedFlag;
-}
-
-bool CompositionDefinition::operator<(const CompositionDefinition& other) const {
-  return std::tie(m_ClassName, m_MultiplicityMin, m_MultiplicityMax, m_SerializedFlag) <
-         std::tie(other.m_ClassName, other.m_MultiplicityMin, other.m_MultiplicityMax,
-                  other.m_SerializedFlag);
 }
 
 bool CompositionDefinition::validate(const ObjectModel* om, const CompositionValue& val,

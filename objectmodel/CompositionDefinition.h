@@ -1,6 +1,7 @@
 // Definition of one composition of a class: target class and multiplicities.
 #pragma once
 
+#include <compare>
 #include <string>
 
 #include "objectmodel/Composition.h"
@@ -17,9 +18,7 @@ class CompositionDefinition {
   CompositionDefinition(std::string_view className, size_t multiplicityMin, size_t multiplicityMax,
                         SerializedFlagType serializedFlag);
 
-  bool operator==(const CompositionDefinition& other) const;
-  bool operator!=(const CompositionDefinition& other) const { return !(*this == other); }
-  bool operator<(const CompositionDefinition& other) const;
+  auto operator<=>(const CompositionDefinition& other) const = default;
 
   const std::string& getClassName() const { return m_ClassName; }
   size_t getMultiplicityMin() const { return m_MultiplicityMin; }
@@ -33,6 +32,7 @@ class CompositionDefinition {
   void check(const ObjectModel* om, const CompositionValue& val) const;
 
  private:
+  // Compared member by member in this order: a reordering changes the comparison.
   std::string m_ClassName;
   size_t m_MultiplicityMin;
   size_t m_MultiplicityMax;

@@ -1,72 +1,19 @@
-// One iterative walk over behaviour statements and expression operands for the passes. The
-// nodes wait on a stack of their own, so a model nested twenty thousand levels deep costs heap,
-// not native stack. Children are met in source order, each subtree finished before the next.
+// The iterative walks over behaviour statements and expression operands for the passes, a node
+// before its children, children in source order.
 #pragma once
-
-#include <algorithm>
-#include <cstddef>
-#include <type_traits>
-#include <vector>
 
 #include "ozm/AllClasses.g.h"
 #include "ozm/StatementChildren.h"
+#include "ozm/TreeWalk.h"
 
 namespace ozm {
 
-/// What a pre hook asks of the walk after meeting a node. Skip passes over the node's children
-/// and its post hook; Stop ends the whole walk at once.
-enum class Walk { Into, Skip, Stop };
-
-/// The post hook of a walk that needs none.
-struct NoPost {
-  void operator()(const Location&) const {}
-};
-
 namespace walk_detail {
 
-template <class Node>
-using ChildrenOf = void (*)(const Node&, std::vector<const Node*>&);
-
-/// A pre hook that returns nothing asks for every child.
-template <class Pre, class Node>
-Walk enter(Pre& pre, const Node& node) {
-  if constexpr (std::is_void_v<decltype(pre(node))>) {
-    pre(node);
-    return Walk::Into;
-  } else {
-    return pre(node);
-  }
-}
-
-/// Walks from the roots on the stack, the last first. A null entry stands for the post hook of
-/// the node below it, due when its children are done. Children go onto the same stack, so the
-/// walk needs no second buffer.
-template <class Node, class Pre, class Post>
-bool walk(std::vector<const Node*> stack, ChildrenOf<Node> childrenOf, Pre& pre, Post& post) {
-  constexpr bool withPost = !std::is_same_v<std::remove_cvref_t<Post>, NoPost>;
-  while (!stack.empty()) {
-    const Node* node = stack.back();
-    stack.pop_back();
-    if constexpr (withPost) {
-      if (node == nullptr) {
-        const Node* done = stack.back();
-        stack.pop_back();
-        post(*done);
-        continue;
-      }
-    }
-    const Walk next = enter(pre, *node);
-    if (next == Walk::Stop) return true;
-    if (next == Walk::Skip) continue;
-    if constexpr (withPost) {
-      stack.push_back(node);
-      stack.push_back(nullptr);
-    }
-    const std::size_t first = stack.size();
-    childrenOf(*node, stack);
-    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
-  }
-  return false;
+template <class Node, class Context, class Pre, class Post>
+bool walkFrom(const Node& top, Context context, Pre& pre, Post& post, ChildrenOf<Node> childrenOf) {
+  std::vector<Pending<Node, Context>> roots{{&top, std::move(context), false}};
+  return walk<Node>(std::move(roots), childrenOf, pre, post);
 }
 
 }  // namespace walk_detail
@@ -75,27 +22,37 @@ bool walk(std::vector<const Node*> stack, ChildrenOf<Node> childrenOf, Pre& pre,
 /// met. Answers whether a hook stopped the walk.
 template <class Pre, class Post = NoPost>
 bool walkStatements(const BehaviourStatement& top, Pre&& pre, Post&& post = {}) {
-  return walk_detail::walk<BehaviourStatement>({&top}, &addChildStatements, pre, post);
+  return walk_detail::walkFrom(top, walk_detail::NoContext{}, pre, post, &addChildStatements);
 }
 
 /// The same over the statements of a list, one after the other.
 template <class Pre, class Post = NoPost>
 bool walkStatements(const ConstBehaviourStatementVec& list, Pre&& pre, Post&& post = {}) {
-  return walk_detail::walk<BehaviourStatement>({list.rbegin(), list.rend()}, &addChildStatements,
-                                               pre, post);
+  return walk_detail::walk<BehaviourStatement>(
+      walk_detail::rootsOf<BehaviourStatement>(list, walk_detail::NoContext{}), &addChildStatements,
+      pre, post);
+}
+
+/// The same with a context for each statement: pre(statement, context&) may change it for the
+/// statement's children, and post(statement, context) sees it as pre left it. Top starts from
+/// `context`.
+template <class Context, class Pre, class Post = NoPost>
+bool walkStatementsWith(const BehaviourStatement& top, Context context, Pre&& pre,
+                        Post&& post = {}) {
+  return walk_detail::walkFrom(top, std::move(context), pre, post, &addChildStatements);
 }
 
 /// Walks an expression and its operands, an operator before its operands.
 template <class Pre, class Post = NoPost>
 bool walkOperands(const Expression& top, Pre&& pre, Post&& post = {}) {
-  return walk_detail::walk<Expression>({&top}, &addOperands, pre, post);
+  return walk_detail::walkFrom(top, walk_detail::NoContext{}, pre, post, &addOperands);
 }
 
 /// Walks statements and expressions together: a statement, then the expression it evaluates
 /// itself and its operands, then its inner statements.
 template <class Pre, class Post = NoPost>
 bool walkNodes(const Location& top, Pre&& pre, Post&& post = {}) {
-  return walk_detail::walk<Location>({&top}, &addNodeChildren, pre, post);
+  return walk_detail::walkFrom(top, walk_detail::NoContext{}, pre, post, &addNodeChildren);
 }
 
 }  // namespace ozm

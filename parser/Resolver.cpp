@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ozm/BuiltinContent.h"
+#include "ozm/NamespaceWalk.h"
 
 namespace language {
 
@@ -100,18 +101,12 @@ EnumTypeScope* Resolver::getEnumTypeScope(OID oid) const {
   return getExisting<EnumTypeScope>(oid);
 }
 
-// Namespace depth comes from the input, so the levels are merged from a work list.
+// Each namespace's sub-namespaces are merged before the walk enters them, so that it meets
+// every namespace that survives at every depth.
 void Resolver::mergeNamespaces(ozm::ConstNamespaceVec namespaces) {
-  std::vector<ozm::ConstNamespaceVec> pending{std::move(namespaces)};
-  while (!pending.empty()) {
-    const ozm::ConstNamespaceVec level = std::move(pending.back());
-    pending.pop_back();
-    OidVec merged;
-    mergeNamespaceLevel(level, merged);
-    for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
-      pending.push_back(deref<ozm::Namespace>(*it).getNamespaces());
-    }
-  }
+  mergeNamespaceLevel(namespaces);
+  ozm::walkNamespaces(
+      namespaces, [this](const ozm::Namespace& ns) { mergeNamespaceLevel(ns.getNamespaces()); });
 }
 
 void Resolver::mergeNamespacesWith(ozm::Namespace& ns, ozm::ConstNamespaceVec namespaces) {
@@ -128,8 +123,8 @@ void Resolver::mergeNamespacesWith(ozm::Namespace& ns, ozm::ConstNamespaceVec na
   for (OID oid : emptied) m_OM.destroyRecursive(oid);
 }
 
-/// Merges one list of siblings; `merged` receives the surviving namespaces in name order.
-void Resolver::mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces, OidVec& merged) {
+/// Merges one list of siblings into the first of each name; the others are left empty.
+void Resolver::mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces) {
   // Same-named siblings in list order; the first of each name is the one that stays.
   std::map<std::string, std::vector<const ozm::Namespace*>> byName;
   for (const ozm::Namespace* ns : namespaces) byName[ns->getName()].push_back(ns);
@@ -140,7 +135,6 @@ void Resolver::mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces, Oid
       if (other->getOid() != target.getOid()) moveContents(*other, copy);
     }
     m_OM.update(copy);
-    merged.push_back(target.getOid());
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ozm/AllClasses.g.h"
+#include "ozm/TreeWalk.h"
 #include "parser/ParserBase.h"
 #include "parser/Scope.h"
 
@@ -63,11 +64,13 @@ class Resolver : public ParserBase {
   // Lookups; only the head of a dotted name is searched outwards.
   static OID lookupName(std::string_view name, const Scope& scope);
   static std::string lookupTypeName(std::string_view name, const Scope& scope);
-  OID lookupCompoundName(std::string_view name, const Scope& scope, bool here) const;
+  /// Where the head of a name is searched: in the given scope alone, or outwards from it.
+  enum class Search { Here, Outwards };
+  OID lookupCompoundName(std::string_view name, const Scope& scope, Search head) const;
   /// A declaration of class T or a class derived from it, else NULL_OID.
   template <typename T>
   OID lookupReference(std::string_view name, const Scope& scope) const {
-    const OID found = lookupCompoundName(name, scope, false);
+    const OID found = lookupCompoundName(name, scope, Search::Outwards);
     return found != NULL_OID && isref<T>(found) ? found : NULL_OID;
   }
 
@@ -162,7 +165,7 @@ class Resolver : public ParserBase {
   /// Enters the declaration under its name when checkNewName passes.
   bool enterNew(SymbolTable& table, Scope& scope, const ozm::Named& named);
   location locationOf(OID oid) const;
-  void mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces, OidVec& merged);
+  void mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces);
 
   template <typename T, typename Ref>
   bool resolveByLookup(const Ref& ref, const Scope& scope, const std::string& message);
@@ -174,6 +177,7 @@ class Resolver : public ParserBase {
                              Pending<const Scope>& pending);
   bool resolveActionExpression(const ozm::ActionExpression& action, const Scope& scope,
                                Pending<const Scope>& pending);
+  bool checkEnumConstantResolved(const ozm::EnumConstantExpression& constant);
   bool resolveEnumVariableValue(const ozm::EnumVariableValueExpression& expression,
                                 const Scope& scope);
   /// `name` is the expression's own name or, below a qualifying namespace, its rest.
@@ -226,12 +230,11 @@ class Resolver : public ParserBase {
   bool resolveStateVariables(const ozm::Behaviour& behaviour, const Scope& scope);
   bool checkVariableValue(const ozm::VariableDeclaration& variable, const Scope& scope,
                           const ozm::Location& missingValueAt);
-  bool resolveStatementNode(const ozm::BehaviourStatement& statement, LocalVariablesScope& scope,
-                            Pending<LocalVariablesScope>& pending);
+  ozm::Walk resolveStatementNode(const ozm::BehaviourStatement& statement,
+                                 LocalVariablesScope*& scope, bool& ok);
   bool resolveSimpleStatement(const ozm::BehaviourStatement& statement, const Scope& scope);
   bool resolveReply(const ozm::ReplyStatement& reply, const Scope& scope);
-  bool resolveNameStatement(const ozm::NameStatement& statement, LocalVariablesScope& scope,
-                            Pending<LocalVariablesScope>& pending);
+  bool resolveNameStatement(const ozm::NameStatement& statement, LocalVariablesScope& scope);
   bool resolveLocalVariable(const ozm::VariableDeclarationStatement& statement,
                             LocalVariablesScope& scope);
   /// Resolves the triggers into `ok`; the scope in which the handler is resolved.

@@ -3,6 +3,7 @@
 // from a work list, in the order a recursive descent would take, since their depth comes
 // from the input.
 #include "objectmodel/OMException.h"
+#include "ozm/Visit.g.h"
 #include "parser/Resolver.h"
 
 namespace language {
@@ -46,40 +47,52 @@ bool Resolver::resolveExpressionNode(const ozm::Expression& expression, const Sc
   auto queue = [&pending, &scope](const ozm::Expression& operand) {
     pending.push_back({operand.getOid(), &scope});
   };
-  if (const auto* variable = om::TryCast<ozm::VariableExpression>(&expression)) {
-    return resolve(variable->getVariable(), scope);
-  }
-  if (const auto* name = om::TryCast<ozm::NameExpression>(&expression)) {
-    return resolveNameForm(*name, name->getName(), scope, pending);
-  }
-  if (const auto* action = om::TryCast<ozm::ActionExpression>(&expression)) {
-    return resolveActionExpression(*action, scope, pending);
-  }
-  if (const auto* call = om::TryCast<ozm::FunctionCallExpression>(&expression)) {
-    const ozm::ConstExpressionVec args = call->getArguments();
-    for (auto it = args.rbegin(); it != args.rend(); ++it) queue(**it);
-    return resolve(call->getFunction(), scope);
-  }
-  if (const auto* constant = om::TryCast<ozm::EnumConstantExpression>(&expression)) {
-    const ozm::EnumValueReference& value = constant->getValue();
-    if (value.hasDeclaration()) return true;
-    error(locOf(value),
-          "Unexpected error.... unresolved EnumConstantExpression found: " + q(value.getName()));
-    return FALSE();
-  }
-  if (const auto* value = om::TryCast<ozm::EnumVariableValueExpression>(&expression)) {
-    return resolveEnumVariableValue(*value, scope);
-  }
-  if (const auto* negation = om::TryCast<ozm::BooleanNotExpression>(&expression)) {
-    queue(negation->getExpr());
-    return true;
-  }
-  // The comparisons, connectives and arithmetic: both operands, always.
-  if (expression.hasComposition("Expr1") && expression.hasComposition("Expr2")) {
-    queue(deref<ozm::Expression>(expression.getComposition("Expr2").at(0)));
-    queue(deref<ozm::Expression>(expression.getComposition("Expr1").at(0)));
-  }
-  return true;
+  return ozm::visit(expression,
+                    ozm::Overloaded{
+                        [&](const ozm::VariableExpression& variable) {
+                          return resolve(variable.getVariable(), scope);
+                        },
+                        [&](const ozm::NameExpression& name) {
+                          return resolveNameForm(name, name.getName(), scope, pending);
+                        },
+                        [&](const ozm::ActionExpression& action) {
+                          return resolveActionExpression(action, scope, pending);
+                        },
+                        [&](const ozm::FunctionCallExpression& call) {
+                          const ozm::ConstExpressionVec args = call.getArguments();
+                          for (auto it = args.rbegin(); it != args.rend(); ++it) queue(**it);
+                          return resolve(call.getFunction(), scope);
+                        },
+                        [&](const ozm::EnumConstantExpression& constant) {
+                          return checkEnumConstantResolved(constant);
+                        },
+                        [&](const ozm::EnumVariableValueExpression& value) {
+                          return resolveEnumVariableValue(value, scope);
+                        },
+                        [&](const ozm::UnaryOperator auto& negation) {
+                          queue(negation.getExpr());
+                          return true;
+                        },
+                        // Both operands, always.
+                        [&](const ozm::BinaryOperator auto& binary) {
+                          queue(binary.getExpr2());
+                          queue(binary.getExpr1());
+                          return true;
+                        },
+                        // Nothing in them names a declaration.
+                        [](const ozm::AnyOf<ozm::Expression, ozm::BooleanConstantExpression,
+                                            ozm::IntConstantExpression, ozm::DataExpression,
+                                            ozm::AssignmentExpression> auto&) { return true; },
+                    });
+}
+
+/// The rewrite that made the constant resolved its value at once.
+bool Resolver::checkEnumConstantResolved(const ozm::EnumConstantExpression& constant) {
+  const ozm::EnumValueReference& value = constant.getValue();
+  if (value.hasDeclaration()) return true;
+  error(locOf(value),
+        "Unexpected error.... unresolved EnumConstantExpression found: " + q(value.getName()));
+  return FALSE();
 }
 
 bool Resolver::resolveActionExpression(const ozm::ActionExpression& action, const Scope& scope,

@@ -105,7 +105,7 @@ bool Resolver::resolve(const ozm::TypeReference& ref, const Scope& scope) {
 bool Resolver::resolve(const ozm::EnumValueReference& ref, const Scope& scope) {
   if (ref.hasDeclaration()) return true;
   const std::string value = lastPart(ref.getName());
-  const OID found = lookupCompoundName(value, scope, false);
+  const OID found = lookupCompoundName(value, scope, Search::Outwards);
   if (found == NULL_OID || !isref<ozm::EnumValueDeclaration>(found)) {
     error(locOf(ref), "undefined Enum value reference: " + q(value) + " in " + q(ref.getName()));
     return FALSE();

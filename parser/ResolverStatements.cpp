@@ -1,10 +1,11 @@
 // The Resolver's walk over behaviour statements: local variables, name statements, replies,
 // and on-event statements with the variables their triggers bind. Statements are walked
-// from a work list in source order, since their nesting comes from the input.
+// without native stack in source order, since their nesting comes from the input.
 #include <cassert>
 
 #include "objectmodel/OMException.h"
 #include "ozm/Classification.h"
+#include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
 #include "parser/Resolver.h"
 
@@ -14,28 +15,27 @@ namespace language {
 // the compound, so the walk learns its model up front, while every node is in place.
 bool Resolver::resolveReferencesBehaviourStatement(const ozm::BehaviourStatement& statement,
                                                    LocalVariablesScope& scope) {
-  struct Walk {
+  struct Restore {
     Resolver& resolver;
     const ozm::ModelDeclaration* outerModel;
     std::vector<CompoundRewrites> outerCompounds;
-    ~Walk() {
+    ~Restore() {
       resolver.m_Model = outerModel;
       resolver.m_OpenCompounds = std::move(outerCompounds);
     }
-  } walk{*this, m_Model, std::move(m_OpenCompounds)};
+  } restore{*this, m_Model, std::move(m_OpenCompounds)};
   m_Model = enclosingModel(statement);
   m_OpenCompounds.clear();
-  Pending<LocalVariablesScope> pending{{statement.getOid(), &scope}};
   bool ok = true;
-  while (!pending.empty()) {
-    const auto [oid, statementScope] = pending.back();
-    pending.pop_back();
-    if (statementScope == nullptr) {
-      commitCompoundRewrites(oid);
-      continue;
-    }
-    ok = resolveStatementNode(deref<ozm::BehaviourStatement>(oid), *statementScope, pending) && ok;
-  }
+  // Each statement's context is the scope its nested statements are resolved in.
+  auto enter = [this, &ok](const ozm::BehaviourStatement& st, LocalVariablesScope*& current) {
+    return resolveStatementNode(st, current, ok);
+  };
+  // A compound takes its rewritten statements once all of it is done.
+  auto leave = [this](const ozm::BehaviourStatement& st, LocalVariablesScope*) {
+    if (st.asCompoundStatement() != nullptr) commitCompoundRewrites(st.getOid());
+  };
+  ozm::walkStatementsWith(statement, &scope, enter, leave);
   return ok;
 }
 
@@ -67,59 +67,51 @@ namespace {
 
 }  // namespace
 
-/// Resolves what the statement holds itself and queues its nested statements, the first on
-/// top, each with the scope it is resolved in.
-bool Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
-                                    LocalVariablesScope& scope,
-                                    Pending<LocalVariablesScope>& pending) {
-  auto queue = [&pending](const ozm::BehaviourStatement& nested, LocalVariablesScope& in) {
-    pending.push_back({nested.getOid(), &in});
+/// Resolves what the statement holds itself into `ok`, and turns `scope` into the scope of its
+/// nested statements.
+ozm::Walk Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
+                                         LocalVariablesScope*& scope, bool& ok) {
+  auto resolved = [&ok](bool itself) {
+    ok = itself && ok;
+    return ozm::Walk::Into;
   };
   return ozm::visit(
-      statement, ozm::Overloaded{
-                     [&](const ozm::NameStatement& name) {
-                       return resolveNameStatement(name, scope, pending);
-                     },
-                     [&](const ozm::OnEventStatement& onEvent) {
-                       bool ok = true;
-                       queue(onEvent.getStatement(), resolveTriggersOf(onEvent, scope, ok));
-                       return ok;
-                     },
-                     [&](const ozm::VariableDeclarationStatement& declaration) {
-                       return resolveLocalVariable(declaration, scope);
-                     },
-                     [&](const ozm::CompoundStatement& compound) {
-                       CompoundScope* inner = getCompoundScope(compound.getOid(), scope);
-                       // Comes back once all of the compound is done, to commit its rewrites.
-                       pending.push_back({compound.getOid(), nullptr});
-                       m_OpenCompounds.push_back({compound.getOid(), {}});
-                       const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
-                       for (auto it = statements.rbegin(); it != statements.rend(); ++it)
-                         queue(**it, *inner);
-                       return true;
-                     },
-                     [&](const ozm::BlockingStatement& blocking) {
-                       queue(blocking.getStatement(), scope);
-                       return true;
-                     },
-                     [&](const ozm::GuardedStatement& guarded) {
-                       queue(guarded.getStatement(), scope);
-                       const auto* guard = om::TryCast<ozm::ExpressionGuard>(guarded.tryGetGuard());
-                       return guard == nullptr ||
-                              resolveExpressionTree(guard->getExpressionOid(), scope);
-                     },
-                     [&](const ozm::IfStatement& branch) {
-                       if (branch.hasElseStatement()) queue(branch.getElseStatement(), scope);
-                       queue(branch.getThenStatement(), scope);
-                       return !branch.hasExpression() ||
-                              resolveExpressionTree(branch.getExpressionOid(), scope);
-                     },
-                     [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::ActionStatement,
-                                          ozm::AssignmentStatement, ozm::ReplyStatement,
-                                          ozm::ReturnStatement, ozm::FunctionCallStatement> auto&) {
-                       return resolveSimpleStatement(statement, scope);
-                     },
-                 });
+      statement,
+      ozm::Overloaded{
+          [&](const ozm::NameStatement& name) {
+            ok = resolveNameStatement(name, *scope) && ok;
+            // The name statement is gone, or stays as it was: nothing of it is walked.
+            return ozm::Walk::Skip;
+          },
+          [&](const ozm::OnEventStatement& onEvent) {
+            scope = &resolveTriggersOf(onEvent, *scope, ok);
+            return ozm::Walk::Into;
+          },
+          [&](const ozm::VariableDeclarationStatement& declaration) {
+            return resolved(resolveLocalVariable(declaration, *scope));
+          },
+          [&](const ozm::CompoundStatement& compound) {
+            scope = getCompoundScope(compound.getOid(), *scope);
+            assert(scope != nullptr && "a compound statement keys no other kind of scope");
+            m_OpenCompounds.push_back({compound.getOid(), {}});
+            return ozm::Walk::Into;
+          },
+          [&](const ozm::BlockingStatement&) { return ozm::Walk::Into; },
+          [&](const ozm::GuardedStatement& guarded) {
+            const auto* guard = om::TryCast<ozm::ExpressionGuard>(guarded.tryGetGuard());
+            return resolved(guard == nullptr ||
+                            resolveExpressionTree(guard->getExpressionOid(), *scope));
+          },
+          [&](const ozm::IfStatement& branch) {
+            return resolved(!branch.hasExpression() ||
+                            resolveExpressionTree(branch.getExpressionOid(), *scope));
+          },
+          [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::ActionStatement,
+                               ozm::AssignmentStatement, ozm::ReplyStatement, ozm::ReturnStatement,
+                               ozm::FunctionCallStatement> auto&) {
+            return resolved(resolveSimpleStatement(statement, *scope));
+          },
+      });
 }
 
 /// The statements that hold no statements.
@@ -169,9 +161,10 @@ bool Resolver::resolveReply(const ozm::ReplyStatement& reply, const Scope& scope
   return ok;
 }
 
-/// A name written as a statement is an action on an event or port, or a function call.
-bool Resolver::resolveNameStatement(const ozm::NameStatement& statement, LocalVariablesScope& scope,
-                                    Pending<LocalVariablesScope>& pending) {
+/// A name written as a statement is an action on an event or port, or a function call, resolved
+/// in its place.
+bool Resolver::resolveNameStatement(const ozm::NameStatement& statement,
+                                    LocalVariablesScope& scope) {
   const ozm::NameExpression& expression = statement.getExpression();
   const std::string& fullName = expression.getName();
   const bool dotted = fullName.find('.') != std::string::npos;
@@ -189,10 +182,7 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement, LocalVa
       replacement = &replaceByFunctionCallStatement(statement, found);
     }
   }
-  if (replacement != nullptr) {
-    pending.push_back({replacement->getOid(), &scope});
-    return true;
-  }
+  if (replacement != nullptr) return resolveSimpleStatement(*replacement, scope);
   if (object == nullptr) {
     error(locOf(expression), "Undefined identifier: " + q(std::string(name)));
   } else {

@@ -280,10 +280,10 @@ std::string Resolver::lookupTypeName(std::string_view name, const Scope& scope) 
   return "";
 }
 
-OID Resolver::lookupCompoundName(std::string_view name, const Scope& scope, bool here) const {
+OID Resolver::lookupCompoundName(std::string_view name, const Scope& scope, Search head) const {
   std::string_view rest = name;
   const Scope* current = &scope;
-  bool outwards = !here;
+  bool outwards = head == Search::Outwards;
   while (true) {
     const std::size_t dot = rest.find('.');
     const std::string_view head = rest.substr(0, dot);

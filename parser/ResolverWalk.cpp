@@ -1,30 +1,22 @@
 // The Resolver's walk over declarations: namespaces, interfaces, components, systems,
 // behaviours and functions, each reference looked up in the scope the language gives it.
+#include "ozm/NamespaceWalk.h"
 #include "parser/Resolver.h"
 
 namespace language {
 
 void Resolver::forEachNamespaceBottomUp(const ozm::Namespace& top, const Scope& enclosing,
                                         const NamespaceVisit& visit) {
-  struct Entry {
-    const ozm::Namespace* ns;
-    NamespaceScope* scope;  // set once its sub-namespaces are queued
-    const Scope* enclosing;
+  // Each namespace's context is the scope its sub-namespaces are created below: its own.
+  auto enter = [this](const ozm::Namespace& ns, const Scope*& scope) {
+    scope = getNamespaceScope(ns.getOid(), *scope);
+    // The identity is taken by a scope of another class.
+    return scope == nullptr ? ozm::Walk::Skip : ozm::Walk::Into;
   };
-  std::vector<Entry> pending{{&top, nullptr, &enclosing}};
-  while (!pending.empty()) {
-    const Entry entry = pending.back();
-    pending.pop_back();
-    if (entry.scope != nullptr) {
-      visit(*entry.ns, *entry.scope);
-      continue;
-    }
-    NamespaceScope* scope = getNamespaceScope(entry.ns->getOid(), *entry.enclosing);
-    if (scope == nullptr) continue;  // the identity is taken by a scope of another class
-    pending.push_back({entry.ns, scope, entry.enclosing});
-    const ozm::ConstNamespaceVec subs = entry.ns->getNamespaces();
-    for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back({*it, nullptr, scope});
-  }
+  auto leave = [this, &visit](const ozm::Namespace& ns, const Scope*) {
+    visit(ns, *getNamespaceScope(ns.getOid()));
+  };
+  ozm::walkNamespacesWith(top, &enclosing, enter, leave);
 }
 
 bool Resolver::resolveReferencesRoot(const ozm::Root& root) {

@@ -2,11 +2,10 @@
 // the behaviours of interfaces and components.
 #include "parser/TypeChecker.h"
 
-#include <vector>
-
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/BuiltinContent.h"
+#include "ozm/NamespaceWalk.h"
 
 namespace language {
 
@@ -23,30 +22,15 @@ bool TypeChecker::checkAllExpressionTypes() {
   return result;
 }
 
-// Namespaces nest as deep as the text makes them: a post-order walk on an explicit stack checks
-// every namespace after the namespaces inside it, as a recursive descent would.
+// Every namespace after the namespaces inside it, as a recursive descent would check them.
 bool TypeChecker::checkAllExpressionTypes(const ozm::Namespace& ns) {
-  struct Frame {
-    const ozm::Namespace* ns;
-    ozm::ConstNamespaceVec inner;
-    std::size_t next = 0;
-  };
   bool result = true;
-  std::vector<Frame> stack{Frame{&ns, ns.getNamespaces()}};
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.next < top.inner.size()) {
-      const ozm::Namespace* inner = top.inner[top.next++];
-      stack.push_back(Frame{inner, inner->getNamespaces()});
-      continue;
-    }
-    const ozm::Namespace& current = *top.ns;
-    stack.pop_back();
+  ozm::walkNamespacesBottomUp(ns, [&](const ozm::Namespace& current) {
     result = checkAllEventDeclarationTypes(current) && result;
     result = checkAllFunctionDeclarationTypes(current) && result;
     result = checkAllConstructorExpressionTypes(current) && result;
     result = checkAllBehaviourExpressionTypes(current) && result;
-  }
+  });
   return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include "objectmodel/OMException.h"
 #include "ozm/BuiltinContent.h"
+#include "ozm/NamespaceWalk.h"
 #include "parser/Triggers.h"
 
 namespace language {
@@ -30,22 +31,6 @@ std::vector<ozm::EventInstanceKey> triggerKeysOf(const ozm::ModelDeclaration& mo
   return keys;
 }
 
-/// The namespace and every namespace nested in it, nested ones first, each level in stored
-/// order: the order of a depth-first walk that checks a namespace after its children.
-std::vector<const ozm::Namespace*> namespacesInCheckOrder(const ozm::Namespace& top) {
-  std::vector<const ozm::Namespace*> preorder;
-  std::vector<const ozm::Namespace*> stack{&top};
-  while (!stack.empty()) {
-    const ozm::Namespace* ns = stack.back();
-    stack.pop_back();
-    preorder.push_back(ns);
-    for (const ozm::Namespace* nested : ns->getNamespaces()) stack.push_back(nested);
-  }
-  // Children were pushed in order, so they were visited last-first; reversing gives each
-  // namespace after its children, and the children in stored order.
-  return {preorder.rbegin(), preorder.rend()};
-}
-
 }  // namespace
 
 WellformednessChecker::WellformednessChecker(om::ObjectModel& om, Files* files)
@@ -63,32 +48,40 @@ bool WellformednessChecker::checkWellformednessOfRoot() {
   return checkWellformednessNamespace(*namespaces.front());
 }
 
+// Each namespace after the namespaces nested in it.
 bool WellformednessChecker::checkWellformednessNamespace(const ozm::Namespace& top) {
   bool ok = true;
   // Looked up once: finding it scans the global namespace's models.
   const ozm::InterfaceDeclaration* defaultInterface = ozm::GetDefaultInterface(std::as_const(m_OM));
-  for (const ozm::Namespace* ns : namespacesInCheckOrder(top)) {
-    for (const ozm::TypeDeclaration* typ : ns->getTypes()) {
-      if (const ozm::IntTypeDeclaration* sub = typ->asIntTypeDeclaration()) {
-        ok = checkSubInt(*sub) && ok;
-      }
+  ozm::walkNamespacesBottomUp(top, [&](const ozm::Namespace& ns) {
+    ok = checkNamespaceDeclarations(ns, defaultInterface) && ok;
+  });
+  return ok;
+}
+
+bool WellformednessChecker::checkNamespaceDeclarations(
+    const ozm::Namespace& ns, const ozm::InterfaceDeclaration* defaultInterface) {
+  bool ok = true;
+  for (const ozm::TypeDeclaration* typ : ns.getTypes()) {
+    if (const ozm::IntTypeDeclaration* sub = typ->asIntTypeDeclaration()) {
+      ok = checkSubInt(*sub) && ok;
     }
-    for (const ozm::InterfaceDeclaration* intf : ns->getObjInterfaceDeclaration()) {
-      if (defaultInterface != nullptr && intf->getOid() == defaultInterface->getOid()) continue;
-      ok = checkWithTriggers(*intf, [&] { return checkWellformednessInterface(*intf); }) && ok;
+  }
+  for (const ozm::InterfaceDeclaration* intf : ns.getObjInterfaceDeclaration()) {
+    if (defaultInterface != nullptr && intf->getOid() == defaultInterface->getOid()) continue;
+    ok = checkWithTriggers(*intf, [&] { return checkWellformednessInterface(*intf); }) && ok;
+  }
+  for (const ozm::ComponentDeclaration* comp : ns.getObjComponentDeclaration()) {
+    for (const ozm::PortDeclaration* port : comp->getPorts()) {
+      ok = checkModelNameclash(*port) && ok;
     }
-    for (const ozm::ComponentDeclaration* comp : ns->getObjComponentDeclaration()) {
-      for (const ozm::PortDeclaration* port : comp->getPorts()) {
-        ok = checkModelNameclash(*port) && ok;
-      }
-      ok = checkInjectedPorts(*comp) && ok;
-      ok = checkWithTriggers(*comp,
-                             [&] {
-                               return comp->hasSystem() ? checkWellformednessSystem(*comp)
-                                                        : checkWellformednessComponent(*comp);
-                             }) &&
-           ok;
-    }
+    ok = checkInjectedPorts(*comp) && ok;
+    ok = checkWithTriggers(*comp,
+                           [&] {
+                             return comp->hasSystem() ? checkWellformednessSystem(*comp)
+                                                      : checkWellformednessComponent(*comp);
+                           }) &&
+         ok;
   }
   return ok;
 }

@@ -34,7 +34,11 @@ class WellformednessChecker : public ParserBase {
   bool checkWellformednessOfRoot();
 
   // Namespaces, declarations, interfaces and components.
+  /// The namespace and every namespace nested in it.
   bool checkWellformednessNamespace(const ozm::Namespace& ns);
+  /// The declarations of one namespace; the default interface is left alone.
+  bool checkNamespaceDeclarations(const ozm::Namespace& ns,
+                                  const ozm::InterfaceDeclaration* defaultInterface);
   bool checkWellformednessInterface(const ozm::InterfaceDeclaration& intf);
   bool checkWellformednessComponent(const ozm::ComponentDeclaration& comp);
   bool checkSubInt(const ozm::IntTypeDeclaration& typ);

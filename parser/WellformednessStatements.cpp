@@ -106,28 +106,35 @@ bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
   return ok;
 }
 
+namespace {
+
+/// Whether an on-event or a blocking statement encloses the statement at hand.
+struct Enclosing {
+  bool on;
+  bool blocking;
+};
+
+}  // namespace
+
 bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement& top, bool onSeen,
                                                   bool blockingSeen) {
   bool ok = true;
-  // How many statements of each class enclose the one at hand, counting the caller's.
-  int on = onSeen ? 1 : 0;
-  int blocking = blockingSeen ? 1 : 0;
   // A statement of the class below another one of it is an error.
-  auto nestOnce = [&](const ozm::BehaviourStatement& st, int& enclosing, const std::string& name) {
-    if (enclosing > 0) {
+  auto nestOnce = [&](const ozm::BehaviourStatement& st, bool& enclosed, const std::string& name) {
+    if (enclosed) {
       error(getLocation(st), errorPrefix() + name + " not allowed within other " + name);
       ok = FALSE();
     }
-    ++enclosing;
+    enclosed = true;
     return ozm::Walk::Into;
   };
-  auto enter = [&](const ozm::BehaviourStatement& st) {
+  auto enter = [&](const ozm::BehaviourStatement& st, Enclosing& enclosing) {
     const ozm::CompoundStatement* compound = st.asCompoundStatement();
     const bool emptyInner =
         compound != nullptr && !compound->hasStatements() &&
         !(st.tryGetParent() && st.tryGetParent()->getClassName() == ozm::Behaviour::ClassName);
     if (ozm::IsImperative(st) || emptyInner) {
-      if (on == 0) {
+      if (!enclosing.on) {
         error(getLocation(st),
               errorPrefix() + showClassName(st) + " only allowed within OnEventStatement");
         ok = FALSE();
@@ -137,9 +144,11 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
     return ozm::visit(
         st, ozm::Overloaded{
                 [&](const ozm::BlockingStatement&) {
-                  return nestOnce(st, blocking, "BlockingStatement");
+                  return nestOnce(st, enclosing.blocking, "BlockingStatement");
                 },
-                [&](const ozm::OnEventStatement&) { return nestOnce(st, on, "OnEventStatement"); },
+                [&](const ozm::OnEventStatement&) {
+                  return nestOnce(st, enclosing.on, "OnEventStatement");
+                },
                 [](const ozm::AnyOf<ozm::CompoundStatement, ozm::GuardedStatement> auto&) {
                   return ozm::Walk::Into;
                 },
@@ -149,11 +158,7 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
                                     ozm::NameStatement> auto&) { return ozm::Walk::Skip; },
             });
   };
-  auto leave = [&](const ozm::BehaviourStatement& st) {
-    if (st.asBlockingStatement()) --blocking;
-    if (st.asOnEventStatement()) --on;
-  };
-  ozm::walkStatements(top, enter, leave);
+  ozm::walkStatementsWith(top, Enclosing{onSeen, blockingSeen}, enter);
   return ok;
 }
 

@@ -107,6 +107,14 @@ TEST(MemberDefinitions, DefaultsAndOrder) {
               assoc("A", AssociationDefinition::atSet, 1));
   EXPECT_TRUE(assoc("A", AssociationDefinition::atSet, 1) !=
               assoc("B", AssociationDefinition::atSet, 1));
+  // The serialized flag decides last.
+  EXPECT_TRUE(AssociationDefinition("B", AssociationDefinition::atSet, 1,
+                                    AssociationDefinition::sfTransient) <
+              assoc("B", AssociationDefinition::atSet, 1));
+  EXPECT_TRUE(AssociationDefinition("A", AssociationDefinition::atSet, 2,
+                                    AssociationDefinition::sfSerialized) >
+              AssociationDefinition("A", AssociationDefinition::atSet, 1,
+                                    AssociationDefinition::sfTransient));
 
   auto comp = [](const char* name, size_t min, size_t max) {
     return CompositionDefinition(name, min, max, CompositionDefinition::sfSerialized);
@@ -117,6 +125,10 @@ TEST(MemberDefinitions, DefaultsAndOrder) {
   EXPECT_FALSE(comp("A", 1, 1) < comp("A", 1, 1));
   EXPECT_TRUE(comp("A", 1, 1) == comp("A", 1, 1));
   EXPECT_TRUE(comp("A", 1, 1) != comp("A", 0, 1));
+  const CompositionDefinition transient("A", 1, 1, CompositionDefinition::sfTransient);
+  EXPECT_TRUE(transient < comp("A", 1, 1));
+  EXPECT_TRUE(transient != comp("A", 1, 1));
+  EXPECT_TRUE(transient > comp("A", 1, 0));
 }
 
 template <class Value>

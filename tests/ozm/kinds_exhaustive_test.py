@@ -21,6 +21,7 @@ COMPILER = sys.argv[1] if len(sys.argv) > 1 else "c++"
 # (class added to the description, pass files that switch over its branch)
 PROBES = [
     ("ProbeExpression : Expression", ["parser/Recurser.cpp", "parser/TypeCheckerExpressions.cpp",
+                                      "parser/ResolverExpressions.cpp",
                                       "interpreter/ExpressionEvaluator.cpp",
                                       "ozm/StatementChildren.cpp"]),
     ("ProbeStatement : BehaviourStatement", ["ozm/Classification.cpp",

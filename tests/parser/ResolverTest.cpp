@@ -170,6 +170,28 @@ INSTANTIATE_TEST_SUITE_P(
             "m.ozm:6:71: Undefined identifier: 'x'\n"
             "m.ozm:6:84: Undefined identifier: 'z'\n"
             "m.ozm:6:99: undefined Port reference: 'q'\n"},
+        // Every operand of every operator is resolved, the first before the second.
+        ErrorCase{"OperandsOfEveryOperator",
+                  "interface J { in void a(); behaviour { bool b = !n0 && (n1 || n2);\n"
+                  " bool c = n3 == n4; bool d = n5 != n6; bool e = n7 < n8; bool f = n9 <= m0;\n"
+                  " bool g = m1 > m2; bool h = m3 >= m4 + m5 - m6; } }",
+                  "m.ozm:1:50: Undefined identifier: 'n0'\n"
+                  "m.ozm:1:57: Undefined identifier: 'n1'\n"
+                  "m.ozm:1:63: Undefined identifier: 'n2'\n"
+                  "m.ozm:2:11: Undefined identifier: 'n3'\n"
+                  "m.ozm:2:17: Undefined identifier: 'n4'\n"
+                  "m.ozm:2:30: Undefined identifier: 'n5'\n"
+                  "m.ozm:2:36: Undefined identifier: 'n6'\n"
+                  "m.ozm:2:49: Undefined identifier: 'n7'\n"
+                  "m.ozm:2:54: Undefined identifier: 'n8'\n"
+                  "m.ozm:2:67: Undefined identifier: 'n9'\n"
+                  "m.ozm:2:73: Undefined identifier: 'm0'\n"
+                  "m.ozm:3:11: Undefined identifier: 'm1'\n"
+                  "m.ozm:3:16: Undefined identifier: 'm2'\n"
+                  "m.ozm:3:29: Undefined identifier: 'm3'\n"
+                  "m.ozm:3:35: Undefined identifier: 'm4'\n"
+                  "m.ozm:3:40: Undefined identifier: 'm5'\n"
+                  "m.ozm:3:45: Undefined identifier: 'm6'\n"},
         ErrorCase{"EventFormsInAnInterface",
                   BASE "interface J { in void a(bool b); in bool c(); "
                        "behaviour { on x.a: {} on a(): {} on c: reply(true); } }",
@@ -243,21 +265,22 @@ TEST_F(Resolve, DottedLookupSearchesOnlyTheHeadOutwards) {
   const auto& m = named<ozm::Namespace>("M");
   const auto& k = named<ozm::Namespace>("K");
   const language::NamespaceScope& kScope = *resolver->getNamespaceScope(k.getOid());
-  EXPECT_EQ(resolver->lookupCompoundName("N.I.E", global, false),
+  using enum Resolver::Search;
+  EXPECT_EQ(resolver->lookupCompoundName("N.I.E", global, Outwards),
             named<ozm::EnumTypeDeclaration>("E").getOid());
   // The root knows only the global namespace, whose name is empty.
-  EXPECT_EQ(resolver->lookupCompoundName("N.I.E", root, false), NULL_OID);
-  EXPECT_EQ(resolver->lookupCompoundName(".N.I.E", root, false),
+  EXPECT_EQ(resolver->lookupCompoundName("N.I.E", root, Outwards), NULL_OID);
+  EXPECT_EQ(resolver->lookupCompoundName(".N.I.E", root, Outwards),
             named<ozm::EnumTypeDeclaration>("E").getOid());
-  EXPECT_EQ(resolver->lookupCompoundName("N", kScope, false), n.getOid());
-  EXPECT_EQ(resolver->lookupCompoundName("N", kScope, true), NULL_OID);
+  EXPECT_EQ(resolver->lookupCompoundName("N", kScope, Outwards), n.getOid());
+  EXPECT_EQ(resolver->lookupCompoundName("N", kScope, Here), NULL_OID);
   // F is declared around K, not inside it.
-  EXPECT_EQ(resolver->lookupCompoundName("K.F", *resolver->getNamespaceScope(m.getOid()), false),
+  EXPECT_EQ(resolver->lookupCompoundName("K.F", *resolver->getNamespaceScope(m.getOid()), Outwards),
             NULL_OID);
-  EXPECT_EQ(resolver->lookupCompoundName("M.K.G", kScope, false),
+  EXPECT_EQ(resolver->lookupCompoundName("M.K.G", kScope, Outwards),
             named<ozm::EnumTypeDeclaration>("G").getOid());
   // An event has no scope of its own to look further into.
-  EXPECT_EQ(resolver->lookupCompoundName("N.I.e.x", global, false), NULL_OID);
+  EXPECT_EQ(resolver->lookupCompoundName("N.I.e.x", global, Outwards), NULL_OID);
   EXPECT_EQ(resolver->lookupReference<ozm::EventDeclaration>("N.I.e", global),
             named<ozm::EventDeclaration>("e").getOid());
   EXPECT_EQ(resolver->lookupReference<ozm::PortDeclaration>("N.I.e", global), NULL_OID);

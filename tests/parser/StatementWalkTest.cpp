@@ -104,6 +104,23 @@ TEST_F(StatementWalk, SkipPassesOverChildrenAndPostStopEndsTheWalk) {
   }
 }
 
+TEST_F(StatementWalk, EachStatementHandsItsContextToItsChildrenAndItsPostHook) {
+  // The depth below top: siblings share their parent's, whatever the elder one made of its own.
+  auto enter = [this](const ozm::BehaviourStatement& st, int& depth) {
+    trace.push_back(std::to_string(depth) + " " + st.getClassName());
+    ++depth;
+    return st.asIfStatement() != nullptr ? Walk::Skip : Walk::Into;
+  };
+  auto leave = [this](const ozm::BehaviourStatement& st, int depth) {
+    trace.push_back("/" + std::to_string(depth) + " " + st.getClassName());
+  };
+  EXPECT_FALSE(ozm::walkStatementsWith(sample(), 0, enter, leave));
+  EXPECT_EQ(trace, (std::vector<std::string>{"0 ozm::CompoundStatement", "1 ozm::IfStatement",
+                                             "1 ozm::GuardedStatement", "2 ozm::ActionStatement",
+                                             "/3 ozm::ActionStatement", "/2 ozm::GuardedStatement",
+                                             "/1 ozm::CompoundStatement"}));
+}
+
 TEST_F(StatementWalk, AListIsWalkedStatementAfterStatement) {
   const auto& list = get<ozm::CompoundStatement>(compound({compound({action()}), ret()}));
   ozm::walkStatements(list.getStatements(), pre());
