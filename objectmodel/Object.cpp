@@ -79,6 +79,15 @@ const PropertyValueBase& Object::viewProperty(std::string_view name,
   return m_PropertyViews->show(name, current);
 }
 
+// Reading by name again is what brings a handle up to date: getProperty knows the member.
+void Object::refreshPropertyView(std::string_view name) {
+  if (m_PropertyViews->holds(name)) getProperty(name);
+}
+
+void Object::refreshPropertyViews() {
+  for (std::size_t i = 0; i < m_PropertyViews->size(); ++i) getProperty(m_PropertyViews->name(i));
+}
+
 // The properties come first: where room for the other values was made (reserveMembersFor), the
 // properties are the one part that can fail.
 void Object::conservativeAssign(const Object& other, bool ignoreOptionallyUndoableProperties) {

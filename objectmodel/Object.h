@@ -54,10 +54,19 @@ class Object {
   virtual void tryAssignProperties(const Object& other, bool ignoreOptionallyUndoableProperties);
   virtual bool propertiesEqual(const Object& other) const;
   /// For `getProperty` of a class that holds its properties as plain members: a handle that
-  /// this object keeps for `name`, valid as long as the object, holding a copy of `current`
-  /// until the next call for the same name.
+  /// this object keeps for `name`, valid as long as the object, now holding a copy of
+  /// `current`. The writers of such members keep it equal to the member (`propertyWritten`).
   const PropertyValueBase& viewProperty(std::string_view name,
                                         const PropertyValueImpl& current) const;
+  /// For every writer of such a member: a handle handed out for `name` shows the new value.
+  /// An object that was never read by name (every object a load makes) pays one test.
+  void propertyWritten(std::string_view name) {
+    if (m_PropertyViews) refreshPropertyView(name);
+  }
+  /// The same after several members were written at once.
+  void propertiesWritten() {
+    if (m_PropertyViews) refreshPropertyViews();
+  }
 
  public:
   virtual const ObjectDefinition& getDefinition() const;
@@ -142,6 +151,8 @@ class Object {
   friend class ObjectModel;
 
   bool membersEqual(const Object& other) const;
+  void refreshPropertyView(std::string_view name);
+  void refreshPropertyViews();
   /// Makes room in the association and composition values for those of `other`, so that
   /// assigning them allocates nothing.
   void reserveMembersFor(const Object& other);

@@ -1,6 +1,8 @@
 // By-name handles of plain property members.
 #include "objectmodel/PropertyViews.h"
 
+#include <algorithm>
+
 namespace om {
 
 const PropertyValueBase& PropertyViews::show(std::string_view name,
@@ -13,6 +15,11 @@ const PropertyValueBase& PropertyViews::show(std::string_view name,
   }
   m_Views.emplace_back(std::string(name), PropertyValueBase(current));
   return m_Views.back().second;
+}
+
+bool PropertyViews::holds(std::string_view name) const {
+  return std::any_of(m_Views.begin(), m_Views.end(),
+                     [name](const auto& view) { return view.first == name; });
 }
 
 }  // namespace om

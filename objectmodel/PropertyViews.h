@@ -2,6 +2,7 @@
 // plain members.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ class PropertyViews {
  public:
   /// The handle of `name`, now holding a copy of `current`.
   const PropertyValueBase& show(std::string_view name, const PropertyValueImpl& current);
+  bool holds(std::string_view name) const;
+  /// The names asked for, in the order of their first request.
+  std::size_t size() const { return m_Views.size(); }
+  const std::string& name(std::size_t index) const { return m_Views[index].first; }
 
  private:
   /// A deque, as adding a view must not move those handed out.

@@ -65,8 +65,10 @@ TEST_P(ValueGroup, ReadsAndWritesTheMemberThatTheNameProtocolSees) {
   std::unique_ptr<om::Object> object(factory.create(c.className));
   EXPECT_TRUE(c.get(*object) == c.deflt);
   EXPECT_TRUE(c.getDefault(*object) == c.deflt);
+  const om::PropertyValueBase& held = object->getProperty(c.propertyName);
   c.set(*object);
   EXPECT_TRUE(c.get(*object) == c.written);
+  EXPECT_TRUE(*ozm::PropCast(held) == c.written);
   EXPECT_TRUE(*ozm::PropCast(object->getProperty(c.propertyName)) == c.written);
   EXPECT_TRUE(c.getDefault(*object) == c.deflt);
 }

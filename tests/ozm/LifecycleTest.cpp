@@ -1,6 +1,7 @@
 // Construction, copy, assignment and the property protocol by name of the metamodel classes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -93,9 +94,11 @@ TEST(Copy, OfAStoredObjectChangesNothingUntilUpdate) {
   ozm::Named copy(dynamic_cast<const ozm::Named&>(stored));
   EXPECT_EQ(copy.tryGetOwner(), &model);
   EXPECT_TRUE(copy == stored);
+  const om::PropertyValueBase& held = stored.getProperty("Name");
   copy.setProperty("Name", value("renamed"));
-  EXPECT_EQ(stringProperty(stored, "Name"), "");
+  EXPECT_EQ(ozm::PropCast(held)->getString(), "");
   model.update(copy);
+  EXPECT_EQ(ozm::PropCast(held)->getString(), "renamed");
   EXPECT_EQ(stringProperty(stored, "Name"), "renamed");
 }
 
@@ -154,31 +157,77 @@ TEST(PropertyProtocol, InheritedPropertiesAreReachedByName) {
   EXPECT_EQ(intProperty(root, "BeginLine"), 0);
 }
 
-// The handle by name is the object's own: it stays valid, each read shows the member as it is
-// then, and a copy taken from it keeps what it held.
-TEST(PropertyProtocol, ReadsByNameShowTheMemberAsItIsAtEachRead) {
+// Every way of writing a property, each giving the expression the name "b" (own member) and
+// the line 2 (inherited member).
+struct Writer {
+  const char* label;
+  std::function<void(ozm::NameExpression&)> write;
+};
+
+ozm::NameExpression namedB() {
+  ozm::NameExpression source;
+  source.setName("b");
+  source.setLine(2);
+  return source;
+}
+
+const Writer writers[] = {
+    {"typed setters",
+     [](ozm::NameExpression& e) {
+       e.setName("b");
+       e.setLine(2);
+     }},
+    {"setProperty",
+     [](ozm::NameExpression& e) {
+       e.setProperty("Name", value("b"));
+       e.setProperty("Line", value(2));
+     }},
+    {"assignment", [](ozm::NameExpression& e) { e = namedB(); }},
+    {"tryAssignProperties", [](ozm::NameExpression& e) { PropertyProtocol::assign(e, namedB()); }},
+};
+
+// The handle by name is the object's member as a caller sees it: held, it follows every write
+// without a new read and stays the one handle of that name; a copy taken from it keeps what
+// it held.
+TEST(PropertyProtocol, AHeldHandleFollowsEveryWrite) {
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.label);
+    ozm::NameExpression expression;
+    expression.setName("a");
+    expression.setLine(1);
+    const om::PropertyValueBase& name = expression.getProperty("Name");
+    const om::PropertyValueBase& line = expression.getProperty("Line");
+    const om::PropertyValueBase keptName = name;
+    const om::PropertyValueBase keptLine = line;
+
+    writer.write(expression);
+    EXPECT_EQ(ozm::PropCast(name)->getString(), "b");
+    EXPECT_EQ(ozm::PropCast(line)->getInt(), 2);
+    EXPECT_EQ(ozm::PropCast(keptName)->getString(), "a");
+    EXPECT_EQ(ozm::PropCast(keptLine)->getInt(), 1);
+    EXPECT_EQ(&expression.getProperty("Name"), &name);
+    EXPECT_EQ(&expression.getProperty("Line"), &line);
+  }
+}
+
+TEST(PropertyProtocol, HandlesBelongToTheirObject) {
   ozm::NameExpression expression;
-  expression.setName("a");
-  expression.setLine(1);
-  const om::PropertyValueBase& name = expression.getProperty("Name");
-  const om::PropertyValueBase& line = expression.getProperty("Line");
-  const om::PropertyValueBase keptName = name;
-  const om::PropertyValueBase keptLine = line;
-
-  expression.setName("b");
   expression.setLine(2);
-  EXPECT_EQ(&expression.getProperty("Name"), &name);
-  EXPECT_EQ(&expression.getProperty("Line"), &line);
-  EXPECT_EQ(ozm::PropCast(name)->getString(), "b");
-  EXPECT_EQ(ozm::PropCast(line)->getInt(), 2);
-  EXPECT_EQ(ozm::PropCast(keptName)->getString(), "a");
-  EXPECT_EQ(ozm::PropCast(keptLine)->getInt(), 1);
-
+  const om::PropertyValueBase& line = expression.getProperty("Line");
   ozm::NameExpression copy(expression);
   copy.setLine(3);
   EXPECT_NE(&copy.getProperty("Line"), &line);
   EXPECT_EQ(intProperty(copy, "Line"), 3);
-  EXPECT_EQ(intProperty(expression, "Line"), 2);
+  EXPECT_EQ(ozm::PropCast(line)->getInt(), 2);
+
+  // Assigning from another class writes only the shared levels, and so only their handles.
+  const om::PropertyValueBase& name = expression.getProperty("Name");
+  expression.setName("kept");
+  ozm::DataExpression data;
+  data.setLine(5);
+  PropertyProtocol::assign(expression, data);
+  EXPECT_EQ(ozm::PropCast(line)->getInt(), 5);
+  EXPECT_EQ(ozm::PropCast(name)->getString(), "kept");
 }
 
 TEST(PropertyProtocol, RefusesUnknownNamesAndValuesOfAnotherType) {

@@ -12,12 +12,14 @@ def value_types(member):
 
 
 def value_group(cls, m):
-    """The getter and setter are defined in the class, as they only touch the plain member."""
+    """The getter and setter are defined in the class, as they only touch the plain member (and
+    a handle read by name, where there is one)."""
     param, result = value_types(m)
     x, n, member = cls.name, m.name, f"m_{m.name}"
     return [
         (f"{result} get{n}() const {{ return {member}; }}", None),
-        (f"void set{n}({param} value) {{ {member} = value; }}", None),
+        (f"void set{n}({param} value) {{ {member} = value; propertyWritten({m.constant}); }}",
+         None),
         (f"{result} getDefaultValueFor{n}() const;",
          f"{result} {x}::getDefaultValueFor{n}() const "
          f"{{ return propertyDefault<{m.cpp_type}>(*this, {m.constant}); }}"),

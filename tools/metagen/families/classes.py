@@ -83,11 +83,14 @@ class ClassesFamily(Family):
     def _property_protocol(self, cls):
         x, base = cls.name, cls.base_cpp
         members = [f"&{x}::m_{m.name}" for m in cls.properties]
+        # Each level of tryAssignProperties brings every handle read by name up to date: the most
+        # derived level runs last, so the handles end equal to the members.
         return [
             f"void {x}::tryAssignProperties(const om::Object& other, "
             "bool ignoreOptionallyUndoableProperties) {",
             f"  {base}::tryAssignProperties(other, ignoreOptionallyUndoableProperties);",
             *call_lines("  assignOwnProperties(", ["*this", "other"] + members, ");"),
+            "  propertiesWritten();",
             "}",
             f"bool {x}::propertiesEqual(const om::Object& other) const {{",
             *call_lines("  const bool own = ownPropertiesEqual(", ["*this", "other"] + members,
@@ -101,8 +104,11 @@ class ClassesFamily(Family):
             "}",
             f"void {x}::setProperty(std::string_view name, "
             "const om::PropertyValueBase& value) {",
-            *[f"  if (name == {m.constant}) return storeProperty(m_{m.name}, value);"
-              for m in cls.properties],
+            *[line for m in cls.properties for line in (
+                f"  if (name == {m.constant}) {{",
+                f"    storeProperty(m_{m.name}, value);",
+                f"    return propertyWritten({m.constant});",
+                "  }")],
             f"  {base}::setProperty(name, value);",
             "}",
         ]
