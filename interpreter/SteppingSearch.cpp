@@ -30,11 +30,9 @@ SteppingSearch::SteppingSearch(const ozm::ModelDeclaration& model, std::vector<s
       m_trace(std::move(trace)),
       m_window(firstWindow(heading)) {}
 
-SteppingSearch::~SteppingSearch() = default;
-
 const ModelStates& SteppingSearch::states() {
-  if (m_search == nullptr) {
-    m_search = std::make_unique<QuestionSearch>(m_instance, m_trace, m_window);
+  if (!m_search) {
+    m_search.emplace(m_instance, m_trace, m_window);
     m_window = nextWindow(m_window);
   }
   // The events added since the last question, each continuing the search of the one before.
@@ -48,7 +46,7 @@ const ModelStates& SteppingSearch::states() {
 
 void SteppingSearch::extend(const std::string& event) {
   // A trace that parts from the searched one before its end is searched afresh.
-  if (m_search != nullptr && m_trace.size() < m_search->trace().size()) m_search.reset();
+  if (m_search && m_trace.size() < m_search->trace().size()) m_search.reset();
   m_prefixStates.reset();
   m_trace.push_back(event);
 }
@@ -57,7 +55,7 @@ void SteppingSearch::dropLast() {
   assert(!m_trace.empty() && "no event to drop");
   m_trace.pop_back();
   m_prefixStates.reset();
-  if (m_search != nullptr && m_trace.size() < m_search->lowest()) m_search.reset();
+  if (m_search && m_trace.size() < m_search->lowest()) m_search.reset();
 }
 
 bool SteppingSearch::atSearchedEnd() const {

@@ -22,7 +22,6 @@ class SteppingSearch {
   /// Nothing is searched before the states are asked for, here or after a step.
   SteppingSearch(const ozm::ModelDeclaration& model, std::vector<std::string> trace,
                  Heading heading = Heading::Ahead);
-  ~SteppingSearch();
 
   const std::shared_ptr<const ModelInstance>& instance() const { return m_instance; }
   const std::vector<std::string>& trace() const { return m_trace; }
@@ -42,7 +41,7 @@ class SteppingSearch {
   std::size_t m_window;
   /// Its trace is a prefix of ours (the events after it wait for a question), or ours one of its
   /// prefixes that it readied.
-  std::unique_ptr<QuestionSearch> m_search;
+  std::optional<QuestionSearch> m_search;
   /// The states of the trace when it is a prefix of the searched one, once asked for.
   std::optional<ModelStates> m_prefixStates;
 };
