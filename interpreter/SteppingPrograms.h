@@ -20,8 +20,8 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
             std::vector<std::string> namedEventTrace, std::ostream& out);
 
 // The questions behind the answer. Traces are in the interpreter's naming: an interface's
-// events without its name and dot. Each question is asked of a model and a trace, or of the
-// search of a trace, which the answer asks them all of.
+// events without its name and dot. Each is asked of a model and a trace, or of the search of a
+// trace: the answer asks all of its questions of one search, which each continues.
 
 /// The number of trace entries that the model's first matching state consumed: the whole trace
 /// when the model accepts it, else where the first-ranked error stopped.
