@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interpreter/CommandLineUtil.h"
+#include "interpreter/SteppingSearch.h"
 
 namespace stepahead {
 
@@ -18,18 +19,22 @@ void printManual(const std::string& programName, std::ostream& out);
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
             std::vector<std::string> namedEventTrace, std::ostream& out);
 
-// The questions behind the answer, each searching the trace afresh. Traces are in the
-// interpreter's naming: an interface's events without its name and dot.
+// The questions behind the answer. Traces are in the interpreter's naming: an interface's
+// events without its name and dot. Each is asked of a model and a trace, or of the search of a
+// trace: the answer asks all of its questions of one search, which each continues.
 
 /// The number of trace entries that the model's first matching state consumed: the whole trace
 /// when the model accepts it, else where the first-ranked error stopped.
 unsigned validLengthEventTrace(const ozm::ModelDeclaration& model,
                                const std::vector<std::string>& trace);
+unsigned validLengthEventTrace(SteppingSearch& search);
 
 /// The events that must follow the trace, while exactly one is eligible and the model is busy;
 /// at most 27.
 std::vector<std::string> ExtendTrace(const std::vector<std::string>& namedEventTrace,
                                      const ozm::ModelDeclaration& animatedModel);
+/// The same, going on from the search, which is left at the trace with the events added.
+std::vector<std::string> ExtendTrace(SteppingSearch& search);
 
 }  // namespace stepahead
 
@@ -43,9 +48,10 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
             std::vector<std::string> namedEventTrace, std::ostream& out);
 
 /// False exactly when, after the trace (in the interpreter's naming), one single event is
-/// eligible and the model is busy: the point at which the back step does not stop. Searches
-/// the trace afresh.
+/// eligible and the model is busy: the point at which the back step does not stop.
 bool isUserDecisionPoint(const ozm::ModelDeclaration& mdl,
                          const std::vector<std::string>& namedEventTrace);
+/// The same, after the search's trace.
+bool isUserDecisionPoint(SteppingSearch& search);
 
 }  // namespace stepundo

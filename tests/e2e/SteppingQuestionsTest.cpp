@@ -1,10 +1,12 @@
-// The stepping programs' named questions against the programs' own answers, on every prefix of
-// the traces of the stepping cases: the programs answer through one search that each further
-// question continues, the questions search every trace afresh, and both must print the same.
+// The stepping programs and their named questions against the same questions asked plainly of
+// the search, on every prefix of the traces of the stepping cases: the programs and the named
+// questions go on from one search as the trace grows or shrinks, the plain questions search
+// every trace afresh from the initial state, and both must give the same answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,6 +14,8 @@
 
 #include "interpreter/CommandLineUtil.h"
 #include "interpreter/File.h"
+#include "interpreter/ModelInstance.h"
+#include "interpreter/Search.h"
 #include "interpreter/SteppingPrograms.h"
 #include "tests/e2e/CaseFolders.h"
 #include "tests/e2e/ProgramCase.h"
@@ -72,24 +76,42 @@ Trace inInterpreterNaming(const ozm::ModelDeclaration& model, const Trace& trace
   return stripOffCspChannelName(trace, model.getName());
 }
 
-std::string stepaheadByQuestions(const ozm::ModelDeclaration& model, const Trace& read) {
-  Trace trace = inInterpreterNaming(model, read);
-  const unsigned accepted = stepahead::validLengthEventTrace(model, trace);
-  if (accepted < trace.size()) {
-    trace.resize(accepted + 1);
-  } else {
-    const Trace extension = stepahead::ExtendTrace(trace, model);
-    trace.insert(trace.end(), extension.begin(), extension.end());
-  }
-  return lines(trace);
+Trace prefixOf(const Trace& trace, std::size_t length) {
+  return Trace(trace.begin(), trace.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
-std::string stepundoByQuestions(const ozm::ModelDeclaration& model, const Trace& read) {
-  if (read.size() < 2 || !model.hasBehaviour()) return "";
-  Trace trace = inInterpreterNaming(model, read);
-  trace.pop_back();
-  while (!trace.empty() && !stepundo::isUserDecisionPoint(model, trace)) trace.pop_back();
-  return lines(trace);
+// The questions asked plainly, each from the initial state over the whole trace, every
+// eligible event listed: what the programs' continued search must agree with.
+
+using Instance = std::shared_ptr<const ModelInstance>;
+
+unsigned plainValidLength(const Instance& instance, const Trace& trace) {
+  return static_cast<unsigned>(MatchingStates(instance, trace).front()->namedEventTraceIndex);
+}
+
+bool plainIsForced(const Instance& instance, const Trace& trace) {
+  return EligibleEvents(instance, trace).size() == 1 && IsModelOccupied(instance, trace);
+}
+
+Trace plainExtension(const Instance& instance, Trace trace) {
+  Trace added;
+  for (EventNameSet ee = EligibleEvents(instance, trace);
+       ee.size() == 1 && IsModelOccupied(instance, trace) && added.size() <= 26;
+       ee = EligibleEvents(instance, trace)) {
+    added.push_back(*ee.begin());
+    trace.push_back(*ee.begin());
+  }
+  return added;
+}
+
+/// stepundo's answer after the first `length` events, from whether each shorter prefix is a
+/// decision point.
+std::string plainStepundo(const ozm::ModelDeclaration& model, const Trace& trace,
+                          const std::vector<bool>& decisionPoint, std::size_t length) {
+  if (length < 2 || !model.hasBehaviour()) return "";
+  std::size_t kept = length - 1;
+  while (kept > 0 && !decisionPoint[kept]) --kept;
+  return lines(prefixOf(trace, kept));
 }
 
 using Answer = void (*)(const OptionMap&, const ozm::ModelDeclaration&, Trace, std::ostream&);
@@ -103,7 +125,7 @@ std::string programAnswer(Answer answer, const OptionMap& options,
 
 class SteppingQuestions : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(SteppingQuestions, AgreeWithTheProgramsOnEveryPrefix) {
+TEST_P(SteppingQuestions, AgreeWithThePlainSearchOnEveryPrefix) {
   const fs::path folder = CasesFolder / GetParam();
   const InFolder in(folder);
   const std::optional<e2e::Command> command = e2e::readCommand(folder);
@@ -112,15 +134,34 @@ TEST_P(SteppingQuestions, AgreeWithTheProgramsOnEveryPrefix) {
   const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
   const ozm::ModelDeclaration* model = file.TryGetModel(getOption(options, "modelname"));
   ASSERT_NE(model, nullptr);
-  const Trace trace = readNamedEventTrace(options);
+  const Instance instance = std::make_shared<const ModelInstance>(*model);
+  const Trace read = readNamedEventTrace(options);
+  const Trace trace = inInterpreterNaming(*model, read);
+  std::vector<bool> decisionPoint;
   for (std::size_t length = 0; length <= trace.size(); ++length) {
-    const Trace prefix(trace.begin(), trace.begin() + static_cast<std::ptrdiff_t>(length));
-    EXPECT_EQ(programAnswer(stepahead::answer, options, *model, prefix),
-              stepaheadByQuestions(*model, prefix))
-        << "stepahead after " << length << " events";
-    EXPECT_EQ(programAnswer(stepundo::answer, options, *model, prefix),
-              stepundoByQuestions(*model, prefix))
+    const Trace prefix = prefixOf(trace, length);
+    decisionPoint.push_back(!plainIsForced(instance, prefix));
+    EXPECT_EQ(stepundo::isUserDecisionPoint(*model, prefix), decisionPoint.back())
+        << "decision point after " << length << " events";
+    EXPECT_EQ(programAnswer(stepundo::answer, options, *model, prefixOf(read, length)),
+              plainStepundo(*model, trace, decisionPoint, length))
         << "stepundo after " << length << " events";
+
+    const unsigned accepted = plainValidLength(instance, prefix);
+    EXPECT_EQ(stepahead::validLengthEventTrace(*model, prefix), accepted)
+        << "accepted of " << length << " events";
+    Trace ahead = prefix;
+    if (accepted < length) {
+      ahead.resize(accepted + 1);
+    } else {
+      const Trace extension = plainExtension(instance, prefix);
+      EXPECT_EQ(stepahead::ExtendTrace(prefix, *model), extension)
+          << "extension after " << length << " events";
+      ahead.insert(ahead.end(), extension.begin(), extension.end());
+    }
+    EXPECT_EQ(programAnswer(stepahead::answer, options, *model, prefixOf(read, length)),
+              lines(ahead))
+        << "stepahead after " << length << " events";
   }
 }
 
