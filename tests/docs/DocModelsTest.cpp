@@ -5,9 +5,9 @@
 // In a block tagged "sh", a line "$ <program> <arguments>" runs one of the programs on the last
 // model before it (a rejected one too), saved as model.ozm (or, with no model before it, in the
 // repository's root), and the lines up to the next "$ " are its standard output; a first or last
-// line "..." stands for what is left out. A command may end in "< <file>" (its standard input is
-// that file of the model's folder) and in "2>&1" (its standard error follows its standard output
-// in the lines shown).
+// line "..." stands for what is left out (both, for a part from the middle). A command may end
+// in "< <file>" (its standard input is that file of the model's folder) and in "2>&1" (its
+// standard error follows its standard output in the lines shown).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -221,17 +221,19 @@ std::vector<Session> sessions(const Block& block) {
 }
 
 /// Whether the output is the expected text, where a first or last line "..." leaves out the
-/// output's beginning or its end.
+/// output's beginning or its end; with both, the text stands somewhere in the output, from the
+/// start of a line.
 bool shows(const std::string& output, std::string expected) {
   const std::string gap = "...\n";
-  if (expected.starts_with(gap)) {
-    expected.erase(0, gap.size());
-    return output.ends_with(expected);
+  const bool beginningLeftOut = expected.starts_with(gap);
+  if (beginningLeftOut) expected.erase(0, gap.size());
+  const bool endLeftOut = expected.ends_with(gap);
+  if (endLeftOut) expected.erase(expected.size() - gap.size());
+  if (beginningLeftOut && endLeftOut) {
+    return ("\n" + output).find("\n" + expected) != std::string::npos;
   }
-  if (expected.ends_with(gap)) {
-    expected.erase(expected.size() - gap.size());
-    return output.starts_with(expected);
-  }
+  if (beginningLeftOut) return output.ends_with(expected);
+  if (endLeftOut) return output.starts_with(expected);
   return output == expected;
 }
 
