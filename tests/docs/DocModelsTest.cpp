@@ -1,10 +1,13 @@
 // The models and the sessions written in the README and in docs/ are true, so that the guide
-// cannot go stale. A fenced block tagged "ozm" is a model file ("ozm file=<name>" names it, for
-// the blocks that import it); one tagged "ozm rejected" is a model that the checks refuse, and
-// the next fenced block holds the problems they print, one a line. In a block tagged "sh", a
-// line "$ <program> <arguments>" runs one of the programs on the last model before it, saved as
-// model.ozm (or, with no model before it, in the repository's root), and the lines up to the
-// next "$ " are its standard output; a first or last line "..." stands for what is left out.
+// cannot go stale. A fenced block tagged "ozm" is a model file ("ozm file=<name>" names it, also
+// in a folder of its own, for the blocks that import it); one tagged "ozm rejected" is a model
+// that the checks refuse, and the next fenced block holds the problems they print, one a line.
+// In a block tagged "sh", a line "$ <program> <arguments>" runs one of the programs on the last
+// model before it (a rejected one too), saved as model.ozm (or, with no model before it, in the
+// repository's root), and the lines up to the next "$ " are its standard output; a first or last
+// line "..." stands for what is left out (both, for a part from the middle). A command may end
+// in "< <file>" (its standard input is that file of the model's folder) and in "2>&1" (its
+// standard error follows its standard output in the lines shown).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -145,7 +148,10 @@ fs::path writeModelFolder(const std::string& docName, const std::vector<ModelBlo
                           const ModelBlock& model) {
   const fs::path folder = scratchFolder(docName, model.line);
   for (const ModelBlock& other : models) {
-    if (other.fileName != "model.ozm") std::ofstream(folder / other.fileName) << other.text;
+    if (other.fileName == "model.ozm") continue;
+    // A named file may lie in a folder of its own, as a library found through -I does.
+    fs::create_directories((folder / other.fileName).parent_path());
+    std::ofstream(folder / other.fileName) << other.text;
   }
   std::ofstream(folder / model.fileName) << model.text;
   return folder;
@@ -154,8 +160,27 @@ fs::path writeModelFolder(const std::string& docName, const std::vector<ModelBlo
 struct Session {
   int line = 0;                   // of the command
   std::vector<std::string> args;  // the program as written first
+  std::string input;              // the file read as standard input; none when empty
+  bool showsErrors = false;       // standard error follows standard output
   std::string expected;
 };
+
+/// Takes the redirections off the end of the command's words.
+void takeRedirections(Session& session) {
+  std::vector<std::string>& words = session.args;
+  for (bool found = true; found && words.size() > 1;) {
+    found = false;
+    if (words.back() == "2>&1") {
+      session.showsErrors = true;
+      words.pop_back();
+      found = true;
+    } else if (words.size() > 2 && words[words.size() - 2] == "<") {
+      session.input = words.back();
+      words.resize(words.size() - 2);
+      found = true;
+    }
+  }
+}
 
 /// The words of a command line; double quotes group, as the shell's do here.
 std::vector<std::string> commandWords(const std::string& command) {
@@ -186,7 +211,8 @@ std::vector<Session> sessions(const Block& block) {
   std::string line;
   for (int number = block.line + 1; std::getline(lines, line); ++number) {
     if (line.starts_with("$ ")) {
-      found.push_back({number, commandWords(line.substr(2)), ""});
+      found.push_back({number, commandWords(line.substr(2)), "", false, ""});
+      takeRedirections(found.back());
     } else if (!found.empty()) {
       found.back().expected += line + '\n';
     }
@@ -195,17 +221,19 @@ std::vector<Session> sessions(const Block& block) {
 }
 
 /// Whether the output is the expected text, where a first or last line "..." leaves out the
-/// output's beginning or its end.
+/// output's beginning or its end; with both, the text stands somewhere in the output, from the
+/// start of a line.
 bool shows(const std::string& output, std::string expected) {
   const std::string gap = "...\n";
-  if (expected.starts_with(gap)) {
-    expected.erase(0, gap.size());
-    return output.ends_with(expected);
+  const bool beginningLeftOut = expected.starts_with(gap);
+  if (beginningLeftOut) expected.erase(0, gap.size());
+  const bool endLeftOut = expected.ends_with(gap);
+  if (endLeftOut) expected.erase(expected.size() - gap.size());
+  if (beginningLeftOut && endLeftOut) {
+    return ("\n" + output).find("\n" + expected) != std::string::npos;
   }
-  if (expected.ends_with(gap)) {
-    expected.erase(expected.size() - gap.size());
-    return output.starts_with(expected);
-  }
+  if (beginningLeftOut) return output.ends_with(expected);
+  if (endLeftOut) return output.starts_with(expected);
   return output == expected;
 }
 
@@ -233,7 +261,7 @@ TEST_P(DocModels, EverySessionPrintsWhatTheTextShows) {
     if (block.tag != "sh") continue;
     const ModelBlock* model = nullptr;
     for (const ModelBlock& candidate : models) {
-      if (candidate.line < block.line && candidate.fileName == "model.ozm" && !candidate.rejected) {
+      if (candidate.line < block.line && candidate.fileName == "model.ozm") {
         model = &candidate;
       }
     }
@@ -244,11 +272,24 @@ TEST_P(DocModels, EverySessionPrintsWhatTheTextShows) {
           e2e::programPath(fs::path(session.args.front()).filename().string());
       if (program.empty()) continue;
       const std::vector<std::string> args(session.args.begin() + 1, session.args.end());
+      const std::string where = docName + ":" + std::to_string(session.line);
+      if (!session.input.empty()) {
+        std::error_code failed;
+        if (model) {
+          fs::copy_file(folder / session.input, folder / "stdin",
+                        fs::copy_options::overwrite_existing, failed);
+        }
+        if (!model || failed) {
+          ADD_FAILURE() << where << ": no file '" << session.input << "' beside the model";
+          continue;
+        }
+      }
       const e2e::ProgramOutcome outcome =
           e2e::PreparedCase(folder).run(program, session.args.front(), args);
-      EXPECT_TRUE(shows(outcome.out, session.expected))
-          << docName << ":" << session.line << ": the session prints otherwise:\n"
-          << outcome.out << outcome.err;
+      if (model) fs::remove(folder / "stdin");
+      const std::string shown = outcome.out + (session.showsErrors ? outcome.err : "");
+      EXPECT_TRUE(shows(shown, session.expected)) << where << ": the session prints otherwise:\n"
+                                                  << outcome.out << outcome.err;
     }
     if (model) fs::remove_all(folder);
   }
