@@ -223,6 +223,12 @@ class Parser : public ParserBase {
   static bool parsedBefore(const std::string& name);
   static void recordParsed(const std::string& name);
 
+  /// Declarations by the list of a namespace that holds them.
+  struct NamespaceLists {
+    OidVec namespaces, types, models, natives;
+  };
+  /// Sorts declarations by class, in order; other entries are left out.
+  NamespaceLists sortEntries(const OidVec& entries) const;
   /// Sorts declarations into a namespace by class; other entries are left out.
   void fileEntries(ozm::Namespace& space, const OidVec& entries) const;
   /// Models of an imported file, or of text a "#imported" directive marks, are imported.
