@@ -20,6 +20,11 @@ class CompositionValue : public OidValue<CompositionValue, true> {
   /// Appends, in order, each identity not yet present (as `insert` one by one, in linear
   /// time); a NULL_OID among them refuses the whole call before any change.
   size_t insert(const OidVec& ids);
+  /// Room for `count` more children: appending them with appendAbsent then allocates nothing.
+  void reserveMore(size_t count);
+  /// Appends a child that the caller knows the list not to hold, without looking for it;
+  /// requires the room that reserveMore made.
+  void appendAbsent(OID id) noexcept;
 };
 
 }  // namespace om

@@ -80,6 +80,11 @@ class ObjectModel {
   /// Sets one association of a stored object in place, with the user index kept in step; a
   /// refused value throws and changes nothing.
   void setAssociation(OID id, std::string_view name, const AssociationValue& value);
+  /// Appends children to one composition of a stored object in place, as committing a copy with
+  /// them appended would: each child not in the list yet joins its end, in order, and one that
+  /// another object held moves; a refused child throws and changes nothing. It costs the
+  /// children, not the list's length: a model's root and global namespace grow with every file.
+  void appendChildren(OID id, std::string_view name, const OidVec& children);
   void destroyRecursive(OID id);
 
   /// Adds ownerless objects with the parent relations their compositions describe.
@@ -116,6 +121,8 @@ class ObjectModel {
   void checkUpdate(const Object& stored, const OidVec& childrenAdded,
                    const OidVec& childrenRemoved) const;
   bool isAncestorOrSelf(OID child, OID stored) const;
+  /// The children that `held`, a list of `owner`, does not hold yet, in order and each once.
+  OidVec notYetIn(const CompositionValue& held, OID owner, const OidVec& children) const;
   /// The room for a user that drops the targets `dropped` and names the targets `added`.
   UserRoom userRoomFor(const OidVec& dropped, const OidVec& added);
   void enterUserChange(OID user, const OidVec& dropped, const OidVec& added,

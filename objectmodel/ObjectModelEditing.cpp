@@ -11,6 +11,7 @@
 #include <cassert>
 #include <iterator>
 #include <memory>
+#include <unordered_set>
 
 #include "objectmodel/ObjectModel.h"
 
@@ -239,6 +240,43 @@ void ObjectModel::setAssociation(OID id, std::string_view name, const Associatio
   held.reserveFor(value);
   held = value;
   enterUserChange(id, targets.removed, targets.added, room);
+}
+
+void ObjectModel::appendChildren(OID id, std::string_view name, const OidVec& children) {
+  Object& stored = findRef(id);
+  CompositionValue& held = stored.getCompositionRef(name);
+  if (std::find(children.begin(), children.end(), NULL_OID) != children.end()) {
+    throw OMException("id may not be NULL_OID");
+  }
+  const OidVec appended = notYetIn(held, id, children);
+  if (appended.empty()) return;
+  const std::size_t most = stored.getDefinition().getCompositionDef(name).getMultiplicityMax();
+  if (most != 0 && held.size() + appended.size() > most) {
+    throw OMException("Too many elements in composition");
+  }
+  // A child that another list of the object holds already keeps its parent.
+  OidVec adopted;
+  for (OID child : appended) {
+    if (heldParentOid(child) != id) adopted.push_back(child);
+  }
+  checkUpdate(stored, adopted, {});
+  held.reserveMore(appended.size());
+  for (OID child : appended) held.appendAbsent(child);
+  administerChildrenAddedToObject(stored, adopted, true);
+}
+
+// Only a child whose parent is the owner can be in the list already: the list is searched for
+// those alone, so that appending to a long list does not scan it.
+OidVec ObjectModel::notYetIn(const CompositionValue& held, OID owner,
+                             const OidVec& children) const {
+  std::unordered_set<OID> seen;
+  OidVec result;
+  for (OID child : children) {
+    if (children.size() > 1 && !seen.insert(child).second) continue;
+    if (heldParentOid(child) == owner && held.contains(child)) continue;
+    result.push_back(child);
+  }
+  return result;
 }
 
 void ObjectModel::checkUpdate(const Object& stored, const OidVec& childrenAdded,

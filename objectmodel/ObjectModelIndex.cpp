@@ -2,60 +2,94 @@
 #include "objectmodel/ObjectModelIndex.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdint>
 #include <iterator>
 
 namespace om {
 
 // --- user lists ---
 
-void UserList::reserveMore(std::size_t count) {
-  const std::size_t needed = m_Refs.size() + count;
-  // Geometric, as push_back would grow, so that reserving one at a time stays amortised.
-  if (needed > m_Refs.capacity()) m_Refs.reserve(std::max(needed, 2 * m_Refs.capacity()));
+namespace {
+
+/// The most users that a table of `capacity` slots takes: a quarter of the slots stay free,
+/// and at least one, so that a probe always ends.
+std::size_t loadLimit(std::size_t capacity) {
+  return capacity == 0 ? 0 : capacity - std::max<std::size_t>(1, capacity / 4);
 }
 
-std::vector<UserList::Ref>::iterator UserList::position(OID user) noexcept {
-  if (m_Refs.empty() || m_Refs.back().user < user) return m_Refs.end();
-  return std::lower_bound(m_Refs.begin(), m_Refs.end(), user,
-                          [](const Ref& ref, OID id) { return ref.user < id; });
+}  // namespace
+
+// Multiplicative hashing: the nearly consecutive identities of a model spread evenly over the
+// table through the product's high bits.
+std::size_t UserList::home(OID user) const noexcept {
+  constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(user) * kGolden) >> m_Shift);
+}
+
+std::size_t UserList::slotOf(OID user) const noexcept {
+  const std::size_t mask = m_Capacity - 1;
+  std::size_t slot = home(user);
+  while (m_Slots[slot] != kEmpty && m_Slots[slot] != user) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void UserList::reserveMore(std::size_t count) {
+  const std::size_t needed = m_Size + count;
+  if (needed <= loadLimit(m_Capacity)) return;
+  // Doubling, so that reserving one at a time stays amortised.
+  std::size_t capacity = std::max<std::size_t>(2, 2 * m_Capacity);
+  while (loadLimit(capacity) < needed) capacity *= 2;
+  rehash(capacity);
+}
+
+void UserList::rehash(std::size_t capacity) {
+  static_assert(kEmpty == 0, "fresh slots are value-initialised to free");
+  std::unique_ptr<OID[]> old = std::exchange(m_Slots, std::make_unique<OID[]>(capacity));
+  const std::size_t oldCapacity = std::exchange(m_Capacity, capacity);
+  m_Shift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+  for (std::size_t i = 0; i < oldCapacity; ++i) {
+    if (old[i] != kEmpty) m_Slots[slotOf(old[i])] = old[i];
+  }
 }
 
 void UserList::insert(OID user) noexcept {
-  auto at = position(user);
-  if (at != m_Refs.end() && at->user == user) {
-    if (at->dropped) {
-      at->dropped = false;
-      --m_Dropped;
-    }
-    return;
-  }
-  // The room is reserved and a Ref is trivially copyable: this moves memory, it cannot throw.
-  m_Refs.insert(at, Ref{user, false});
+  assert(user != kEmpty && m_Capacity != 0 && "a user joins with the room that reserveMore made");
+  const std::size_t slot = slotOf(user);
+  if (m_Slots[slot] == user) return;
+  assert(m_Size < loadLimit(m_Capacity));
+  m_Slots[slot] = user;
+  ++m_Size;
 }
 
+// Linear probing without tombstones: the users after the freed slot in its run move up into it
+// unless that would put them before their home slot.
 void UserList::erase(OID user) noexcept {
-  auto at = position(user);
-  if (at == m_Refs.end() || at->user != user || at->dropped) return;
-  if (at + 1 == m_Refs.end()) {
-    m_Refs.pop_back();
-  } else {
-    at->dropped = true;
-    ++m_Dropped;
+  if (m_Capacity == 0 || user == kEmpty) return;
+  std::size_t hole = slotOf(user);
+  if (m_Slots[hole] != user) return;
+  const std::size_t mask = m_Capacity - 1;
+  for (std::size_t next = (hole + 1) & mask; m_Slots[next] != kEmpty; next = (next + 1) & mask) {
+    const std::size_t fromHome = (next - home(m_Slots[next])) & mask;
+    if (fromHome >= ((next - hole) & mask)) {
+      m_Slots[hole] = m_Slots[next];
+      hole = next;
+    }
   }
-  if (m_Dropped > m_Refs.size() / 2) sweep();
-}
-
-void UserList::sweep() noexcept {
-  m_Refs.erase(
-      std::remove_if(m_Refs.begin(), m_Refs.end(), [](const Ref& ref) { return ref.dropped; }),
-      m_Refs.end());
-  m_Dropped = 0;
+  m_Slots[hole] = kEmpty;
+  --m_Size;
 }
 
 OidSet UserList::asOidSet() const {
-  OidSet users;
-  forEach([&users](OID user) { users.insert(users.end(), user); });
-  return users;
+  OidVec users;
+  users.reserve(m_Size);
+  forEach([&users](OID user) { users.push_back(user); });
+  std::sort(users.begin(), users.end());
+  // Ascending input: each insertion at the end hint takes constant time.
+  OidSet result;
+  for (OID user : users) result.insert(result.end(), user);
+  return result;
 }
 
 // Once per target and room: a second new list for the same target would replace the first.

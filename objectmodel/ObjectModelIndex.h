@@ -16,11 +16,15 @@ namespace om {
 
 class Object;
 
-/// The users of one target, ascending. Users mostly arrive in ascending order (new objects name
-/// old ones), so an insertion is mostly an append; a user who leaves is only marked, and the
-/// marks are swept once they outnumber the users, so that leaving never moves a long list.
+/// The users of one target, as a set: a table of open addressing with linear probing, so that a
+/// user arriving or leaving in any order costs about the same and moves no other user. Users come
+/// in no particular order out of `forEach`; the store answers with ordered sets.
 class UserList {
  public:
+  UserList() = default;
+  UserList(const UserList&) = delete;
+  UserList& operator=(const UserList&) = delete;
+
   /// Room for `count` more users: inserting them then allocates nothing.
   void reserveMore(std::size_t count);
   /// Requires the room that reserveMore makes.
@@ -30,21 +34,25 @@ class UserList {
 
   template <class Visit>
   void forEach(Visit visit) const {
-    for (const Ref& ref : m_Refs) {
-      if (!ref.dropped) visit(ref.user);
+    for (std::size_t i = 0; i < m_Capacity; ++i) {
+      if (m_Slots[i] != kEmpty) visit(m_Slots[i]);
     }
   }
 
  private:
-  struct Ref {
-    OID user;
-    bool dropped;
-  };
-  std::vector<Ref>::iterator position(OID user) noexcept;
-  void sweep() noexcept;
+  /// Marks a free slot: users are objects of the model, and no object has this identity.
+  static constexpr OID kEmpty = NULL_OID;
 
-  std::vector<Ref> m_Refs;
-  std::size_t m_Dropped = 0;
+  std::size_t home(OID user) const noexcept;
+  /// The slot that holds `user`, or the free slot where its probe ends.
+  std::size_t slotOf(OID user) const noexcept;
+  void rehash(std::size_t capacity);
+
+  std::unique_ptr<OID[]> m_Slots;
+  /// Zero or a power of two, always with a free slot, so that every probe ends.
+  std::size_t m_Capacity = 0;
+  std::size_t m_Size = 0;
+  unsigned m_Shift = 64;
 };
 
 /// What the model knows of one identity. An entry without an object but with a user list is a

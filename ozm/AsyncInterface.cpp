@@ -127,7 +127,7 @@ class AsyncBuilder {
 
 const InterfaceDeclaration& getAsyncInterfaceDeclaration(om::ObjectModel& OM, Location& loc,
                                                          ConstParameterDeclarationVec parameters) {
-  Namespace ozmNamespace(GetOzmNamespace(OM));
+  const OID ozmNamespace = GetOzmNamespace(OM).getOid();
   static std::string postfix = "__i";
 
   InterfaceDeclaration intf(create<InterfaceDeclaration>(OM));
@@ -153,8 +153,8 @@ const InterfaceDeclaration& getAsyncInterfaceDeclaration(om::ObjectModel& OM, Lo
   intf.setBehaviour(deref<Behaviour>(behaviour.getOid(), OM));
   OM.update(intf);
 
-  ozmNamespace.addToModels(intf.getOid());
-  OM.update(ozmNamespace);
+  // In place: a copy of the built-in namespace would cost every interface generated before.
+  OM.appendChildren(ozmNamespace, Namespace::ModelsComposition, {intf.getOid()});
 
   postfix += "i";
   return deref<InterfaceDeclaration>(intf.getOid(), OM);

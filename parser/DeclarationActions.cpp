@@ -48,35 +48,45 @@ OID declareDotted(Parser& parser, const NameVec& nm, const location& loc, bool i
 
 }  // namespace
 
-void Parser::fileEntries(ozm::Namespace& space, const OidVec& entries) const {
-  // One bulk insertion per list: adding entries one by one rescans the growing list each time.
-  OidVec namespaces, types, models, natives;
+Parser::NamespaceLists Parser::sortEntries(const OidVec& entries) const {
+  NamespaceLists lists;
   for (OID entry : entries) {
     if (isref<ozm::Namespace>(entry)) {
-      namespaces.push_back(entry);
+      lists.namespaces.push_back(entry);
     } else if (isref<ozm::TypeDeclaration>(entry)) {
-      types.push_back(entry);
+      lists.types.push_back(entry);
     } else if (isref<ozm::InterfaceDeclaration>(entry) || isref<ozm::ComponentDeclaration>(entry)) {
-      models.push_back(entry);
+      lists.models.push_back(entry);
     } else if (isref<ozm::NativeStatement>(entry)) {
-      natives.push_back(entry);
+      lists.natives.push_back(entry);
     }
   }
-  if (!namespaces.empty()) space.addToNamespaces(namespaces);
-  if (!types.empty()) space.addToTypes(types);
-  if (!models.empty()) space.addToModels(models);
-  if (!natives.empty()) space.addToNativeStatements(natives);
+  return lists;
+}
+
+void Parser::fileEntries(ozm::Namespace& space, const OidVec& entries) const {
+  // One bulk insertion per list: adding entries one by one rescans the growing list each time.
+  const NamespaceLists lists = sortEntries(entries);
+  if (!lists.namespaces.empty()) space.addToNamespaces(lists.namespaces);
+  if (!lists.types.empty()) space.addToTypes(lists.types);
+  if (!lists.models.empty()) space.addToModels(lists.models);
+  if (!lists.natives.empty()) space.addToNativeStatements(lists.natives);
 }
 
 bool Parser::markedImported() const {
   return m_Imported != iNot || m_LocationImported;
 }
 
+// The global namespace gains each file's entries in place: a copy of it would cost the entries
+// of every file before.
 OID Parser::constructAllTypesAndModels(const OidVec& entries) {
-  ozm::Namespace global(ozm::GetDefaultNamespace(m_OM));
-  fileEntries(global, entries);
-  m_OM.update(global);
-  return global.getOid();
+  const OID global = ozm::GetDefaultNamespace(m_OM).getOid();
+  const NamespaceLists lists = sortEntries(entries);
+  m_OM.appendChildren(global, ozm::Namespace::NamespacesComposition, lists.namespaces);
+  m_OM.appendChildren(global, ozm::Namespace::TypesComposition, lists.types);
+  m_OM.appendChildren(global, ozm::Namespace::ModelsComposition, lists.models);
+  m_OM.appendChildren(global, ozm::Namespace::NativeStatementsComposition, lists.natives);
+  return global;
 }
 
 OID Parser::constructNativeStatement(const location& beginloc, const location& endloc,

@@ -54,22 +54,30 @@ bool preParseUsable(const std::string& name, const std::string& text) {
   return preParser.hasUsable();
 }
 
-/// Every search entry but the last, the importer's own directory.
-void logIncludePaths(const std::vector<const std::string*>& searchList) {
+/// The include paths and every open file's directory but the last, the importer's own.
+void logIncludePaths(const std::vector<std::string>& includes,
+                     const std::vector<const std::string*>& openDirectories) {
   std::clog << "include path: [";
-  for (std::size_t i = 0; i + 1 < searchList.size(); ++i) std::clog << *searchList[i] << ", ";
+  for (const std::string& path : includes) std::clog << path << ", ";
+  for (std::size_t i = 0; i + 1 < openDirectories.size(); ++i) {
+    std::clog << *openDirectories[i] << ", ";
+  }
   std::clog << "]" << std::endl;
 }
 
 }  // namespace
 
+// A directory that several open files share is searched where it first comes: searching it
+// again would find what the first search found.
 std::vector<const std::string*> Parser::importSearchList() const {
   const Parser& top = *m_TopLevel;
-  assert(top.m_OpenDirectories.back() == &m_Directory && "imports come from the innermost file");
+  assert(top.m_OpenDirectories.all().back() == &m_Directory &&
+         "imports come from the innermost file");
+  const std::vector<const std::string*>& directories = top.m_OpenDirectories.distinct();
   std::vector<const std::string*> searchList;
-  searchList.reserve(top.m_Includes.size() + top.m_OpenDirectories.size());
+  searchList.reserve(top.m_Includes.size() + directories.size());
   for (const std::string& path : top.m_Includes) searchList.push_back(&path);
-  searchList.insert(searchList.end(), top.m_OpenDirectories.begin(), top.m_OpenDirectories.end());
+  searchList.insert(searchList.end(), directories.begin(), directories.end());
   return searchList;
 }
 
@@ -107,7 +115,7 @@ bool Parser::handleImportClause(const std::string& nm, const location& loc) {
     return true;
   }
   fileNotFound(nm, &loc);
-  logIncludePaths(searchList);
+  logIncludePaths(m_TopLevel->m_Includes, m_TopLevel->m_OpenDirectories.all());
   return false;
 }
 

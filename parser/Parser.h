@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "parser/OpenDirectories.h"
 #include "parser/ParserBase.h"
 #include "parser/Types.h"
 #include "parser/location.h"
@@ -217,12 +218,18 @@ class Parser : public ParserBase {
   /// Begins the parse of the imported file `name` in a sub-parser, for the driver to continue.
   void startImport(const std::string& name, std::string text, Imported mode);
   /// Where the imports of the innermost open file are searched: the include paths, then the
-  /// directory of each open file from the top-level one down, that file's own last.
+  /// directory of each open file from the top-level one down, each directory once.
   std::vector<const std::string*> importSearchList() const;
   /// Whether the file that `name` leads to was parsed in this process, under any name.
   static bool parsedBefore(const std::string& name);
   static void recordParsed(const std::string& name);
 
+  /// Declarations by the list of a namespace that holds them.
+  struct NamespaceLists {
+    OidVec namespaces, types, models, natives;
+  };
+  /// Sorts declarations by class, in order; other entries are left out.
+  NamespaceLists sortEntries(const OidVec& entries) const;
   /// Sorts declarations into a namespace by class; other entries are left out.
   void fileEntries(ozm::Namespace& space, const OidVec& entries) const;
   /// Models of an imported file, or of text a "#imported" directive marks, are imported.
@@ -244,7 +251,7 @@ class Parser : public ParserBase {
   const Parser* m_TopLevel = this;
   /// While this parser drives a chain of imports: the directory of each open file, this file's
   /// first and the innermost last.
-  std::vector<const std::string*> m_OpenDirectories;
+  OpenDirectories m_OpenDirectories;
 };
 
 }  // namespace language

@@ -23,18 +23,19 @@ int saturated(location::counter_type number) {
 
 }  // namespace
 
+// The root gains the file in place: a copy of it would cost every file registered before.
 void ParserBase::addFile(const std::string& fileName) {
-  ozm::Root root(ozm::GetRoot(m_OM));
+  const OID root = ozm::GetRoot(m_OM).getOid();
   ozm::File file(create<ozm::File>());
   file.setName(fileName);
   m_OM.update(file);
-  root.addToFiles(file.getOid());
-  m_OM.update(root);
+  m_OM.appendChildren(root, ozm::Root::FilesComposition, {file.getOid()});
   m_Files->add(deref<ozm::File>(file.getOid()));
 }
 
 void ParserBase::Files::add(const ozm::File& file) {
-  m_InOrder.reserve(m_InOrder.size() + 1);
+  // Room first, growing geometrically, so that the push after the map's entry cannot fail.
+  if (m_InOrder.size() == m_InOrder.capacity()) m_InOrder.reserve(2 * m_InOrder.size() + 1);
   m_FirstByName.try_emplace(file.getName(), &file);
   m_InOrder.push_back(&file);
 }

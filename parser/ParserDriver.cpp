@@ -83,20 +83,22 @@ bool Parser::parseImportChain(std::istream& in) {
   chain.push_back(std::make_unique<OpenFile>(
       OpenFile{nullptr, this, nullptr, std::make_unique<Scanner>(&in, nullptr, this)}));
   m_TopLevel = this;
-  m_OpenDirectories.assign(1, &m_Directory);
+  m_OpenDirectories.clear();
+  m_OpenDirectories.push(m_Directory);
   for (;;) {
     OpenFile& innermost = *chain.back();
     const int result = innermost.parser->runEngine(*innermost.scanner);
     if (innermost.parser->m_StartedImport) {
-      m_OpenDirectories.reserve(m_OpenDirectories.size() + 1);
+      // Room first, growing geometrically: the push after the directory's cannot fail.
+      if (chain.size() == chain.capacity()) chain.reserve(2 * chain.size());
+      m_OpenDirectories.push(innermost.parser->m_StartedImport->parser->m_Directory);
       chain.push_back(std::move(innermost.parser->m_StartedImport));
-      m_OpenDirectories.push_back(&chain.back()->parser->m_Directory);
       continue;
     }
     if (chain.size() == 1) return result == 0;
     const std::unique_ptr<OpenFile> done = std::move(chain.back());
     chain.pop_back();
-    m_OpenDirectories.pop_back();
+    m_OpenDirectories.pop();
     chain.back()->parser->importErrors(*done->parser);
   }
 }

@@ -243,6 +243,197 @@ std::string richCopies(int lines) {
   return text;
 }
 
+/// One unit of the realistic shape, its names numbered with `@`: a namespace of two enumerations
+/// and three interfaces (events with parameters and replies, guards nested two deep), and a
+/// namespace of an interface, two components (provided, required, injected and asynchronous
+/// ports, replies, nested guards) and, in a nested namespace, a system binding their instances.
+const char* const RealisticUnit = R"(namespace hw_@ {
+  enum Mode { Off, Idle, Busy, Fault };
+  subint Level { 0 .. 3 };
+  extern Raw $int$;
+
+  interface ISensor {
+    in void arm();
+    in void disarm();
+    in Mode mode();
+    in bool above(Raw min);
+    out void tripped();
+    out void cleared();
+    behaviour {
+      Mode m = Mode.Off;
+      Level n = 0;
+      [m == Mode.Off] {
+        on arm: m = Mode.Idle;
+        on disarm: illegal;
+        on mode: reply(m);
+        on above: reply(false);
+      }
+      [m != Mode.Off] {
+        [m == Mode.Idle] {
+          on arm: illegal;
+          on disarm: m = Mode.Off;
+          on mode: reply(Mode.Idle);
+          on above: reply(n > 1);
+          on optional: { m = Mode.Busy; tripped; }
+        }
+        [otherwise] {
+          on arm, disarm: illegal;
+          on mode: reply(m);
+          on above: reply(true);
+          [n < 3] on optional: { n = n + 1; m = Mode.Idle; cleared; }
+          [n == 3] on inevitable: { m = Mode.Fault; cleared; }
+        }
+      }
+    }
+  }
+
+  interface ILog {
+    in void note();
+    behaviour {
+      on note: {}
+    }
+  }
+
+  interface IDrive {
+    in Mode start();
+    in void stop();
+    out void done();
+    behaviour {
+      bool running = false;
+      [!running] {
+        on start: { running = true; reply(Mode.Busy); }
+        on stop: {}
+      }
+      [running] {
+        on start: reply(Mode.Fault);
+        on stop: running = false;
+        on optional: { done; running = false; }
+      }
+    }
+  }
+}
+
+namespace app_@ {
+  interface IPanel {
+    in void start();
+    in bool busy();
+    in hw_@.Mode status();
+    out void alert();
+    behaviour {
+      bool started = false;
+      [!started] {
+        on start: started = true;
+        on busy: reply(false);
+        on status: reply(hw_@.Mode.Off);
+      }
+      [started] {
+        on start: {}
+        on busy: reply(true);
+        on busy: reply(false);
+        on status: reply(hw_@.Mode.Idle);
+        on optional: alert;
+      }
+    }
+  }
+
+  component Gate {
+    provides IPanel panel;
+    requires hw_@.ISensor front;
+    requires hw_@.ISensor back;
+    requires hw_@.IDrive drive;
+    requires injected hw_@.ILog log;
+    behaviour {
+      requires ozm.async later;
+      bool started = false;
+      hw_@.Mode m = hw_@.Mode.Off;
+      [!started] {
+        on panel.start(): { front.arm(); back.arm(); started = true; }
+        on panel.busy(): panel.reply(false);
+        on panel.status(): panel.reply(m);
+      }
+      [started] {
+        on panel.start(): {}
+        on panel.busy(): panel.reply(m == hw_@.Mode.Busy);
+        on panel.status(): panel.reply(m);
+        [m == hw_@.Mode.Off] {
+          on front.tripped(): { m = drive.start(); log.note(); }
+          on back.tripped(): later.req();
+        }
+        [m != hw_@.Mode.Off] {
+          on front.tripped(), back.tripped(): {
+            if (m == hw_@.Mode.Busy) panel.alert(); else log.note();
+          }
+          on drive.done(): { m = hw_@.Mode.Off; panel.alert(); }
+        }
+        on later.ack(): {
+          hw_@.Mode s = front.mode();
+          if (s == hw_@.Mode.Fault) { drive.stop(); panel.alert(); }
+        }
+      }
+      on front.cleared(), back.cleared(): log.note();
+    }
+  }
+
+  component Motor {
+    provides hw_@.IDrive drive;
+    behaviour {
+      requires ozm.async spin;
+      bool running = false;
+      [!running] {
+        on drive.start(): { spin.req(); running = true; drive.reply(hw_@.Mode.Busy); }
+        on drive.stop(): {}
+      }
+      [running] {
+        on drive.start(): drive.reply(hw_@.Mode.Fault);
+        on drive.stop(): { spin.clr(); running = false; }
+        on spin.ack(): { running = false; drive.done(); }
+      }
+    }
+  }
+
+  namespace ctl {
+    component Plant {
+      provides app_@.IPanel panel;
+      requires hw_@.ISensor front;
+      requires hw_@.ISensor back;
+      system {
+        app_@.Gate gate;
+        app_@.Motor motor;
+        panel <=> gate.panel;
+        gate.front <=> front;
+        gate.back <=> back;
+        gate.drive <=> motor.drive;
+      }
+    }
+  }
+}
+)";
+
+/// `text` with every `@` replaced by `number`.
+std::string numberedUnit(const char* text, const std::string& number) {
+  std::string result;
+  for (const char* c = text; *c != 0; ++c) {
+    if (*c == '@') {
+      result += number;
+    } else {
+      result += *c;
+    }
+  }
+  return result;
+}
+
+// What an editor's model of many files looks like: distinct namespaces with interfaces and
+// components that name each other across them, asynchronous ports and systems in every unit.
+std::string realistic(int lines) {
+  static const auto unitLines = static_cast<int>(std::count(
+      RealisticUnit, RealisticUnit + std::char_traits<char>::length(RealisticUnit), '\n'));
+  std::string text;
+  for (int i = 0, written = 0; written < lines; ++i, written += unitLines) {
+    text += numberedUnit(RealisticUnit, std::to_string(i));
+  }
+  return text;
+}
+
 const std::vector<int> Decades = {100, 1000, 10000};
 const std::vector<int> NextDecade = {100000};
 
@@ -252,6 +443,7 @@ const std::vector<Shape>& loadShapes() {
   static const std::vector<Shape> shapes = {
       {"MixedLines", "line", mixedLines, {1000, 10000, 100000}, {1000000}},
       {"RichCopies", "line", richCopies, {1000, 10000, 100000}, {1000000}},
+      {"Realistic", "line", realistic, {1000, 10000, 100000}, {1000000}},
       {"NestedIf", "level", nestedIfs, Decades, NextDecade},
       {"NestedGuards", "level", nestedGuards, Decades, NextDecade},
       {"BlockingAtEveryDepth", "level", blockingAtEveryDepth, Decades, NextDecade},

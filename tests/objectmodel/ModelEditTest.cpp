@@ -445,6 +445,75 @@ TEST_F(ModelEdit, RefusedInPlaceSetsLeaveTheModelUnchanged) {
   EXPECT_TRUE(fx::Snapshot(model) == before);
 }
 
+// Appending in place ends as committing a copy with the children appended would: a child the
+// list holds, or that comes twice, joins once; one held elsewhere moves; a root is adopted.
+TEST_F(ModelEdit, AppendingChildrenInPlaceEndsAsTheCommittedCopy) {
+  const OID shelf = create(Shelf::ClassName);
+  const OID other = create(Shelf::ClassName);
+  const OID held = create(Leaf::ClassName);
+  const OID moved = create(Leaf::ClassName);
+  const OID fresh = create(Leaf::ClassName);
+  addTo(shelf, Shelf::TopComposition, held);
+  addTo(other, Shelf::TopComposition, moved);
+
+  model.appendChildren(shelf, Shelf::TopComposition, {fresh, held, moved, fresh});
+  EXPECT_EQ(model.find(shelf).getComposition(Shelf::TopComposition).asOidVec(),
+            (OidVec{held, fresh, moved}));
+  EXPECT_TRUE(model.find(other).getComposition(Shelf::TopComposition).empty());
+  for (OID child : {held, moved, fresh}) EXPECT_EQ(model.getParentOid(child), shelf) << child;
+  EXPECT_EQ(model.getRootOids(), (OidSet{shelf, other}));
+  EXPECT_EQ(model.find(fresh).getParentComposition(), Shelf::TopComposition);
+
+  // Many one at a time, as files join a model's root: each at the end, in order.
+  OidVec more;
+  for (int i = 0; i < 100; ++i) {
+    more.push_back(create(Leaf::ClassName));
+    model.appendChildren(shelf, Shelf::BottomComposition, {more.back()});
+  }
+  EXPECT_EQ(model.find(shelf).getComposition(Shelf::BottomComposition).asOidVec(), more);
+  model.appendChildren(shelf, Shelf::BottomComposition, {});
+  EXPECT_EQ(model.find(shelf).getComposition(Shelf::BottomComposition).size(), more.size());
+}
+
+TEST_F(ModelEdit, RefusedAppendsLeaveTheModelUnchanged) {
+  const OID shelf = create(Shelf::ClassName);
+  const OID inner = create(Shelf::ClassName);
+  const OID box = create(Box::ClassName);
+  const OID leaf = create(Leaf::ClassName);
+  addTo(shelf, Shelf::TopComposition, inner);
+  const fx::Snapshot before(model);
+  const struct {
+    OID parent;
+    std::string composition;
+    OidVec children;
+    std::string message;
+  } refusals[] = {
+      {424242424, Shelf::TopComposition, {leaf}, "findRef: Object with id 424242424 not found"},
+      {shelf, "Nothing", {leaf}, "Composition \"Nothing\" not found"},
+      {shelf, Shelf::TopComposition, {leaf, NULL_OID}, "id may not be NULL_OID"},
+      {box, Box::LidComposition, {leaf}, "Too many elements in composition"},
+      {shelf,
+       Shelf::TopComposition,
+       {leaf, 747474747},
+       "findRef: Object with id 747474747 not found"},
+      {inner,
+       Shelf::TopComposition,
+       {leaf, shelf},
+       "Cannot make object " + Oid2String(shelf) + " a child of object " + Oid2String(inner) +
+           ": it would become its own ancestor"},
+      {shelf,
+       Shelf::BottomComposition,
+       {shelf},
+       "Cannot make object " + Oid2String(shelf) + " a child of object " + Oid2String(shelf) +
+           ": it would become its own ancestor"},
+  };
+  for (const auto& refusal : refusals) {
+    EXPECT_OM_THROW(model.appendChildren(refusal.parent, refusal.composition, refusal.children),
+                    refusal.message);
+    EXPECT_TRUE(fx::Snapshot(model) == before) << refusal.message;
+  }
+}
+
 TEST_F(ModelEdit, DestroyRefusesToEmptyARequiredComposition) {
   const OID box = create(Box::ClassName);
   const OID lid = model.find(box).getComposition("Lid").get();

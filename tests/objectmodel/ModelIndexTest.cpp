@@ -2,6 +2,7 @@
 // target whose users come and go in any order, answer as an ordered map and set would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <random>
@@ -97,6 +98,43 @@ TEST(ModelIndex, UsersOfOneTargetFollowEveryJoinAndLeave) {
   model.destroyRecursive(target);
   for (OID box : boxes)
     EXPECT_TRUE(model.find(box).getAssociation(Box::LinkAssociation).size() == 0);
+}
+
+// Users of any identity, arriving in descending order (as a late pass names a target from
+// objects made long before) and leaving every other one: the answers follow a plain set.
+TEST(ModelIndex, UsersArrivingInAnyOrderAnswerAsASet) {
+  fx::Factory factory;
+  om::ObjectModel model(factory);
+  const OID target = model.createRecursive(Leaf::ClassName).getOid();
+  OidVec users{LONG_MIN + 1, -5, LONG_MAX, 1L << 40};
+  for (OID id : users) {
+    auto box = std::make_unique<Box>();
+    box->setOid(id);
+    auto lid = std::make_unique<Leaf>();
+    box->getCompositionRef(Box::LidComposition).push_back(lid->getOid());
+    model.addObjects({box.get(), lid.get()});
+    box.release();
+    lid.release();
+  }
+  for (int i = 0; i < 2000; ++i) users.push_back(model.createRecursive(Box::ClassName).getOid());
+  std::sort(users.rbegin(), users.rend());
+
+  OidSet expected;
+  for (OID user : users) {
+    model.setAssociation(user, Box::LinkAssociation, holding({target}));
+    expected.insert(user);
+  }
+  EXPECT_EQ(model.getUserOids(target), expected);
+  for (std::size_t i = 0; i < users.size(); i += 2) {
+    model.setAssociation(users[i], Box::LinkAssociation, holding({}));
+    expected.erase(users[i]);
+  }
+  EXPECT_EQ(model.getUserOids(target), expected);
+  EXPECT_EQ(model.getUsers(target).size(), expected.size());
+  for (OID user : users) {
+    model.setAssociation(user, Box::LinkAssociation, holding({target}));
+  }
+  EXPECT_EQ(model.getUserOids(target), OidSet(users.begin(), users.end()));
 }
 
 // An identity named by an association but not held keeps its entry in the user index once

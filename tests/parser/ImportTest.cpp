@@ -143,6 +143,24 @@ TEST_F(ImportTest, WithoutIncludePathsTheListingIsEmpty) {
   EXPECT_EQ(log.text(), "include path: []\n");
 }
 
+// A directory that several open files share is searched once, where it first comes; the listing
+// of a missing file still names the directory of every open file but its own.
+TEST_F(ImportTest, SharedDirectoriesKeepTheirPlaceInTheSearchAndTheListing) {
+  write("top.ozm", "import a.ozm;\n");
+  write("inc/a.ozm", "import b.ozm;\ninterface A { in void a(); behaviour { } }\n");
+  write("inc/b.ozm", "import c.ozm;\nimport d.ozm;\ninterface B { in void a(); behaviour { } }\n");
+  write("c.ozm", "interface C { in void a(); behaviour { } }\n");
+  write("inc/d.ozm", "import missing.ozm;\ninterface D { in void a(); behaviour { } }\n");
+  const std::string top = m_Dir.string();
+  const std::string inc = path("inc");
+  LogCapture log;
+  EXPECT_FALSE(parse("top.ozm", {inc}));
+  EXPECT_EQ(errors(), inc + "/d.ozm:1:1: cannot open 'missing.ozm'\n");
+  EXPECT_THAT(fileNames(), ElementsAre(path("top.ozm"), inc + "/a.ozm", inc + "/b.ozm",
+                                       top + "/c.ozm", inc + "/d.ozm"));
+  EXPECT_EQ(log.text(), "include path: [" + inc + ", " + top + ", " + inc + ", " + inc + ", ]\n");
+}
+
 TEST_F(ImportTest, CycleParsesEachFileOnce) {
   write("models/a.ozm", "import b.ozm;\ninterface A { in void a(); behaviour { } }\n");
   write("models/b.ozm", "import a.ozm;\ninterface B { in void b(); behaviour { } }\n");
