@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -75,14 +76,15 @@ std::vector<const std::string*> Parser::importSearchList() const {
 
 bool Parser::parsedBefore(const std::string& name) {
   if (m_parsedFiles.count(name) != 0) return true;
-  const std::string canonical = canonicalPath(name);
-  return !canonical.empty() && m_parsedCanonicalFiles.count(canonical) != 0;
+  const std::optional<FileIdentity> identity = fileIdentity(name);
+  return identity && m_parsedFileIdentities.count(*identity) != 0;
 }
 
 void Parser::recordParsed(const std::string& name) {
   m_parsedFiles.insert(name);
-  const std::string canonical = canonicalPath(name);
-  if (!canonical.empty()) m_parsedCanonicalFiles.insert(canonical);
+  if (const std::optional<FileIdentity> identity = fileIdentity(name)) {
+    m_parsedFileIdentities.insert(*identity);
+  }
 }
 
 bool Parser::handleImportClause(const std::string& nm, const location& loc) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "parser/ParserBase.h"
+#include "parser/SourceFiles.h"
 #include "parser/Types.h"
 #include "parser/location.h"
 
@@ -198,8 +199,8 @@ class Parser : public ParserBase {
 
   /// Names of the model files parsed in this process, exactly as they were opened.
   static std::set<std::string> m_parsedFiles;
-  /// The same files by canonical path, so that a file reached under another name is known.
-  static std::set<std::string> m_parsedCanonicalFiles;
+  /// The same files by identity, so that a file reached under another name or link is known.
+  static std::set<FileIdentity> m_parsedFileIdentities;
 
  private:
   using BinaryBuilder = OID (*)(om::ObjectModel&, OID, OID);

@@ -166,8 +166,10 @@ TEST_F(ImportTest, DiamondParsesTheSharedFileOnceBeforeItsFirstImporter) {
 TEST_F(ImportTest, OneFileIsParsedOnceUnderEveryNameAndKeepsItsFirst) {
   write("lib/x.ozm", Interface);
   fs::create_directory_symlink(m_Dir / "lib", m_Dir / "link");
+  fs::create_directory(m_Dir / "hard");
+  fs::create_hard_link(m_Dir / "lib/x.ozm", m_Dir / "hard/x.ozm");
   const std::vector<std::string> spellings{path("lib"), path("lib") + "/.", path("lib/../lib"),
-                                           path("link")};
+                                           path("link"), path("hard")};
   std::vector<std::string> expectedFiles;
   for (std::size_t i = 0; i < spellings.size(); ++i) {
     const std::string top = "top" + std::to_string(i) + ".ozm";
