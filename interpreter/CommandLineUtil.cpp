@@ -35,7 +35,7 @@ void appendListValue(OptionMap& options, const std::string& name, const std::str
   if (found == options.end()) {
     options.emplace(name, value);
   } else {
-    found->second += '\n';
+    found->second += kListValueSeparator;
     found->second += value;
   }
 }
@@ -101,7 +101,7 @@ std::vector<std::string> getOptionList(const OptionMap& om, const std::string& n
   const std::string& joined = om.at(name);
   std::size_t start = 0;
   while (start < joined.size()) {
-    const std::size_t end = joined.find('\n', start);
+    const std::size_t end = joined.find(kListValueSeparator, start);
     if (end == std::string::npos) {
       values.push_back(joined.substr(start));
       break;

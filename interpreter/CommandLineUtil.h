@@ -12,8 +12,12 @@ namespace ozm {
 class ModelDeclaration;
 }
 
-/// Long option name to value: list values joined by '\n', a flag's value is "true".
+/// Long option name to value: list values joined by kListValueSeparator, a flag's value is
+/// "true".
 using OptionMap = std::map<std::string, std::string>;
+/// Joins the values of a list option. An argument ends at its first NUL, so no value holds one
+/// and every value comes back whole, also one with a newline in it.
+inline constexpr char kListValueSeparator = '\0';
 /// Option letter to long option name.
 using OptionTable = std::map<char, std::string>;
 
