@@ -248,9 +248,10 @@ const OptionTable& noOwnOptions() {
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
                     const ModelAnswer& answer) {
-  // A reader that leaves early makes a failed write, reported below, not a signal that ends the
-  // run unseen.
+  // A reader that leaves early, or a file that reaches its size limit, makes a failed write,
+  // reported below, not a signal that ends the run unseen.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   AnswerOutput output;
   const int status =
       runModelProgramGuarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual, answer);
