@@ -77,13 +77,17 @@ std::vector<const std::string*> Parser::importSearchList() const {
 bool Parser::parsedBefore(const std::string& name) {
   if (m_parsedFiles.count(name) != 0) return true;
   const std::optional<FileIdentity> identity = fileIdentity(name);
-  return identity && m_parsedFileIdentities.count(*identity) != 0;
+  if (!identity) return false;
+  const auto seen = m_parsedFileIdentities.find(*identity);
+  // The system gives the number of a deleted file to the next new one: the identity is the
+  // file's only while the name it was parsed under still leads to it.
+  return seen != m_parsedFileIdentities.end() && fileIdentity(seen->second) == identity;
 }
 
 void Parser::recordParsed(const std::string& name) {
   m_parsedFiles.insert(name);
   if (const std::optional<FileIdentity> identity = fileIdentity(name)) {
-    m_parsedFileIdentities.insert(*identity);
+    m_parsedFileIdentities.insert_or_assign(*identity, name);
   }
 }
 
