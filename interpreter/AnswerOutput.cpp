@@ -1,6 +1,7 @@
 // Standard output for a program's answer, with the reason of a failed write kept.
 #include "interpreter/AnswerOutput.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,12 +32,24 @@ bool AnswerOutput::Buffer::drain() {
     } else if (written == 0) {
       // Nothing taken and no reason given: no room, rather than trying for ever.
       m_error = ENOSPC;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      waitForRoom();
     } else if (errno != EINTR) {
       m_error = errno;
     }
   }
   setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
   return m_error == 0;
+}
+
+void AnswerOutput::Buffer::waitForRoom() {
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  while (::poll(&output, 1, -1) < 0) {
+    if (errno != EINTR) {
+      m_error = errno;
+      return;
+    }
+  }
 }
 
 AnswerOutput::AnswerOutput() : m_saved(std::cout.rdbuf(&m_buffer)) {}

@@ -31,6 +31,9 @@ class AnswerOutput {
 
    private:
     bool drain();
+    /// A descriptor that the caller made non-blocking refuses bytes while its reader lags: that
+    /// is no failure, so wait until it takes more. Sets m_error when the wait itself fails.
+    void waitForRoom();
 
     int m_error = 0;
     // Held in place: memory may run out before the run's handler is in place.

@@ -35,7 +35,7 @@ void appendListValue(OptionMap& options, const std::string& name, const std::str
   if (found == options.end()) {
     options.emplace(name, value);
   } else {
-    found->second += '\n';
+    found->second += kListValueSeparator;
     found->second += value;
   }
 }
@@ -101,7 +101,7 @@ std::vector<std::string> getOptionList(const OptionMap& om, const std::string& n
   const std::string& joined = om.at(name);
   std::size_t start = 0;
   while (start < joined.size()) {
-    const std::size_t end = joined.find('\n', start);
+    const std::size_t end = joined.find(kListValueSeparator, start);
     if (end == std::string::npos) {
       values.push_back(joined.substr(start));
       break;
@@ -248,9 +248,10 @@ const OptionTable& noOwnOptions() {
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
                     const ModelAnswer& answer) {
-  // A reader that leaves early makes a failed write, reported below, not a signal that ends the
-  // run unseen.
+  // A reader that leaves early, or a file that reaches its size limit, makes a failed write,
+  // reported below, not a signal that ends the run unseen.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   AnswerOutput output;
   const int status =
       runModelProgramGuarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual, answer);

@@ -12,8 +12,12 @@ namespace ozm {
 class ModelDeclaration;
 }
 
-/// Long option name to value: list values joined by '\n', a flag's value is "true".
+/// Long option name to value: list values joined by kListValueSeparator, a flag's value is
+/// "true".
 using OptionMap = std::map<std::string, std::string>;
+/// Joins the values of a list option. An argument ends at its first NUL, so no value holds one
+/// and every value comes back whole, also one with a newline in it.
+inline constexpr char kListValueSeparator = '\0';
 /// Option letter to long option name.
 using OptionTable = std::map<char, std::string>;
 
@@ -69,9 +73,10 @@ using ModelAnswer = std::function<void(const OptionMap& options, const ozm::Mode
 /// for anything thrown on the way, which is reported on standard error (its message, "out of
 /// memory" for std::bad_alloc, or "unknown exception" for what is no std::exception); else 0.
 /// What the run writes to std::cout reaches standard output in large pieces; a write that fails
-/// there, on a full disk, a closed descriptor or a pipe whose reader has left (SIGPIPE is
-/// ignored from here on), ends the run with status 1 and the line "cannot write the answer: "
-/// followed by the system's text for the error.
+/// there, on a full disk, a file at its size limit, a closed descriptor or a pipe whose reader
+/// has left (SIGPIPE and SIGXFSZ are ignored from here on), ends the run with status 1 and the
+/// line "cannot write the answer: " followed by the system's text for the error. A non-blocking
+/// standard output that is full is waited for.
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
                     const ModelAnswer& answer);

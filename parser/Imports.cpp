@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -83,14 +84,19 @@ std::vector<const std::string*> Parser::importSearchList() const {
 
 bool Parser::parsedBefore(const std::string& name) {
   if (m_parsedFiles.count(name) != 0) return true;
-  const std::string canonical = canonicalPath(name);
-  return !canonical.empty() && m_parsedCanonicalFiles.count(canonical) != 0;
+  const std::optional<FileIdentity> identity = fileIdentity(name);
+  if (!identity) return false;
+  const auto seen = m_parsedFileIdentities.find(*identity);
+  // The system gives the number of a deleted file to the next new one: the identity is the
+  // file's only while the name it was parsed under still leads to it.
+  return seen != m_parsedFileIdentities.end() && fileIdentity(seen->second) == identity;
 }
 
 void Parser::recordParsed(const std::string& name) {
   m_parsedFiles.insert(name);
-  const std::string canonical = canonicalPath(name);
-  if (!canonical.empty()) m_parsedCanonicalFiles.insert(canonical);
+  if (const std::optional<FileIdentity> identity = fileIdentity(name)) {
+    m_parsedFileIdentities.insert_or_assign(*identity, name);
+  }
 }
 
 bool Parser::handleImportClause(const std::string& nm, const location& loc) {

@@ -9,7 +9,7 @@
 namespace language {
 
 std::set<std::string> Parser::m_parsedFiles;
-std::set<std::string> Parser::m_parsedCanonicalFiles;
+std::map<FileIdentity, std::string> Parser::m_parsedFileIdentities;
 
 Parser::Parser(om::ObjectModel& om) : ParserBase(om) {}
 

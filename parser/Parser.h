@@ -3,6 +3,7 @@
 #pragma once
 
 #include <istream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "parser/OpenDirectories.h"
 #include "parser/ParserBase.h"
+#include "parser/SourceFiles.h"
 #include "parser/Types.h"
 #include "parser/location.h"
 
@@ -199,8 +201,9 @@ class Parser : public ParserBase {
 
   /// Names of the model files parsed in this process, exactly as they were opened.
   static std::set<std::string> m_parsedFiles;
-  /// The same files by canonical path, so that a file reached under another name is known.
-  static std::set<std::string> m_parsedCanonicalFiles;
+  /// The same files by identity, each with the name it was parsed under, so that a file reached
+  /// under another name or link is known.
+  static std::map<FileIdentity, std::string> m_parsedFileIdentities;
 
  private:
   using BinaryBuilder = OID (*)(om::ObjectModel&, OID, OID);

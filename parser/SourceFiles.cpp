@@ -1,5 +1,7 @@
-// Opening model files and naming their directories.
+// Opening model files, telling them apart and naming their directories.
 #include "parser/SourceFiles.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
@@ -13,10 +15,13 @@ bool openModelFile(const std::string& path, std::ifstream& stream) {
   return stream.good();
 }
 
-std::string canonicalPath(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path canonical = std::filesystem::canonical(path, error);
-  return error ? std::string() : canonical.string();
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+  // Nothing in the path of a hard link shows that it names a file seen before; the standard
+  // library can compare two paths but gives no key to look a file up by.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uintmax_t>(status.st_dev),
+                      static_cast<std::uintmax_t>(status.st_ino)};
 }
 
 std::string directoryOf(const std::string& filename) {

@@ -1,7 +1,11 @@
-// Opening model files and naming their directories, as the driver and the import search do.
+// Opening model files, telling them apart and naming their directories, as the driver and the
+// import search do.
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace language {
@@ -10,9 +14,15 @@ namespace language {
 /// fail later, inside the scanner, and end the process; here it is a file that cannot be opened.
 bool openModelFile(const std::string& path, std::ifstream& stream);
 
-/// The absolute path of the file that `path` leads to, free of links, "." and ".."; "" when it
-/// leads to nothing.
-std::string canonicalPath(const std::string& path);
+/// What tells one file from another, whatever name, symbolic link or hard link leads to it.
+struct FileIdentity {
+  std::uintmax_t device = 0;
+  std::uintmax_t inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+/// The identity of the file that `path` leads to; none when it leads to nothing.
+std::optional<FileIdentity> fileIdentity(const std::string& path);
 
 /// The directory part of a path: up to the last "/" or "\", without the separator; "" when the
 /// path has none or the separator stands first.

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const OptionTable kList{{'I', "includepath"}};
 const OptionTable kValued{
     {'m', "modelname"}, {'t', "tracefile"}, {'T', "trace"}, {'f', "modelpath"}};
@@ -52,13 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"LastValueWins", {"-m", "A", "-m", "B"}, {{"modelname", "B"}}, ""},
         OptionCase{"LastBareArgumentIsTheModel", {"one", "two"}, {{"modelpath", "two"}}, ""},
         OptionCase{"BareArgumentReplacesDashF", {"-f", "one", "two"}, {{"modelpath", "two"}}, ""},
-        OptionCase{"ListJoinsWithNewlines",
+        OptionCase{"ListJoinsTheValues",
                    {"-I", "a", "-I", "b", "-I", "c"},
-                   {{"includepath", "a\nb\nc"}},
+                   {{"includepath", "a\0b\0c"s}},
                    ""},
         OptionCase{"ListWithoutValueAtEnd", {"-I"}, {}, ""},
         OptionCase{"DashLedValueIsNoValue", {"-I", "-m", "X"}, {{"modelname", "X"}}, ""},
-        OptionCase{"EmptyListValueIsKept", {"-I", "", "-I", "x"}, {{"includepath", "\nx"}}, ""},
+        OptionCase{"EmptyListValueIsKept", {"-I", "", "-I", "x"}, {{"includepath", "\0x"s}}, ""},
         OptionCase{"OnlyTheLetterCounts", {"-help", "-hx"}, {{"help", "true"}}, ""},
         OptionCase{"LetterSuffixIsNotTheValue", {"-Ifoo", "bar"}, {{"includepath", "bar"}}, ""},
         OptionCase{"UnknownLetter", {"-q"}, {}, "unknown option: '-q' ignored\n"},
@@ -76,7 +78,7 @@ TEST(OptionsTest, BareArgumentIsDroppedWithoutValuedDefault) {
 }
 
 TEST(OptionQueriesTest, EmptyValueCountsAsAbsent) {
-  const OptionMap options{{"help", "true"}, {"modelname", ""}, {"includepath", "\nx\n"}};
+  const OptionMap options{{"help", "true"}, {"modelname", ""}, {"includepath", "\0x\0"s}};
   EXPECT_TRUE(hasOption(options, "help"));
   EXPECT_FALSE(hasOption(options, "modelname"));
   EXPECT_FALSE(hasOption(options, "absent"));
@@ -85,6 +87,17 @@ TEST(OptionQueriesTest, EmptyValueCountsAsAbsent) {
   EXPECT_EQ(getOption(options, "absent"), "");
   EXPECT_TRUE(getOptionList(options, "modelname").empty());
   EXPECT_EQ(getOptionList(options, "includepath"), (std::vector<std::string>{"", "x"}));
+}
+
+// A folder's name may hold any byte but NUL, a newline too.
+TEST(OptionQueriesTest, ListValuesComeBackWhole) {
+  const std::vector<std::string> folders{"in\nc", "", " lib ", "a,b\r\n"};
+  std::vector<const char*> args;
+  for (const std::string& folder : folders) {
+    args.push_back("-I");
+    args.push_back(folder.c_str());
+  }
+  EXPECT_EQ(getOptionList(parse(args), "includepath"), folders);
 }
 
 TEST(TraceInputTest, ReadsOneEventPerLineKeepingBlanks) {

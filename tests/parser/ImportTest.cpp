@@ -2,6 +2,7 @@
 // parsed files lives as long as the process, so no two tests share a path), parsed from the top.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -184,8 +185,10 @@ TEST_F(ImportTest, DiamondParsesTheSharedFileOnceBeforeItsFirstImporter) {
 TEST_F(ImportTest, OneFileIsParsedOnceUnderEveryNameAndKeepsItsFirst) {
   write("lib/x.ozm", Interface);
   fs::create_directory_symlink(m_Dir / "lib", m_Dir / "link");
+  fs::create_directory(m_Dir / "hard");
+  fs::create_hard_link(m_Dir / "lib/x.ozm", m_Dir / "hard/x.ozm");
   const std::vector<std::string> spellings{path("lib"), path("lib") + "/.", path("lib/../lib"),
-                                           path("link")};
+                                           path("link"), path("hard")};
   std::vector<std::string> expectedFiles;
   for (std::size_t i = 0; i < spellings.size(); ++i) {
     const std::string top = "top" + std::to_string(i) + ".ozm";
@@ -199,6 +202,25 @@ TEST_F(ImportTest, OneFileIsParsedOnceUnderEveryNameAndKeepsItsFirst) {
   write("self.ozm", "import self.ozm;\ninterface S { in void a(); behaviour { } }\n");
   EXPECT_TRUE(parse("self.ozm", {m_Dir.string() + "/."})) << errors();
   EXPECT_EQ(fileNames().back(), path("self.ozm"));
+}
+
+// A deleted file's number goes to the next new file; that new file was never parsed.
+TEST_F(ImportTest, ANewFileThatTakesADeletedFilesNumberIsParsed) {
+  write("old/x.ozm", Interface);
+  write("top1.ozm", "import x.ozm;\n");
+  EXPECT_TRUE(parse("top1.ozm", {path("old")})) << errors();
+  const auto number = [](const fs::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+  };
+  const ino_t oldNumber = number(m_Dir / "old/x.ozm");
+  fs::create_directory(m_Dir / "new");
+  fs::remove(m_Dir / "old/x.ozm");
+  write("new/x.ozm", "interface Fresh { in void a(); behaviour { } }\n");
+  if (number(m_Dir / "new/x.ozm") != oldNumber) GTEST_SKIP() << "the number was not given again";
+  write("top2.ozm", "import x.ozm;\n");
+  EXPECT_TRUE(parse("top2.ozm", {path("new")})) << errors();
+  EXPECT_THAT(models("new/x.ozm"), ElementsAre("Fresh+behaviour"));
 }
 
 const char* const ComponentsOnly = "component C { provides I p; behaviour { on p.a: {} } }\n";
