@@ -19,8 +19,8 @@ inline void addSubNamespaces(const Namespace& ns, std::vector<const Namespace*>&
 /// its sub-namespaces. Answers whether a hook stopped the walk.
 template <class Pre, class Post = NoPost>
 bool walkNamespaces(const Namespace& top, Pre&& pre, Post&& post = {}) {
-  std::vector<walk_detail::Pending<Namespace, walk_detail::NoContext>> roots{{&top, {}, false}};
-  return walk_detail::walk<Namespace>(std::move(roots), &walk_detail::addSubNamespaces, pre, post);
+  return walk_detail::walkFrom(top, walk_detail::NoContext{}, pre, post,
+                               &walk_detail::addSubNamespaces);
 }
 
 /// The same over the namespaces of a list, one after the other.
@@ -36,8 +36,7 @@ bool walkNamespaces(const ConstNamespaceVec& list, Pre&& pre, Post&& post = {}) 
 /// starts from `context`.
 template <class Context, class Pre, class Post = NoPost>
 bool walkNamespacesWith(const Namespace& top, Context context, Pre&& pre, Post&& post = {}) {
-  std::vector<walk_detail::Pending<Namespace, Context>> roots{{&top, std::move(context), false}};
-  return walk_detail::walk<Namespace>(std::move(roots), &walk_detail::addSubNamespaces, pre, post);
+  return walk_detail::walkFrom(top, std::move(context), pre, post, &walk_detail::addSubNamespaces);
 }
 
 template <class Context, class Pre, class Post = NoPost>

@@ -8,16 +8,6 @@
 
 namespace ozm {
 
-namespace walk_detail {
-
-template <class Node, class Context, class Pre, class Post>
-bool walkFrom(const Node& top, Context context, Pre& pre, Post& post, ChildrenOf<Node> childrenOf) {
-  std::vector<Pending<Node, Context>> roots{{&top, std::move(context), false}};
-  return walk<Node>(std::move(roots), childrenOf, pre, post);
-}
-
-}  // namespace walk_detail
-
 /// Walks the statements at and below top, a statement before its children. Expressions are not
 /// met. Answers whether a hook stopped the walk.
 template <class Pre, class Post = NoPost>

@@ -94,6 +94,13 @@ bool walk(std::vector<Pending<Node, Context>> stack, ChildrenOf<Node> childrenOf
   return false;
 }
 
+/// Walks from one root, which starts from `context`.
+template <class Node, class Context, class Pre, class Post>
+bool walkFrom(const Node& top, Context context, Pre& pre, Post& post, ChildrenOf<Node> childrenOf) {
+  std::vector<Pending<Node, Context>> roots{{&top, std::move(context), false}};
+  return walk<Node>(std::move(roots), childrenOf, pre, post);
+}
+
 }  // namespace walk_detail
 
 }  // namespace ozm

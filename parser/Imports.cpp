@@ -82,9 +82,9 @@ std::vector<const std::string*> Parser::importSearchList() const {
   return searchList;
 }
 
-bool Parser::parsedBefore(const std::string& name) {
+bool Parser::parsedBefore(const std::string& name, std::optional<FileIdentity>& identity) {
   if (m_parsedFiles.count(name) != 0) return true;
-  const std::optional<FileIdentity> identity = fileIdentity(name);
+  identity = fileIdentity(name);
   if (!identity) return false;
   const auto seen = m_parsedFileIdentities.find(*identity);
   // The system gives the number of a deleted file to the next new one: the identity is the
@@ -92,18 +92,17 @@ bool Parser::parsedBefore(const std::string& name) {
   return seen != m_parsedFileIdentities.end() && fileIdentity(seen->second) == identity;
 }
 
-void Parser::recordParsed(const std::string& name) {
+void Parser::recordParsed(const std::string& name, const std::optional<FileIdentity>& identity) {
   m_parsedFiles.insert(name);
-  if (const std::optional<FileIdentity> identity = fileIdentity(name)) {
-    m_parsedFileIdentities.insert_or_assign(*identity, name);
-  }
+  if (identity) m_parsedFileIdentities.insert_or_assign(*identity, name);
 }
 
 bool Parser::handleImportClause(const std::string& nm, const location& loc) {
   const std::vector<const std::string*> searchList = importSearchList();
   for (const std::string* prefix : searchList) {
     const std::string candidate = candidateName(*prefix, nm);
-    if (parsedBefore(candidate)) return false;
+    std::optional<FileIdentity> identity;
+    if (parsedBefore(candidate, identity)) return false;
     std::string text;
     const ModelFileRead read = readModelFile(candidate, text);
     if (read == ModelFileRead::absent) continue;
@@ -115,7 +114,7 @@ bool Parser::handleImportClause(const std::string& nm, const location& loc) {
     // A components-only file is wanted by the top-level file alone, unless behaviours are built.
     if (!usable && !m_Behaviour && m_Imported != iNot) return false;
     // Recorded before the parse, so that an import cycle back to this file ends here.
-    recordParsed(candidate);
+    recordParsed(candidate, identity);
     startImport(candidate, std::move(text), usable ? iUsable : iComponent);
     m_ResumeAt = loc;
     return true;

@@ -3,17 +3,9 @@
 
 #include <cassert>
 
+#include "parser/RoomForOneMore.h"
+
 namespace language {
-
-namespace {
-
-/// Room for one more, growing as push_back would, so that the push after it cannot fail.
-template <class T>
-void reserveOneMore(std::vector<T>& list) {
-  if (list.size() == list.capacity()) list.reserve(2 * list.size() + 1);
-}
-
-}  // namespace
 
 // Everything that allocates comes first: a failed push leaves the lists as they were.
 void OpenDirectories::push(const std::string& directory) {

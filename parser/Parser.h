@@ -5,6 +5,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -223,9 +224,11 @@ class Parser : public ParserBase {
   /// Where the imports of the innermost open file are searched: the include paths, then the
   /// directory of each open file from the top-level one down, each directory once.
   std::vector<const std::string*> importSearchList() const;
-  /// Whether the file that `name` leads to was parsed in this process, under any name.
-  static bool parsedBefore(const std::string& name);
-  static void recordParsed(const std::string& name);
+  /// Whether the file that `name` leads to was parsed in this process, under any name; when the
+  /// name alone does not tell, `identity` receives that file's identity, for recordParsed.
+  static bool parsedBefore(const std::string& name, std::optional<FileIdentity>& identity);
+  /// `identity` is that of the file `name` leads to, none when it leads to nothing.
+  static void recordParsed(const std::string& name, const std::optional<FileIdentity>& identity);
 
   /// Declarations by the list of a namespace that holds them.
   struct NamespaceLists {

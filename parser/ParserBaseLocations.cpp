@@ -10,6 +10,7 @@
 #include "ozm/BuiltinContent.h"
 #include "ozm/LocationCopy.h"
 #include "parser/ParserBase.h"
+#include "parser/RoomForOneMore.h"
 
 namespace language {
 
@@ -34,8 +35,8 @@ void ParserBase::addFile(const std::string& fileName) {
 }
 
 void ParserBase::Files::add(const ozm::File& file) {
-  // Room first, growing geometrically, so that the push after the map's entry cannot fail.
-  if (m_InOrder.size() == m_InOrder.capacity()) m_InOrder.reserve(2 * m_InOrder.size() + 1);
+  // Room first, so that the push after the map's entry cannot fail.
+  reserveOneMore(m_InOrder);
   m_FirstByName.try_emplace(file.getName(), &file);
   m_InOrder.push_back(&file);
 }

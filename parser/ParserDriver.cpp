@@ -7,6 +7,7 @@
 #include "parser/OpenFile.h"
 #include "parser/Parser.h"
 #include "parser/Resolver.h"
+#include "parser/RoomForOneMore.h"
 #include "parser/Scanner.h"
 #include "parser/SourceFiles.h"
 #include "parser/SyntaxErrorReport.h"
@@ -35,7 +36,7 @@ bool Parser::parseFile(const std::string& filename, const std::vector<std::strin
                        bool behaviour, bool check) {
   m_Includes = includes;
   m_Behaviour = behaviour;
-  recordParsed(filename);
+  recordParsed(filename, fileIdentity(filename));
   std::ifstream in;
   // A directory or device is no model file; the scanner must never read one.
   if (!openModelFile(filename, in)) {
@@ -89,8 +90,8 @@ bool Parser::parseImportChain(std::istream& in) {
     OpenFile& innermost = *chain.back();
     const int result = innermost.parser->runEngine(*innermost.scanner);
     if (innermost.parser->m_StartedImport) {
-      // Room first, growing geometrically: the push after the directory's cannot fail.
-      if (chain.size() == chain.capacity()) chain.reserve(2 * chain.size());
+      // Room first: the push after the directory's cannot fail.
+      reserveOneMore(chain);
       m_OpenDirectories.push(innermost.parser->m_StartedImport->parser->m_Directory);
       chain.push_back(std::move(innermost.parser->m_StartedImport));
       continue;
