@@ -41,6 +41,11 @@ std::optional<ozm::PortReturn> replyCarrying(const ozm::PortEvent& pe,
     const auto* number = dynamic_cast<const IntStateVariableValue*>(&value);
     return number != nullptr ? pe.IntReturn(number->getValue()) : std::nullopt;
   }
+  // A value of the return type itself names its reply at once: a wide enumeration is never
+  // listed for it.
+  if (const auto* enumValue = dynamic_cast<const EnumStateVariableValue*>(&value)) {
+    if (std::optional<ozm::PortReturn> reply = pe.EnumReturn(enumValue->getValue())) return reply;
+  }
   const std::string valueName = value.netName();
   for (const ozm::PortReturn& reply : pe.PortReturns()) {
     const UniqueValue candidate = CreateStateVariableValue(reply);

@@ -160,6 +160,13 @@ std::optional<PortReturn> PortEvent::IntReturn(std::int64_t value) const {
   return ReplyMaker(port, port ? nullptr : &getInterface()).make(type, static_cast<int>(value));
 }
 
+std::optional<PortReturn> PortEvent::EnumReturn(const EnumValueDeclaration& value) const {
+  const TypeDeclaration* type = getReturnType();
+  const EnumTypeDeclaration* enumType = type ? type->asEnumTypeDeclaration() : nullptr;
+  if (enumType == nullptr || value.getParentOid() != enumType->getOid()) return std::nullopt;
+  return ReplyMaker(port, port ? nullptr : &getInterface()).make(enumType, &value);
+}
+
 std::optional<PortReturn> PortEvent::FindReturn(const std::string& text) const {
   const IntTypeDeclaration* type = getIntReturnType();
   if (type == nullptr) {

@@ -59,6 +59,8 @@ struct PortEvent {
   std::optional<PortReturn> FindReturn(const std::string& text) const;
   /// The reply that carries `value`, when the event returns an integer subrange holding it.
   std::optional<PortReturn> IntReturn(std::int64_t value) const;
+  /// The reply that carries `value`, when the event returns the enumeration it belongs to.
+  std::optional<PortReturn> EnumReturn(const EnumValueDeclaration& value) const;
   /// The integer subrange the event returns; null for any other return type.
   const IntTypeDeclaration* getIntReturnType() const;
   bool IsValidReturn(const std::string& text) const;

@@ -213,6 +213,25 @@ std::vector<Row> ladderRows() {
       "NestedIfs", "depth", text(ladder::nestedIfsText), oneCall, {2000, 20000, 200000}};
   const Case longList{
       "LongList", "statements", text(ladder::longListText), oneCall, {250, 500, 1000, 2000, 10000}};
+  const Case declaredAtEveryLevel{"DeclaredAtEveryLevel",
+                                  "depth",
+                                  text(ladder::declaredAtEveryLevelText),
+                                  oneCall,
+                                  {2000, 20000}};
+  const Case enumReply{"EnumReply",
+                       "values",
+                       text(ladder::enumReplyText),
+                       [](std::size_t) {
+                         return Trace{"I.get", "I.E_v0", "I.get"};
+                       },
+                       {1000, 10000}};
+  const Case declarationBlock{"DeclarationBlock",
+                              "declarations",
+                              text(ladder::declarationBlockText),
+                              [](std::size_t) {
+                                return ladder::repeated({"I.a", "I.return"}, 10);
+                              },
+                              {1000, 10000}};
   rows.push_back({search, nondeterministic, 28});
   // The set questions of the stepping programs merge equal states, unlike one search.
   rows.push_back({stepahead, nondeterministic, 28});
@@ -221,6 +240,11 @@ std::vector<Row> ladderRows() {
   rows.push_back({search, longList, 10000});
   rows.push_back({stepahead, nestedIfs, 200000});
   rows.push_back({lanechart, nestedIfs, 200000});
+  rows.push_back({stepahead, declaredAtEveryLevel, 20000});
+  rows.push_back({stepahead, enumReply, 100000});
+  rows.push_back({stepundo, enumReply, 100000});
+  rows.push_back({lanechart, enumReply, 100000});
+  rows.push_back({stepahead, declarationBlock, 10000});
   return rows;
 }
 

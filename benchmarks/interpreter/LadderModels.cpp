@@ -91,4 +91,24 @@ std::string longListText(std::size_t length) {
   return "interface I { in void a(); behaviour { bool b = false; on a: { " + body + "} } }\n";
 }
 
+std::string enumReplyText(std::size_t values) {
+  std::string list;
+  for (std::size_t i = 0; i < values; ++i) list += (i == 0 ? "v" : ", v") + std::to_string(i);
+  return "enum E { " + list + " };\n" +
+         "interface I { in E get(); behaviour { on get: reply(E.v0); } }\n";
+}
+
+std::string declarationBlockText(std::size_t count) {
+  std::string body;
+  for (std::size_t i = 0; i < count; ++i) body += "bool x" + std::to_string(i) + " = true; ";
+  return "interface I { in void a(); behaviour { on a: { " + body + "} } }\n";
+}
+
+std::string declaredAtEveryLevelText(std::size_t depth) {
+  std::string body;
+  for (std::size_t i = 0; i < depth; ++i) body += "if (b) { bool x" + std::to_string(i) + " = b; ";
+  return "interface I { in void a(); behaviour { bool b = true; on a: " + body +
+         std::string(depth, '}') + " } }\n";
+}
+
 }  // namespace ladder

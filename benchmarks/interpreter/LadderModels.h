@@ -31,5 +31,12 @@ std::string nestedBracesText(std::size_t depth);
 std::string nestedIfsText(std::size_t depth);
 /// A handler whose body is a list of `length` assignments.
 std::string longListText(std::size_t length);
+/// A call whose reply type is an enumeration of `values` values.
+std::string enumReplyText(std::size_t values);
+/// A handler whose body is one block of `count` declarations.
+std::string declarationBlockText(std::size_t count);
+/// A handler whose body is `depth` nested if statements that all pass, each of which declares
+/// a variable of its own.
+std::string declaredAtEveryLevelText(std::size_t depth);
 
 }  // namespace ladder

@@ -244,6 +244,23 @@ TEST_F(PortEventTest, IntReturnOnlyWithinAnIntegerSubrange) {
   EXPECT_FALSE(PortEvent().IntReturn(0));
 }
 
+TEST_F(PortEventTest, EnumReturnIsTheListedReplyOfAValueOfTheReturnType) {
+  const EnumValueDeclaration& green = *colour.getValues()[1];
+  for (const PortEvent& event : {PortEvent(&p, &eColour), PortEvent(nullptr, &eColour)}) {
+    const std::optional<PortReturn> reply = event.EnumReturn(green);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(*reply, event.PortReturns()[1]);
+    EXPECT_EQ(reply->str(), event.PortReturns()[1].str());
+  }
+  // A value of another enumeration, even of one named alike, and an event of another return
+  // type carry no reply here.
+  EXPECT_FALSE(PortEvent(&p, &eForeign).EnumReturn(green));
+  EXPECT_FALSE(PortEvent(&p, &eColour).EnumReturn(*foreignEnum.getValues()[0]));
+  EXPECT_FALSE(PortEvent(&p, &eSmall).EnumReturn(green));
+  EXPECT_FALSE(PortEvent(&p, &a).EnumReturn(green));
+  EXPECT_FALSE(PortEvent().EnumReturn(green));
+}
+
 TEST_F(PortEventTest, InterfaceIsWhereTheEventIsDeclared) {
   EXPECT_EQ(&PortEvent(&p, &a).getInterface(), &i);
   EXPECT_EQ(&PortEvent(nullptr, &illegal).getInterface(), &defaultInterface);
