@@ -12,20 +12,32 @@ namespace language {
 namespace {
 
 template <class View>
-OidVec oidsOf(const View& view) {
-  OidVec oids;
-  oids.reserve(view.size());
+void appendOids(const View& view, OidVec& oids) {
   for (const auto* element : view) oids.push_back(element->getOid());
-  return oids;
 }
 
-/// Appends the sub-namespaces, models and types of `from` to the copy `into`, each list in one
-/// step: appending one at a time costs the length of the list every time.
-void moveContents(const ozm::Namespace& from, ozm::Namespace& into) {
-  into.addToNamespaces(oidsOf(from.getNamespaces()));
-  into.addToModels(oidsOf(from.getModels()));
-  into.addToTypes(oidsOf(from.getTypes()));
-}
+/// The sub-namespaces, models and types of namespaces merged into one, gathered so that each
+/// list takes them in one step: appending one namespace at a time costs the length of the
+/// growing list every time, which a namespace opened in many places makes quadratic.
+class MovedContents {
+ public:
+  void take(const ozm::Namespace& from) {
+    appendOids(from.getNamespaces(), m_Namespaces);
+    appendOids(from.getModels(), m_Models);
+    appendOids(from.getTypes(), m_Types);
+  }
+
+  void addTo(ozm::Namespace& into) const {
+    into.addToNamespaces(m_Namespaces);
+    into.addToModels(m_Models);
+    into.addToTypes(m_Types);
+  }
+
+ private:
+  OidVec m_Namespaces;
+  OidVec m_Models;
+  OidVec m_Types;
+};
 
 }  // namespace
 
@@ -111,13 +123,15 @@ void Resolver::mergeNamespaces(ozm::ConstNamespaceVec namespaces) {
 
 void Resolver::mergeNamespacesWith(ozm::Namespace& ns, ozm::ConstNamespaceVec namespaces) {
   OidVec emptied;
+  MovedContents moved;
   for (const ozm::Namespace* parent : namespaces) {
     for (const ozm::Namespace* other : parent->getNamespaces()) {
       if (other->getOid() == ns.getOid() || other->getName() != ns.getName()) continue;
-      moveContents(*other, ns);
+      moved.take(*other);
       emptied.push_back(other->getOid());
     }
   }
+  moved.addTo(ns);
   m_OM.update(ns);
   // Only after the commit are they empty of what was moved.
   for (OID oid : emptied) m_OM.destroyRecursive(oid);
@@ -131,9 +145,11 @@ void Resolver::mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces) {
   for (const auto& [name, group] : byName) {
     const ozm::Namespace& target = *group.front();
     ozm::Namespace copy(target);
+    MovedContents moved;
     for (const ozm::Namespace* other : group) {
-      if (other->getOid() != target.getOid()) moveContents(*other, copy);
+      if (other->getOid() != target.getOid()) moved.take(*other);
     }
+    moved.addTo(copy);
     m_OM.update(copy);
   }
 }

@@ -434,6 +434,17 @@ std::string realistic(int lines) {
   return text;
 }
 
+// One namespace opened again for every interface, as files of one library each do: the merge
+// of the namespaces must not cost the length of the merged lists for every opening.
+std::string reopenedNamespace(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += numbered("namespace lib {\n  interface I", i,
+                     " {\n    in void a();\n    behaviour {\n      on a: {}\n    }\n  }\n}\n");
+  }
+  return text;
+}
+
 const std::vector<int> Decades = {100, 1000, 10000};
 const std::vector<int> NextDecade = {100000};
 
@@ -459,6 +470,7 @@ const std::vector<Shape>& loadShapes() {
       {"FunctionLattice", "function", functionLattice, Decades, NextDecade},
       {"EventsOfOneInterface", "event", eventsOfOneInterface, Decades, NextDecade},
       {"ProvidedPorts", "port", providedPorts, Decades, NextDecade},
+      {"ReopenedNamespace", "namespace", reopenedNamespace, Decades, NextDecade},
       {"SystemChain", "instance", systemChain, Decades, NextDecade},
       {"AndChain", "operand", andChain, Decades, NextDecade},
       {"ElseIfChain", "branch", elseIfChain, Decades, NextDecade},
