@@ -20,7 +20,8 @@
 /// value, and every opened object or array is closed again. A repeated string is a value that
 /// mostly repeats the one given last that way, so a sink may keep its written form.
 template <typename S>
-concept DiagramSink = requires(S sink, const MemberName& name, std::string_view text, long number) {
+concept DiagramSink = requires(S sink, const MemberName& name, std::string_view text, long number,
+                               const void* key, void (&write)()) {
   sink.openObject();
   sink.closeObject();
   sink.openArray();
@@ -29,6 +30,7 @@ concept DiagramSink = requires(S sink, const MemberName& name, std::string_view 
   sink.string(text);
   sink.repeatedString(text);
   sink.integer(number);
+  sink.replayed(key, write);
 };
 
 /// The position that numbers an element's selection entries; none for an element formed alone,
@@ -166,17 +168,21 @@ class DiagramShape {
     selectionList(locations, number);
   }
 
+  /// The entry's place is the same in every element that shows the location; only its number
+  /// differs.
   void selectionEntry(const ozm::Location& location, ElementNumber number) {
-    sink.openObject();
-    sink.name("file");
-    sink.repeatedString(files.name(location));
-    integerMember("line", location.getBeginLine());
-    integerMember("column", location.getBeginColumn());
-    sink.name("end");
-    sink.openObject();
-    integerMember("line", location.getEndLine());
-    integerMember("column", location.getEndColumn());
-    sink.closeObject();
+    sink.replayed(&location, [&] {
+      sink.openObject();
+      sink.name("file");
+      sink.repeatedString(files.name(location));
+      integerMember("line", location.getBeginLine());
+      integerMember("column", location.getBeginColumn());
+      sink.name("end");
+      sink.openObject();
+      integerMember("line", location.getEndLine());
+      integerMember("column", location.getEndColumn());
+      sink.closeObject();
+    });
     if (number) {
       integerMember("index", *number);
     }

@@ -2,8 +2,10 @@
 // blanks, and ",\n" between the elements of an array and between the members of an object.
 #pragma once
 
+#include <cassert>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "interpreter/JsonText.h"
 #include "interpreter/MemberName.h"
@@ -26,6 +28,11 @@ class JsonTextSink {
   void string(std::string_view value);
   void repeatedString(std::string_view value);
   void integer(long value);
+  /// Forms what `write` forms, the first time for `key`, and replays that text every later
+  /// time: most elements repeat a few locations. `write` forms the same text for one key each
+  /// time, inside an element, and may leave containers open for the caller to close.
+  template <typename Write>
+  void replayed(const void* key, Write&& write);
 
   JsonText& text() { return formed; }
 
@@ -57,7 +64,15 @@ class JsonTextSink {
     separatorDue = true;
   }
 
+  /// A fragment's text, and what it leaves open and due after it.
+  struct Fragment {
+    std::string text;
+    int depthChange = 0;
+    bool separatorDueAfter = false;
+  };
+
   JsonText formed;
+  std::unordered_map<const void*, Fragment> fragments;
   std::string* out = nullptr;
   /// The last repeated string and its written form.
   std::string repeated;
@@ -67,3 +82,23 @@ class JsonTextSink {
   /// Whether a value or member written next follows one of its siblings.
   bool separatorDue = false;
 };
+
+template <typename Write>
+void JsonTextSink::replayed(const void* key, Write&& write) {
+  // Inside an element the pieces never change, so the fragment lies in one of them.
+  assert(depth > 1 && "a replayed fragment lies inside an element");
+  separate();
+  if (const auto found = fragments.find(key); found != fragments.end()) {
+    const Fragment& fragment = found->second;
+    out->append(fragment.text);
+    depth += fragment.depthChange;
+    separatorDue = fragment.separatorDueAfter;
+    return;
+  }
+  separatorDue = false;
+  const std::size_t start = out->size();
+  const int depthBefore = depth;
+  write();
+  // Kept only once formed in full: a write that throws leaves nothing to replay.
+  fragments.emplace(key, Fragment{out->substr(start), depth - depthBefore, separatorDue});
+}

@@ -19,6 +19,11 @@ class JsonTreeSink {
   void string(std::string_view value) { next() = std::string(value); }
   void repeatedString(std::string_view value) { string(value); }
   void integer(long value) { next() = value; }
+  /// A tree is formed value by value: nothing to replay.
+  template <typename Write>
+  void replayed(const void*, Write&& write) {
+    write();
+  }
 
   /// The value formed, once every container is closed.
   JsonValue take() { return std::move(root); }
