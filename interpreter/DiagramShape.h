@@ -136,14 +136,20 @@ class DiagramShape {
     sink.closeObject();
   }
 
+  /// An entry's name is the same in every element that shows its variable; only the value
+  /// differs. Its fragment's key is the name's address, which lies inside an object and so is
+  /// never a location's, the key of a selection entry.
   void state(const StateVector& state) {
     sink.openArray();
-    for (const auto& [variable, value] : state.ToVarValPairVec()) {
-      sink.openObject();
-      textMember("variable", variable);
-      textMember("value", value);
+    state.forEachShown([this](const std::string& variable, std::string_view value) {
+      sink.replayed(&variable, [&] {
+        sink.openObject();
+        textMember("variable", variable);
+        sink.name("value");
+      });
+      sink.string(value);
       sink.closeObject();
-    }
+    });
     sink.closeArray();
   }
 

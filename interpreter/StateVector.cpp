@@ -353,13 +353,20 @@ void StateVector::appendSnapshotKey(StateKey& key) const {
 
 VarValPairVec StateVector::ToVarValPairVec() const {
   VarValPairVec pairs;
+  forEachShown([&pairs](const std::string& name, std::string_view value) {
+    pairs.emplace_back(name, value);
+  });
+  return pairs;
+}
+
+void StateVector::forEachShownEntry(ShownEntry shown, const void* callee) const {
   if (hasQueue()) {
     std::string entries;
     const std::vector<std::string>& queue = getEventQueue();
     for (std::size_t i = 0; i < queue.size(); ++i) {
       entries += (i == 0 ? "" : ", ") + queue[i];
     }
-    pairs.emplace_back(getQueueName(), entries);
+    shown(callee, queueName(), entries);
   }
   const om::ObjectModel& owner = getOwner();
   for (const FrameNode* node = FrameNode::firstWithVariables(innermost.get()); node != nullptr;
@@ -367,10 +374,9 @@ VarValPairVec StateVector::ToVarValPairVec() const {
     for (OID oid : node->declared) {
       const auto& decl = om::AsType<ozm::VariableDeclaration>(owner.find(oid));
       const StateVariableValue* value = values.find({oid, node->count})->get();
-      pairs.emplace_back(decl.getName(), value != nullptr ? value->str() : "undefined");
+      shown(callee, decl.getName(), value != nullptr ? value->str() : "undefined");
     }
   }
-  return pairs;
 }
 
 bool StateVector::hasQueue() const {
@@ -378,9 +384,16 @@ bool StateVector::hasQueue() const {
 }
 
 std::string StateVector::getQueueName() const {
-  if (instance->isComponent()) return "receive.queue";
-  if (instance->isExternalPort()) return "external.delay";
-  return "no.queue";
+  return queueName();
+}
+
+const std::string& StateVector::queueName() const {
+  static const std::string receive = "receive.queue";
+  static const std::string delay = "external.delay";
+  static const std::string none = "no.queue";
+  if (instance->isComponent()) return receive;
+  if (instance->isExternalPort()) return delay;
+  return none;
 }
 
 void StateVector::enqueue(const std::string& name) {

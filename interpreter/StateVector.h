@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -108,6 +110,17 @@ class StateVector {
 
   /// The queue (when the instance has one), then every variable innermost frame first.
   VarValPairVec ToVarValPairVec() const;
+  /// Hands `shown(name, value)` every entry of ToVarValPairVec, in its order, without copying
+  /// the names: each lives as long as the model, the queue's as long as the process.
+  template <typename Shown>
+  void forEachShown(Shown&& shown) const {
+    using Callee = std::remove_reference_t<Shown>;
+    forEachShownEntry(
+        [](const void* callee, const std::string& name, std::string_view value) {
+          (*static_cast<Callee*>(const_cast<void*>(callee)))(name, value);
+        },
+        std::addressof(shown));
+  }
 
   bool hasQueue() const;
   bool isQueued() const { return eventQueue != nullptr && !eventQueue->empty(); }
@@ -117,6 +130,9 @@ class StateVector {
   std::string getQueueFront() const;
 
  private:
+  using ShownEntry = void (*)(const void* callee, const std::string& name, std::string_view value);
+  void forEachShownEntry(ShownEntry shown, const void* callee) const;
+  const std::string& queueName() const;
   /// Whether the variable holds a value of its type, in range.
   bool holdsValueOf(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type) const;
   void checkRange(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type) const;
