@@ -106,12 +106,6 @@ constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 /// Whether a search runs every state it meets, or leaves out each state equal to one it ran.
 enum class Merging { EveryState, EqualStatesOnce };
 
-/// The questions' searches: a component's eligible events depend on its first state, so its
-/// search keeps every state in MatchingStates' order; an interface's answers are sets.
-Merging questionMerging(const ModelInstance& instance) {
-  return instance.isComponent() ? Merging::EveryState : Merging::EqualStatesOnce;
-}
-
 /// How a search runs its states. A merging search leaves out the states equal to one already
 /// run, and so runs them position by position: the merge forgets the positions it has passed.
 /// With `fronts`, the states that first reach a position of its window are kept there.
@@ -446,6 +440,37 @@ Eligible componentEligible(const ModelStates& states,
   return PortQuestion(*port, trace).eligible();
 }
 
+/// What a component's eligible events read of its first state alone; the rest of them are
+/// unions over all of its states.
+struct ComponentMode {
+  bool idle = false;
+  bool armed = false;
+  bool acting = false;
+  const ozm::PortDeclaration* actionPort = nullptr;
+  const ozm::PortDeclaration* activationPort = nullptr;
+  ozm::ConstPortDeclarationVec openPorts;
+
+  bool operator==(const ComponentMode&) const = default;
+};
+
+ComponentMode modeOf(const ModelState& state) {
+  ComponentMode mode{state.IsIdle(),        state.IsArmed(),           state.IsActing(),
+                     state.GetActionPort(), state.GetActivationPort(), {}};
+  if (mode.idle) mode.openPorts = state.GetOpenPorts();
+  return mode;
+}
+
+/// Whether merged states answer every question as the full enumeration would. The first state
+/// of that enumeration is a copy of one of them, so a component's answers hold when they all
+/// share its mode; an error comes first in both, and answers alike.
+bool answersAsEveryState(const ModelInstance& instance, const ModelStates& merged) {
+  if (!instance.isComponent() || merged.size() == 1 || merged.front()->IsProgramError())
+    return true;
+  const ComponentMode mode = modeOf(*merged.front());
+  return std::all_of(merged.begin() + 1, merged.end(),
+                     [&mode](const std::unique_ptr<ModelState>& s) { return modeOf(*s) == mode; });
+}
+
 }  // namespace
 
 ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
@@ -455,8 +480,9 @@ ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
 
 ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace) {
-  const Merging merging = questionMerging(*instance);
-  return searchStates(std::move(instance), trace, merging);
+  ModelStates merged = searchStates(instance, trace, Merging::EqualStatesOnce);
+  if (answersAsEveryState(*instance, merged)) return merged;
+  return searchStates(std::move(instance), trace, Merging::EveryState);
 }
 
 EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
@@ -491,7 +517,8 @@ QuestionSearch::QuestionSearch(std::shared_ptr<const ModelInstance> instance,
       m_trace(std::move(trace)),
       m_lowest(m_trace.size() - std::min(window, m_trace.size())),
       m_fronts(std::make_unique<TraceFronts>(m_lowest, m_trace.size())) {
-  m_states = searchStates(m_instance, m_trace, questionMerging(*m_instance), m_fronts.get());
+  m_states = searchStates(m_instance, m_trace, Merging::EqualStatesOnce, m_fronts.get());
+  keepOnlyExact();
 }
 
 QuestionSearch::~QuestionSearch() = default;
@@ -503,11 +530,11 @@ ModelStates QuestionSearch::prefixStates(std::size_t length) {
   // nothing matched has its furthest dead end anywhere: both are searched afresh.
   if (!hasError()) {
     ModelStates found = runOn(std::move(ends), length, nullptr);
-    if (!found.empty()) return found;
+    if (!found.empty() && answersAsEveryState(*m_instance, found)) return found;
   }
   const std::vector<std::string> prefix(m_trace.begin(),
                                         m_trace.begin() + static_cast<std::ptrdiff_t>(length));
-  return searchStates(m_instance, prefix, questionMerging(*m_instance));
+  return QuestionStates(m_instance, prefix);
 }
 
 void QuestionSearch::extend(const std::string& event) {
@@ -520,10 +547,17 @@ void QuestionSearch::extend(const std::string& event) {
     const SharedTrace extended(m_trace);
     for (const std::unique_ptr<ModelState>& state : ends) state->namedEventTrace = extended;
     m_states = runOn(std::move(ends), m_trace.size() - 1, m_fronts.get());
-    if (!m_states.empty()) return;
+    if (!m_states.empty()) return keepOnlyExact();
     m_fronts = std::make_unique<TraceFronts>(m_lowest, m_lowest);
   }
-  m_states = searchStates(m_instance, m_trace, questionMerging(*m_instance), m_fronts.get());
+  m_states = searchStates(m_instance, m_trace, Merging::EqualStatesOnce, m_fronts.get());
+  keepOnlyExact();
+}
+
+void QuestionSearch::keepOnlyExact() {
+  // The fronts stay those of the merging search, which its continuations go on from.
+  if (!answersAsEveryState(*m_instance, m_states))
+    m_states = searchStates(m_instance, m_trace, Merging::EveryState);
 }
 
 bool QuestionSearch::hasError() const {
@@ -534,7 +568,7 @@ bool QuestionSearch::hasError() const {
 ModelStates QuestionSearch::runOn(ModelStates starts, std::size_t position, TraceFronts* fronts) {
   SearchLists lists;
   CompleteMatchingStates(pendingOf(std::move(starts), position), lists,
-                         SearchPolicy(questionMerging(*m_instance), fronts));
+                         SearchPolicy(Merging::EqualStatesOnce, fronts));
   if (lists.result.empty()) return {};
   orderResults(lists.result);
   return std::move(lists.result);

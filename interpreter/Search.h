@@ -21,8 +21,8 @@ ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace);
 
 /// The matching states that both questions below read, so that a program asking both about one
-/// trace searches it once: for an interface equal states merged; for a component every state in
-/// MatchingStates' order, since a component's eligible events depend on its first state.
+/// trace searches it once: equal states merged. A component's eligible events also read its
+/// first state's mode: when the merged states differ in it, every state in MatchingStates' order.
 ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace);
 
@@ -50,6 +50,8 @@ class QuestionSearch {
 
  private:
   bool hasError() const;
+  /// Replaces merged states that would answer otherwise than the full enumeration by it.
+  void keepOnlyExact();
   ModelStates runOn(ModelStates starts, std::size_t position, TraceFronts* fronts);
 
   std::shared_ptr<const ModelInstance> m_instance;

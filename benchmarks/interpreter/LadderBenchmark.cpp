@@ -199,6 +199,8 @@ std::vector<Row> ladderRows() {
                               fixedText(ladder::nondeterministicText()),
                               cycles({"I.a", "I.return"}),
                               {4, 8, 12, 16, 20, 24, 28}};
+  const Case twoHandlers{"TwoHandlers", kEvents, fixedText(ladder::twoHandlersComponentText()),
+                         cycles({"p.a", "p.return"}), kDecades};
   const Case tailRecursive{"TailRecursive",
                            kEvents,
                            fixedText(ladder::tailRecursiveText()),
@@ -235,6 +237,9 @@ std::vector<Row> ladderRows() {
   rows.push_back({search, nondeterministic, 28});
   // The set questions of the stepping programs merge equal states, unlike one search.
   rows.push_back({stepahead, nondeterministic, 28});
+  // Equal states merged: the cost follows the distinct states, not the paths.
+  rows.push_back({stepahead, twoHandlers, 100000});
+  rows.push_back({stepundo, twoHandlers, 100000});
   rows.push_back({search, tailRecursive, 3200});
   rows.push_back({search, nestedBraces, 10000});
   rows.push_back({search, longList, 10000});

@@ -68,6 +68,12 @@ std::string nondeterministicText() {
   return "interface I { in void a(); behaviour { on a: {} on a: {} } }\n";
 }
 
+std::string twoHandlersComponentText() {
+  return "interface P { in void a(); behaviour { on a: {} } }\n"
+         "component I { provides P p; behaviour { bool b = false; on p.a(): b = !b; on p.a(): {} "
+         "} }\n";
+}
+
 std::string tailRecursiveText() {
   return "interface I { in void a(); out void o(); behaviour { void f() { o; f(); } on a: f(); } "
          "}\n";

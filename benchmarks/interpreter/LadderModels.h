@@ -22,6 +22,9 @@ Trace repeated(const Trace& pattern, std::size_t events);
 
 /// Two handlers for one call: every call doubles the ways to match.
 std::string nondeterministicText();
+/// A component named I whose provided call has two handlers, one flipping a flag and one doing
+/// nothing: the paths double with every call, the distinct states stay few.
+std::string twoHandlersComponentText();
 /// A handler that calls a function that sends o and calls itself, for ever.
 std::string tailRecursiveText();
 /// A handler whose body is `depth` nested compound statements.
