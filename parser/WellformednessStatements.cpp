@@ -130,9 +130,8 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
   };
   auto enter = [&](const ozm::BehaviourStatement& st, Enclosing& enclosing) {
     const ozm::CompoundStatement* compound = st.asCompoundStatement();
-    const bool emptyInner =
-        compound != nullptr && !compound->hasStatements() &&
-        !(st.tryGetParent() && st.tryGetParent()->getClassName() == ozm::Behaviour::ClassName);
+    const bool emptyInner = compound != nullptr && !compound->hasStatements() &&
+                            om::TryCast<ozm::Behaviour>(st.tryGetParent()) == nullptr;
     if (ozm::IsImperative(st) || emptyInner) {
       if (!enclosing.on) {
         error(getLocation(st),
