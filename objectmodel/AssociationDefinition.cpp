@@ -38,7 +38,8 @@ bool AssociationDefinition::validate(const ObjectModel* om, const AssociationVal
     }
   }
   if (om == nullptr) return true;
-  return validateLinkTargets(*om, val.asOidVec(), m_ClassName, "Association", errorMessage);
+  return validateLinkTargets(*om, val.asOidVec(), m_ClassName, m_ClassIds, "Association",
+                             errorMessage);
 }
 
 void AssociationDefinition::check(const ObjectModel* om, const AssociationValue& val) const {

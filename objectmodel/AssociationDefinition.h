@@ -5,6 +5,7 @@
 #include <string>
 
 #include "objectmodel/Association.h"
+#include "objectmodel/ClassId.h"
 
 namespace om {
 
@@ -26,6 +27,9 @@ class AssociationDefinition {
   /// 0 means unbounded.
   size_t getMultiplicityMax() const { return m_MultiplicityMax; }
   SerializedFlagType getSerializedFlag() const { return m_SerializedFlag; }
+  /// The target class's numbers, when it has them: links are then checked by number.
+  ClassRange getClassIds() const { return m_ClassIds; }
+  void setClassIds(ClassRange ids) { m_ClassIds = ids; }
 
   /// With a null model only the rules that need no model are applied.
   bool validate(const ObjectModel* om, const AssociationValue& val,
@@ -38,6 +42,7 @@ class AssociationDefinition {
   std::string m_ClassName;
   size_t m_MultiplicityMax;
   SerializedFlagType m_SerializedFlag;
+  ClassRange m_ClassIds;
 };
 
 }  // namespace om

@@ -33,7 +33,8 @@ bool CompositionDefinition::validate(const ObjectModel* om, const CompositionVal
     return false;
   }
   if (om == nullptr) return true;
-  return validateLinkTargets(*om, val.asOidVec(), m_ClassName, "Composition", errorMessage);
+  return validateLinkTargets(*om, val.asOidVec(), m_ClassName, m_ClassIds, "Composition",
+                             errorMessage);
 }
 
 void CompositionDefinition::check(const ObjectModel* om, const CompositionValue& val) const {

@@ -4,6 +4,7 @@
 #include <compare>
 #include <string>
 
+#include "objectmodel/ClassId.h"
 #include "objectmodel/Composition.h"
 
 namespace om {
@@ -25,6 +26,9 @@ class CompositionDefinition {
   /// 0 means unbounded.
   size_t getMultiplicityMax() const { return m_MultiplicityMax; }
   SerializedFlagType getSerializedFlag() const { return m_SerializedFlag; }
+  /// The target class's numbers, when it has them: links are then checked by number.
+  ClassRange getClassIds() const { return m_ClassIds; }
+  void setClassIds(ClassRange ids) { m_ClassIds = ids; }
 
   /// With a null model only the multiplicities are checked.
   bool validate(const ObjectModel* om, const CompositionValue& val,
@@ -37,6 +41,7 @@ class CompositionDefinition {
   size_t m_MultiplicityMin;
   size_t m_MultiplicityMax;
   SerializedFlagType m_SerializedFlag;
+  ClassRange m_ClassIds;
 };
 
 }  // namespace om

@@ -5,8 +5,17 @@
 
 namespace om {
 
+namespace {
+
+bool isOfClass(const Object& target, const std::string& targetClass, ClassRange targetIds) {
+  if (targetIds.numbered()) return targetIds.contains(target.getClassId());
+  return target.getDefinition().isDerivedFrom(targetClass);
+}
+
+}  // namespace
+
 bool validateLinkTargets(const ObjectModel& model, const OidVec& entries,
-                         const std::string& targetClass, const char* linkKind,
+                         const std::string& targetClass, ClassRange targetIds, const char* linkKind,
                          std::string& errorMessage) {
   for (OID id : entries) {
     const Object* target = model.tryFind(id);
@@ -14,10 +23,9 @@ bool validateLinkTargets(const ObjectModel& model, const OidVec& entries,
       errorMessage = std::string(linkKind) + " links to non-existent object id " + Oid2String(id);
       return false;
     }
-    const ObjectDefinition& definition = target->getDefinition();
-    if (!definition.isDerivedFrom(targetClass)) {
-      errorMessage = std::string(linkKind) + " links to wrong class (" + definition.getClassName() +
-                     " instead of " + targetClass + ")";
+    if (!isOfClass(*target, targetClass, targetIds)) {
+      errorMessage = std::string(linkKind) + " links to wrong class (" +
+                     target->getDefinition().getClassName() + " instead of " + targetClass + ")";
       return false;
     }
   }

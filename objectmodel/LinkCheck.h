@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "objectmodel/ClassId.h"
 #include "objectmodel/OID.h"
 
 namespace om {
@@ -11,8 +12,9 @@ namespace om {
 class ObjectModel;
 
 /// `linkKind` is "Association" or "Composition"; on failure `errorMessage` gets the reason.
+/// A numbered target class is tested by its numbers, another one by its name.
 bool validateLinkTargets(const ObjectModel& model, const OidVec& entries,
-                         const std::string& targetClass, const char* linkKind,
+                         const std::string& targetClass, ClassRange targetIds, const char* linkKind,
                          std::string& errorMessage);
 
 }  // namespace om

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "objectmodel/Association.h"
+#include "objectmodel/ClassId.h"
 #include "objectmodel/Composition.h"
 #include "objectmodel/FactoryBase.h"
 #include "objectmodel/MemberValues.h"
@@ -75,6 +76,8 @@ class Object {
   /// Pre-order over the composition tree, children in ascending identity order.
   virtual void accept(ObjectVisitor& anObjectVisitor) const;
 
+  /// The class's number (ClassId.h); a class defined without one answers ObjectClassId.
+  virtual ClassId getClassId() const { return ObjectClassId; }
   // Class information, all from the definition.
   const std::string& getClassName() const;
   const std::string& getClassNameForSerialization() const;

@@ -1,4 +1,5 @@
-// The definition of a class: its members by name, its class name and its ancestry test.
+// The definition of a class: its members by name, its class name and number, and its ancestry
+// test.
 // Generated definitions derive from it along the class tree.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "objectmodel/AssociationDefinition.h"
+#include "objectmodel/ClassId.h"
 #include "objectmodel/CompositionDefinition.h"
 #include "objectmodel/PropertyDefinition.h"
 
@@ -23,6 +25,14 @@ class ObjectDefinition {
   virtual const std::string& getClassName() const;
   /// True for the class's own name and the names of its ancestors, "om::Object" included.
   virtual bool isDerivedFrom(std::string_view className) const;
+  /// The same for the class of `base`: two comparisons when both classes are numbered.
+  bool isDerivedFrom(const ObjectDefinition& base) const {
+    if (m_ClassIds.numbered() && base.m_ClassIds.numbered())
+      return base.m_ClassIds.contains(m_ClassIds.first);
+    return isDerivedFrom(base.getClassName());
+  }
+  /// Not numbered for a class defined at run time.
+  ClassRange getClassIds() const { return m_ClassIds; }
   virtual const std::string& getClassNameForSerialization() const;
 
   const PropertyDefinitionMap& getPropertyDefs() const { return m_PropertyDefs; }
@@ -38,6 +48,8 @@ class ObjectDefinition {
   const CompositionDefinition& getCompositionDef(std::string_view name) const;
 
  protected:
+  /// Each level of a generated definition numbers it; the most derived level runs last.
+  void numberClass(ClassRange ids) { m_ClassIds = ids; }
   void defineProperty(std::string_view name, const PropertyDefinition& def);
   void defineAssociation(std::string_view name, const AssociationDefinition& def);
   void defineComposition(std::string_view name, const CompositionDefinition& def);
@@ -49,6 +61,7 @@ class ObjectDefinition {
   PropertyDefinitionMap m_PropertyDefs;
   AssociationDefinitionMap m_AssociationDefs;
   CompositionDefinitionMap m_CompositionDefs;
+  ClassRange m_ClassIds;
 };
 
 }  // namespace om

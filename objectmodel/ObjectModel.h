@@ -2,6 +2,7 @@
 // identity), its queries, the copy-then-update editing protocol and bulk transfer.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -68,9 +69,15 @@ class ObjectModel {
 
   /// A new root of that class with every child its class requires, created depth-first.
   const Object& createRecursive(std::string_view className);
+  /// The same by class number: no name is looked up, here or for the children.
+  const Object& createRecursive(ClassId id);
   template <class T>
   const T& createRecursiveAndCast() {
-    return AsType<T>(createRecursive(T::ClassName));
+    if constexpr (NumberedClass<T>) {
+      return AsType<T>(createRecursive(T::ClassIds.first));
+    } else {
+      return AsType<T>(createRecursive(T::ClassName));
+    }
   }
   /// Commits an edited copy of a stored object; children the copy gave up are destroyed.
   void update(const Object& objectCopy);
@@ -116,7 +123,10 @@ class ObjectModel {
   template <class Lookup, class Visit>
   static void walkTree(OID id, Lookup lookup, Visit visit);
 
-  const Object& createRecursiveImpl(std::string_view className);
+  /// Registers a newly made object and creates its required children.
+  const Object& adoptCreated(std::unique_ptr<Object> created);
+  /// A new object of the class that a composition's children have.
+  Object* createTarget(const CompositionDefinition& definition);
   void updateImpl(const Object& objectCopy);
   void checkUpdate(const Object& stored, const OidVec& childrenAdded,
                    const OidVec& childrenRemoved) const;

@@ -148,11 +148,20 @@ void ObjectModel::administerChildrenAddedToObject(const Object& newParent,
 // --- creation ---
 
 const Object& ObjectModel::createRecursive(std::string_view className) {
-  return createRecursiveImpl(className);
+  return adoptCreated(std::unique_ptr<Object>(m_Factory.create(className)));
 }
 
-const Object& ObjectModel::createRecursiveImpl(std::string_view className) {
-  std::unique_ptr<Object> created(m_Factory.create(className));
+const Object& ObjectModel::createRecursive(ClassId id) {
+  return adoptCreated(std::unique_ptr<Object>(m_Factory.create(id)));
+}
+
+Object* ObjectModel::createTarget(const CompositionDefinition& definition) {
+  const ClassRange target = definition.getClassIds();
+  return target.numbered() ? m_Factory.create(target.first)
+                           : m_Factory.create(definition.getClassName());
+}
+
+const Object& ObjectModel::adoptCreated(std::unique_ptr<Object> created) {
   assert(created != nullptr && "a factory refuses by throwing");
   if (tryFind(created->getOid()) != nullptr) {
     // Registering it would leave an object that no index owns.
@@ -171,7 +180,7 @@ const Object& ObjectModel::createRecursiveImpl(std::string_view className) {
     CompositionValue value;
     OidVec children;
     for (size_t i = 0; i < definition.getMultiplicityMin(); ++i) {
-      const OID child = createRecursiveImpl(definition.getClassName()).getOid();
+      const OID child = adoptCreated(std::unique_ptr<Object>(createTarget(definition))).getOid();
       value.push_back(child);
       children.push_back(child);
     }
@@ -199,7 +208,7 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
     throw OMException("You are not allowed to change the owner of objects");
   }
   if (&stored.getDefinition() != &objectCopy.getDefinition() &&
-      !stored.getDefinition().isDerivedFrom(objectCopy.getClassName())) {
+      !stored.getDefinition().isDerivedFrom(objectCopy.getDefinition())) {
     throw OMException(
         "You cannot replace an object by one of a different class unless it is a base class (\"" +
         stored.getClassName() + "\" became \"" + objectCopy.getClassName() + "\"");

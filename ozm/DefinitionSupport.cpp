@@ -9,15 +9,21 @@ om::PropertyDefinition propertyDefinition(PropertyType type, const PropertyValue
                                 om::PropertyDefinition::ufAlwaysUndoable);
 }
 
-om::AssociationDefinition associationDefinition(std::string_view targetClassName) {
-  return om::AssociationDefinition(targetClassName, om::AssociationDefinition::atZeroOne, 1,
-                                   om::AssociationDefinition::sfSerialized);
+om::AssociationDefinition associationDefinition(std::string_view targetClassName,
+                                                om::ClassRange targetIds) {
+  om::AssociationDefinition definition(targetClassName, om::AssociationDefinition::atZeroOne, 1,
+                                       om::AssociationDefinition::sfSerialized);
+  definition.setClassIds(targetIds);
+  return definition;
 }
 
 om::CompositionDefinition compositionDefinition(std::string_view targetClassName,
-                                                std::size_t minimum, std::size_t maximum) {
-  return om::CompositionDefinition(targetClassName, minimum, maximum,
-                                   om::CompositionDefinition::sfSerialized);
+                                                om::ClassRange targetIds, std::size_t minimum,
+                                                std::size_t maximum) {
+  om::CompositionDefinition definition(targetClassName, minimum, maximum,
+                                       om::CompositionDefinition::sfSerialized);
+  definition.setClassIds(targetIds);
+  return definition;
 }
 
 }  // namespace ozm

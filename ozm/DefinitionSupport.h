@@ -14,11 +14,13 @@ namespace ozm {
 om::PropertyDefinition propertyDefinition(PropertyType type, const PropertyValue& deflt);
 
 /// Every association of the metamodel refers to at most one object.
-om::AssociationDefinition associationDefinition(std::string_view targetClassName);
+om::AssociationDefinition associationDefinition(std::string_view targetClassName,
+                                                om::ClassRange targetIds);
 
 /// A maximum of 0 means unbounded.
 om::CompositionDefinition compositionDefinition(std::string_view targetClassName,
-                                                std::size_t minimum, std::size_t maximum);
+                                                om::ClassRange targetIds, std::size_t minimum,
+                                                std::size_t maximum);
 
 /// Built at the first call and kept for the whole process; a failed build leaves `slot` null.
 template <class Definition>

@@ -1,4 +1,4 @@
-// Lookup of a class name in the factory's table.
+// Lookup of a class number or name in the factory's tables.
 #include "ozm/FactorySupport.h"
 
 #include <algorithm>
@@ -23,6 +23,13 @@ om::Object* createByName(std::span<const CreatableClass> classes, std::string_vi
   if (creatable == nullptr)
     throw om::OMException("Unkown class name \"" + std::string(className) + "\"");
   return creatable->make();
+}
+
+om::Object* createById(std::span<const MakeObject> makers, om::ClassId id) {
+  // om::Object, number 0, is no class of the metamodel.
+  if (id == om::ObjectClassId || id > makers.size())
+    throw om::OMException("Unknown class number " + std::to_string(id));
+  return makers[id - 1]();
 }
 
 }  // namespace ozm

@@ -1,4 +1,5 @@
-// Helpers behind the generated factory: a compile-time table from class name to constructor.
+// Helpers behind the generated factory: compile-time tables from class number and from class
+// name to constructor.
 #pragma once
 
 #include <span>
@@ -9,9 +10,11 @@
 
 namespace ozm {
 
+using MakeObject = om::Object* (*)();
+
 struct CreatableClass {
   std::string_view className;
-  om::Object* (*make)();
+  MakeObject make;
 };
 
 template <class T>
@@ -26,5 +29,9 @@ const CreatableClass* findCreatable(std::span<const CreatableClass> classes,
 
 /// Throws om::OMException for a name that is not in the table.
 om::Object* createByName(std::span<const CreatableClass> classes, std::string_view className);
+
+/// `makers` holds the classes numbered 1 to its size, in order; another number throws
+/// om::OMException.
+om::Object* createById(std::span<const MakeObject> makers, om::ClassId id);
 
 }  // namespace ozm

@@ -2,8 +2,6 @@
 // name, and copying and comparing the property members that one class declares.
 #pragma once
 
-#include <typeinfo>
-
 #include "objectmodel/AsIs.h"
 #include "objectmodel/Object.h"
 #include "objectmodel/Property.h"
@@ -19,12 +17,10 @@ void storeProperty(T& member, const om::PropertyValueBase& value) {
   member = PropertyTraits<T>::checked(*PropCast(value));
 }
 
-/// `other` seen as an X, or null. Mostly `other` is a copy of `self`: of the same class as
-/// `self`, it is an X, which one type comparison shows.
+/// `other` seen as an X, or null; X is numbered, so this is a range test.
 template <class X>
-const X* sameLevel(const X& self, const om::Object& other) {
-  if (typeid(other) == typeid(self)) return static_cast<const X*>(&other);
-  return dynamic_cast<const X*>(&other);
+const X* sameLevel(const X&, const om::Object& other) {
+  return om::TryCast<X>(&other);
 }
 
 /// Copies X's own members from `other` when it is an X; other classes leave them as they are.

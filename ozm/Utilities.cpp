@@ -58,10 +58,10 @@ void addIntReplies(const ReplyMaker& maker, const IntTypeDeclaration& type,
 // Types declared in another interface are named through it, so that equally named types of
 // two interfaces stay apart in a trace.
 std::string scopePrefix(const TypeDeclaration& type, const PortReturn& reply) {
-  const om::Object* scope = type.tryGetParentOfType(InterfaceDeclaration::ClassName);
-  if (scope == nullptr || scope->getClassName() != InterfaceDeclaration::ClassName) return "";
-  if (*scope == reply.getInterface()) return "";
-  return om::AsType<InterfaceDeclaration>(*scope).getName() + ".";
+  const auto* scope =
+      om::TryCast<InterfaceDeclaration>(type.tryGetParentOfType(InterfaceDeclaration::ClassName));
+  if (scope == nullptr || *scope == reply.getInterface()) return "";
+  return scope->getName() + ".";
 }
 
 // The integer as std::to_string writes it, read back; none for any other text (a sign of plus,

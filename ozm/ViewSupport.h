@@ -65,9 +65,7 @@ View childrenOfClass(const om::Object& self) {
   for (const auto& [name, children] : self.getCompositions()) {
     for (std::size_t i = 0; i < children.size(); ++i) {
       const om::Object& child = self.getOwner().find(children.at(i));
-      if (om::TryCast<ElementOf<View>>(&child) != nullptr) {
-        view.push_back(&om::AsType<ElementOf<View>>(child));
-      }
+      if (const auto* typed = om::TryCast<ElementOf<View>>(&child)) view.push_back(typed);
     }
   }
   return view;
@@ -84,9 +82,7 @@ template <class View, class Source>
 View narrow(const Source& source) {
   View view;
   for (const auto* element : source) {
-    if (om::TryCast<ElementOf<View>>(element) != nullptr) {
-      view.push_back(&om::AsType<ElementOf<View>>(*element));
-    }
+    if (const auto* typed = om::TryCast<ElementOf<View>>(element)) view.push_back(typed);
   }
   return view;
 }

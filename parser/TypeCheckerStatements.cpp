@@ -2,6 +2,7 @@
 // visited in the order of a recursive descent, without native stack.
 #include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/ParentOfClass.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
@@ -163,7 +164,7 @@ bool TypeChecker::checkReply(const ozm::BehaviourStatement& st) {
     return FALSE();
   }
   if (type->asEnumTypeDeclaration() != nullptr &&
-      type->tryGetParentOfType(ozm::Behaviour::ClassName) != nullptr) {
+      om::tryGetParentOfClass<ozm::Behaviour>(*type) != nullptr) {
     error(getLocation(value), "Behaviour-local Enum value is not allowed in reply");
     return FALSE();
   }
@@ -172,9 +173,9 @@ bool TypeChecker::checkReply(const ozm::BehaviourStatement& st) {
 
 bool TypeChecker::checkReturn(const ozm::BehaviourStatement& st) {
   const auto& ret = *st.asReturnStatement();
-  const om::Object* owner = ret.tryGetParentOfType(ozm::FunctionDeclaration::ClassName);
+  const auto* owner = om::tryGetParentOfClass<ozm::FunctionDeclaration>(ret);
   if (owner == nullptr) return true;
-  const auto& function = om::AsType<ozm::FunctionDeclaration>(*owner);
+  const ozm::FunctionDeclaration& function = *owner;
   if (!ret.hasExpression()) {
     if (!function.hasReturnType()) return true;
     error(getLocation(ret), "Valued function must return a value.");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "objectmodel/OMException.h"
+#include "objectmodel/ParentOfClass.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/NamespaceWalk.h"
 #include "parser/Triggers.h"
@@ -180,9 +181,9 @@ bool WellformednessChecker::checkSubInt(const ozm::IntTypeDeclaration& typ) {
 }
 
 bool WellformednessChecker::checkModelNameclash(const ozm::Named& named) {
-  const om::Object* model = named.tryGetParentOfType(ozm::ModelDeclaration::ClassName);
+  const auto* model = om::tryGetParentOfClass<ozm::ModelDeclaration>(named);
   if (model == nullptr) return true;
-  if (named.getName() != om::AsType<ozm::ModelDeclaration>(*model).getName()) return true;
+  if (named.getName() != model->getName()) return true;
   errorNaming(copyName(named),
               errorPrefix() + showClassName(named) + " name must not be equal to model name: ");
   return FALSE();

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "objectmodel/ParentOfClass.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
 #include "ozm/StatementWalk.h"
@@ -28,11 +29,11 @@ struct Task {
 std::string illegalPlacementError(const ozm::BehaviourStatement& st) {
   const ozm::ActionStatement* action = st.asActionStatement();
   if (action == nullptr || !ozm::IsIllegal(action->getExpression().getEvent())) return "";
-  if (!st.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName)) return "";
-  if (st.tryGetParentOfType(ozm::FunctionDeclaration::ClassName)) {
+  if (!om::tryGetParentOfClass<ozm::InterfaceDeclaration>(st)) return "";
+  if (om::tryGetParentOfClass<ozm::FunctionDeclaration>(st)) {
     return "Illegal is not allowed in functions";
   }
-  if (st.tryGetParentOfType(ozm::IfStatement::ClassName)) {
+  if (om::tryGetParentOfClass<ozm::IfStatement>(st)) {
     return "Illegal is not allowed in if-then-else statements";
   }
   return "";

@@ -3,6 +3,7 @@
 // return type of an event that it can answer.
 #include <vector>
 
+#include "objectmodel/ParentOfClass.h"
 #include "parser/TypeChecker.h"
 #include "parser/WellformednessChecker.h"
 
@@ -11,13 +12,11 @@ namespace language {
 namespace {
 
 const ozm::ComponentDeclaration* tryGetComponent(const ozm::BehaviourStatement& st) {
-  const om::Object* owner = st.tryGetParentOfType(ozm::ComponentDeclaration::ClassName);
-  return owner ? &om::AsType<ozm::ComponentDeclaration>(*owner) : nullptr;
+  return om::tryGetParentOfClass<ozm::ComponentDeclaration>(st);
 }
 
 const ozm::OnEventStatement* tryGetHandler(const ozm::BehaviourStatement& st) {
-  const om::Object* handler = st.tryGetParentOfType(ozm::OnEventStatement::ClassName);
-  return handler ? &om::AsType<ozm::OnEventStatement>(*handler) : nullptr;
+  return om::tryGetParentOfClass<ozm::OnEventStatement>(st);
 }
 
 bool hasTriggerOfDirection(const ozm::OnEventStatement& handler, ozm::EventDirection direction) {
@@ -93,10 +92,8 @@ bool WellformednessChecker::checkTypeRulesOfReply(const ozm::ReplyStatement& rep
       if (intf == nullptr) continue;
       for (const ozm::EventDeclaration* event : intf->getEvents()) events.push_back(event);
     }
-  } else if (const om::Object* owner =
-                 reply.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName)) {
-    for (const ozm::EventDeclaration* event :
-         om::AsType<ozm::InterfaceDeclaration>(*owner).getEvents()) {
+  } else if (const auto* owner = om::tryGetParentOfClass<ozm::InterfaceDeclaration>(reply)) {
+    for (const ozm::EventDeclaration* event : owner->getEvents()) {
       events.push_back(event);
     }
   } else {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "objectmodel/OMException.h"
+#include "objectmodel/ParentOfClass.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
 #include "ozm/StatementWalk.h"
@@ -130,9 +131,8 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
   };
   auto enter = [&](const ozm::BehaviourStatement& st, Enclosing& enclosing) {
     const ozm::CompoundStatement* compound = st.asCompoundStatement();
-    const bool emptyInner =
-        compound != nullptr && !compound->hasStatements() &&
-        !(st.tryGetParent() && st.tryGetParent()->getClassName() == ozm::Behaviour::ClassName);
+    const bool emptyInner = compound != nullptr && !compound->hasStatements() &&
+                            om::TryCast<ozm::Behaviour>(st.tryGetParent()) == nullptr;
     if (ozm::IsImperative(st) || emptyInner) {
       if (!enclosing.on) {
         error(getLocation(st),
@@ -166,9 +166,9 @@ bool WellformednessChecker::checkBlocking(const ozm::BehaviourStatement& top) {
   bool ok = true;
   // Only statements lie between top and the statements below it, so they all share top's
   // enclosing interface or component: asked once instead of at every depth.
-  const bool inInterface = top.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName) != nullptr;
+  const bool inInterface = om::tryGetParentOfClass<ozm::InterfaceDeclaration>(top) != nullptr;
   const bool multipleProvided =
-      hasMultipleProvidedPorts(top.tryGetParentOfType(ozm::ComponentDeclaration::ClassName));
+      hasMultipleProvidedPorts(om::tryGetParentOfClass<ozm::ComponentDeclaration>(top));
   ozm::walkStatements(top, [&](const ozm::BehaviourStatement& st) {
     if (ozm::IsImperative(st)) return ozm::Walk::Skip;
     if (st.asBlockingStatement()) {

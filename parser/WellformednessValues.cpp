@@ -2,6 +2,7 @@
 // (no action, call or stray "<-"), initial values of behaviour variables are constants, and a
 // reply must stand where it can answer an event of its type.
 #include "objectmodel/OMException.h"
+#include "objectmodel/ParentOfClass.h"
 #include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
 #include "parser/TypeChecker.h"
@@ -43,7 +44,7 @@ bool WellformednessChecker::walkExpression(const ozm::Expression& top, bool cons
               return Walk::Skip;
             },
             [&](const ozm::AssignmentExpression&) {
-              if (!constant && !expr.tryGetParentOfType(ozm::EventInstance::ClassName)) {
+              if (!constant && !om::tryGetParentOfClass<ozm::EventInstance>(expr)) {
                 fail(expr, "'<-' not allowed here");
               }
               return Walk::Skip;

@@ -66,6 +66,12 @@ TEST_F(ModelEdit, CreateOfAnUnknownClassPassesTheFactoryRefusal) {
   EXPECT_TRUE(model.getRootOids().empty());
 }
 
+TEST_F(ModelEdit, CreateByNumberPassesTheRefusalOfAFactoryWithoutNumbers) {
+  EXPECT_OM_THROW(model.createRecursive(om::ClassId{1}),
+                  "This factory does not create classes by number (asked for 1)");
+  EXPECT_TRUE(model.getRootOids().empty());
+}
+
 // A faulty factory that hands out an identity the model already holds.
 struct RepeatingFactory : fx::Factory {
   OID repeat = NULL_OID;

@@ -2,6 +2,7 @@
 // walks, roots, comparison and clearing.
 #include <gtest/gtest.h>
 
+#include "objectmodel/ParentOfClass.h"
 #include "tests/objectmodel/Fixture.h"
 #include "tests/objectmodel/OmExpect.h"
 
@@ -98,6 +99,9 @@ TEST_F(ModelQuery, NearestAncestorOfAClass) {
   EXPECT_EQ(&lidObject.getParentOfTypeAndCast<Shelf>(), &model.find(inner));
   EXPECT_EQ(lidObject.getParentOfTypeOid(Shelf::ClassName), inner);
   EXPECT_EQ(lidObject.tryGetParentOfType(Shelf::ClassName), &model.find(inner));
+  // A class without numbers is found by its name.
+  EXPECT_EQ(om::tryGetParentOfClass<Shelf>(lidObject), &model.find(inner));
+  EXPECT_EQ(om::tryGetParentOfClass<Shelf>(model.find(outer)), nullptr);
   EXPECT_EQ(&lidObject.getParentOfType(Box::ClassName), &model.find(box));
   EXPECT_OM_THROW(model.find(outer).getParentOfTypeAndCast<Shelf>(),
                   "Object doesn't have parent of type fx::Shelf");

@@ -1,5 +1,6 @@
-// The class tree and creation by name: every class is creatable, the run-time type and the
-// class-name ancestry agree for every pair of classes, and mandatory children are created.
+// The class tree and creation by name and number: every class is creatable, the run-time type,
+// the class numbers and the class-name ancestry agree for every pair of classes, and mandatory
+// children are created.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,12 +19,16 @@ namespace {
 struct ClassInfo {
   std::string className;
   std::function<bool(const om::Object&)> isInstance;
+  /// The same question by class numbers, as every cast asks it.
+  std::function<bool(const om::Object&)> isNumberedInstance;
+  om::ClassRange ids;
 };
 
 const std::vector<ClassInfo>& allClasses() {
-#define OZM_CLASS_INFO(Class)          \
-  {std::string(ozm::Class::ClassName), \
-   [](const om::Object& object) { return dynamic_cast<const ozm::Class*>(&object) != nullptr; }},
+#define OZM_CLASS_INFO(Class)                                                                    \
+  {std::string(ozm::Class::ClassName),                                                           \
+   [](const om::Object& object) { return dynamic_cast<const ozm::Class*>(&object) != nullptr; }, \
+   [](const om::Object& object) { return om::IsType<ozm::Class>(object); }, ozm::Class::ClassIds},
   static const std::vector<ClassInfo> classes = {OZM_TEST_ALL_CLASSES(OZM_CLASS_INFO)};
 #undef OZM_CLASS_INFO
   return classes;
@@ -36,14 +41,38 @@ TEST(ClassTree, HasTheSeventyFourClassesWithPrefixedNames) {
   EXPECT_EQ(ozm::InterfaceInstance::ClassName, "ozm::InterfaceInstance");
 }
 
-TEST(ClassTree, DynamicCastAndIsDerivedFromAgreeForEveryPair) {
+TEST(ClassTree, DynamicCastIsDerivedFromAndClassNumbersAgreeForEveryPair) {
   ozm::Factory factory;
   for (const ClassInfo& object : allClasses()) {
     std::unique_ptr<om::Object> instance(factory.create(object.className));
     EXPECT_TRUE(instance->isDerivedFrom("om::Object"));
     for (const ClassInfo& target : allClasses()) {
-      EXPECT_EQ(target.isInstance(*instance), instance->isDerivedFrom(target.className))
-          << object.className << " as " << target.className;
+      std::unique_ptr<om::Object> other(factory.create(target.className));
+      const bool derived = target.isInstance(*instance);
+      const std::string pair = object.className + " as " + target.className;
+      EXPECT_EQ(derived, instance->isDerivedFrom(target.className)) << pair;
+      EXPECT_EQ(derived, target.isNumberedInstance(*instance)) << pair;
+      EXPECT_EQ(derived, instance->getDefinition().isDerivedFrom(other->getDefinition())) << pair;
+    }
+  }
+}
+
+TEST(ClassTree, NumbersArePreOrderWithEachClassFirstInItsRange) {
+  std::vector<bool> taken(allClasses().size() + 1, false);
+  for (const ClassInfo& info : allClasses()) {
+    ASSERT_GE(info.ids.first, 1u) << info.className;
+    ASSERT_LE(info.ids.last, allClasses().size()) << info.className;
+    EXPECT_LE(info.ids.first, info.ids.last) << info.className;
+    EXPECT_FALSE(taken[info.ids.first]) << info.className;
+    taken[info.ids.first] = true;
+  }
+  // Two ranges are nested or apart: a class test never answers for a class outside the tree.
+  for (const ClassInfo& a : allClasses()) {
+    for (const ClassInfo& b : allClasses()) {
+      const bool apart = a.ids.last < b.ids.first || b.ids.last < a.ids.first;
+      const bool nested =
+          a.ids.contains(b.ids.first) ? b.ids.last <= a.ids.last : b.ids.contains(a.ids.first);
+      EXPECT_TRUE(apart || nested) << a.className << " and " << b.className;
     }
   }
 }
@@ -60,7 +89,10 @@ class Creation : public ::testing::Test {
  protected:
   /// The classes of the created tree in creation order, which identities preserve.
   std::vector<std::string> createdClasses(const std::string& className) {
-    const om::Object& created = model.createRecursive(className);
+    return inCreationOrder(model.createRecursive(className));
+  }
+
+  std::vector<std::string> inCreationOrder(const om::Object& created) {
     om::ConstObjectVec tree = model.getTreeVec(created);
     std::sort(tree.begin(), tree.end(),
               [](const om::Object* a, const om::Object* b) { return a->getOid() < b->getOid(); });
@@ -78,6 +110,14 @@ TEST_F(Creation, EveryClassWithItsMandatoryChildrenMakesOneHundredTwentyEightObj
   for (const ClassInfo& info : allClasses()) total += createdClasses(info.className).size();
   EXPECT_EQ(total, 128u);
   EXPECT_EQ(model.getRootOids().size(), 74u);
+}
+
+TEST_F(Creation, ByNumberMakesTheSameTreeAsByName) {
+  for (const ClassInfo& info : allClasses()) {
+    const om::Object& created = model.createRecursive(info.ids.first);
+    EXPECT_EQ(created.getClassId(), info.ids.first);
+    EXPECT_EQ(inCreationOrder(created), createdClasses(info.className)) << info.className;
+  }
 }
 
 TEST_F(Creation, ActionStatementCreatesItsChainDepthFirst) {

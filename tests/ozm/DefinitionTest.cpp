@@ -1,11 +1,14 @@
 // Class definitions: ancestry by whole class-name strings, one lazily built definition per
-// class, and member definitions with the types, defaults, targets and multiplicities.
+// class, and member definitions with the types, defaults, targets (with their class numbers)
+// and multiplicities.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
+#include "ozm/Factory.g.h"
 #include "tests/CaseNames.h"
 
 namespace {
@@ -41,6 +44,27 @@ TEST(Definition, FileIsNoLocation) {
   const om::ObjectDefinition& definition = ozm::File().getDefinition();
   EXPECT_FALSE(definition.isDerivedFrom("ozm::Location"));
   EXPECT_TRUE(definition.isDerivedFrom("om::Object"));
+}
+
+TEST(Definition, MemberTargetsCarryTheirClassNumbersAndAreCheckedByThem) {
+  const om::ObjectDefinition& definition = ozm::Namespace().getDefinition();
+  const om::CompositionDefinition& types = definition.getCompositionDef("Types");
+  EXPECT_EQ(types.getClassIds(), ozm::TypeDeclaration::ClassIds);
+  EXPECT_EQ(definition.getAssociationDef("File").getClassIds(), ozm::File::ClassIds);
+  EXPECT_EQ(definition.getClassIds(), ozm::Namespace::ClassIds);
+
+  ozm::Factory factory;
+  om::ObjectModel model(factory);
+  const OID enumType = model.createRecursive(ozm::EnumTypeDeclaration::ClassName).getOid();
+  const OID file = model.createRecursive(ozm::File::ClassName).getOid();
+  std::string message;
+  om::CompositionValue children;
+  children.push_back(enumType);
+  EXPECT_TRUE(types.validate(&model, children, message));
+  children.push_back(file);
+  EXPECT_FALSE(types.validate(&model, children, message));
+  EXPECT_EQ(message,
+            "Composition links to wrong class (ozm::File instead of ozm::TypeDeclaration)");
 }
 
 TEST(Definition, ClassNameGettersReturnOneTextOfTheConstant) {

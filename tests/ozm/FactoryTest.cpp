@@ -1,4 +1,5 @@
-// The factory knows exactly the 74 class names and refuses every other name.
+// The factory knows exactly the 74 class names and numbers and refuses every other name and
+// number.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,12 +16,14 @@ namespace {
 struct KnownClass {
   std::string_view className;
   bool (*isInstance)(const om::Object&);
+  om::ClassId id;
 };
 
 TEST(Factory, CreatesEveryClassByItsName) {
-#define OZM_KNOWN_CLASS(Class) \
-  {ozm::Class::ClassName,      \
-   [](const om::Object& o) { return dynamic_cast<const ozm::Class*>(&o) != nullptr; }},
+#define OZM_KNOWN_CLASS(Class)                                                         \
+  {ozm::Class::ClassName,                                                              \
+   [](const om::Object& o) { return dynamic_cast<const ozm::Class*>(&o) != nullptr; }, \
+   ozm::Class::ClassIds.first},
   const KnownClass known[] = {OZM_TEST_ALL_CLASSES(OZM_KNOWN_CLASS)};
 #undef OZM_KNOWN_CLASS
   ozm::Factory factory;
@@ -30,6 +33,10 @@ TEST(Factory, CreatesEveryClassByItsName) {
     EXPECT_EQ(object->getClassName(), entry.className);
     EXPECT_TRUE(entry.isInstance(*object)) << entry.className;
     EXPECT_EQ(object->tryGetOwner(), nullptr);
+    std::unique_ptr<om::Object> byNumber(factory.create(entry.id));
+    EXPECT_EQ(byNumber->getClassName(), entry.className);
+    EXPECT_EQ(byNumber->getClassId(), entry.id);
+    EXPECT_EQ(byNumber->getOid(), object->getOid() + 1);
   }
 }
 
@@ -52,6 +59,19 @@ TEST_P(UnknownName, IsRefusedWithTheNameQuoted) {
     FAIL() << "created " << GetParam();
   } catch (const om::OMException& error) {
     EXPECT_EQ(std::string(error.what()), "Unkown class name \"" + GetParam() + "\"");
+  }
+}
+
+TEST(Factory, RefusesEveryNumberOutsideTheMetamodel) {
+  ozm::Factory factory;
+  // om::Object's number, the first after the last class, and the number of no class.
+  for (const om::ClassId id : {om::ObjectClassId, om::ClassId{75}, om::NoClassId}) {
+    try {
+      delete factory.create(id);
+      ADD_FAILURE() << "created number " << id;
+    } catch (const om::OMException& error) {
+      EXPECT_EQ(std::string(error.what()), "Unknown class number " + std::to_string(id));
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "objectmodel/ParentOfClass.h"
 #include "tests/ozm/ModelFixture.h"
 
 namespace {
@@ -12,6 +13,37 @@ using ozmtest::objectsOf;
 using Objects = std::vector<const om::Object*>;
 
 class Navigation : public ozmtest::ModelFixture {};
+
+template <class Class>
+void expectAncestorAgreesWithItsName(const om::Object& object) {
+  EXPECT_EQ(om::tryGetParentOfClass<Class>(object), object.tryGetParentOfType(Class::ClassName))
+      << Class::ClassName;
+}
+
+template <class... Classes>
+void expectAncestorsAgreeWithTheirNames(const om::Object& object) {
+  (expectAncestorAgreesWithItsName<Classes>(object), ...);
+}
+
+TEST_F(Navigation, NearestAncestorOfAClassByNumberIsTheOneFoundByName) {
+  // if statement > assignment (its then branch) > variable reference
+  const auto& ifStatement = create<ozm::IfStatement>();
+  const auto& assignment = create<ozm::AssignmentStatement>();
+  edit(ifStatement, [&](ozm::IfStatement& s) { s.setThenStatement(assignment); });
+  const ozm::VariableReference& variable = assignment.getVariable();
+
+  EXPECT_EQ(om::tryGetParentOfClass<ozm::BehaviourStatement>(variable), &assignment);
+  EXPECT_EQ(om::tryGetParentOfClass<ozm::IfStatement>(variable), &ifStatement);
+  EXPECT_EQ(om::tryGetParentOfClass<ozm::BehaviourStatement>(assignment), &ifStatement)
+      << "not its own ancestor";
+  EXPECT_EQ(om::tryGetParentOfClass<ozm::Location>(ifStatement), nullptr);
+  expectAncestorsAgreeWithTheirNames<ozm::Location, ozm::BehaviourStatement, ozm::IfStatement,
+                                     ozm::AssignmentStatement, ozm::CompoundStatement,
+                                     ozm::InterfaceDeclaration, ozm::Expression>(variable);
+
+  ozm::VariableReference outside;
+  expectMessage([&] { om::tryGetParentOfClass<ozm::Location>(outside); }, "Owner is 0");
+}
 
 TEST_F(Navigation, IfStatementListsTheElseBranchBeforeTheThenBranch) {
   const auto& ifStatement = create<ozm::IfStatement>();

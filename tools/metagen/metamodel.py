@@ -122,6 +122,11 @@ class MetaClass:
     base: "MetaClass" = None
     subclasses: list = field(default_factory=list)
     tags: list = field(default_factory=list)
+    # The class's number in pre-order of the class tree (om::Object is 0), and the number of its
+    # last descendant: a class and the classes below it hold [id, last_id], so that a class
+    # test is two comparisons. Set by validate().
+    id: int = 0
+    last_id: int = 0
 
     @property
     def qualified(self):
@@ -181,6 +186,7 @@ class Metamodel:
         self.classes = classes
         self.path = path
         self.by_name = {c.name: c for c in classes}
+        self.by_id = []  # the classes in the order of their numbers, set by validate()
         self.type_by_keyword = {t.keyword: t for t in types}
 
     def enumerations(self):
@@ -356,9 +362,26 @@ def _check_creation_ends(model):
                     stack.append((target, chain + [target.name]))
 
 
+def _number_classes(model):
+    """Pre-order of the class tree, subclasses in declaration order; om::Object is 0."""
+    next_id = 1
+    stack = [c for c in reversed(model.classes) if c.base is None]
+    order = []
+    while stack:
+        cls = stack.pop()
+        cls.id = next_id
+        next_id += 1
+        order.append(cls)
+        stack.extend(reversed(cls.subclasses))
+    for cls in reversed(order):
+        cls.last_id = max([cls.id] + [s.last_id for s in cls.subclasses])
+    model.by_id = order
+
+
 def validate(model):
     _check_types(model)
     _check_classes(model)
+    _number_classes(model)
     _check_tags(model)
     _check_members(model)
     _check_creation_ends(model)

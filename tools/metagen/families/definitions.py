@@ -1,5 +1,5 @@
-# The class definitions ozm::<Class>Definition: members with their definitions, class name
-# and the ancestry test by whole class names.
+# The class definitions ozm::<Class>Definition: members with their definitions, class name and
+# number, and the ancestry test by whole class names for callers that have only a name.
 
 from .base import Family
 
@@ -13,7 +13,7 @@ def define_call(cls, member):
     if member.kind == "property":
         value = f"ozm::PropertyValue({member.cpp_default})"
         return f"  defineProperty({constant}, propertyDefinition(ozm::{member.type_code}, {value}));"
-    target = f"{member.target.name}::ClassName"
+    target = f"{member.target.name}::ClassName, {member.target.name}::ClassIds"
     if member.kind == "association":
         return f"  defineAssociation({constant}, associationDefinition({target}));"
     return (f"  defineComposition({constant}, "
@@ -38,6 +38,7 @@ class DefinitionsFamily(Family):
                 f"  {d}& operator=(const {d}&) = delete;",
                 f"  ~{d}() override;",
                 "  const std::string& getClassName() const override;",
+                "  using om::ObjectDefinition::isDerivedFrom;",
                 "  bool isDerivedFrom(std::string_view className) const override;",
                 "  const std::string& getClassNameForSerialization() const override;",
                 "};", ""]
@@ -47,7 +48,7 @@ class DefinitionsFamily(Family):
         d, x = cls.name + "Definition", cls.name
         # Properties, then associations, then compositions, each in declaration order.
         ordered = cls.properties + cls.associations + cls.compositions
-        body = [define_call(cls, m) for m in ordered]
+        body = [f"  numberClass({x}::ClassIds);"] + [define_call(cls, m) for m in ordered]
         return ([f"{d}::{d}() {{"] + body + ["}"] + [
             f"{d}::~{d}() = default;",
             # Made at the first question, inside the run, where a refused allocation is reported.
