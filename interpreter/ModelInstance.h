@@ -48,6 +48,15 @@ class ModelInstance {
   const EventTriggers& triggersOf(const ozm::OnEventStatement& statement) const {
     return tables->triggersOf(statement);
   }
+  const ActionFacts& actionOf(const ozm::BehaviourStatement& statement) const {
+    return tables->actionOf(statement);
+  }
+  const ozm::PortEvent& portEventOf(const ozm::EventInstance& event) const {
+    return tables->portEventOf(event);
+  }
+  bool isPortInput(const ozm::PortDeclaration& port, const std::string& name) const {
+    return tables->isPortInput(port, name);
+  }
 
   /// For a port instance, the interface the port is typed by.
   const ozm::ModelDeclaration& model;
