@@ -141,7 +141,30 @@ UniqueValue leafValue(const StateVector& state, const ozm::Expression& e) {
       });
 }
 
+/// The truth of a negated or plain boolean variable, which most guards are, read in place; none
+/// for another expression, or a variable without a known boolean, which the general evaluation
+/// then reports as it would.
+std::optional<bool> plainTruth(const StateVector& state, const ozm::Expression& e) {
+  bool negated = false;
+  const ozm::Expression* operand = &e;
+  while (const ozm::BooleanNotExpression* negation = operand->asBooleanNotExpression()) {
+    negated = !negated;
+    operand = &negation->getExpr();
+  }
+  const ozm::VariableExpression* variable = operand->asVariableExpression();
+  if (variable == nullptr) return std::nullopt;
+  const auto* value = dynamic_cast<const BoolStateVariableValue*>(
+      state.getValue(variable->getVariable().getDeclaration().getOid()));
+  if (value == nullptr || value->bv == ozm::boolUnknown) return std::nullopt;
+  return value->getValue() != negated;
+}
+
 }  // namespace
+
+bool ExpressionEvaluator::holds(const ozm::Expression& root) const {
+  if (const std::optional<bool> truth = plainTruth(state, root)) return *truth;
+  return isTrue(evaluate(root).get());
+}
 
 bool ExpressionEvaluator::isTrue(const StateVariableValue* value) {
   if (value == nullptr) throw std::runtime_error(UninitializedRead);

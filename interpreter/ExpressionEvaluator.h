@@ -13,6 +13,8 @@ class ExpressionEvaluator {
 
   /// A new value, or null when a variable that the expression reads has no value.
   UniqueValue evaluate(const ozm::Expression& root) const;
+  /// Whether the expression is the boolean true, with the same failures as isTrue(evaluate()).
+  bool holds(const ozm::Expression& root) const;
 
   /// Compared with the boolean true: another kind throws std::bad_cast, an unknown boolean
   /// "Invalid use of BooleanValue boolUnknown"; no value at all is an uninitialized read.

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "interpreter/OzmSemantics.h"
 #include "objectmodel/AsIs.h"
 #include "ozm/Classification.h"
 #include "ozm/EventSets.h"
@@ -90,6 +91,16 @@ EventTriggers makeTriggers(const ozm::OnEventStatement& statement) {
   return triggers;
 }
 
+ActionFacts makeActionFacts(const ozm::BehaviourStatement& statement) {
+  ActionFacts facts;
+  facts.event = ozm::tryGetActionEventInstance(statement);
+  facts.illegal = ozm::IsIllegal(statement);
+  if (facts.event == nullptr) return facts;
+  facts.eventCall = OzmSemantics::IsEventCallAction(statement);
+  facts.internal = OzmSemantics::IsInternalAction(statement);
+  return facts;
+}
+
 }  // namespace
 
 DeclarativeChoice DeclarativeChoice::of(const ozm::ConstBehaviourStatementVec& statements) {
@@ -134,4 +145,27 @@ const EventTriggers& InstanceTables::triggersOf(const ozm::OnEventStatement& sta
   auto known = triggers.find(&statement);
   if (known == triggers.end()) known = triggers.emplace(&statement, makeTriggers(statement)).first;
   return known->second;
+}
+
+const ActionFacts& InstanceTables::actionOf(const ozm::BehaviourStatement& statement) {
+  auto known = actions.find(&statement);
+  if (known == actions.end()) known = actions.emplace(&statement, makeActionFacts(statement)).first;
+  return known->second;
+}
+
+const ozm::PortEvent& InstanceTables::portEventOf(const ozm::EventInstance& instance) {
+  auto known = portEvents.find(&instance);
+  if (known == portEvents.end())
+    known = portEvents.emplace(&instance, ozm::PortEvent(instance)).first;
+  return known->second;
+}
+
+bool InstanceTables::isPortInput(const ozm::PortDeclaration& port, const std::string& name) {
+  auto known = portInputs.find(&port);
+  if (known == portInputs.end()) {
+    std::unordered_set<std::string> names;
+    for (const ozm::PortEvent& pe : ozm::InputEvents(port)) names.insert(pe.str());
+    known = portInputs.emplace(&port, std::move(names)).first;
+  }
+  return known->second.count(name) != 0;
 }

@@ -52,6 +52,17 @@ struct EventTriggers {
   const ozm::EventInstance* find(const std::string& name) const;
 };
 
+/// What a statement is as an action: an action statement, or an assignment of an action's value.
+struct ActionFacts {
+  /// The event the statement calls or sends; null for a statement that is no action.
+  const ozm::EventInstance* event = nullptr;
+  bool illegal = false;
+  /// A call that waits for its return, as opposed to a sent out-event.
+  bool eventCall = false;
+  /// A call on an internal port.
+  bool internal = false;
+};
+
 class InstanceTables {
  public:
   explicit InstanceTables(const ozm::ModelDeclaration& model);
@@ -64,6 +75,11 @@ class InstanceTables {
   bool isDeclarative(const ozm::CompoundStatement& compound);
   const DeclarativeChoice& choiceOf(const ozm::CompoundStatement& compound);
   const EventTriggers& triggersOf(const ozm::OnEventStatement& statement);
+  const ActionFacts& actionOf(const ozm::BehaviourStatement& statement);
+  /// The same as ozm::PortEvent(instance), remembered.
+  const ozm::PortEvent& portEventOf(const ozm::EventInstance& instance);
+  /// The same answer as ozm::IsPortInputEvent, from the port's names listed once.
+  bool isPortInput(const ozm::PortDeclaration& port, const std::string& name);
 
  private:
   std::unordered_map<std::string, ozm::PortEvent> events;
@@ -73,4 +89,7 @@ class InstanceTables {
   // Node-based, so that references handed out stay valid as the tables grow.
   std::unordered_map<const ozm::CompoundStatement*, DeclarativeChoice> choices;
   std::unordered_map<const ozm::OnEventStatement*, EventTriggers> triggers;
+  std::unordered_map<const ozm::BehaviourStatement*, ActionFacts> actions;
+  std::unordered_map<const ozm::EventInstance*, ozm::PortEvent> portEvents;
+  std::unordered_map<const ozm::PortDeclaration*, std::unordered_set<std::string>> portInputs;
 };

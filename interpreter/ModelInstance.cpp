@@ -3,8 +3,11 @@
 
 #include "interpreter/TraceChannel.h"
 
-ModelInstance::ModelInstance(const ozm::ModelDeclaration& model)
-    : model(model), port_instance(nullptr), tables(std::make_shared<InstanceTables>(model)) {}
+ModelInstance::ModelInstance(const ozm::ModelDeclaration& model, StepKeeping keeping)
+    : model(model),
+      port_instance(nullptr),
+      keeping(keeping),
+      tables(std::make_shared<InstanceTables>(model)) {}
 
 ModelInstance::ModelInstance(const ozm::PortDeclaration& port)
     : model(port.getInterface().getDeclaration()),

@@ -10,9 +10,14 @@
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
 
+/// What the states of an instance keep of the steps they take: every step, for the diagram that
+/// shows them, or only those the livelock test still reads, where nothing prints the steps.
+enum class StepKeeping { All, SinceSynchronisation };
+
 class ModelInstance {
  public:
-  explicit ModelInstance(const ozm::ModelDeclaration& model);
+  explicit ModelInstance(const ozm::ModelDeclaration& model,
+                         StepKeeping keeping = StepKeeping::All);
   /// The port's interface reference must be resolved.
   explicit ModelInstance(const ozm::PortDeclaration& port);
 
@@ -26,6 +31,7 @@ class ModelInstance {
   bool isRequiredPort() const;
   bool isProvidedPort() const;
   bool isExternalPort() const;
+  bool keepsAllSteps() const { return keeping == StepKeeping::All; }
   ozm::ConstPortDeclarationVec getPorts() const;
   ozm::ConstPortDeclarationVec getProvidesPorts() const;
   /// The port event a trace name stands for; a known port with an unknown event gives that
@@ -42,6 +48,15 @@ class ModelInstance {
   const EventTriggers& triggersOf(const ozm::OnEventStatement& statement) const {
     return tables->triggersOf(statement);
   }
+  const ActionFacts& actionOf(const ozm::BehaviourStatement& statement) const {
+    return tables->actionOf(statement);
+  }
+  const ozm::PortEvent& portEventOf(const ozm::EventInstance& event) const {
+    return tables->portEventOf(event);
+  }
+  bool isPortInput(const ozm::PortDeclaration& port, const std::string& name) const {
+    return tables->isPortInput(port, name);
+  }
 
   /// For a port instance, the interface the port is typed by.
   const ozm::ModelDeclaration& model;
@@ -49,6 +64,7 @@ class ModelInstance {
   const ozm::PortDeclaration* const port_instance;
 
  private:
+  StepKeeping keeping = StepKeeping::All;
   /// Filled as the states ask; shared by every state of the instance.
   std::shared_ptr<InstanceTables> tables;
 };

@@ -177,7 +177,10 @@ void ModelState::trace(std::shared_ptr<ProgramStep> step) {
     SilentStretch::forget(silentStretch, *newest);
     programTrace.pop();
   }
-  SilentStretch::record(silentStretch, *step);
+  // The silent stretch points into the steps it holds; those before it are read by nothing but
+  // the diagram.
+  if (SilentStretch::record(silentStretch, *step) && !instance->keepsAllSteps())
+    programTrace.clear();
   programTrace.push(std::move(step));
 }
 

@@ -135,12 +135,13 @@ void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
 }
 
 void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
-  const ozm::EventInstance& ei = st.getExpression().getEvent();
-  if (ozm::IsIllegal(st)) {
+  const ActionFacts& facts = instance->actionOf(st);
+  const ozm::EventInstance& ei = *facts.event;
+  if (facts.illegal) {
     recordStatement(st);
     illegal(&st);
-  } else if (OzmSemantics::IsInternalAction(st)) {
-    const ozm::PortEvent pe(ei);
+  } else if (facts.internal) {
+    const ozm::PortEvent& pe = instance->portEventOf(ei);
     if (pe.event == nullptr) throw std::runtime_error("PortEvent has no event");
     if (pe.event->getName() == "req") {
       armedInternalPorts.push_back(pe.port);
@@ -153,7 +154,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
     }
     recordStatement(st);
     programCounter.PopNextStatement();
-  } else if (OzmSemantics::IsEventCallAction(st)) {
+  } else if (facts.eventCall) {
     if (activeActionEvent != nullptr)
       executeSynchronousActionReturn(st);
     else
@@ -201,9 +202,10 @@ void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) 
   const ozm::EventInstance& ei = st.getExpression().getEvent();
   const ozm::PortDeclaration& port = calledPort(ei);
   const std::string head = traceHead();
-  if (ozm::IsPortInputEvent(port, head)) return queueCalledPortInput(port, head);
-  noteAwaitedReplies(replyProbe, ozm::PortEvent(*activeActionEvent));
-  if (!ozm::PortEvent(*activeActionEvent).IsValidReturn(head))
+  if (instance->isPortInput(port, head)) return queueCalledPortInput(port, head);
+  const ozm::PortEvent& awaited = instance->portEventOf(*activeActionEvent);
+  noteAwaitedReplies(replyProbe, awaited);
+  if (!awaited.IsValidReturn(head))
     return deadend("No matching action return found in event trace.");
   trace(ProgramStep::ActionVoidReturn(ei, variables, activationEvent));
   namedEventConsumed();
@@ -224,7 +226,7 @@ void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) 
   const ozm::EventInstance& ei = ae.getEvent();
   const ozm::PortDeclaration& port = calledPort(ei);
   const std::string head = traceHead();
-  if (ozm::IsPortInputEvent(port, head)) return queueCalledPortInput(port, head);
+  if (instance->isPortInput(port, head)) return queueCalledPortInput(port, head);
 
   const ozm::BehaviourStatement& owner = owningStatement(ae);
   noteAwaitedReplies(replyProbe, ozm::PortEvent(ae));

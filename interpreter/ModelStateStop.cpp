@@ -42,8 +42,9 @@ bool ModelState::isNextProgramStepObservable() const {
     if (activationEvent.IsCall() && !isBlocking) return true;
   }
   const ozm::BehaviourStatement* top = programCounter.TopStatement();
-  return top != nullptr && OzmSemantics::IsAction(*top) && !OzmSemantics::IsInternalAction(*top) &&
-         !ozm::IsIllegal(*top);
+  if (top == nullptr) return false;
+  const ActionFacts& facts = instance->actionOf(*top);
+  return facts.event != nullptr && !facts.internal && !facts.illegal;
 }
 
 bool ModelState::isProgramExecutionStopped() const {

@@ -61,11 +61,13 @@ StepPtr ProgramStep::Statement(const ozm::BehaviourStatement& st, const SV& s, c
   StepPtr step = make(PSK_Statement, s, a);
   step->stepStatement = &st;
   step->location = &st;
-  step->eventInstance = ozm::tryGetActionEventInstance(st);
+  const ModelInstance& instance = *s.getModelInstance();
+  const ActionFacts& facts = instance.actionOf(st);
+  step->eventInstance = facts.event;
   if (step->eventInstance != nullptr) {
-    step->portEvent = ozm::PortEvent(*step->eventInstance);
-    step->eventCallAction = OzmSemantics::IsEventCallAction(st);
-    step->internalAction = OzmSemantics::IsInternalAction(st);
+    step->portEvent = instance.portEventOf(*step->eventInstance);
+    step->eventCallAction = facts.eventCall;
+    step->internalAction = facts.internal;
   }
   return step;
 }

@@ -153,6 +153,8 @@ class ProgramTrace {
   void push(ProgramStepPtr step);
   /// Takes the newest step off this copy of the list.
   void pop();
+  /// Lets go of every step of this copy of the list.
+  void clear() { last.reset(); }
   /// Null while the list is empty.
   const ProgramStep* newest() const { return last.get(); }
 

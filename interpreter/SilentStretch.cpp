@@ -49,7 +49,7 @@ const ProgramStep* SilentStretch::tombstone() {
   return reinterpret_cast<const ProgramStep*>(&marker);
 }
 
-void SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
+bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
   if (endsStretch(step)) {
     // A stretch of this state alone is emptied in place, so that the next one reuses it.
     if (stretch != nullptr && stretch.use_count() == 1 &&
@@ -59,15 +59,16 @@ void SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const Progra
     } else {
       stretch.reset();
     }
-    return;
+    return true;
   }
   // A step that carries a value is below no other step, and none is below it.
-  if (step.hasValue()) return;
+  if (step.hasValue()) return false;
   if (stretch == nullptr)
     stretch = std::make_shared<SilentStretch>();
   else if (stretch.use_count() != 1)
     stretch = std::make_shared<SilentStretch>(*stretch);
   stretch->insert(keyOf(step), &step);
+  return false;
 }
 
 void SilentStretch::insert(std::size_t key, const ProgramStep* step) {

@@ -14,8 +14,8 @@ class SilentStretch {
   /// Whether the step ends a stretch: one that synchronises, or a dequeue of outside input.
   static bool endsStretch(const ProgramStep& step);
   /// Adds a recorded step; a stretch shared with copies of the state is copied first, and a
-  /// step that ends the stretch leaves it empty.
-  static void record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step);
+  /// step that ends the stretch leaves it empty. Returns whether the step ended it.
+  static bool record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step);
   /// Takes a step out again (an error replaced by the next error).
   static void forget(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step);
   /// Appends everything of the stretch that the livelock order reads to a state's identity; a

@@ -155,7 +155,7 @@ UniqueValue StateVector::EvaluateExpression(const ozm::Expression& expr) const {
 }
 
 bool StateVector::BoolExpressionValue(const ozm::Expression& expr) const {
-  return ExpressionEvaluator::isTrue(EvaluateExpression(expr).get());
+  return ExpressionEvaluator(*this).holds(expr);
 }
 
 ozm::ConstGuardedStatementVec StateVector::passableGuardedStatements(

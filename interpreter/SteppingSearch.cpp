@@ -26,7 +26,8 @@ std::size_t nextWindow(std::size_t window) {
 
 SteppingSearch::SteppingSearch(const ozm::ModelDeclaration& model, std::vector<std::string> trace,
                                Heading heading)
-    : m_instance(std::make_shared<const ModelInstance>(model)),
+    // Nothing prints the steps of a stepping question.
+    : m_instance(std::make_shared<const ModelInstance>(model, StepKeeping::SinceSynchronisation)),
       m_trace(std::move(trace)),
       m_window(firstWindow(heading)) {}
 

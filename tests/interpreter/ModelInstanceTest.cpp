@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "interpreter/ModelInstance.h"
+#include "interpreter/OzmSemantics.h"
+#include "ozm/Classification.h"
+#include "ozm/EventSets.h"
 #include "tests/interpreter/InterpreterFixture.h"
 
 namespace interptest {
@@ -120,6 +123,52 @@ TEST_F(ModelInstanceTest, OutputAndInputEventsCompareWholeNames) {
   ModelInstance i(named<ozm::ModelDeclaration>("IA"));
   EXPECT_TRUE(i.isOutputEvent("b"));
   EXPECT_FALSE(i.isOutputEvent("a"));
+}
+
+// What the tables remember of a statement or a port is what the model's own predicates say.
+TEST_F(ModelInstanceTest, RememberedFactsAreThoseOfTheModel) {
+  load(R"(
+interface IServer {
+  in void work();
+  out void note();
+  behaviour {
+    on work: { note; }
+    on optional: { note; }
+  }
+}
+component Relay {
+  provides IServer p;
+  requires IServer r;
+  behaviour {
+    requires ozm.async t;
+    bool busy = false;
+    on p.work(): { r.work(); t.req(); busy = true; }
+    on r.note: { p.note; }
+    on t.ack: illegal;
+  }
+}
+)");
+  const ModelInstance relay(named<ozm::ModelDeclaration>("Relay"));
+  int actions = 0;
+  for (const ozm::BehaviourStatement* st : all<ozm::BehaviourStatement>()) {
+    const ActionFacts& facts = relay.actionOf(*st);
+    EXPECT_EQ(facts.event, ozm::tryGetActionEventInstance(*st));
+    EXPECT_EQ(facts.illegal, ozm::IsIllegal(*st));
+    if (facts.event == nullptr) continue;
+    ++actions;
+    EXPECT_EQ(facts.eventCall, OzmSemantics::IsEventCallAction(*st));
+    EXPECT_EQ(facts.internal, OzmSemantics::IsInternalAction(*st));
+    EXPECT_EQ(relay.portEventOf(*facts.event), ozm::PortEvent(*facts.event));
+    EXPECT_EQ(&relay.actionOf(*st), &facts) << "found once";
+  }
+  EXPECT_GE(actions, 6) << "every action of Relay and IServer";
+  for (const char* name : {"p.work", "r.note", "r.work", "p.note", "r.return", "t.ack", "x"}) {
+    for (const char* portName : {"p", "r", "t"}) {
+      const ozm::PortDeclaration& pd = port(portName);
+      EXPECT_EQ(relay.isPortInput(pd, name), ozm::IsPortInputEvent(pd, name))
+          << portName << " " << name;
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "interpreter/ExpressionEvaluator.h"
 #include "interpreter/StateKey.h"
 #include "interpreter/StateVector.h"
 #include "tests/interpreter/InterpreterFixture.h"
@@ -39,6 +40,7 @@ namespace lib {
         bool unsetSum = later + 1 == 2; bool unsetNot = !(later == 1);
         bool unsetLeft = later == 1 && x; bool unsetRight = flag && later == 1;
         bool call = f(); bool act = b; bool data = $x$;
+        bool same = flag; bool twice = !!flag;
       }
     }
   }
@@ -179,6 +181,37 @@ TEST_F(StateVectorTest, ExpressionsThatCannotBeEvaluatedInPlace) {
   EXPECT_THROW(v.BoolExpressionValue(var("sum").getInitialValue()), std::bad_cast);
   EXPECT_THROW(v.BoolExpressionValue(var("unsetNot").getInitialValue()), std::runtime_error)
       << "a guard without value is no boolean";
+}
+
+// A guard read in place answers, and fails, as the evaluation of its value does.
+TEST_F(StateVectorTest, GuardsAnswerAsTheirValues) {
+  StateVector known = vector();
+  StateVector unknown = vector();
+  unknown.setValue(var("flag").getOid(),
+                   std::make_unique<BoolStateVariableValue>(ozm::boolUnknown));
+  auto outcome = [](auto&& read) -> std::string {
+    try {
+      return read() ? "true" : "false";
+    } catch (const std::bad_cast&) {
+      return "bad_cast";
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  };
+  const char* const guards[] = {"same", "not", "twice", "unset", "unsetNot", "and", "sum", "lt"};
+  for (const StateVector* v : {&known, &unknown}) {
+    for (const char* guard : guards) {
+      const ozm::Expression& e = var(guard).getInitialValue();
+      EXPECT_EQ(outcome([&] { return v->BoolExpressionValue(e); }), outcome([&] {
+                  return ExpressionEvaluator::isTrue(v->EvaluateExpression(e).get());
+                }))
+          << guard;
+    }
+  }
+  EXPECT_TRUE(known.BoolExpressionValue(var("twice").getInitialValue()));
+  EXPECT_FALSE(known.BoolExpressionValue(var("not").getInitialValue()));
+  EXPECT_THROW(known.BoolExpressionValue(var("sum").getInitialValue()), std::bad_cast);
+  EXPECT_THROW(unknown.BoolExpressionValue(var("same").getInitialValue()), std::runtime_error);
 }
 
 TEST_F(StateVectorTest, PassableGuardsFallBackToOtherwise) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/ModelInstance.h"
 #include "interpreter/Search.h"
+#include "interpreter/SilentStretch.h"
 #include "tests/interpreter/SearchFixture.h"
 
 namespace {
@@ -53,6 +55,36 @@ component Relay {
     on p.call: { r.work(); }
     on p.ask: reply(false);
     on r.note: { }
+  }
+}
+)";
+
+// A silent loop, in an interface and in a component.
+const char* const Spinning = R"(
+interface ISpin {
+  in void spin();
+  behaviour {
+    void loopI() { loopI(); }
+    on spin: { loopI(); }
+  }
+}
+component Spinner {
+  provides ISpin s;
+  behaviour {
+    void loopC() { loopC(); }
+    on s.spin: { loopC(); }
+  }
+}
+)";
+
+// A loop that synchronises on every pass.
+const char* const Talking = R"(
+interface ITalk {
+  in void go();
+  out void word();
+  behaviour {
+    void talk() { word; talk(); }
+    on go: { talk(); }
   }
 }
 )";
@@ -139,22 +171,7 @@ TEST_F(StopRuleTest, BlockingComponentFallsBackToItsTopStatement) {
 }
 
 TEST_F(StopRuleTest, SilentRepetitionIsAHiddenLoopAndForAComponentALivelock) {
-  loadModel(R"(
-interface ISpin {
-  in void spin();
-  behaviour {
-    void loopI() { loopI(); }
-    on spin: { loopI(); }
-  }
-}
-component Spinner {
-  provides ISpin s;
-  behaviour {
-    void loopC() { loopC(); }
-    on s.spin: { loopC(); }
-  }
-}
-)");
+  loadModel(Spinning);
   const ModelStates component = MatchingStates(instanceOf("Spinner"), {"s.spin"});
   ASSERT_EQ(component.size(), 1u);
   EXPECT_TRUE(component.front()->isTauLoop);
@@ -172,16 +189,7 @@ component Spinner {
 }
 
 TEST_F(StopRuleTest, LoopThatSynchronizesOnEveryPassIsNoHiddenLoop) {
-  loadModel(R"(
-interface ITalk {
-  in void go();
-  out void word();
-  behaviour {
-    void talk() { word; talk(); }
-    on go: { talk(); }
-  }
-}
-)");
+  loadModel(Talking);
   const ModelStates states = MatchingStates(instanceOf("ITalk"), {"go", "word", "word", "word"});
   ASSERT_EQ(states.size(), 1u);
   EXPECT_TRUE(states.front()->IsSolution());
@@ -208,6 +216,49 @@ TEST_F(StopRuleTest, EnabledEventNamesFollowTheStateOfTheThread) {
   const ModelStates waiting = MatchingStates(instanceOf("Relay"), {"p.call", "r.work"});
   ASSERT_TRUE(waiting.front()->IsAwaitingActionReturn());
   EXPECT_EQ(waiting.front()->EnabledEventNames().names, (Names{"r.return", "r.note"}));
+}
+
+// Where nothing prints the steps, a state keeps only those since its last synchronisation; the
+// livelock test and every verdict read no more than that.
+TEST_F(StopRuleTest, KeepingOnlyTheSilentStretchChangesNoVerdict) {
+  loadModel(std::string(Model) + Spinning + Talking);
+  struct Case {
+    const char* model;
+    Trace trace;
+  };
+  const Case cases[] = {
+      {"Spinner", {"s.spin"}},                                  // a livelock after a call
+      {"ISpin", {"spin"}},                                      // a hidden loop
+      {"ITalk", {"go", "word", "word", "word"}},                // a loop that synchronises
+      {"Relay", {"p.call", "r.work", "r.return", "p.return"}},  // a whole call
+      {"Relay", {"p.ask", "p.true"}},                           // a refused reply
+      {"IClient", {"call", "ask", "true", "told"}},             // refused after replies
+  };
+  auto verdicts = [](const ModelStates& states) {
+    std::vector<std::string> texts;
+    for (const auto& state : states) {
+      const auto steps = state->GetProgramTrace();
+      texts.push_back(state->GetMessage() + " at " + std::to_string(state->namedEventTraceIndex) +
+                      (state->isTauLoop ? " loop" : "") + (state->IsSolution() ? " done" : "") +
+                      " last " + steps.back()->getStepKindName());
+    }
+    return texts;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    const auto all = instanceOf(c.model);
+    const auto few =
+        std::make_shared<const ModelInstance>(all->getModel(), StepKeeping::SinceSynchronisation);
+    const ModelStates kept = MatchingStates(all, c.trace);
+    const ModelStates trimmed = MatchingStates(few, c.trace);
+    EXPECT_EQ(verdicts(trimmed), verdicts(kept));
+    for (const auto& state : trimmed) {
+      const auto steps = state->GetProgramTrace();
+      // Only the oldest kept step may be one that synchronised.
+      for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_FALSE(SilentStretch::endsStretch(*steps[i])) << steps[i]->getStepKindName();
+    }
+  }
 }
 
 }  // namespace
