@@ -2,6 +2,7 @@
 // identity), its queries, the copy-then-update editing protocol and bulk transfer.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -74,6 +75,12 @@ class ObjectModel {
   }
   /// Commits an edited copy of a stored object; children the copy gave up are destroyed.
   void update(const Object& objectCopy);
+  /// Stores a new object that was built aside with its members set, as creating it and
+  /// committing a copy with those members would: its children join it (one that another object
+  /// held moves), its targets count it among their users. It must name this model as its owner
+  /// and meet its compositions' multiplicities; a refused object throws, and is freed, and
+  /// nothing changes.
+  const Object& insert(std::unique_ptr<Object> built);
   /// Sets one property of a stored object in place, as committing a copy with that one change
   /// would; a value the property refuses throws and changes nothing.
   void setProperty(OID id, std::string_view name, const PropertyValueBase& value);
@@ -117,6 +124,8 @@ class ObjectModel {
   static void walkTree(OID id, Lookup lookup, Visit visit);
 
   const Object& createRecursiveImpl(std::string_view className);
+  /// The checks of insert, made before its first change.
+  void checkInsert(const Object& built, const OidVec& children) const;
   void updateImpl(const Object& objectCopy);
   void checkUpdate(const Object& stored, const OidVec& childrenAdded,
                    const OidVec& childrenRemoved) const;

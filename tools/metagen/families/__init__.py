@@ -1,7 +1,7 @@
 # The families generated from the metamodel, in the order their members appear in a class.
 # A family is one module; adding one here is all it takes to generate it.
 from . import (accessors, classes, definitions, downcasts, factory, kinds, lists, navigation,
-               oidprojections, projections, propertytypes, viewcasts, views)
+               oidprojections, projections, propertytypes, requiredchildren, viewcasts, views)
 
 ALL = [
     propertytypes.FAMILY,
@@ -17,4 +17,5 @@ ALL = [
     projections.FAMILY,
     oidprojections.FAMILY,
     kinds.FAMILY,
+    requiredchildren.FAMILY,
 ]
