@@ -84,6 +84,13 @@ class ObjectModel {
   /// Sets one property of a stored object in place, as committing a copy with that one change
   /// would; a value the property refuses throws and changes nothing.
   void setProperty(OID id, std::string_view name, const PropertyValueBase& value);
+  /// Hands the stored object `id`, seen as T, to `edit`, which writes its plain properties in
+  /// place through their typed members: they touch no index, so no copy needs committing. The
+  /// members that link objects are not `edit`'s to write. Another class throws.
+  template <class T, class Edit>
+  void editProperties(OID id, Edit edit) {
+    edit(const_cast<T&>(AsType<T>(findRef(id))));
+  }
   /// Sets one association of a stored object in place, with the user index kept in step; a
   /// refused value throws and changes nothing.
   void setAssociation(OID id, std::string_view name, const AssociationValue& value);
