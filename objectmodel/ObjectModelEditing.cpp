@@ -253,17 +253,24 @@ void ObjectModel::checkInsert(const Object& built, const OidVec& children) const
     throw OMException("insert(): the model already holds an object with identity " +
                       Oid2String(built.getOid()));
   }
-  // The values stand in the name order of their definitions: a walk beside them spares a lookup
-  // by name for each.
+  // The values stand in the order of their definitions and borrow their names: a walk beside
+  // them spares a lookup by name for each.
   const CompositionDefinitionMap& definitions = built.getDefinition().getCompositionDefs();
   auto definition = definitions.begin();
   for (const auto& [name, value] : built.getCompositions()) {
-    while (definition != definitions.end() && definition->first < name) ++definition;
-    const bool beside = definition != definitions.end() && definition->first == name;
-    (beside ? definition->second : built.getDefinition().getCompositionDef(name))
+    const bool beside = definition != definitions.end() && definition->first.data() == name.data();
+    (beside ? (definition++)->second : built.getDefinition().getCompositionDef(name))
         .check(nullptr, value);
   }
-  checkUpdate(built, children, {});
+  // An object the model does not hold yet is no one's ancestor: of the checks of a commit, only
+  // that each child (or the parent it leaves) is held remains.
+  for (OID child : children) {
+    const OID formerParent = heldParentOid(child);
+    const OID held = formerParent != NULL_OID ? formerParent : child;
+    if (tryFind(held) == nullptr) {
+      throw OMException("findRef: Object with id " + Oid2String(held) + " not found");
+    }
+  }
 }
 
 // --- setting one member in place ---
