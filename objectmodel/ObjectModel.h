@@ -81,9 +81,22 @@ class ObjectModel {
   }
   /// Commits an edited copy of a stored object; children the copy gave up are destroyed.
   void update(const Object& objectCopy);
+  /// Stores a new object that was built aside with its members set, as creating it and
+  /// committing a copy with those members would: its children join it (one that another object
+  /// held moves), its targets count it among their users. It must name this model as its owner
+  /// and meet its compositions' multiplicities; a refused object throws, and is freed, and
+  /// nothing changes.
+  const Object& insert(std::unique_ptr<Object> built);
   /// Sets one property of a stored object in place, as committing a copy with that one change
   /// would; a value the property refuses throws and changes nothing.
   void setProperty(OID id, std::string_view name, const PropertyValueBase& value);
+  /// Hands the stored object `id`, seen as T, to `edit`, which writes its plain properties in
+  /// place through their typed members: they touch no index, so no copy needs committing. The
+  /// members that link objects are not `edit`'s to write. Another class throws.
+  template <class T, class Edit>
+  void editProperties(OID id, Edit edit) {
+    edit(const_cast<T&>(AsType<T>(findRef(id))));
+  }
   /// Sets one association of a stored object in place, with the user index kept in step; a
   /// refused value throws and changes nothing.
   void setAssociation(OID id, std::string_view name, const AssociationValue& value);
@@ -127,6 +140,8 @@ class ObjectModel {
   const Object& adoptCreated(std::unique_ptr<Object> created);
   /// A new object of the class that a composition's children have.
   Object* createTarget(const CompositionDefinition& definition);
+  /// The checks of insert, made before its first change.
+  void checkInsert(const Object& built, const OidVec& children) const;
   void updateImpl(const Object& objectCopy);
   void checkUpdate(const Object& stored, const OidVec& childrenAdded,
                    const OidVec& childrenRemoved) const;

@@ -231,6 +231,57 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
   for (OID child : children.removed) destroyRecursiveImpl(child);
 }
 
+// --- storing an object built aside ---
+
+// One entry for the object where creating it and committing its copy would make the object, its
+// placeholder children, a copy and the placeholders' destruction.
+const Object& ObjectModel::insert(std::unique_ptr<Object> built) {
+  assert(built != nullptr && "insert stores an object");
+  const OidVec children = heldIds(built->getCompositions());
+  checkInsert(*built, children);
+
+  // Everything that needs memory is made before the first change.
+  const OidVec targets = heldIds(built->getAssociations());
+  ObjectEntry& entry = m_Index.prepare(built->getOid());
+  UserRoom room = userRoomFor({}, targets);
+
+  Object& object = *built.release();
+  entry.object = &object;
+  entry.parent = NULL_OID;
+  ++m_ObjectCount;
+  enterUserChange(object.getOid(), {}, targets, room);
+  administerChildrenAddedToObject(object, children, true);
+  return object;
+}
+
+void ObjectModel::checkInsert(const Object& built, const OidVec& children) const {
+  if (built.tryGetOwner() != this) {
+    throw OMException("You are not allowed to change the owner of objects");
+  }
+  if (tryFind(built.getOid()) != nullptr) {
+    throw OMException("insert(): the model already holds an object with identity " +
+                      Oid2String(built.getOid()));
+  }
+  // The values stand in the order of their definitions and borrow their names: a walk beside
+  // them spares a lookup by name for each.
+  const CompositionDefinitionMap& definitions = built.getDefinition().getCompositionDefs();
+  auto definition = definitions.begin();
+  for (const auto& [name, value] : built.getCompositions()) {
+    const bool beside = definition != definitions.end() && definition->first.data() == name.data();
+    (beside ? (definition++)->second : built.getDefinition().getCompositionDef(name))
+        .check(nullptr, value);
+  }
+  // An object the model does not hold yet is no one's ancestor: of the checks of a commit, only
+  // that each child (or the parent it leaves) is held remains.
+  for (OID child : children) {
+    const OID formerParent = heldParentOid(child);
+    const OID held = formerParent != NULL_OID ? formerParent : child;
+    if (tryFind(held) == nullptr) {
+      throw OMException("findRef: Object with id " + Oid2String(held) + " not found");
+    }
+  }
+}
+
 // --- setting one member in place ---
 
 void ObjectModel::setProperty(OID id, std::string_view name, const PropertyValueBase& value) {

@@ -10,35 +10,32 @@ namespace {
 
 /// An instance of a modelling event: named like the event, no port, no arguments.
 OID constructModellingEventInstance(om::ObjectModel& OM, const std::string& name) {
-  EventInstance copy(create<EventInstance>(OM));
-  copy.setName(name);
-  copy.setEvent(deref<EventReference>(createNamed<EventReference>(OM, name), OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<EventInstance>(OM);
+  built->setName(name);
+  built->setEvent(deref<EventReference>(createNamed<EventReference>(OM, name), OM));
+  return store(OM, std::move(built));
 }
 
 /// A reference already bound to its declaration, carrying the declaration's name and location.
 template <typename Reference, typename Declaration>
 const Reference& createBoundReference(om::ObjectModel& om, const Declaration& declaration) {
-  Reference copy(create<Reference>(om));
-  CopyNameAndLocation(copy, declaration);
-  copy.setDeclaration(declaration);
-  om.update(copy);
-  return deref<Reference>(copy.getOid(), om);
+  auto built = build<Reference>(om);
+  CopyNameAndLocation(*built, declaration);
+  built->setDeclaration(declaration);
+  return deref<Reference>(store(om, std::move(built)), om);
 }
 
 }  // namespace
 
 OID constructEventInstance(om::ObjectModel& OM, const std::string& p, std::string nm,
                            const bool hasargs, const OidVec& args) {
-  EventInstance copy(create<EventInstance>(OM));
-  copy.setEvent(deref<EventReference>(createNamed<EventReference>(OM, nm), OM));
-  if (!p.empty()) copy.setPort(deref<PortReference>(createNamed<PortReference>(OM, p), OM));
-  copy.setName(p.empty() ? nm : p + "." + nm);
-  copy.setParentheses(hasargs);
-  copy.addToArguments(args);
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<EventInstance>(OM);
+  built->setEvent(deref<EventReference>(createNamed<EventReference>(OM, nm), OM));
+  if (!p.empty()) built->setPort(deref<PortReference>(createNamed<PortReference>(OM, p), OM));
+  built->setName(p.empty() ? nm : p + "." + nm);
+  built->setParentheses(hasargs);
+  built->addToArguments(args);
+  return store(OM, std::move(built));
 }
 
 OID constructEventInstance(om::ObjectModel& OM, const std::string& p, std::string nm,
@@ -59,25 +56,23 @@ OID constructInevitableInstance(om::ObjectModel& OM) {
 }
 
 OID ConstructEventInstance(om::ObjectModel& om, const EventDeclaration& evt) {
-  EventInstance copy(create<EventInstance>(om));
+  auto built = build<EventInstance>(om);
   const EventReference& event = createBoundReference<EventReference>(om, evt);
-  copy.setEvent(event);
-  CopyNameAndLocation(copy, event);
-  om.update(copy);
-  return copy.getOid();
+  built->setEvent(event);
+  CopyNameAndLocation(*built, event);
+  return store(om, std::move(built));
 }
 
 OID ConstructEventInstance(om::ObjectModel& om, const EventDeclaration& evt,
                            const PortDeclaration& var) {
-  EventInstance copy(create<EventInstance>(om));
+  auto built = build<EventInstance>(om);
   const EventReference& event = createBoundReference<EventReference>(om, evt);
   const PortReference& port = createBoundReference<PortReference>(om, var);
-  copy.setEvent(event);
-  copy.setPort(port);
-  copy.setName(port.getName() + "." + event.getName());
-  CopyLocation(copy, port);
-  om.update(copy);
-  return copy.getOid();
+  built->setEvent(event);
+  built->setPort(port);
+  built->setName(port.getName() + "." + event.getName());
+  CopyLocation(*built, port);
+  return store(om, std::move(built));
 }
 
 void DestructEventInstance(om::ObjectModel& om, const EventInstance& inst) {

@@ -11,20 +11,18 @@ constexpr std::string_view FalseText = "false";
 
 template <typename T>
 OID constructBinaryExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  T copy(create<T>(OM));
-  copy.setExpr1(deref<Expression>(expr1, OM));
-  copy.setExpr2(deref<Expression>(expr2, OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<T>(OM);
+  built->setExpr1(deref<Expression>(expr1, OM));
+  built->setExpr2(deref<Expression>(expr2, OM));
+  return store(OM, std::move(built));
 }
 
 }  // namespace
 
 OID constructNotExpression(om::ObjectModel& OM, OID expr) {
-  BooleanNotExpression copy(create<BooleanNotExpression>(OM));
-  copy.setExpr(deref<Expression>(expr, OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<BooleanNotExpression>(OM);
+  built->setExpr(deref<Expression>(expr, OM));
+  return store(OM, std::move(built));
 }
 
 OID constructAndExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
@@ -68,10 +66,9 @@ OID constructMinusExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
 }
 
 OID constructIntConstantExpression(om::ObjectModel& OM, const int i) {
-  IntConstantExpression copy(create<IntConstantExpression>(OM));
-  copy.setValue(i);
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<IntConstantExpression>(OM);
+  built->setValue(i);
+  return store(OM, std::move(built));
 }
 
 OID constructBoolConstantExpression(om::ObjectModel& OM, std::string value) {
@@ -79,47 +76,42 @@ OID constructBoolConstantExpression(om::ObjectModel& OM, std::string value) {
 }
 
 OID ConstructBooleanConstantExpression(om::ObjectModel& om, BooleanValue bv) {
-  BooleanConstantExpression copy(create<BooleanConstantExpression>(om));
-  copy.setValue(bv);
-  om.update(copy);
-  return copy.getOid();
+  auto built = build<BooleanConstantExpression>(om);
+  built->setValue(bv);
+  return store(om, std::move(built));
 }
 
 OID constructDataExpression(om::ObjectModel& OM, std::string value) {
-  DataExpression copy(create<DataExpression>(OM));
-  copy.setValue(value);
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<DataExpression>(OM);
+  built->setValue(value);
+  return store(OM, std::move(built));
 }
 
 OID constructNamedExpression(om::ObjectModel& OM, const std::string& nm, const bool hasargs,
                              const OidVec& args) {
-  NameExpression copy(create<NameExpression>(OM));
-  copy.setName(nm);
-  copy.setParentheses(hasargs);
-  copy.setArguments(args);
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<NameExpression>(OM);
+  built->setName(nm);
+  built->setParentheses(hasargs);
+  built->setArguments(args);
+  return store(OM, std::move(built));
 }
 
 OID constructAssignmentExpression(om::ObjectModel& OM, const std::string& nm,
                                   const std::string& nm2) {
-  AssignmentExpression copy(create<AssignmentExpression>(OM));
-  copy.setVariable(deref<VariableReference>(createNamed<VariableReference>(OM, nm), OM));
-  copy.setValue(deref<Expression>(constructNamedExpression(OM, nm2, false, OidVec()), OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<AssignmentExpression>(OM);
+  built->setVariable(deref<VariableReference>(createNamed<VariableReference>(OM, nm), OM));
+  built->setValue(deref<Expression>(constructNamedExpression(OM, nm2, false, OidVec()), OM));
+  return store(OM, std::move(built));
 }
 
 OID ConstructEnumConstantExpression(om::ObjectModel& om, const EnumValueDeclaration& evd) {
-  EnumConstantExpression copy(create<EnumConstantExpression>(om));
-  EnumValueReference value(copy.getValue());
-  value.setDeclaration(evd);
-  value.setName(evd.getName());
-  om.update(value);
-  copy.setValue(deref<EnumValueReference>(value.getOid(), om));
-  om.update(copy);
-  return copy.getOid();
+  // Its one required child comes right after it, where creating it would have put that child.
+  auto built = buildAlone<EnumConstantExpression>(om);
+  auto value = build<EnumValueReference>(om);
+  value->setDeclaration(evd);
+  value->setName(evd.getName());
+  built->setValue(deref<EnumValueReference>(store(om, std::move(value)), om));
+  return store(om, std::move(built));
 }
 
 }  // namespace ozm

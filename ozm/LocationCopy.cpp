@@ -11,13 +11,21 @@ LocationNumbers NumbersOf(const Location& loc) {
           loc.getColumn(),    loc.getEndLine(),     loc.getEndColumn()};
 }
 
-void SetLocation(Location& locd, const LocationNumbers& numbers, const File& file) {
+namespace {
+
+void SetNumbers(Location& locd, const LocationNumbers& numbers) {
   locd.setBeginLine(numbers.beginLine);
   locd.setBeginColumn(numbers.beginColumn);
   locd.setLine(numbers.line);
   locd.setColumn(numbers.column);
   locd.setEndLine(numbers.endLine);
   locd.setEndColumn(numbers.endColumn);
+}
+
+}  // namespace
+
+void SetLocation(Location& locd, const LocationNumbers& numbers, const File& file) {
+  SetNumbers(locd, numbers);
   locd.setFile(file);
 }
 
@@ -39,16 +47,7 @@ void StoreLocation(om::ObjectModel& OM, const Location& stored, const LocationNu
                    const File& file) {
   const OID oid = stored.getOid();
   OM.find(file.getOid());
-  // Only what differs is written: a property written anew costs a value of its own.
-  auto store = [&](std::string_view name, int held, int value) {
-    if (held != value) OM.setProperty(oid, name, om::PropertyValueBase(new PropertyValue(value)));
-  };
-  store(Location::BeginLineProperty, stored.getBeginLine(), numbers.beginLine);
-  store(Location::BeginColumnProperty, stored.getBeginColumn(), numbers.beginColumn);
-  store(Location::LineProperty, stored.getLine(), numbers.line);
-  store(Location::ColumnProperty, stored.getColumn(), numbers.column);
-  store(Location::EndLineProperty, stored.getEndLine(), numbers.endLine);
-  store(Location::EndColumnProperty, stored.getEndColumn(), numbers.endColumn);
+  OM.editProperties<Location>(oid, [&](Location& located) { SetNumbers(located, numbers); });
   if (stored.getFileOid() != file.getOid()) {
     om::AssociationValue value;
     value.push_back(file.getOid());

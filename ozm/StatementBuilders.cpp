@@ -13,36 +13,33 @@ namespace {
 /// A declaration standing among statements is wrapped so that the compound holds statements only;
 /// the wrapper takes the declaration's place in the source.
 OID wrapVariableDeclaration(om::ObjectModel& OM, const VariableDeclaration& decl) {
-  VariableDeclarationStatement copy(create<VariableDeclarationStatement>(OM));
-  copy.setVariable(decl);
-  CopyLocation(copy, decl);
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<VariableDeclarationStatement>(OM);
+  built->setVariable(decl);
+  CopyLocation(*built, decl);
+  return store(OM, std::move(built));
 }
 
 }  // namespace
 
 OID constructGuardedStatement(om::ObjectModel& OM, OID grd, OID statement) {
-  GuardedStatement copy(create<GuardedStatement>(OM));
-  if (grd != NULL_OID) copy.setGuard(deref<Guard>(grd, OM));
-  copy.setStatement(deref<BehaviourStatement>(statement, OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<GuardedStatement>(OM);
+  if (grd != NULL_OID) built->setGuard(deref<Guard>(grd, OM));
+  built->setStatement(deref<BehaviourStatement>(statement, OM));
+  return store(OM, std::move(built));
 }
 
 OID constructExpressionGuard(om::ObjectModel& OM, OID expr) {
-  ExpressionGuard copy(create<ExpressionGuard>(OM));
-  copy.setExpression(deref<Expression>(expr, OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<ExpressionGuard>(OM);
+  built->setExpression(deref<Expression>(expr, OM));
+  return store(OM, std::move(built));
 }
 
 OID constructOtherwiseGuard(om::ObjectModel& OM) {
-  return create<OtherwiseGuard>(OM).getOid();
+  return createEmpty<OtherwiseGuard>(OM);
 }
 
 OID constructCompoundBehaviourStatement(om::ObjectModel& OM, const OidVec& list) {
-  CompoundStatement copy(create<CompoundStatement>(OM));
+  auto built = build<CompoundStatement>(OM);
   OidVec statements;
   statements.reserve(list.size());
   for (OID oid : list) {
@@ -51,17 +48,15 @@ OID constructCompoundBehaviourStatement(om::ObjectModel& OM, const OidVec& list)
                              ? wrapVariableDeclaration(OM, om::AsType<VariableDeclaration>(entry))
                              : oid);
   }
-  copy.addToStatements(statements);
-  OM.update(copy);
-  return copy.getOid();
+  built->addToStatements(statements);
+  return store(OM, std::move(built));
 }
 
 OID constructOnEventStatement(om::ObjectModel& OM, const OidVec& events, OID statement) {
-  OnEventStatement copy(create<OnEventStatement>(OM));
-  copy.addToEvents(events);
-  copy.setStatement(deref<BehaviourStatement>(statement, OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<OnEventStatement>(OM);
+  built->addToEvents(events);
+  built->setStatement(deref<BehaviourStatement>(statement, OM));
+  return store(OM, std::move(built));
 }
 
 OID constructOnEventStatement(om::ObjectModel& OM, const OID event, OID statement) {
@@ -69,61 +64,53 @@ OID constructOnEventStatement(om::ObjectModel& OM, const OID event, OID statemen
 }
 
 OID constructBlockingStatement(om::ObjectModel& OM, OID statement) {
-  BlockingStatement copy(create<BlockingStatement>(OM));
-  copy.setStatement(deref<BehaviourStatement>(statement, OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<BlockingStatement>(OM);
+  built->setStatement(deref<BehaviourStatement>(statement, OM));
+  return store(OM, std::move(built));
 }
 
 OID constructIllegalStatement(om::ObjectModel& OM) {
-  ActionStatement statement(create<ActionStatement>(OM));
-  ActionExpression expression(create<ActionExpression>(OM));
-  expression.setEvent(deref<EventInstance>(constructIllegalInstance(OM), OM));
-  OM.update(expression);
-  statement.setExpression(deref<ActionExpression>(expression.getOid(), OM));
-  OM.update(statement);
-  return statement.getOid();
+  auto statement = build<ActionStatement>(OM);
+  auto expression = build<ActionExpression>(OM);
+  expression->setEvent(deref<EventInstance>(constructIllegalInstance(OM), OM));
+  statement->setExpression(deref<ActionExpression>(store(OM, std::move(expression)), OM));
+  return store(OM, std::move(statement));
 }
 
 OID constructAssignmentBehaviourStatement(om::ObjectModel& OM, const std::string& nm, OID value) {
-  AssignmentStatement copy(create<AssignmentStatement>(OM));
-  copy.setVariable(deref<VariableReference>(createNamed<VariableReference>(OM, nm), OM));
-  if (value != NULL_OID) copy.setValue(deref<Expression>(value, OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<AssignmentStatement>(OM);
+  built->setVariable(deref<VariableReference>(createNamed<VariableReference>(OM, nm), OM));
+  if (value != NULL_OID) built->setValue(deref<Expression>(value, OM));
+  return store(OM, std::move(built));
 }
 
 OID constructNameStatement(om::ObjectModel& OM, const std::string& nm, const bool hasargs,
                            const OidVec& args) {
-  NameStatement copy(create<NameStatement>(OM));
-  copy.setExpression(deref<NameExpression>(constructNamedExpression(OM, nm, hasargs, args), OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<NameStatement>(OM);
+  built->setExpression(deref<NameExpression>(constructNamedExpression(OM, nm, hasargs, args), OM));
+  return store(OM, std::move(built));
 }
 
 OID constructIfStatement(om::ObjectModel& OM, OID expr, OID thenStatement, OID elseStatement) {
-  IfStatement copy(create<IfStatement>(OM));
-  if (expr != NULL_OID) copy.setExpression(deref<Expression>(expr, OM));
-  copy.setThenStatement(deref<BehaviourStatement>(thenStatement, OM));
+  auto built = build<IfStatement>(OM);
+  if (expr != NULL_OID) built->setExpression(deref<Expression>(expr, OM));
+  built->setThenStatement(deref<BehaviourStatement>(thenStatement, OM));
   if (elseStatement != NULL_OID)
-    copy.setElseStatement(deref<BehaviourStatement>(elseStatement, OM));
-  OM.update(copy);
-  return copy.getOid();
+    built->setElseStatement(deref<BehaviourStatement>(elseStatement, OM));
+  return store(OM, std::move(built));
 }
 
 OID constructReplyStatement(om::ObjectModel& OM, const std::string& nm, OID expr) {
-  ReplyStatement copy(create<ReplyStatement>(OM));
-  if (expr != NULL_OID) copy.setExpression(deref<Expression>(expr, OM));
-  if (!nm.empty()) copy.setPort(deref<PortReference>(createNamed<PortReference>(OM, nm), OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<ReplyStatement>(OM);
+  if (expr != NULL_OID) built->setExpression(deref<Expression>(expr, OM));
+  if (!nm.empty()) built->setPort(deref<PortReference>(createNamed<PortReference>(OM, nm), OM));
+  return store(OM, std::move(built));
 }
 
 OID constructReturnStatement(om::ObjectModel& OM, OID expr) {
-  ReturnStatement copy(create<ReturnStatement>(OM));
-  if (expr != NULL_OID) copy.setExpression(deref<Expression>(expr, OM));
-  OM.update(copy);
-  return copy.getOid();
+  auto built = build<ReturnStatement>(OM);
+  if (expr != NULL_OID) built->setExpression(deref<Expression>(expr, OM));
+  return store(OM, std::move(built));
 }
 
 }  // namespace ozm

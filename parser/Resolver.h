@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -279,13 +280,18 @@ class Resolver : public ParserBase {
   std::map<OID, const Scope*> m_PortSignatureScopes;
 };
 
-// Edits shared by the Resolver's files: each commits a changed copy.
+// Edits shared by the Resolver's files: a declaration is written in place, the other edits commit
+// a changed copy.
 
 template <typename Ref>
 void Resolver::setDeclaration(const Ref& ref, OID declaration) {
-  Ref copy(ref);
-  copy.setDeclaration(declaration);
-  m_OM.update(copy);
+  // The one association written in place: a copy committed would cost the whole reference. The
+  // target is checked as the reference's typed setter checks it.
+  using Declaration = std::remove_cvref_t<decltype(ref.getDeclaration())>;
+  om::AsType<Declaration>(m_OM.find(declaration));
+  om::AssociationValue value;
+  value.push_back(declaration);
+  m_OM.setAssociation(ref.getOid(), Ref::DeclarationAssociation, value);
 }
 
 template <typename Ref>

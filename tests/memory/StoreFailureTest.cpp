@@ -131,6 +131,20 @@ TEST(StoreUnderFailure, UpdateIsAllOrNothing) {
             0);
 }
 
+// A box built aside takes the root leaf as its lid, the shelf's leaf as an item (which moves) and
+// links the linked leaf.
+TEST(StoreUnderFailure, InsertionIsAllOrNothing) {
+  EXPECT_GT(expectAllOrNothing([](Scene& s) {
+              auto box = std::make_unique<Box>();
+              box->setOwner(&s.model);
+              box->getCompositionRef(Box::LidComposition).push_back(s.linked);
+              box->getCompositionRef(Box::ItemsComposition).push_back(s.held);
+              box->getAssociationRef(Box::OthersAssociation).push_back(s.linked);
+              s.model.insert(std::move(box));
+            }),
+            0);
+}
+
 TEST(StoreUnderFailure, DestructionNeedsNoMemory) {
   EXPECT_EQ(expectAllOrNothing([](Scene& s) { s.model.destroyRecursive(s.crate); }), 0);
   EXPECT_EQ(expectAllOrNothing([](Scene& s) { s.model.destroyRecursive(s.linked); }), 0);

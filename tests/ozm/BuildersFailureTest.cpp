@@ -75,15 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Builders, BuilderFailureTest, ::testing::ValuesIn(Failu
 
 using BuilderLeftoverTest = ModelTest;
 
-TEST_F(BuilderLeftoverTest, RefusedGuardedStatementStaysAsParentlessObject) {
+// The builder stores its object only once every member is set: a refused one leaves nothing.
+TEST_F(BuilderLeftoverTest, RefusedGuardedStatementLeavesNoObject) {
   const OidSet before = OM.getRootOids();
   EXPECT_EQ(ThrownMessage([this] { constructGuardedStatement(OM, 0, 0); }), NotFound0);
-  OidSet added;
-  for (OID oid : OM.getRootOids()) {
-    if (!before.count(oid)) added.insert(oid);
-  }
-  ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(OM.find(*added.begin()).getClassName(), "ozm::GuardedStatement");
+  EXPECT_EQ(OM.getRootOids(), before);
 }
 
 TEST_F(BuilderLeftoverTest, InstanceInAMandatorySlotCannotBeDestructed) {

@@ -77,6 +77,36 @@ TEST_F(LocationCopyTest, UpdateLocationCommitsAndReturnsTheOid) {
   EXPECT_EQ(tree(target), "Behaviour \"b\" +0\n  Statement: CompoundStatement +2\n");
 }
 
+// The stored object itself takes the numbers, and the file it names moves in the user index.
+TEST_F(LocationCopyTest, StoreLocationWritesTheStoredObjectAndMovesItsFileUser) {
+  const OID otherFile = addFile("n.ozm");
+  const OID target = constructReturnStatement(OM, 0);
+  const Location& stored = get<Location>(target);
+  StoreLocation(OM, stored, {3, 5, 3, 6, 4, 9}, get<File>(fileOid));
+  ExpectPlace(stored, SomePlace, "m.ozm");
+  EXPECT_EQ(OM.getUserOids(fileOid), (OidSet{target}));
+
+  StoreLocation(OM, stored, {11, 1, 11, 7, 12, 2}, get<File>(otherFile));
+  EXPECT_EQ(&get<Location>(target), &stored);
+  ExpectPlace(stored, OtherPlace, "n.ozm");
+  EXPECT_TRUE(OM.getUserOids(fileOid).empty());
+  EXPECT_EQ(OM.getUserOids(otherFile), (OidSet{target}));
+}
+
+TEST_F(LocationCopyTest, StoreLocationInAFileOfAnotherModelChangesNothing) {
+  ozm::Factory otherFactory;
+  om::ObjectModel other(otherFactory);
+  other.createRecursive(Root::ClassName);
+  const OID foreignFile = addFile(other, "elsewhere.ozm");
+  const OID target = located(constructReturnStatement(OM, 0), SomePlace);
+  const File& foreign = om::AsType<File>(other.find(foreignFile));
+  EXPECT_EQ(ThrownMessage([&] {
+              StoreLocation(OM, get<Location>(target), {11, 1, 11, 7, 12, 2}, foreign);
+            }),
+            "find: Object with id " + std::to_string(foreignFile) + " not found");
+  ExpectPlace(get<Location>(target), SomePlace, "m.ozm");
+}
+
 TEST_F(LocationCopyTest, ParameterCopiesAreFreshAndUnresolved) {
   const OID a = located(constructFormalParameter(OM, pdirOut, "int", "a"), SomePlace);
   const OID b = located(constructFormalParameter(OM, pdirInOut, "a.T", "b"), OtherPlace);

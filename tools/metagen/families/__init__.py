@@ -1,7 +1,8 @@
 # The families generated from the metamodel, in the order their members appear in a class.
 # A family is one module; adding one here is all it takes to generate it.
 from . import (accessors, classes, classids, definitions, downcasts, factory, kinds, lists,
-               navigation, oidprojections, projections, propertytypes, viewcasts, views)
+               navigation, oidprojections, projections, propertytypes, requiredchildren,
+               viewcasts, views)
 
 ALL = [
     propertytypes.FAMILY,
@@ -18,4 +19,5 @@ ALL = [
     projections.FAMILY,
     oidprojections.FAMILY,
     kinds.FAMILY,
+    requiredchildren.FAMILY,
 ]
