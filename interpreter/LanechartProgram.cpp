@@ -58,29 +58,37 @@ void printComponentDump(const std::string& modelName, const ModelStates& states,
   }
 }
 
-/// Each port's interface run against that port's part of the trace: its first matching state.
-PortStatesMap interpretPorts(const ozm::ComponentDeclaration& component,
-                             const Trace& namedEventTrace, const Trace& specTrace, bool debug,
-                             TraceType tt, std::ostream& out) {
-  PortStatesMap portStates;
+/// Each port's interface run against that port's part of the trace; the first matching state is
+/// drawn, and all of them stay for the deadlock rule's questions about the port.
+PortSearches interpretPorts(const ozm::ComponentDeclaration& component,
+                            const Trace& namedEventTrace, const Trace& specTrace, bool debug,
+                            TraceType tt, std::ostream& out) {
+  PortSearches searches;
   for (const auto* port : component.getPorts()) {
     const Trace& source = port->getDirection() == ozm::idirProvided ? specTrace : namedEventTrace;
-    const Trace portTrace = channel::portPart(source, port->getName());
-    const auto instance = std::make_shared<const ModelInstance>(*port);
-    ModelStates states = MatchingStates(instance, portTrace);
+    PortSearch search = SearchPort(*port, channel::portPart(source, port->getName()));
     if (debug) {
-      printPortDump(*port, states, tt, out);
+      printPortDump(*port, search.states, tt, out);
     }
-    if (!states.empty()) {
-      portStates[port] = std::move(states.front());
-    }
+    searches[port] = std::move(search);
   }
-  return portStates;
+  return searches;
+}
+
+/// The recorded steps of each port's first matching state.
+PortStepsMap firstStepsOf(const PortSearches& searches) {
+  PortStepsMap steps;
+  for (const auto& [port, search] : searches) {
+    steps[port] = search.states.front()->GetProgramTrace();
+  }
+  return steps;
 }
 
 /// How the model's own run is drawn.
 struct Drawing {
-  const PortStatesMap& portStates;
+  const PortStepsMap& portSteps;
+  /// What the ports' own searches found, for the questions that ask about them again.
+  const PortSearches& ports;
   /// Merged with the ports' steps and checked against them.
   bool withPorts;
   bool componentDump;
@@ -98,7 +106,7 @@ MicroTrace firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instan
     printComponentDump(instance->getModel().getName(), states, drawing.tt, out);
     out << "=====Zipped Trace=====\n";
   }
-  return drawing.withPorts ? MicroTrace(*states.front(), drawing.portStates)
+  return drawing.withPorts ? MicroTrace(*states.front(), drawing.portSteps)
                            : MicroTrace(*states.front());
 }
 
@@ -116,9 +124,10 @@ struct Drawn {
 /// The deadlock rule asks about the trace without its queue-flush markers. When it holds none,
 /// that is the trace the states were found for, so they answer it without a second search.
 std::optional<bool> deadlockedAfter(const std::shared_ptr<const ModelInstance>& instance,
-                                    const Trace& trace, const ModelStates& states) {
+                                    const Trace& trace, const ModelStates& states,
+                                    const PortSearches& ports) {
   if (TraceAnnotator::is_annotated(trace)) return std::nullopt;
-  return EligibleEvents(instance, trace, states, 0).empty();
+  return EligibleEvents(instance, trace, states, ports, 0).empty();
 }
 
 /// The "-e" text closes a diagram that has no error of its own.
@@ -130,7 +139,7 @@ Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, const Trac
     utrace.error(errorMessage);
   }
   std::optional<bool> deadlocked;
-  if (!utrace.isError()) deadlocked = deadlockedAfter(instance, trace, *states);
+  if (!utrace.isError()) deadlocked = deadlockedAfter(instance, trace, *states, drawing.ports);
   // The micro trace shares the steps it shows: the states themselves end before the diagram.
   states.reset();
   Drawn drawn{Diagram(utrace, drawing.tt), utrace.isError(), std::nullopt, deadlocked};
@@ -144,11 +153,12 @@ Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, const Trac
 }
 
 /// No event can follow the trace: told by the drawn states when they could, else by a search of
-/// the trace without its queue-flush markers.
+/// the trace without its queue-flush markers (only a component's trace has them).
 bool deadlockRuleHolds(const Drawn& drawn, const std::shared_ptr<const ModelInstance>& instance,
-                       const Trace& trace) {
+                       const Trace& trace, const PortSearches& ports) {
   if (drawn.deadlocked) return *drawn.deadlocked;
-  return EligibleEvents(instance, TraceAnnotator::rm_queue_flushes(trace), 0).empty();
+  const Trace plain = TraceAnnotator::rm_queue_flushes(trace);
+  return EligibleEvents(instance, plain, QuestionStates(instance, plain), ports, 0).empty();
 }
 
 }  // namespace
@@ -184,19 +194,23 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
                        : withPorts          ? TtConstrained
                                             : TtUnconstrained;
 
-  PortStatesMap portStates;
+  PortSearches ports;
+  PortStepsMap portSteps;
   if (withPorts) {
-    portStates = interpretPorts(*component, namedEventTrace, specTrace, debug, tt, out);
-    namedEventTrace = TraceAnnotator::add_queue_flushes(namedEventTrace, portStates);
+    ports = interpretPorts(*component, namedEventTrace, specTrace, debug, tt, out);
+    portSteps = firstStepsOf(ports);
+    namedEventTrace = TraceAnnotator::add_queue_flushes(namedEventTrace, portSteps);
   } else if (component == nullptr) {
     namedEventTrace = stripOffCspChannelName(namedEventTrace, model.getName());
   }
   const auto instance = std::make_shared<const ModelInstance>(model);
-  const Drawing drawing{portStates, withPorts, debug && component != nullptr, tt};
+  const Drawing drawing{portSteps, ports, withPorts, debug && component != nullptr, tt};
   Drawn drawn = drawModel(instance, namedEventTrace, drawing, errorMessage, out);
-  // Only the diagram's text and the model's last step stay for the deadlock rule's search.
-  portStates.clear();
-  if (!drawn.inError && deadlockRuleHolds(drawn, instance, namedEventTrace)) {
+  // The diagram's text, the model's last step and the ports' states stay for the deadlock rule;
+  // the ports' states only when the drawn states could not tell it.
+  portSteps.clear();
+  if (drawn.deadlocked) ports.clear();
+  if (!drawn.inError && deadlockRuleHolds(drawn, instance, namedEventTrace, ports)) {
     const MicroStep* last = drawn.lastMainModelStep ? &*drawn.lastMainModelStep : nullptr;
     drawn.diagram.closeWithError("deadlock in model " + instance->getName(), last, nullptr);
   }

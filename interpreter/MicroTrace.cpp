@@ -17,7 +17,10 @@ MicroTrace::MicroTrace(const ModelState& ms)
     : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms)) {}
 
 MicroTrace::MicroTrace(const ModelState& ms, const PortStatesMap& portStates)
-    : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms), portSteps(portStates)) {}
+    : MicroTrace(ms, portSteps(portStates)) {}
+
+MicroTrace::MicroTrace(const ModelState& ms, const PortStepsMap& portSteps)
+    : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms), portSteps) {}
 
 MicroTrace::MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
                        const std::string& programError)

@@ -61,6 +61,8 @@ class MicroTrace {
   explicit MicroTrace(const ModelState& ms);
   /// The component's steps zipped with every port's steps, then checked for compliance.
   MicroTrace(const ModelState& ms, const PortStatesMap& portStates);
+  /// The same, with each port's recorded steps.
+  MicroTrace(const ModelState& ms, const PortStepsMap& portSteps);
   /// The two forms over recorded steps: the model they stem from and its program error text.
   MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
              const std::string& programError);

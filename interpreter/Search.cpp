@@ -106,6 +106,20 @@ constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 /// Whether a search runs every state it meets, or leaves out each state equal to one it ran.
 enum class Merging { EveryState, EqualStatesOnce };
 
+/// Whether a search that runs every state meets two equal states at one position, which a
+/// merging search would run once.
+class EqualStatesWatch {
+ public:
+  void note(const ModelState& state) {
+    if (!m_keys[state.namedEventTraceIndex].insert(state.FutureKey()).second) m_met = true;
+  }
+  bool met() const { return m_met; }
+
+ private:
+  std::map<std::size_t, std::unordered_set<std::string>> m_keys;
+  bool m_met = false;
+};
+
 /// How a search runs its states. A merging search leaves out the states equal to one already
 /// run, and so runs them position by position: the merge forgets the positions it has passed.
 /// With `fronts`, the states that first reach a position of its window are kept there.
@@ -114,6 +128,8 @@ class SearchPolicy {
   explicit SearchPolicy(Merging merging, TraceFronts* fronts = nullptr) : m_fronts(fronts) {
     if (merging == Merging::EqualStatesOnce) m_seen.emplace();
   }
+  /// Runs every state, telling the watch of each.
+  explicit SearchPolicy(EqualStatesWatch& watch) : m_fronts(nullptr), m_watch(&watch) {}
 
   bool byPosition() const { return m_seen.has_value(); }
 
@@ -121,6 +137,7 @@ class SearchPolicy {
   bool skips(const ModelState& state, std::size_t& reached) {
     // Before the merge: an equal state run earlier may have stood there without arriving.
     noteArrival(state, reached);
+    if (m_watch != nullptr) m_watch->note(state);
     return m_seen && m_seen->seenBefore(state);
   }
 
@@ -141,6 +158,7 @@ class SearchPolicy {
 
   std::optional<SeenStates> m_seen;
   TraceFronts* m_fronts;
+  EqualStatesWatch* m_watch = nullptr;
 };
 
 /// The states still to run. Without merging, depth first with children in creation order: the
@@ -246,12 +264,17 @@ ModelStates finishedResults(SearchLists& lists) {
 /// The search behind MatchingStates. With merging, equal states count once: the list then holds
 /// the same distinct states, but neither every copy nor the order of a full enumeration.
 ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
-                         const std::vector<std::string>& trace, Merging merging,
-                         TraceFronts* fronts = nullptr) {
+                         const std::vector<std::string>& trace, SearchPolicy policy) {
   SearchLists lists;
   CompleteMatchingStates(pendingOf(std::make_unique<ModelState>(std::move(instance), trace)), lists,
-                         SearchPolicy(merging, fronts));
+                         policy);
   return finishedResults(lists);
+}
+
+ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
+                         const std::vector<std::string>& trace, Merging merging,
+                         TraceFronts* fronts = nullptr) {
+  return searchStates(std::move(instance), trace, SearchPolicy(merging, fronts));
 }
 
 /// The distinct matching states, for questions about all of them: whether any is an error
@@ -373,36 +396,64 @@ Eligible eligibleOf(const ModelStates& states, Replies replies = Replies::Kept) 
   return eligible;
 }
 
-/// One port of a component, seen as an instance of its interface, with its part of the trace:
-/// its eligible events and whether it is busy both read one search of that part.
-struct PortQuestion {
-  std::string name;
-  std::shared_ptr<const ModelInstance> instance;
-  ModelStates states;
+/// The port's earlier search, when it was for exactly this part of the trace and serves as the
+/// merging search of it.
+const PortSearch* searchedFor(const ozm::PortDeclaration& port,
+                              const std::vector<std::string>& portTrace,
+                              const PortSearches& searchedPorts) {
+  const auto found = searchedPorts.find(&port);
+  if (found == searchedPorts.end() || !found->second.servesMerged ||
+      found->second.trace != portTrace)
+    return nullptr;
+  return &found->second;
+}
 
-  PortQuestion(const ozm::PortDeclaration& port, const std::vector<std::string>& componentTrace)
-      : name(port.getName()),
-        instance(std::make_shared<const ModelInstance>(port)),
-        states(distinctMatchingStates(instance, channel::portPart(componentTrace, name))) {}
+/// One port of a component, seen as an instance of its interface, with its part of the trace:
+/// its eligible events and whether it is busy both read one search of that part, or the port's
+/// earlier search of the same part where that serves as it.
+class PortQuestion {
+ public:
+  PortQuestion(const ozm::PortDeclaration& port, const std::vector<std::string>& componentTrace,
+               const PortSearches& searchedPorts)
+      : m_name(port.getName()) {
+    const std::vector<std::string> portTrace = channel::portPart(componentTrace, m_name);
+    if (const PortSearch* searched = searchedFor(port, portTrace, searchedPorts)) {
+      // The identities stay those the left-out search would have left.
+      ModelState::skipIdentities(searched->identities);
+      m_states = &searched->states;
+      return;
+    }
+    m_searched = distinctMatchingStates(std::make_shared<const ModelInstance>(port), portTrace);
+    m_states = &m_searched;
+  }
+  PortQuestion(const PortQuestion&) = delete;
+  PortQuestion& operator=(const PortQuestion&) = delete;
 
   Eligible eligible(Replies replies = Replies::Kept) const {
-    return addName(eligibleOf(states, replies), name);
+    return addName(eligibleOf(*m_states, replies), m_name);
   }
-  bool occupied() const { return IsModelOccupied(states); }
+  bool occupied() const { return IsModelOccupied(*m_states); }
+
+ private:
+  std::string m_name;
+  ModelStates m_searched;
+  const ModelStates* m_states;
 };
 
 /// An idle component takes input on its open ports, as far as each port's interface allows;
 /// when armed, it may also produce output itself. Integer replies are neither.
 Eligible idleComponentEligible(const ModelStates& states,
                                const std::shared_ptr<const ModelInstance>& instance,
-                               const std::vector<std::string>& trace) {
+                               const std::vector<std::string>& trace,
+                               const PortSearches& searchedPorts) {
   const ModelState& first = *states.front();
   Eligible eligible;
   for (const ozm::PortDeclaration* port : first.GetOpenPorts()) {
     const std::vector<ozm::PortEvent> inputs = ozm::InputEvents(*port);
     // A port that gives the component no input needs no search.
     if (inputs.empty()) continue;
-    const EventNameSet portNames = PortQuestion(*port, trace).eligible(Replies::Dropped).names;
+    const EventNameSet portNames =
+        PortQuestion(*port, trace, searchedPorts).eligible(Replies::Dropped).names;
     for (const ozm::PortEvent& input : inputs) {
       const std::string name = input.str();
       if (portNames.count(name) != 0) eligible.names.insert(name);
@@ -418,10 +469,11 @@ Eligible idleComponentEligible(const ModelStates& states,
 
 /// A component thread activated through a required port whose interface is still busy waits
 /// for that port; otherwise the component's own behaviour decides.
-Eligible actingComponentEligible(const ModelStates& states, const std::vector<std::string>& trace) {
+Eligible actingComponentEligible(const ModelStates& states, const std::vector<std::string>& trace,
+                                 const PortSearches& searchedPorts) {
   const ozm::PortDeclaration* port = states.front()->GetActivationPort();
   if (port != nullptr && port->getDirection() == ozm::idirRequired) {
-    const PortQuestion question(*port, trace);
+    const PortQuestion question(*port, trace, searchedPorts);
     if (question.occupied()) return question.eligible();
   }
   return eligibleOf(states);
@@ -429,15 +481,16 @@ Eligible actingComponentEligible(const ModelStates& states, const std::vector<st
 
 Eligible componentEligible(const ModelStates& states,
                            const std::shared_ptr<const ModelInstance>& instance,
-                           const std::vector<std::string>& trace) {
+                           const std::vector<std::string>& trace,
+                           const PortSearches& searchedPorts) {
   const ModelState& first = *states.front();
   if (first.IsProgramError()) return {};
-  if (first.IsIdle()) return idleComponentEligible(states, instance, trace);
-  if (first.IsActing()) return actingComponentEligible(states, trace);
+  if (first.IsIdle()) return idleComponentEligible(states, instance, trace, searchedPorts);
+  if (first.IsActing()) return actingComponentEligible(states, trace, searchedPorts);
   // Awaiting the return of an action: the called port's interface decides.
   const ozm::PortDeclaration* port = first.GetActionPort();
   if (port == nullptr) return {};
-  return PortQuestion(*port, trace).eligible();
+  return PortQuestion(*port, trace, searchedPorts).eligible();
 }
 
 /// What a component's eligible events read of its first state alone; the rest of them are
@@ -478,6 +531,18 @@ ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
   return searchStates(std::move(instance), trace, Merging::EveryState);
 }
 
+PortSearch SearchPort(const ozm::PortDeclaration& port, std::vector<std::string> portTrace) {
+  const auto firstIdentity = static_cast<std::uint32_t>(ModelState::next_oid);
+  EqualStatesWatch watch;
+  ModelStates states =
+      searchStates(std::make_shared<const ModelInstance>(port), portTrace, SearchPolicy(watch));
+  // Several states might be listed in another order, and the questions' trials go by it.
+  const bool servesMerged =
+      !watch.met() && (states.size() == 1 || states.front()->IsProgramError());
+  const std::size_t identities = static_cast<std::uint32_t>(ModelState::next_oid) - firstIdentity;
+  return {std::move(portTrace), std::move(states), servesMerged, identities};
+}
+
 ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace) {
   ModelStates merged = searchStates(instance, trace, Merging::EqualStatesOnce);
@@ -495,9 +560,15 @@ EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
 EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
                             const std::vector<std::string>& trace, const ModelStates& states,
                             std::size_t atMost) {
+  return EligibleEvents(instance, trace, states, PortSearches(), atMost);
+}
+
+EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
+                            const std::vector<std::string>& trace, const ModelStates& states,
+                            const PortSearches& searchedPorts, std::size_t atMost) {
   if (instance->isInterface()) return listed(eligibleOf(states), atMost);
   if (!instance->isComponent()) return {};
-  return listed(componentEligible(states, instance, trace), atMost);
+  return listed(componentEligible(states, instance, trace, searchedPorts), atMost);
 }
 
 bool IsModelOccupied(std::shared_ptr<const ModelInstance> instance,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -74,6 +75,28 @@ EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
 EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
                             const std::vector<std::string>& trace, const ModelStates& states,
                             std::size_t atMost = kEveryEligible);
+
+/// The matching states of a port's interface for the port's part of some trace, as
+/// MatchingStates finds them, and what lets the questions about that same part read them instead
+/// of their own search, which merges equal states.
+struct PortSearch {
+  std::vector<std::string> trace;
+  ModelStates states;
+  /// Whether that search would find these same states and read them alike: it met no two equal
+  /// states, so it makes the same ones, and their order cannot tell.
+  bool servesMerged = false;
+  /// The state identities that search takes, passed over where it is left out.
+  std::size_t identities = 0;
+};
+/// Searches the port's interface against the port's part of a trace.
+PortSearch SearchPort(const ozm::PortDeclaration& port, std::vector<std::string> portTrace);
+using PortSearches = std::map<const ozm::PortDeclaration*, PortSearch>;
+
+/// The same, where a component's questions about a port read that port's earlier search instead
+/// of searching again whenever they ask about the very part of the trace it was found for.
+EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
+                            const std::vector<std::string>& trace, const ModelStates& states,
+                            const PortSearches& searchedPorts, std::size_t atMost);
 
 /// Whether every way of consuming the trace leaves the instance inside the handling of an event.
 bool IsModelOccupied(std::shared_ptr<const ModelInstance> instance,

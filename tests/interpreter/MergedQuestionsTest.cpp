@@ -9,6 +9,7 @@
 
 #include "interpreter/Search.h"
 #include "interpreter/SteppingSearch.h"
+#include "interpreter/TraceChannel.h"
 #include "tests/interpreter/SearchFixture.h"
 
 namespace {
@@ -157,11 +158,24 @@ class MergedQuestionsTest : public searchtest::SearchFixture,
 
   /// What the stepping programs read of the states of a trace.
   static std::string answers(const std::shared_ptr<const ModelInstance>& instance,
-                             const Trace& trace, const ModelStates& states) {
+                             const Trace& trace, const ModelStates& states,
+                             const PortSearches& searchedPorts = {}) {
     std::string text = "accepted " + std::to_string(states.front()->namedEventTraceIndex);
     text += IsModelOccupied(states) ? ", occupied, eligible" : ", idle, eligible";
-    for (const std::string& name : EligibleEvents(instance, trace, states)) text += " " + name;
+    for (const std::string& name :
+         EligibleEvents(instance, trace, states, searchedPorts, kEveryEligible))
+      text += " " + name;
     return text;
+  }
+
+  /// Each port's interface searched against its part of the trace, every state kept, as the
+  /// diagram's program does before it draws the component.
+  static PortSearches portSearches(const ozm::ComponentDeclaration& component, const Trace& trace) {
+    PortSearches searches;
+    for (const ozm::PortDeclaration* port : component.getPorts()) {
+      searches[port] = SearchPort(*port, channel::portPart(trace, port->getName()));
+    }
+    return searches;
   }
 
   std::string everyStateAnswers(const Trace& trace) const {
@@ -204,6 +218,25 @@ TEST_P(MergedQuestionsTest, SteppingBackAnswersAsEveryState) {
         << ::testing::PrintToString(search.trace());
     if (search.trace().empty()) break;
     search.dropLast();
+  }
+}
+
+// The ports' earlier searches answer where they were for the very part of the trace asked about,
+// and are passed over where not: those of the whole trace are offered for each prefix too.
+TEST_P(MergedQuestionsTest, EarlierPortSearchesAnswerAsFreshOnes) {
+  const auto* component = named<ozm::ModelDeclaration>(GetParam().model).asComponentDeclaration();
+  if (component == nullptr) GTEST_SKIP() << "an interface has no ports";
+  const auto instance = instanceOf(GetParam().model);
+  const Trace& trace = GetParam().trace;
+  const PortSearches ofWholeTrace = portSearches(*component, trace);
+  for (std::size_t length = 0; length <= trace.size(); ++length) {
+    const Trace asked = prefix(trace, length);
+    const ModelStates states = MatchingStates(instance, asked);
+    const std::string expected = answers(instance, asked, states);
+    EXPECT_EQ(answers(instance, asked, states, portSearches(*component, asked)), expected)
+        << ::testing::PrintToString(asked);
+    EXPECT_EQ(answers(instance, asked, states, ofWholeTrace), expected)
+        << ::testing::PrintToString(asked);
   }
 }
 
