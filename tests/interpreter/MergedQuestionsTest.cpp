@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interpreter/Search.h"
@@ -221,11 +222,28 @@ TEST_P(MergedQuestionsTest, SteppingBackAnswersAsEveryState) {
   }
 }
 
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MergedQuestionsTest, ::testing::ValuesIn(Cases), caseName);
+
+/// Only a component has ports whose earlier searches the questions may read.
+class PortSearchReuseTest : public MergedQuestionsTest {};
+
+std::vector<Case> componentCases() {
+  std::vector<Case> cases;
+  for (const Case& c : Cases) {
+    if (std::string_view(c.name).starts_with("Component")) cases.push_back(c);
+  }
+  return cases;
+}
+
 // The ports' earlier searches answer where they were for the very part of the trace asked about,
 // and are passed over where not: those of the whole trace are offered for each prefix too.
-TEST_P(MergedQuestionsTest, EarlierPortSearchesAnswerAsFreshOnes) {
+TEST_P(PortSearchReuseTest, EarlierPortSearchesAnswerAsFreshOnes) {
   const auto* component = named<ozm::ModelDeclaration>(GetParam().model).asComponentDeclaration();
-  if (component == nullptr) GTEST_SKIP() << "an interface has no ports";
+  ASSERT_NE(component, nullptr);
   const auto instance = instanceOf(GetParam().model);
   const Trace& trace = GetParam().trace;
   const PortSearches ofWholeTrace = portSearches(*component, trace);
@@ -240,10 +258,8 @@ TEST_P(MergedQuestionsTest, EarlierPortSearchesAnswerAsFreshOnes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, MergedQuestionsTest, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Components, PortSearchReuseTest, ::testing::ValuesIn(componentCases()),
+                         caseName);
 
 class MergeCountTest : public searchtest::SearchFixture {};
 
