@@ -1,8 +1,10 @@
 // Merges a component's recorded steps with its ports' steps in the order in which they happen:
 // control passes between the lists at calls, receives, enqueues, returns and thread ends.
-#include <map>
+#include <algorithm>
+#include <cassert>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "interpreter/MicroTrace.h"
 #include "ozm/BuiltinContent.h"
@@ -15,17 +17,13 @@ using TraceHandle = const ozm::PortDeclaration*;
 const TraceHandle comp_trace_handle = nullptr;
 
 /// The component's list first, then the ports by identity, so that runs are reproducible.
-struct HandleOrder {
-  bool operator()(TraceHandle a, TraceHandle b) const {
-    if (a == nullptr || b == nullptr) {
-      return a == nullptr && b != nullptr;
-    }
-    return a->getOid() < b->getOid();
+bool comesBefore(TraceHandle a, TraceHandle b) {
+  if (a == nullptr || b == nullptr) {
+    return a == nullptr && b != nullptr;
   }
-};
+  return a->getOid() < b->getOid();
+}
 
-template <typename T>
-using HandleMap = std::map<TraceHandle, T, HandleOrder>;
 using TraceIterator = Trace::const_iterator;
 
 Trace toTrace(const StepList& recorded) {
@@ -91,32 +89,65 @@ TraceHandle transfer_thread(const MicroStep& step) {
   return portStep ? step.tryGetPort() : comp_trace_handle;
 }
 
+/// One list being merged: its steps, how far the merge has taken them, and its busy count.
+struct Lane {
+  TraceHandle handle;
+  Trace steps;
+  /// An index, not an iterator: the lanes are moved while they are sorted.
+  std::size_t position = 0;
+  int depth = 0;
+
+  TraceIterator at() const { return steps.begin() + static_cast<std::ptrdiff_t>(position); }
+  bool done() const { return position == steps.size(); }
+};
+
 class Zipper {
  public:
   Zipper(const StepList& compSteps, const PortStepsMap& portSteps) {
-    traces[comp_trace_handle] = toTrace(compSteps);
+    lanes.reserve(portSteps.size() + 1);
+    addLane(comp_trace_handle, compSteps);
     for (const auto& [port, steps] : portSteps) {
-      traces[port] = toTrace(steps);
+      addLane(port, steps);
     }
-    for (const auto& [handle, steps] : traces) {
-      positions[handle] = steps.begin();
-    }
+    std::sort(lanes.begin(), lanes.end(),
+              [](const Lane& a, const Lane& b) { return comesBefore(a.handle, b.handle); });
   }
 
   MicroTrace::Steps run();
 
  private:
-  bool atEnd(TraceHandle h) const {
-    auto it = positions.find(h);
-    return it == positions.end() || it->second == traces.at(h).end();
+  void addLane(TraceHandle handle, const StepList& steps) {
+    lanes.push_back({handle, toTrace(steps)});
   }
-  const MicroStep next(TraceHandle h) const { return MicroStep(*positions.at(h)); }
+  /// The few lists of a component are looked up one after the other; none for a handle without
+  /// a list.
+  const Lane* laneOf(TraceHandle h) const {
+    for (const Lane& lane : lanes) {
+      if (lane.handle == h) return &lane;
+    }
+    return nullptr;
+  }
+  Lane& heldLane(TraceHandle h) {
+    Lane* lane = const_cast<Lane*>(laneOf(h));
+    assert(lane != nullptr && "a step is taken only from a list that has one left");
+    return *lane;
+  }
+  bool atEnd(TraceHandle h) const {
+    const Lane* lane = laneOf(h);
+    return lane == nullptr || lane->done();
+  }
+  const MicroStep next(TraceHandle h) const {
+    const Lane* lane = laneOf(h);
+    if (lane == nullptr) throw std::out_of_range("no list for the handle");
+    return MicroStep(*lane->at());
+  }
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(TraceHandle h) {
-    const MicroStep step(*positions[h]++);
+    Lane& lane = heldLane(h);
+    const MicroStep step(lane.steps[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
-    depths[h] += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
-    depths[h] -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
+    lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
+    lane.depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
     if (h == comp_trace_handle && kind == PSK_Block) {
       blocked.insert(step.tryGetPort());
     } else if (h == comp_trace_handle && kind == PSK_Release) {
@@ -137,7 +168,8 @@ class Zipper {
   }
 
   bool silentTransitionAt(TraceHandle h) const {
-    return positions.count(h) != 0 && is_silent_transition(positions.at(h), traces.at(h).end());
+    const Lane* lane = laneOf(h);
+    return lane != nullptr && is_silent_transition(lane->at(), lane->steps.end());
   }
 
   int active_traces() const;
@@ -147,10 +179,9 @@ class Zipper {
   bool is_queue_empty() const;
   void appendProvidedPortRest();
 
-  HandleMap<Trace> traces;
-  HandleMap<TraceIterator> positions;
+  /// In the order of `comesBefore`.
+  std::vector<Lane> lanes;
   MicroTrace::Steps result;
-  HandleMap<int> depths;
   std::set<TraceHandle> blocked;
   /// Enqueue steps minus dequeue steps taken so far.
   long balance = 0;
@@ -159,8 +190,8 @@ class Zipper {
 // A list is busy while its thread enters and releases outnumber its exits and blocks.
 int Zipper::active_traces() const {
   int busy = 0;
-  for (const auto& [handle, depth] : depths) {
-    busy += depth != 0 ? 1 : 0;
+  for (const Lane& lane : lanes) {
+    busy += lane.depth != 0 ? 1 : 0;
   }
   // A port whose caller is blocked stays busy, yet counts as idle.
   return busy - static_cast<int>(blocked_port_traces());
@@ -171,12 +202,12 @@ std::size_t Zipper::blocked_port_traces() const {
 }
 
 TraceHandle Zipper::next_silent_provided_port_transition() const {
-  for (const auto& [handle, steps] : traces) {
-    if (handle == comp_trace_handle || is_provided_port(handle)) {
+  for (const Lane& lane : lanes) {
+    if (lane.handle == comp_trace_handle || is_provided_port(lane.handle)) {
       continue;
     }
-    if (silentTransitionAt(handle)) {
-      return handle;
+    if (is_silent_transition(lane.at(), lane.steps.end())) {
+      return lane.handle;
     }
   }
   return comp_trace_handle;
@@ -244,9 +275,9 @@ MicroTrace::Steps Zipper::run() {
 // Without a provided port no client awaits anything.
 void Zipper::appendProvidedPortRest() {
   TraceHandle provided = nullptr;
-  for (const auto& [handle, steps] : traces) {
-    if (is_provided_port(handle)) {
-      provided = handle;
+  for (const Lane& lane : lanes) {
+    if (is_provided_port(lane.handle)) {
+      provided = lane.handle;
       break;
     }
   }
