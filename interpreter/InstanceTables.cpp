@@ -101,6 +101,21 @@ ActionFacts makeActionFacts(const ozm::BehaviourStatement& statement) {
   return facts;
 }
 
+/// The entry of `key`, made by `make` the first time it is asked for.
+template <typename Map, typename Make>
+const typename Map::mapped_type& remembered(Map& map, const typename Map::key_type& key,
+                                            Make make) {
+  auto known = map.find(key);
+  if (known == map.end()) known = map.emplace(key, make()).first;
+  return known->second;
+}
+
+std::unordered_set<std::string> inputNamesOf(const ozm::PortDeclaration& port) {
+  std::unordered_set<std::string> names;
+  for (const ozm::PortEvent& pe : ozm::InputEvents(port)) names.insert(pe.str());
+  return names;
+}
+
 }  // namespace
 
 DeclarativeChoice DeclarativeChoice::of(const ozm::ConstBehaviourStatementVec& statements) {
@@ -135,37 +150,22 @@ const ozm::EventInstance* EventTriggers::find(const std::string& name) const {
 }
 
 const DeclarativeChoice& InstanceTables::choiceOf(const ozm::CompoundStatement& compound) {
-  auto known = choices.find(&compound);
-  if (known == choices.end())
-    known = choices.emplace(&compound, DeclarativeChoice::of(compound.getStatements())).first;
-  return known->second;
+  return remembered(choices, &compound,
+                    [&] { return DeclarativeChoice::of(compound.getStatements()); });
 }
 
 const EventTriggers& InstanceTables::triggersOf(const ozm::OnEventStatement& statement) {
-  auto known = triggers.find(&statement);
-  if (known == triggers.end()) known = triggers.emplace(&statement, makeTriggers(statement)).first;
-  return known->second;
+  return remembered(triggers, &statement, [&] { return makeTriggers(statement); });
 }
 
 const ActionFacts& InstanceTables::actionOf(const ozm::BehaviourStatement& statement) {
-  auto known = actions.find(&statement);
-  if (known == actions.end()) known = actions.emplace(&statement, makeActionFacts(statement)).first;
-  return known->second;
+  return remembered(actions, &statement, [&] { return makeActionFacts(statement); });
 }
 
 const ozm::PortEvent& InstanceTables::portEventOf(const ozm::EventInstance& instance) {
-  auto known = portEvents.find(&instance);
-  if (known == portEvents.end())
-    known = portEvents.emplace(&instance, ozm::PortEvent(instance)).first;
-  return known->second;
+  return remembered(portEvents, &instance, [&] { return ozm::PortEvent(instance); });
 }
 
 bool InstanceTables::isPortInput(const ozm::PortDeclaration& port, const std::string& name) {
-  auto known = portInputs.find(&port);
-  if (known == portInputs.end()) {
-    std::unordered_set<std::string> names;
-    for (const ozm::PortEvent& pe : ozm::InputEvents(port)) names.insert(pe.str());
-    known = portInputs.emplace(&port, std::move(names)).first;
-  }
-  return known->second.count(name) != 0;
+  return remembered(portInputs, &port, [&] { return inputNamesOf(port); }).count(name) != 0;
 }

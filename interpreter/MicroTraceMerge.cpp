@@ -1,7 +1,6 @@
 // Merges a component's recorded steps with its ports' steps in the order in which they happen:
 // control passes between the lists at calls, receives, enqueues, returns and thread ends.
 #include <algorithm>
-#include <cassert>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -127,23 +126,22 @@ class Zipper {
     }
     return nullptr;
   }
-  Lane& heldLane(TraceHandle h) {
-    Lane* lane = const_cast<Lane*>(laneOf(h));
-    assert(lane != nullptr && "a step is taken only from a list that has one left");
-    return *lane;
+  /// The list a step is taken from: the callers test atEnd first.
+  template <typename Self>
+  static auto& heldLane(Self& self, TraceHandle h) {
+    for (auto& lane : self.lanes) {
+      if (lane.handle == h) return lane;
+    }
+    throw std::out_of_range("no list for the handle");
   }
   bool atEnd(TraceHandle h) const {
     const Lane* lane = laneOf(h);
     return lane == nullptr || lane->done();
   }
-  const MicroStep next(TraceHandle h) const {
-    const Lane* lane = laneOf(h);
-    if (lane == nullptr) throw std::out_of_range("no list for the handle");
-    return MicroStep(*lane->at());
-  }
+  const MicroStep next(TraceHandle h) const { return MicroStep(*heldLane(*this, h).at()); }
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(TraceHandle h) {
-    Lane& lane = heldLane(h);
+    Lane& lane = heldLane(*this, h);
     const MicroStep step(lane.steps[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
     lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;

@@ -164,7 +164,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
     if (instance->isExternalPort() && instance->isRequiredPort()) {
       // Held back in the delay queue until the trace shows it.
       recordStatement(st);
-      variables.enqueue(ozm::PortEvent(ei).str());
+      variables.enqueue(instance->portEventOf(ei).str());
       programCounter.PopNextStatement();
       return;
     }
@@ -174,7 +174,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
                      " does not represent remaining event trace head (" + head + ")");
     recordStatement(st);
     trace(ProgramStep::Receive(ei, variables, activationEvent));
-    if (instance->isComponent()) claimProvidedPort(ozm::PortEvent(ei).port, &st);
+    if (instance->isComponent()) claimProvidedPort(instance->portEventOf(ei).port, &st);
     namedEventConsumed();
     programCounter.PopNextStatement();
   }
@@ -199,7 +199,7 @@ void ModelState::queueCalledPortInput(const ozm::PortDeclaration& port, const st
 }
 
 void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) {
-  const ozm::EventInstance& ei = st.getExpression().getEvent();
+  const ozm::EventInstance& ei = *instance->actionOf(st).event;
   const ozm::PortDeclaration& port = calledPort(ei);
   const std::string head = traceHead();
   if (instance->isPortInput(port, head)) return queueCalledPortInput(port, head);
@@ -215,7 +215,7 @@ void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) 
 
 void ModelState::executeActionExpressionCall(const ozm::ActionExpression& ae) {
   const std::string& head = traceHead();
-  if (ozm::PortEvent(ae).str() != head)
+  if (instance->portEventOf(ae.getEvent()).str() != head)
     return deadend("Action expression does not match remaining event trace head (" + head + ")");
   recordStatement(owningStatement(ae));
   namedEventConsumed();
@@ -229,9 +229,10 @@ void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) 
   if (instance->isPortInput(port, head)) return queueCalledPortInput(port, head);
 
   const ozm::BehaviourStatement& owner = owningStatement(ae);
-  noteAwaitedReplies(replyProbe, ozm::PortEvent(ae));
+  const ozm::PortEvent& awaited = instance->portEventOf(ei);
+  noteAwaitedReplies(replyProbe, awaited);
   UniqueValue value;
-  if (const std::optional<ozm::PortReturn> reply = ozm::PortEvent(ae).FindReturn(head))
+  if (const std::optional<ozm::PortReturn> reply = awaited.FindReturn(head))
     value = CreateStateVariableValue(*reply);
   if (!value) return deadend("Action return not found in event trace.");
 
@@ -361,7 +362,7 @@ void ModelState::returnToInitialStatement() {
 
 void ModelState::singleStepBlockedThreadExit() {
   const auto [call, value, reply] = pendingReturns.front();
-  const ozm::PortEvent pe(*call);
+  const ozm::PortEvent& pe = instance->portEventOf(*call);
   const std::string head = traceHead();
   if (!isMatchingEventReturn(pe, value.get(), head, replyProbe))
     return deadend("Thread release statement does not match remaining event trace head (" + head +

@@ -110,8 +110,11 @@ enum class Merging { EveryState, EqualStatesOnce };
 /// merging search would run once.
 class EqualStatesWatch {
  public:
+  /// Once two equal states are met the answer is known: no further state is keyed.
   void note(const ModelState& state) {
-    if (!m_keys[state.namedEventTraceIndex].insert(state.FutureKey()).second) m_met = true;
+    if (m_met || m_keys[state.namedEventTraceIndex].insert(state.FutureKey()).second) return;
+    m_met = true;
+    m_keys.clear();
   }
   bool met() const { return m_met; }
 
@@ -599,12 +602,16 @@ ModelStates QuestionSearch::prefixStates(std::size_t length) {
   ModelStates ends = m_fronts->take(length);
   // The errors found before a position also belong to the prefixes beyond it, and a prefix that
   // nothing matched has its furthest dead end anywhere: both are searched afresh.
-  if (!hasError()) {
-    ModelStates found = runOn(std::move(ends), length, nullptr);
-    if (!found.empty() && answersAsEveryState(*m_instance, found)) return found;
-  }
   const std::vector<std::string> prefix(m_trace.begin(),
                                         m_trace.begin() + static_cast<std::ptrdiff_t>(length));
+  if (!hasError()) {
+    ModelStates found = runOn(std::move(ends), length, nullptr);
+    if (!found.empty()) {
+      if (answersAsEveryState(*m_instance, found)) return found;
+      // A fresh merging search finds the same distinct states, whose modes differ all the same.
+      return searchStates(m_instance, prefix, Merging::EveryState);
+    }
+  }
   return QuestionStates(m_instance, prefix);
 }
 

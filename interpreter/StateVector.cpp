@@ -366,7 +366,7 @@ void StateVector::forEachShownEntry(ShownEntry shown, const void* callee) const 
     for (std::size_t i = 0; i < queue.size(); ++i) {
       entries += (i == 0 ? "" : ", ") + queue[i];
     }
-    shown(callee, queueName(), entries);
+    shown(callee, getQueueName(), entries);
   }
   const om::ObjectModel& owner = getOwner();
   for (const FrameNode* node = FrameNode::firstWithVariables(innermost.get()); node != nullptr;
@@ -383,11 +383,7 @@ bool StateVector::hasQueue() const {
   return instance->isComponent() || instance->isExternalPort();
 }
 
-std::string StateVector::getQueueName() const {
-  return queueName();
-}
-
-const std::string& StateVector::queueName() const {
+const std::string& StateVector::getQueueName() const {
   static const std::string receive = "receive.queue";
   static const std::string delay = "external.delay";
   static const std::string none = "no.queue";

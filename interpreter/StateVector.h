@@ -124,7 +124,8 @@ class StateVector {
 
   bool hasQueue() const;
   bool isQueued() const { return eventQueue != nullptr && !eventQueue->empty(); }
-  std::string getQueueName() const;
+  /// Lives as long as the process.
+  const std::string& getQueueName() const;
   void enqueue(const std::string& name);
   void dequeue();
   std::string getQueueFront() const;
@@ -132,7 +133,6 @@ class StateVector {
  private:
   using ShownEntry = void (*)(const void* callee, const std::string& name, std::string_view value);
   void forEachShownEntry(ShownEntry shown, const void* callee) const;
-  const std::string& queueName() const;
   /// Whether the variable holds a value of its type, in range.
   bool holdsValueOf(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type) const;
   void checkRange(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type) const;

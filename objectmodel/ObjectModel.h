@@ -142,6 +142,9 @@ class ObjectModel {
   Object* createTarget(const CompositionDefinition& definition);
   /// The checks of insert, made before its first change.
   void checkInsert(const Object& built, const OidVec& children) const;
+  void requireHeld(OID id) const;
+  /// Each child, or the parent it leaves, is held.
+  void requireChildrenHeld(const OidVec& children) const;
   void updateImpl(const Object& objectCopy);
   void checkUpdate(const Object& stored, const OidVec& childrenAdded,
                    const OidVec& childrenRemoved) const;

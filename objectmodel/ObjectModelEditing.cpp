@@ -273,13 +273,7 @@ void ObjectModel::checkInsert(const Object& built, const OidVec& children) const
   }
   // An object the model does not hold yet is no one's ancestor: of the checks of a commit, only
   // that each child (or the parent it leaves) is held remains.
-  for (OID child : children) {
-    const OID formerParent = heldParentOid(child);
-    const OID held = formerParent != NULL_OID ? formerParent : child;
-    if (tryFind(held) == nullptr) {
-      throw OMException("findRef: Object with id " + Oid2String(held) + " not found");
-    }
-  }
+  requireChildrenHeld(children);
 }
 
 // --- setting one member in place ---
@@ -339,17 +333,24 @@ OidVec ObjectModel::notYetIn(const CompositionValue& held, OID owner,
   return result;
 }
 
-void ObjectModel::checkUpdate(const Object& stored, const OidVec& childrenAdded,
-                              const OidVec& childrenRemoved) const {
-  auto requireHeld = [this](OID id) {
-    if (tryFind(id) == nullptr) {
-      throw OMException("findRef: Object with id " + Oid2String(id) + " not found");
-    }
-  };
-  for (OID child : childrenAdded) {
+void ObjectModel::requireHeld(OID id) const {
+  if (tryFind(id) == nullptr) {
+    throw OMException("findRef: Object with id " + Oid2String(id) + " not found");
+  }
+}
+
+// A child taken from another parent is that parent's to give: it must be held, as a new child
+// must be.
+void ObjectModel::requireChildrenHeld(const OidVec& children) const {
+  for (OID child : children) {
     const OID formerParent = heldParentOid(child);
     requireHeld(formerParent != NULL_OID ? formerParent : child);
   }
+}
+
+void ObjectModel::checkUpdate(const Object& stored, const OidVec& childrenAdded,
+                              const OidVec& childrenRemoved) const {
+  requireChildrenHeld(childrenAdded);
   for (OID child : childrenRemoved) requireHeld(child);
 
   // Taking on an ancestor (or the object itself) would close a cycle of parents: the

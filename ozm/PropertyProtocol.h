@@ -17,23 +17,18 @@ void storeProperty(T& member, const om::PropertyValueBase& value) {
   member = PropertyTraits<T>::checked(*PropCast(value));
 }
 
-/// `other` seen as an X, or null; X is numbered, so this is a range test.
-template <class X>
-const X* sameLevel(const X&, const om::Object& other) {
-  return om::TryCast<X>(&other);
-}
-
-/// Copies X's own members from `other` when it is an X; other classes leave them as they are.
+/// Copies X's own members from `other` when it is an X (X is numbered: a range test); other
+/// classes leave them as they are.
 template <class X, class... Members>
 void assignOwnProperties(X& self, const om::Object& other, Members X::*... members) {
-  const X* source = sameLevel(self, other);
+  const X* source = om::TryCast<X>(&other);
   if (source == nullptr) return;
   ((self.*members = source->*members), ...);
 }
 
 template <class X, class... Members>
 bool ownPropertiesEqual(const X& self, const om::Object& other, Members X::*... members) {
-  const X* source = sameLevel(self, other);
+  const X* source = om::TryCast<X>(&other);
   if (source == nullptr) return false;
   return ((self.*members == source->*members) && ...);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "objectmodel/ParentOfClass.h"
 #include "ozm/Classification.h"
 #include "ozm/Visit.g.h"
 
@@ -58,8 +59,7 @@ void addIntReplies(const ReplyMaker& maker, const IntTypeDeclaration& type,
 // Types declared in another interface are named through it, so that equally named types of
 // two interfaces stay apart in a trace.
 std::string scopePrefix(const TypeDeclaration& type, const PortReturn& reply) {
-  const auto* scope =
-      om::TryCast<InterfaceDeclaration>(type.tryGetParentOfType(InterfaceDeclaration::ClassName));
+  const auto* scope = om::tryGetParentOfClass<InterfaceDeclaration>(type);
   if (scope == nullptr || *scope == reply.getInterface()) return "";
   return scope->getName() + ".";
 }

@@ -3,6 +3,7 @@
 
 #include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/ParentOfClass.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
@@ -162,10 +163,9 @@ const ozm::EventDeclaration* ParserBase::tryGetBuiltinEvent(const ozm::EventInst
   const std::string& name = inst.getEvent().getName();
   if (name == IllegalEventName) return &ozm::GetIllegalEvent(m_OM);
   if (!isBuiltin(name)) throw om::OMException("Not a built-in event: " + name);
-  const om::Object* owner = inst.tryGetParentOfType(ozm::InterfaceDeclaration::ClassName);
-  if (owner == nullptr) return nullptr;
-  const auto& intf = om::AsType<ozm::InterfaceDeclaration>(*owner);
-  return name == OptionalEventName ? &getOptionalEvent(intf) : &getInevitableEvent(intf);
+  const auto* intf = om::tryGetParentOfClass<ozm::InterfaceDeclaration>(inst);
+  if (intf == nullptr) return nullptr;
+  return name == OptionalEventName ? &getOptionalEvent(*intf) : &getInevitableEvent(*intf);
 }
 
 const ozm::EventDeclaration& ParserBase::getOptionalEvent(

@@ -7,16 +7,20 @@ namespace language {
 
 void Resolver::forEachNamespaceBottomUp(const ozm::Namespace& top, const Scope& enclosing,
                                         const NamespaceVisit& visit) {
-  // Each namespace's context is the scope its sub-namespaces are created below: its own.
-  auto enter = [this](const ozm::Namespace& ns, const Scope*& scope) {
-    scope = getNamespaceScope(ns.getOid(), *scope);
+  // Each namespace's context is the scope its sub-namespaces are created below: its own, which
+  // its post hook visits with.
+  struct Level {
+    const Scope* below;
+    NamespaceScope* own = nullptr;
+  };
+  auto enter = [this](const ozm::Namespace& ns, Level& level) {
+    level.own = getNamespaceScope(ns.getOid(), *level.below);
+    level.below = level.own;
     // The identity is taken by a scope of another class.
-    return scope == nullptr ? ozm::Walk::Skip : ozm::Walk::Into;
+    return level.own == nullptr ? ozm::Walk::Skip : ozm::Walk::Into;
   };
-  auto leave = [this, &visit](const ozm::Namespace& ns, const Scope*) {
-    visit(ns, *getNamespaceScope(ns.getOid()));
-  };
-  ozm::walkNamespacesWith(top, &enclosing, enter, leave);
+  auto leave = [&visit](const ozm::Namespace& ns, const Level& level) { visit(ns, *level.own); };
+  ozm::walkNamespacesWith(top, Level{&enclosing}, enter, leave);
 }
 
 bool Resolver::resolveReferencesRoot(const ozm::Root& root) {

@@ -11,14 +11,6 @@ namespace language {
 
 namespace {
 
-const ozm::ComponentDeclaration* tryGetComponent(const ozm::BehaviourStatement& st) {
-  return om::tryGetParentOfClass<ozm::ComponentDeclaration>(st);
-}
-
-const ozm::OnEventStatement* tryGetHandler(const ozm::BehaviourStatement& st) {
-  return om::tryGetParentOfClass<ozm::OnEventStatement>(st);
-}
-
 bool hasTriggerOfDirection(const ozm::OnEventStatement& handler, ozm::EventDirection direction) {
   for (const ozm::EventInstance* trigger : handler.getEvents()) {
     const ozm::EventDeclaration* event = trigger->getEvent().tryGetDeclaration();
@@ -34,7 +26,7 @@ std::vector<const ozm::PortDeclaration*> candidatePorts(const ozm::ReplyStatemen
     if (const ozm::PortDeclaration* declaration = port->tryGetDeclaration()) return {declaration};
     return {};
   }
-  const ozm::OnEventStatement* handler = tryGetHandler(reply);
+  const ozm::OnEventStatement* handler = om::tryGetParentOfClass<ozm::OnEventStatement>(reply);
   if (handler == nullptr || hasTriggerOfDirection(*handler, ozm::edirOut))
     return providedPorts(comp);
   std::vector<const ozm::PortDeclaration*> ports;
@@ -66,9 +58,9 @@ bool WellformednessChecker::checkPortRulesOfReply(const ozm::ReplyStatement& rep
           errorPrefix() + "Reply not allowed on 'requires' Port: " + q(port->getName()));
     return FALSE();
   }
-  const ozm::ComponentDeclaration* comp = tryGetComponent(reply);
+  const ozm::ComponentDeclaration* comp = om::tryGetParentOfClass<ozm::ComponentDeclaration>(reply);
   if (comp == nullptr || providedPorts(*comp).size() <= 1) return true;
-  const ozm::OnEventStatement* handler = tryGetHandler(reply);
+  const ozm::OnEventStatement* handler = om::tryGetParentOfClass<ozm::OnEventStatement>(reply);
   if (handler == nullptr) {
     error(getLocation(reply), errorPrefix() +
                                   "Reply without port is not allowed outside the scope of an 'on' "
@@ -86,7 +78,8 @@ bool WellformednessChecker::checkPortRulesOfReply(const ozm::ReplyStatement& rep
 
 bool WellformednessChecker::checkTypeRulesOfReply(const ozm::ReplyStatement& reply) {
   std::vector<const ozm::EventDeclaration*> events;
-  if (const ozm::ComponentDeclaration* comp = tryGetComponent(reply)) {
+  if (const ozm::ComponentDeclaration* comp =
+          om::tryGetParentOfClass<ozm::ComponentDeclaration>(reply)) {
     for (const ozm::PortDeclaration* port : candidatePorts(reply, *comp)) {
       const ozm::InterfaceDeclaration* intf = port->getInterface().tryGetDeclaration();
       if (intf == nullptr) continue;
