@@ -101,6 +101,28 @@ ActionFacts makeActionFacts(const ozm::BehaviourStatement& statement) {
   return facts;
 }
 
+StatementFacts makeStatementFacts(const ozm::BehaviourStatement& statement) {
+  StatementFacts facts;
+  if (const auto* guarded = statement.asGuardedStatement()) {
+    facts.body = &guarded->getStatement();
+  } else if (const auto* handler = statement.asOnEventStatement()) {
+    facts.body = &handler->getStatement();
+  } else if (const auto* assignment = statement.asAssignmentStatement()) {
+    facts.value = &assignment->getValue();
+    facts.variable = &assignment->getVariable().getDeclaration();
+    facts.stateVariable = ozm::IsStateVariable(*facts.variable);
+  }
+  return facts;
+}
+
+EventFacts makeEventFacts(const ozm::EventDeclaration& event) {
+  EventFacts facts;
+  facts.builtin = ozm::IsBuiltin(event);
+  facts.valued = !facts.builtin && event.hasReturnType();
+  facts.call = !facts.builtin && event.getDirection() == ozm::edirIn;
+  return facts;
+}
+
 /// The entry of `key`, made by `make` the first time it is asked for.
 template <typename Map, typename Make>
 const typename Map::mapped_type& remembered(Map& map, const typename Map::key_type& key,
@@ -123,7 +145,7 @@ DeclarativeChoice DeclarativeChoice::of(const ozm::ConstBehaviourStatementVec& s
   for (const ozm::GuardedStatement* gs : statements.asGuardedStatement()) {
     const ozm::Guard* guard = gs->tryGetGuard();
     if (const auto* expression = om::TryCast<ozm::ExpressionGuard>(guard))
-      choice.guarded.emplace_back(gs, &expression->getExpression());
+      choice.guarded.emplace_back(gs, CompiledGuard::of(expression->getExpression()));
     else if (om::TryCast<ozm::OtherwiseGuard>(guard) != nullptr)
       choice.otherwise.push_back(gs);
     if (const ozm::OnEventStatement* handler = gs->getStatement().asOnEventStatement())
@@ -160,6 +182,16 @@ const EventTriggers& InstanceTables::triggersOf(const ozm::OnEventStatement& sta
 
 const ActionFacts& InstanceTables::actionOf(const ozm::BehaviourStatement& statement) {
   return remembered(actions, &statement, [&] { return makeActionFacts(statement); });
+}
+
+const StatementFacts& InstanceTables::factsOf(const ozm::BehaviourStatement& statement) {
+  return remembered(statements, &statement, [&] { return makeStatementFacts(statement); });
+}
+
+const EventFacts& InstanceTables::factsOf(const ozm::PortEvent& pe) {
+  static const EventFacts none{true, false, false};
+  if (pe.event == nullptr) return none;
+  return remembered(eventFacts, pe.event, [&] { return makeEventFacts(*pe.event); });
 }
 
 const ozm::PortEvent& InstanceTables::portEventOf(const ozm::EventInstance& instance) {

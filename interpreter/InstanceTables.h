@@ -9,13 +9,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "interpreter/ExpressionEvaluator.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
 
 /// The alternatives of a declarative compound, sorted as the choice takes them.
 struct DeclarativeChoice {
-  /// Guarded statements with an expression guard, with that guard's expression.
-  std::vector<std::pair<const ozm::GuardedStatement*, const ozm::Expression*>> guarded;
+  /// Guarded statements with an expression guard, with that guard compiled.
+  std::vector<std::pair<const ozm::GuardedStatement*, CompiledGuard>> guarded;
   /// Taken only when no expression guard passes.
   std::vector<const ozm::GuardedStatement*> otherwise;
   /// On-event statements, then compounds, then blocking statements, each in listing order.
@@ -36,8 +37,8 @@ struct DeclarativeChoice {
   template <class Holds, class Out>
   void appendPassable(const Holds& holds, Out& out) const {
     const std::size_t before = out.size();
-    for (const auto& [statement, expression] : guarded)
-      if (holds(*expression)) out.push_back(statement);
+    for (const auto& [statement, guard] : guarded)
+      if (holds(guard)) out.push_back(statement);
     if (out.size() == before) out.insert(out.end(), otherwise.begin(), otherwise.end());
   }
 };
@@ -63,6 +64,27 @@ struct ActionFacts {
   bool internal = false;
 };
 
+/// What the stepping core reads of a statement, read off the model once: the object model's
+/// members are looked up by name, too slowly for every step.
+struct StatementFacts {
+  /// For a guarded or on-event statement: the statement it runs.
+  const ozm::BehaviourStatement* body = nullptr;
+  /// For an assignment: its variable and value, and whether the variable holds state.
+  const ozm::VariableDeclaration* variable = nullptr;
+  const ozm::Expression* value = nullptr;
+  bool stateVariable = false;
+};
+
+/// What the stepping core asks of an event again and again, read off the model once.
+struct EventFacts {
+  /// One of the built-in events: an activation by it is silent.
+  bool builtin = false;
+  /// A visible event with a return type.
+  bool valued = false;
+  /// A visible event coming into the interface that declares it.
+  bool call = false;
+};
+
 class InstanceTables {
  public:
   explicit InstanceTables(const ozm::ModelDeclaration& model);
@@ -76,6 +98,9 @@ class InstanceTables {
   const DeclarativeChoice& choiceOf(const ozm::CompoundStatement& compound);
   const EventTriggers& triggersOf(const ozm::OnEventStatement& statement);
   const ActionFacts& actionOf(const ozm::BehaviourStatement& statement);
+  const StatementFacts& factsOf(const ozm::BehaviourStatement& statement);
+  /// The facts of a port event's event; those of a built-in one for a port event without.
+  const EventFacts& factsOf(const ozm::PortEvent& pe);
   /// The same as ozm::PortEvent(instance), remembered.
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& instance);
   /// The same answer as ozm::IsPortInputEvent, from the port's names listed once.
@@ -90,6 +115,8 @@ class InstanceTables {
   std::unordered_map<const ozm::CompoundStatement*, DeclarativeChoice> choices;
   std::unordered_map<const ozm::OnEventStatement*, EventTriggers> triggers;
   std::unordered_map<const ozm::BehaviourStatement*, ActionFacts> actions;
+  std::unordered_map<const ozm::BehaviourStatement*, StatementFacts> statements;
+  std::unordered_map<const ozm::EventDeclaration*, EventFacts> eventFacts;
   std::unordered_map<const ozm::EventInstance*, ozm::PortEvent> portEvents;
   std::unordered_map<const ozm::PortDeclaration*, std::unordered_set<std::string>> portInputs;
 };

@@ -51,6 +51,10 @@ class ModelInstance {
   const ActionFacts& actionOf(const ozm::BehaviourStatement& statement) const {
     return tables->actionOf(statement);
   }
+  const StatementFacts& factsOf(const ozm::BehaviourStatement& statement) const {
+    return tables->factsOf(statement);
+  }
+  const EventFacts& factsOf(const ozm::PortEvent& pe) const { return tables->factsOf(pe); }
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& event) const {
     return tables->portEventOf(event);
   }

@@ -20,6 +20,10 @@ bool isBuiltinEvent(const ozm::PortEvent& pe) {
   return pe.event == nullptr || ozm::IsBuiltin(*pe.event);
 }
 
+bool isValuedEvent(const ModelInstance& instance, const ozm::PortEvent& pe) {
+  return instance.factsOf(pe).valued;
+}
+
 /// The trigger of a handler that the name stands for; null when it stands for none.
 const ozm::EventInstance* matchingTrigger(const EventTriggers& triggers, const std::string& name) {
   // Built-in triggers stand for a silent activation, whatever the trace says.
@@ -65,8 +69,9 @@ std::string replyText(const ozm::PortEvent& pe, const StateVariableValue& value)
 
 /// The trace text of the return of a call: p.return for a void call, p.<value> for a valued one;
 /// none for a valued call without a value.
-std::optional<std::string> returnText(const ozm::PortEvent& pe, const StateVariableValue* value) {
-  const bool valued = !isBuiltinEvent(pe) && pe.event->hasReturnType();
+std::optional<std::string> returnText(const ModelInstance& instance, const ozm::PortEvent& pe,
+                                      const StateVariableValue* value) {
+  const bool valued = isValuedEvent(instance, pe);
   if (valued && value == nullptr) return std::nullopt;
   if (valued) return replyText(pe, *value);
   return pe.port != nullptr ? pe.port->getName() + ".return" : "return";
@@ -74,9 +79,10 @@ std::optional<std::string> returnText(const ozm::PortEvent& pe, const StateVaria
 
 /// Whether name is the return of the call pe with the given reply value; a probe notes the text
 /// it was compared with.
-bool isMatchingEventReturn(const ozm::PortEvent& pe, const StateVariableValue* value,
-                           const std::string& name, ReplyProbe* probe) {
-  const std::optional<std::string> expected = returnText(pe, value);
+bool isMatchingEventReturn(const ModelInstance& instance, const ozm::PortEvent& pe,
+                           const StateVariableValue* value, const std::string& name,
+                           ReplyProbe* probe) {
+  const std::optional<std::string> expected = returnText(instance, pe, value);
   if (expected && probe != nullptr) probe->comparedTexts.insert(*expected);
   return expected && *expected == name;
 }
@@ -131,7 +137,7 @@ void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
   recordStatement(st);
   trace(ProgramStep::OnEvent(*accepted, variables, activationEvent));
   programCounter.PopNextStatement();
-  programCounter.PushStatement(st.getStatement());
+  programCounter.PushStatement(*instance->factsOf(st).body);
 }
 
 void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
@@ -317,13 +323,14 @@ void ModelState::endThread() {
 void ModelState::returnToInitialStatement() {
   if (!isActive) throw std::runtime_error("Unable to return when not in call");
   const ozm::PortEvent ae = activationEvent;
-  if (!isBuiltinEvent(ae) && currentCallContext == nullptr) {
+  const EventFacts& facts = instance->factsOf(ae);
+  if (!facts.builtin && currentCallContext == nullptr) {
     if (instance->isComponent()) return programError(ae.str() + " (implicitly) illegal");
     return programError(instance->getName() + " is incomplete: '" + ae.str() + "' not handled");
   }
   if (instance->isComponent() && variables.isQueued()) {
     // Queued events are handled in the same thread before it ends.
-    if (!isBuiltinEvent(ae) && ae.event->hasReturnType() && !currentCallReply && !isBlocking)
+    if (facts.valued && !currentCallReply && !isBlocking)
       return programError("Completeness: " + ae.str() + " reply value not set");
     return programCounter.MainProgramReturn();
   }
@@ -333,11 +340,11 @@ void ModelState::returnToInitialStatement() {
   }
   const bool returnInTrace =
       !isEventTraceEmpty() &&
-      isMatchingEventReturn(ae, currentCallReply.get(), traceHead(), replyProbe);
-  const bool replyReady = ae.IsVoid() ? !isBlocking : currentCallReply != nullptr;
-  if (isBuiltinEvent(ae) || (returnInTrace && replyReady)) {
-    if (ae.IsCall()) {
-      if (ae.IsVoid() || !currentCallReply)
+      isMatchingEventReturn(*instance, ae, currentCallReply.get(), traceHead(), replyProbe);
+  const bool replyReady = !facts.valued ? !isBlocking : currentCallReply != nullptr;
+  if (facts.builtin || (returnInTrace && replyReady)) {
+    if (facts.call) {
+      if (!facts.valued || !currentCallReply)
         trace(ProgramStep::OnEventVoidReturn(*currentCallContext, variables, activationEvent));
       else
         trace(ProgramStep::OnEventValuedReturn(*currentCallContext, *currentCallReply, variables,
@@ -346,7 +353,7 @@ void ModelState::returnToInitialStatement() {
     }
     return endThread();
   }
-  if (!ae.IsCall() || isBlocking) {
+  if (!facts.call || isBlocking) {
     assert(currentCallContext != nullptr);
     block(*currentCallContext);
     return programCounter.MainProgramReturn();
@@ -364,12 +371,12 @@ void ModelState::singleStepBlockedThreadExit() {
   const auto [call, value, reply] = pendingReturns.front();
   const ozm::PortEvent& pe = instance->portEventOf(*call);
   const std::string head = traceHead();
-  if (!isMatchingEventReturn(pe, value.get(), head, replyProbe))
+  if (!isMatchingEventReturn(*instance, pe, value.get(), head, replyProbe))
     return deadend("Thread release statement does not match remaining event trace head (" + head +
                    ")");
   assert(pe.IsCall());
   trace(ProgramStep::Release(pe, variables, activationEvent));
-  if (!isBuiltinEvent(pe) && pe.event->hasReturnType() && value)
+  if (isValuedEvent(*instance, pe) && value)
     trace(ProgramStep::OnEventValuedReturn(*call, *value, variables, activationEvent));
   else
     trace(ProgramStep::OnEventVoidReturn(*call, variables, activationEvent));

@@ -118,7 +118,7 @@ std::vector<const ozm::BehaviourStatement*> ModelState::alternativesOf(
   if (choiceCache.takePrepared(compound, alternatives)) return alternatives;
   const DeclarativeChoice& choice = instance->choiceOf(compound);
   choice.appendPassable(
-      [this](const ozm::Expression& guard) { return variables.BoolExpressionValue(guard); },
+      [this](const CompiledGuard& guard) { return ExpressionEvaluator(variables).holds(guard); },
       alternatives);
   alternatives.insert(alternatives.end(), choice.unguarded.begin(), choice.unguarded.end());
   return alternatives;
@@ -236,7 +236,8 @@ void ModelState::assignReturnValue(const ozm::BehaviourStatement& caller,
 }
 
 void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& statement) {
-  const ozm::Expression& value = statement.getValue();
+  const StatementFacts& facts = instance->factsOf(statement);
+  const ozm::Expression& value = *facts.value;
   if (const auto* call = value.asFunctionCallExpression()) {
     stepInto(statement);
     if (!isDeadEnd) trace(ProgramStep::FunctionCall(*call, variables, activationEvent));
@@ -249,10 +250,9 @@ void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& s
       executeActionExpressionCall(*action);
     return;
   }
-  const ozm::VariableDeclaration& variable = statement.getVariable().getDeclaration();
-  if (ozm::IsStateVariable(variable)) {
+  if (facts.stateVariable) {
     try {
-      variables.AssignStateVariable(variable, value);
+      variables.AssignStateVariable(*facts.variable, value);
     } catch (const std::out_of_range& e) {
       recordStatement(statement);
       programError(assignmentError(e), &statement);
@@ -313,7 +313,7 @@ void ModelState::singleStepGuardedStatement(const ozm::GuardedStatement& stateme
   }
   recordStatement(statement);
   programCounter.PopNextStatement();
-  programCounter.PushStatement(statement.getStatement());
+  programCounter.PushStatement(*instance->factsOf(statement).body);
 }
 
 void ModelState::singleStepIfStatement(const ozm::IfStatement& statement) {

@@ -162,8 +162,9 @@ ozm::ConstGuardedStatementVec StateVector::passableGuardedStatements(
     ozm::ConstBehaviourStatementVec statements) const {
   ozm::ConstGuardedStatementVec passable;
   DeclarativeChoice::of(statements)
-      .appendPassable([this](const ozm::Expression& guard) { return BoolExpressionValue(guard); },
-                      passable);
+      .appendPassable(
+          [this](const CompiledGuard& guard) { return ExpressionEvaluator(*this).holds(guard); },
+          passable);
   return passable;
 }
 
