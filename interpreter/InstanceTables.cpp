@@ -1,6 +1,7 @@
 // The lookups of one interpreted model, built once.
 #include "interpreter/InstanceTables.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "interpreter/OzmSemantics.h"
@@ -96,6 +97,7 @@ ActionFacts makeActionFacts(const ozm::BehaviourStatement& statement) {
   facts.event = ozm::tryGetActionEventInstance(statement);
   facts.illegal = ozm::IsIllegal(statement);
   if (facts.event == nullptr) return facts;
+  facts.name = facts.event->getName();
   facts.eventCall = OzmSemantics::IsEventCallAction(statement);
   facts.internal = OzmSemantics::IsInternalAction(statement);
   return facts;
@@ -107,6 +109,9 @@ StatementFacts makeStatementFacts(const ozm::BehaviourStatement& statement) {
     facts.body = &guarded->getStatement();
   } else if (const auto* handler = statement.asOnEventStatement()) {
     facts.body = &handler->getStatement();
+  } else if (const auto* compound = statement.asCompoundStatement()) {
+    const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
+    facts.statements.assign(statements.begin(), statements.end());
   } else if (const auto* assignment = statement.asAssignmentStatement()) {
     facts.value = &assignment->getValue();
     facts.variable = &assignment->getVariable().getDeclaration();
@@ -196,6 +201,19 @@ const EventFacts& InstanceTables::factsOf(const ozm::PortEvent& pe) {
 
 const ozm::PortEvent& InstanceTables::portEventOf(const ozm::EventInstance& instance) {
   return remembered(portEvents, &instance, [&] { return ozm::PortEvent(instance); });
+}
+
+bool InstanceTables::isValidReturn(const ozm::PortEvent& pe, const std::string& text) {
+  const std::optional<std::vector<std::string>>& texts =
+      remembered(replyTexts, std::pair<const void*, const void*>(pe.port, pe.event),
+                 [&]() -> std::optional<std::vector<std::string>> {
+                   if (pe.getIntReturnType() != nullptr) return std::nullopt;
+                   std::vector<std::string> all;
+                   for (const ozm::PortReturn& reply : pe.PortReturns()) all.push_back(reply.str());
+                   return all;
+                 });
+  if (!texts) return pe.IsValidReturn(text);
+  return std::find(texts->begin(), texts->end(), text) != texts->end();
 }
 
 bool InstanceTables::isPortInput(const ozm::PortDeclaration& port, const std::string& name) {

@@ -4,6 +4,8 @@
 // instance, since the model does not change while it is interpreted.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -62,6 +64,8 @@ struct ActionFacts {
   bool eventCall = false;
   /// A call on an internal port.
   bool internal = false;
+  /// The event's name as the trace shows it; empty for a statement that is no action.
+  std::string name;
 };
 
 /// What the stepping core reads of a statement, read off the model once: the object model's
@@ -73,6 +77,8 @@ struct StatementFacts {
   const ozm::VariableDeclaration* variable = nullptr;
   const ozm::Expression* value = nullptr;
   bool stateVariable = false;
+  /// For a compound: its statements in listing order.
+  std::vector<const ozm::BehaviourStatement*> statements;
 };
 
 /// What the stepping core asks of an event again and again, read off the model once.
@@ -103,6 +109,9 @@ class InstanceTables {
   const EventFacts& factsOf(const ozm::PortEvent& pe);
   /// The same as ozm::PortEvent(instance), remembered.
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& instance);
+  /// The same answer as pe.IsValidReturn(text); the reply texts of an event without an integer
+  /// reply are listed once.
+  bool isValidReturn(const ozm::PortEvent& pe, const std::string& text);
   /// The same answer as ozm::IsPortInputEvent, from the port's names listed once.
   bool isPortInput(const ozm::PortDeclaration& port, const std::string& name);
 
@@ -117,6 +126,8 @@ class InstanceTables {
   std::unordered_map<const ozm::BehaviourStatement*, ActionFacts> actions;
   std::unordered_map<const ozm::BehaviourStatement*, StatementFacts> statements;
   std::unordered_map<const ozm::EventDeclaration*, EventFacts> eventFacts;
+  /// None for an event with an integer reply, whose replies are read off the text.
+  std::map<std::pair<const void*, const void*>, std::optional<std::vector<std::string>>> replyTexts;
   std::unordered_map<const ozm::EventInstance*, ozm::PortEvent> portEvents;
   std::unordered_map<const ozm::PortDeclaration*, std::unordered_set<std::string>> portInputs;
 };

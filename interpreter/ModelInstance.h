@@ -58,6 +58,9 @@ class ModelInstance {
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& event) const {
     return tables->portEventOf(event);
   }
+  bool isValidReturn(const ozm::PortEvent& pe, const std::string& text) const {
+    return tables->isValidReturn(pe, text);
+  }
   bool isPortInput(const ozm::PortDeclaration& port, const std::string& name) const {
     return tables->isPortInput(port, name);
   }

@@ -31,8 +31,9 @@ const ozm::EventInstance* matchingTrigger(const EventTriggers& triggers, const s
   return triggers.find(name);
 }
 
-bool isMatchingAction(const ozm::ActionStatement& action, const std::string& name) {
-  return action.getExpression().getEvent().getName() == name;
+bool isMatchingAction(const ModelInstance& instance, const ozm::ActionStatement& action,
+                      const std::string& name) {
+  return instance.actionOf(action).name == name;
 }
 
 /// The reply of pe that carries value, when its return type holds it. Taken from the event's
@@ -175,7 +176,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
       return;
     }
     const std::string& head = traceHead();
-    if (!isMatchingAction(st, head))
+    if (!isMatchingAction(*instance, st, head))
       return deadend("Action statement on line: " + lineOf(st) +
                      " does not represent remaining event trace head (" + head + ")");
     recordStatement(st);
@@ -188,7 +189,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
 
 void ModelState::executeSynchronousActionCall(const ozm::ActionStatement& st) {
   const std::string& head = traceHead();
-  if (!isMatchingAction(st, head))
+  if (!isMatchingAction(*instance, st, head))
     return deadend("Action statement on line: " + lineOf(st) +
                    " does not represent remaining event trace head (" + head + ")");
   recordStatement(st);
@@ -211,7 +212,7 @@ void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) 
   if (instance->isPortInput(port, head)) return queueCalledPortInput(port, head);
   const ozm::PortEvent& awaited = instance->portEventOf(*activeActionEvent);
   noteAwaitedReplies(replyProbe, awaited);
-  if (!awaited.IsValidReturn(head))
+  if (!instance->isValidReturn(awaited, head))
     return deadend("No matching action return found in event trace.");
   trace(ProgramStep::ActionVoidReturn(ei, variables, activationEvent));
   namedEventConsumed();

@@ -105,7 +105,8 @@ void ModelState::singleStepCompoundStatement(const ozm::CompoundStatement& state
 void ModelState::stepIntoImperativeCompound(const ozm::CompoundStatement& compound) {
   programCounter.OpenScope(compound);
   variables.OpenContext(compound);
-  const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
+  const std::vector<const ozm::BehaviourStatement*>& statements =
+      instance->factsOf(compound).statements;
   for (auto it = statements.rbegin(); it != statements.rend(); ++it)
     programCounter.PushStatement(**it);
 }
@@ -117,6 +118,7 @@ std::vector<const ozm::BehaviourStatement*> ModelState::alternativesOf(
   std::vector<const ozm::BehaviourStatement*> alternatives;
   if (choiceCache.takePrepared(compound, alternatives)) return alternatives;
   const DeclarativeChoice& choice = instance->choiceOf(compound);
+  alternatives.reserve(choice.guarded.size() + choice.otherwise.size() + choice.unguarded.size());
   choice.appendPassable(
       [this](const CompiledGuard& guard) { return ExpressionEvaluator(variables).holds(guard); },
       alternatives);
