@@ -12,6 +12,7 @@
 #include <iostream>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 #include "interpreter/AnswerOutput.h"
 #include "interpreter/File.h"
@@ -112,13 +113,68 @@ std::vector<std::string> getOptionList(const OptionMap& om, const std::string& n
   return values;
 }
 
+namespace {
+
+/// Appends one line of a trace; a line that is empty, or a lone CR, is no event.
+void appendTraceLine(std::string_view line, std::vector<std::string>& trace) {
+  // A trace file written where lines end in CR LF reads as the same trace.
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!line.empty()) trace.emplace_back(line);
+}
+
+}  // namespace
+
+namespace {
+
+/// Takes what the stream's buffer holds in one piece, at least one character unless the input
+/// has ended: whatever the buffer's get area holds, else a block read through it. Only a read
+/// past the get area can fail, and it fails before handing out anything, as a line read does.
+std::size_t takeBlock(std::streambuf& buffer, std::string& block) {
+  using Traits = std::streambuf::traits_type;
+  std::streamsize available = buffer.in_avail();
+  if (available <= 0) {
+    if (Traits::eq_int_type(buffer.sgetc(), Traits::eof())) return 0;
+    available = buffer.in_avail();
+  }
+  const auto size = static_cast<std::streamsize>(block.size());
+  const std::streamsize wanted = available > 0 && available < size ? available : size;
+  return static_cast<std::size_t>(std::max<std::streamsize>(0, buffer.sgetn(block.data(), wanted)));
+}
+
+}  // namespace
+
+// Read in large blocks and split in place: a trace of millions of lines costs finding its line
+// ends, not a stream extraction per line. The stream ends as a line-by-line read leaves it: at
+// its end, or bad after a read that threw, without the line that the failure cut.
 std::vector<std::string> readInputTrace(std::istream& inputTraceStream) {
   std::vector<std::string> trace;
-  for (std::string line; std::getline(inputTraceStream, line);) {
-    // A trace file written where lines end in CR LF reads as the same trace.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) trace.push_back(line);
+  const std::istream::sentry ready(inputTraceStream, true);
+  if (!ready) return trace;
+  std::string block(std::size_t{1} << 16, '\0');
+  // The start of a line that the previous block did not end.
+  std::string partial;
+  try {
+    for (std::size_t got; (got = takeBlock(*inputTraceStream.rdbuf(), block)) != 0;) {
+      const std::string_view text(block.data(), got);
+      std::size_t start = 0;
+      for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos;
+           start = end + 1) {
+        if (partial.empty()) {
+          appendTraceLine(text.substr(start, end - start), trace);
+        } else {
+          partial.append(text.substr(start, end - start));
+          appendTraceLine(partial, trace);
+          partial.clear();
+        }
+      }
+      partial.append(text.substr(start));
+    }
+  } catch (...) {
+    inputTraceStream.setstate(std::ios_base::badbit);
+    return trace;
   }
+  appendTraceLine(partial, trace);
+  inputTraceStream.setstate(std::ios_base::eofbit | std::ios_base::failbit);
   return trace;
 }
 
