@@ -117,6 +117,7 @@ std::vector<const ozm::BehaviourStatement*> ModelState::alternativesOf(
     const ozm::CompoundStatement& compound) {
   std::vector<const ozm::BehaviourStatement*> alternatives;
   if (choiceCache.takePrepared(compound, alternatives)) return alternatives;
+  alternatives = choiceCache.spare();
   const DeclarativeChoice& choice = instance->choiceOf(compound);
   alternatives.reserve(choice.guarded.size() + choice.otherwise.size() + choice.unguarded.size());
   choice.appendPassable(
@@ -127,7 +128,7 @@ std::vector<const ozm::BehaviourStatement*> ModelState::alternativesOf(
 }
 
 void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compound) {
-  const std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(compound);
+  std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(compound);
   if (alternatives.empty()) {
     deadend("No reachable statements found.");
   } else if (alternatives.size() == 1) {
@@ -135,6 +136,7 @@ void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compo
   } else {
     branchInto(compound, alternatives);
   }
+  choiceCache.recycle(std::move(alternatives));
 }
 
 void ModelState::takeAlternative(const ozm::BehaviourStatement& alternative) {
