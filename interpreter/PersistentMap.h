@@ -16,6 +16,8 @@ class PersistentMap {
   bool empty() const { return root == nullptr; }
   /// Whether both maps are the very same version, so that they are surely equal.
   bool sharesAllWith(const PersistentMap& other) const { return root == other.root; }
+  /// The same for every version this one shares all with, as long as this one lives.
+  const void* version() const { return root.get(); }
 
   /// Null when the key is absent.
   const Value* find(const Key& key) const {
@@ -35,6 +37,12 @@ class PersistentMap {
       }
     }
     return best;
+  }
+
+  /// Hands every entry to `visit`, by ascending key.
+  template <class Visit>
+  void forEach(Visit&& visit) const {
+    forEachBelow(root.get(), visit);
   }
 
   void assign(const Key& key, Value value) { root = insert(root, key, std::move(value)); }
@@ -86,6 +94,15 @@ class PersistentMap {
     int height;
     mutable int owners = 0;
   };
+
+  // The tree is balanced, so the recursion is as deep as the tree is high.
+  template <class Visit>
+  static void forEachBelow(const Node* node, Visit& visit) {
+    for (; node != nullptr; node = node->right.get()) {
+      forEachBelow(node->left.get(), visit);
+      visit(node->entry);
+    }
+  }
 
   static int height(const Link& node) { return node ? node->height : 0; }
 

@@ -34,11 +34,6 @@ std::vector<const FrameNode*> StateVector::frameNodes() const {
   return all;
 }
 
-const std::vector<std::string>& StateVector::getEventQueue() const {
-  static const std::vector<std::string> none;
-  return eventQueue != nullptr ? *eventQueue : none;
-}
-
 void StateVector::OpenContext(const ozm::CompoundStatement& st) {
   innermost = std::make_shared<FrameNode>(st, std::move(innermost));
 }
@@ -66,14 +61,6 @@ void StateVector::declareInInnermost(OID oid, SharedValue value) {
 const StateVector::Values::Entry* StateVector::innermostEntryOf(OID oid) const {
   const Values::Entry* entry = values.floor({oid, frameCount()});
   return entry != nullptr && entry->first.first == oid ? entry : nullptr;
-}
-
-std::vector<std::string>& StateVector::ownQueue() {
-  if (eventQueue == nullptr)
-    eventQueue = std::make_shared<std::vector<std::string>>();
-  else if (eventQueue.use_count() != 1)
-    eventQueue = std::make_shared<std::vector<std::string>>(*eventQueue);
-  return *eventQueue;
 }
 
 const StateVariableValue* StateVector::getValue(OID oid) const {
@@ -292,9 +279,8 @@ void StateVector::appendKey(StateKey& key) const {
 }
 
 void StateVector::appendQueueKey(StateKey& key) const {
-  const std::vector<std::string>& queue = getEventQueue();
-  key.add(std::uint64_t{queue.size()});
-  for (const std::string& entry : queue) key.add(entry);
+  key.add(std::uint64_t{queueLength()});
+  eventQueue.entries.forEach([&key](const auto& entry) { key.add(entry.second); });
 }
 
 namespace {
@@ -348,7 +334,27 @@ void StateVector::appendSnapshotKey(StateKey& key) const {
        node = node->nearestWithVariables) {
     for (OID oid : node->declared) key.add(values.find({oid, node->count})->get());
   }
-  appendQueueKey(key);
+  appendQueueNumber(key);
+}
+
+// Numbered like the frames: by content, so that the numbers follow from the bytes, and by
+// version, so that a queue that many snapshots share is written out once.
+void StateVector::appendQueueNumber(StateKey& key) const {
+  const void* version = eventQueue.entries.version();
+  auto known = key.queueVersionNumbers.find(version);
+  if (known == key.queueVersionNumbers.end()) {
+    StateKey content;
+    appendQueueKey(content);
+    const std::uint64_t next = key.queueNumbers.size() + 1;
+    auto [entry, added] = key.queueNumbers.try_emplace(std::move(content.bytes), next);
+    if (added) {
+      key.addFlag(true);
+      key.bytes += entry->first;
+    }
+    known = key.queueVersionNumbers.emplace(version, entry->second).first;
+  }
+  key.addFlag(false);
+  key.add(known->second);
 }
 
 VarValPairVec StateVector::ToVarValPairVec() const {
@@ -362,10 +368,10 @@ VarValPairVec StateVector::ToVarValPairVec() const {
 void StateVector::forEachShownEntry(ShownEntry shown, const void* callee) const {
   if (hasQueue()) {
     std::string entries;
-    const std::vector<std::string>& queue = getEventQueue();
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-      entries += (i == 0 ? "" : ", ") + queue[i];
-    }
+    eventQueue.entries.forEach([&entries](const auto& entry) {
+      if (!entries.empty()) entries += ", ";
+      entries += entry.second;
+    });
     shown(callee, getQueueName(), entries);
   }
   const om::ObjectModel& owner = getOwner();
@@ -393,15 +399,14 @@ const std::string& StateVector::getQueueName() const {
 }
 
 void StateVector::enqueue(const std::string& name) {
-  ownQueue().push_back(name);
+  eventQueue.entries.assign(eventQueue.end++, name);
 }
 
 void StateVector::dequeue() {
   assert(isQueued() && "dequeue from an empty queue");
-  std::vector<std::string>& queue = ownQueue();
-  queue.erase(queue.begin());
+  eventQueue.entries.erase(eventQueue.first++);
 }
 
 std::string StateVector::getQueueFront() const {
-  return hasQueue() && isQueued() ? eventQueue->front() : std::string();
+  return hasQueue() && isQueued() ? *eventQueue.entries.find(eventQueue.first) : std::string();
 }

@@ -66,7 +66,7 @@ class StateVector {
   const std::shared_ptr<const ModelInstance>& getModelInstance() const { return instance; }
   /// Open frames, the behaviour's top frame included.
   std::size_t frameCount() const { return innermost ? innermost->count : 0; }
-  const std::vector<std::string>& getEventQueue() const;
+  std::size_t queueLength() const { return eventQueue.end - eventQueue.first; }
   const om::ObjectModel& getOwner() const { return instance->getModel().getOwner(); }
 
   void OpenContext(const ozm::CompoundStatement& st);
@@ -123,7 +123,7 @@ class StateVector {
   }
 
   bool hasQueue() const;
-  bool isQueued() const { return eventQueue != nullptr && !eventQueue->empty(); }
+  bool isQueued() const { return queueLength() != 0; }
   /// Lives as long as the process.
   const std::string& getQueueName() const;
   void enqueue(const std::string& name);
@@ -145,15 +145,23 @@ class StateVector {
   const Values::Entry* innermostEntryOf(OID oid) const;
   bool isEqualFrame(const FrameNode& mine, const StateVector& other, const FrameNode& theirs) const;
   void appendQueueKey(class StateKey& key) const;
+  /// The queue of a snapshot, by its number in the key once the key holds it.
+  void appendQueueNumber(class StateKey& key) const;
   /// Innermost first.
   std::vector<const FrameNode*> frameNodes() const;
-  std::vector<std::string>& ownQueue();
 
   std::shared_ptr<const ModelInstance> instance;
   std::shared_ptr<FrameNode> innermost;
   /// Every open frame's variables: a lookup finds the innermost frame that holds a variable
   /// without walking the frames inside it.
   Values values;
-  /// Null while nothing was queued.
-  std::shared_ptr<std::vector<std::string>> eventQueue;
+  /// The entries by their number in the order they were queued, so that a copy shares them all
+  /// and queueing or taking one costs a path of the tree, however long the queue.
+  struct Queue {
+    PersistentMap<std::uint64_t, std::string> entries;
+    /// The number of the front entry, and the number the next entry takes.
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;
+  };
+  Queue eventQueue;
 };
