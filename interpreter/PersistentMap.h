@@ -42,7 +42,15 @@ class PersistentMap {
   /// Hands every entry to `visit`, by ascending key.
   template <class Visit>
   void forEach(Visit&& visit) const {
-    forEachBelow(root.get(), visit);
+    allOf([&visit](const Entry& entry) {
+      visit(entry);
+      return true;
+    });
+  }
+  /// Whether `holds` is true of every entry; asks by ascending key, up to the first false.
+  template <class Holds>
+  bool allOf(Holds&& holds) const {
+    return allBelow(root.get(), holds);
   }
 
   void assign(const Key& key, Value value) { root = insert(root, key, std::move(value)); }
@@ -96,12 +104,12 @@ class PersistentMap {
   };
 
   // The tree is balanced, so the recursion is as deep as the tree is high.
-  template <class Visit>
-  static void forEachBelow(const Node* node, Visit& visit) {
+  template <class Holds>
+  static bool allBelow(const Node* node, Holds& holds) {
     for (; node != nullptr; node = node->right.get()) {
-      forEachBelow(node->left.get(), visit);
-      visit(node->entry);
+      if (!allBelow(node->left.get(), holds) || !holds(node->entry)) return false;
     }
+    return true;
   }
 
   static int height(const Link& node) { return node ? node->height : 0; }

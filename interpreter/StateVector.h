@@ -19,6 +19,32 @@
 
 using SharedValue = std::shared_ptr<const StateVariableValue>;
 
+/// The variables a frame declares, by ascending OID: a copy shares them all, and declaring one
+/// more costs a path of a tree, however many the frame holds.
+class DeclaredSet {
+ public:
+  bool empty() const { return count == 0; }
+  std::size_t size() const { return count; }
+  bool contains(OID oid) const { return oids.find(oid) != nullptr; }
+  void insert(OID oid) {
+    if (contains(oid)) return;
+    oids.assign(oid, true);
+    ++count;
+  }
+  template <class Visit>
+  void forEach(Visit&& visit) const {
+    oids.forEach([&visit](const auto& entry) { visit(entry.first); });
+  }
+  template <class Holds>
+  bool allOf(Holds&& holds) const {
+    return oids.allOf([&holds](const auto& entry) { return holds(entry.first); });
+  }
+
+ private:
+  PersistentMap<OID, bool> oids;
+  std::size_t count = 0;
+};
+
 /// One open scope of a persistent stack: copies of a state vector share every frame, so a copy
 /// or a step's snapshot costs the same at any depth. The values live beside the frames, so that
 /// an assignment to an outer frame rewrites none of the frames inside it.
@@ -32,8 +58,8 @@ struct FrameNode {
   FrameNode(const FrameNode& other) = default;
 
   const ozm::CompoundStatement& st;
-  /// The variables declared in this frame so far, by ascending OID.
-  std::vector<OID> declared;
+  /// The variables declared in this frame so far.
+  DeclaredSet declared;
   /// Never changed through a node that another stack shares (use count above one).
   std::shared_ptr<FrameNode> outer;
   /// Frames from this one out to the behaviour's top frame.
