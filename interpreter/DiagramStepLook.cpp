@@ -24,16 +24,13 @@ bool StepLook::operator==(const StepLook& other) const {
 }
 
 std::size_t StepLookHash::operator()(const StepLook& look) const {
-  std::size_t seed = static_cast<std::size_t>(look.kind) * 8 +
-                     (look.eventCallAction ? 4 : 0) + (look.internalAction ? 2 : 0) +
-                     (look.numbered ? 1 : 0);
-  for (const void* field : {static_cast<const void*>(look.statement),
-                            static_cast<const void*>(look.eventInstance),
-                            static_cast<const void*>(look.portEvent.port),
-                            static_cast<const void*>(look.portEvent.event),
-                            static_cast<const void*>(look.location),
-                            static_cast<const void*>(look.shown),
-                            static_cast<const void*>(look.instance)})
+  std::size_t seed = static_cast<std::size_t>(look.kind) * 8 + (look.eventCallAction ? 4 : 0) +
+                     (look.internalAction ? 2 : 0) + (look.numbered ? 1 : 0);
+  for (const void* field :
+       {static_cast<const void*>(look.statement), static_cast<const void*>(look.eventInstance),
+        static_cast<const void*>(look.portEvent.port),
+        static_cast<const void*>(look.portEvent.event), static_cast<const void*>(look.location),
+        static_cast<const void*>(look.shown), static_cast<const void*>(look.instance)})
     mix(seed, bits(field));
   return seed;
 }
