@@ -23,10 +23,23 @@ int AnswerOutput::Buffer::sync() {
   return drain() ? 0 : -1;
 }
 
+std::streamsize AnswerOutput::Buffer::xsputn(const char* text, std::streamsize count) {
+  // Copying a long piece through the buffer costs as much as writing it.
+  if (count < static_cast<std::streamsize>(m_bytes.size()))
+    return std::streambuf::xsputn(text, count);
+  if (!drain() || !writeAll(text, text + count)) return 0;
+  return count;
+}
+
 bool AnswerOutput::Buffer::drain() {
-  const char* next = pbase();
-  while (m_error == 0 && next < pptr()) {
-    const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
+  writeAll(pbase(), pptr());
+  setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+  return m_error == 0;
+}
+
+bool AnswerOutput::Buffer::writeAll(const char* next, const char* end) {
+  while (m_error == 0 && next < end) {
+    const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(end - next));
     if (written > 0) {
       next += written;
     } else if (written == 0) {
@@ -38,7 +51,6 @@ bool AnswerOutput::Buffer::drain() {
       m_error = errno;
     }
   }
-  setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
   return m_error == 0;
 }
 

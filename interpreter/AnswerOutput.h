@@ -28,9 +28,13 @@ class AnswerOutput {
    protected:
     int_type overflow(int_type c) override;
     int sync() override;
+    /// A piece as long as the buffer goes to the descriptor as it is, after what is pending.
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
 
    private:
     bool drain();
+    /// Writes the bytes unless a write failed before; false once one has.
+    bool writeAll(const char* next, const char* end);
     /// A descriptor that the caller made non-blocking refuses bytes while its reader lags: that
     /// is no failure, so wait until it takes more. Sets m_error when the wait itself fails.
     void waitForRoom();

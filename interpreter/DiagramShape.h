@@ -3,6 +3,7 @@
 // gives the shape its form, the diagram's text or its tree.
 #pragma once
 
+#include <cassert>
 #include <concepts>
 #include <optional>
 #include <span>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "interpreter/DiagramElements.h"
+#include "interpreter/DiagramShownStates.h"
+#include "interpreter/DiagramStepLook.h"
 #include "interpreter/MemberName.h"
 #include "interpreter/MicroTrace.h"
 #include "interpreter/StateVector.h"
@@ -18,10 +21,12 @@
 
 /// Receives a JSON document as it is formed, value by value: a member's name comes before its
 /// value, and every opened object or array is closed again. A repeated string is a value that
-/// mostly repeats the one given last that way, so a sink may keep its written form.
+/// mostly repeats the one given last that way, so a sink may keep its written form. A replayed
+/// fragment is kept by the sink under its key, or by the caller.
 template <typename S>
 concept DiagramSink = requires(S sink, const MemberName& name, std::string_view text, long number,
-                               const void* key, void (&write)()) {
+                               const void* key, std::optional<typename S::Fragment>& kept,
+                               void (&write)()) {
   sink.openObject();
   sink.closeObject();
   sink.openArray();
@@ -31,6 +36,7 @@ concept DiagramSink = requires(S sink, const MemberName& name, std::string_view 
   sink.repeatedString(text);
   sink.integer(number);
   sink.replayed(key, write);
+  sink.replayedIn(kept, write);
 };
 
 /// The position that numbers an element's selection entries; none for an element formed alone,
@@ -43,7 +49,6 @@ template <DiagramSink Sink>
 class DiagramShape {
  public:
   explicit DiagramShape(Sink& sink) : sink(sink) {}
-
   /// Opens the diagram's array and forms every element before the error; gives the position
   /// of the last one.
   long elements(const MicroTrace& utrace, TraceType tracetype) {
@@ -79,37 +84,43 @@ class DiagramShape {
   }
 
   /// A step keeps its selection where its own location puts it; a numbered step without one
-  /// gets it last.
+  /// gets it last. The texts around its number and its state are formed once per look.
   void step(const MicroStep& step, const ozm::Location* shown, ElementNumber number) {
-    sink.openObject();
-    textMember("kind", step.getStepKindName());
-    textMember("instance", step.instanceName());
-    if (step.getStepKind() == PSK_Initialize) {
-      textMember("role", step.instanceRole());
-    }
     const Locations locations = shown != nullptr ? Locations(&shown, 1) : Locations();
+    auto* pieces = looks.piecesOf(step, shown, number.has_value());
+    sink.openObject();
     if (step.hasLocation()) {
-      // A thread entry shows its handler's location, but a fault of its own still counts.
-      if (shown != step.getLocation()) {
-        step.getLocation()->getFile();
+      piece(pieces, 0, [&] {
+        stepHeading(step);
+        // A thread entry shows its handler's location, but a fault of its own still counts.
+        if (shown != step.getLocation()) {
+          step.getLocation()->getFile();
+        }
+        sink.name("selection");
+        stepSelectionHead(locations, number);
+      });
+      stepNumber(number);
+      stepSelectionTail(locations, number);
+      piece(pieces, 1, [&] {
+        stepEvent(step);
+        sink.name("state");
+      });
+      state(step.getState());
+    } else {
+      piece(pieces, 0, [&] {
+        stepHeading(step);
+        stepEvent(step);
+        sink.name("state");
+      });
+      state(step.getState());
+      if (number) {
+        piece(pieces, 1, [&] {
+          sink.name("selection");
+          stepSelectionHead(locations, number);
+        });
+        stepNumber(number);
+        stepSelectionTail(locations, number);
       }
-      selection(locations, number);
-    }
-    const StepTexts texts = stepTexts(step);
-    if (texts.event) {
-      textMember("event", *texts.event);
-    }
-    if (texts.returned) {
-      textMember("return", *texts.returned);
-    }
-    if (texts.synchronization) {
-      textMember("synchronization", *texts.synchronization);
-      textMember("synctype", syncTypeName(step.getSynchronizationType()));
-    }
-    sink.name("state");
-    state(step.getState());
-    if (!step.hasLocation() && number) {
-      selection(locations, number);
     }
     sink.closeObject();
   }
@@ -140,6 +151,11 @@ class DiagramShape {
   /// differs. Its fragment's key is the name's address, which lies inside an object and so is
   /// never a location's, the key of a selection entry.
   void state(const StateVector& state) {
+    sink.replayedIn(shownStates.pieceOf(state), [&] { stateEntries(state); });
+  }
+
+  /// One entry per variable, the queue first.
+  void stateEntries(const StateVector& state) {
     sink.openArray();
     state.forEachShown([this](const std::string& variable, std::string_view value) {
       sink.replayed(&variable, [&] {
@@ -169,6 +185,65 @@ class DiagramShape {
   }
 
  private:
+  /// Forms a piece of a step element, or replays it when a step of the same look formed it. A
+  /// piece begins with a member or a value, never with a closing bracket, which no separator
+  /// may precede.
+  template <typename Write>
+  void piece(typename StepLooks<typename Sink::Fragment>::Pieces* pieces, std::size_t index,
+             Write&& write) {
+    if (pieces == nullptr) return write();
+    sink.replayedIn(pieces->at(index), write);
+  }
+
+  void stepHeading(const MicroStep& step) {
+    textMember("kind", step.getStepKindName());
+    textMember("instance", step.instanceName());
+    if (step.getStepKind() == PSK_Initialize) {
+      textMember("role", step.instanceRole());
+    }
+  }
+
+  void stepEvent(const MicroStep& step) {
+    const StepTexts texts = stepTexts(step);
+    if (texts.event) {
+      textMember("event", *texts.event);
+    }
+    if (texts.returned) {
+      textMember("return", *texts.returned);
+    }
+    if (texts.synchronization) {
+      textMember("synchronization", *texts.synchronization);
+      textMember("synctype", syncTypeName(step.getSynchronizationType()));
+    }
+  }
+
+  /// A step's selection up to its number: a step shows at most one location.
+  void stepSelectionHead(Locations locations, ElementNumber number) {
+    assert(locations.size() <= 1 && "a step shows one location at most");
+    sink.openArray();
+    if (!locations.empty()) {
+      selectionPlace(*locations.front());
+    } else if (number) {
+      sink.openObject();
+    }
+    if (number) {
+      sink.name("index");
+    }
+  }
+
+  void stepNumber(ElementNumber number) {
+    if (number) {
+      sink.integer(*number);
+    }
+  }
+
+  void stepSelectionTail(Locations locations, ElementNumber number) {
+    if (!locations.empty() || number) {
+      sink.closeObject();
+    }
+    sink.closeArray();
+  }
+
   void selection(Locations locations, ElementNumber number) {
     sink.name("selection");
     selectionList(locations, number);
@@ -177,6 +252,15 @@ class DiagramShape {
   /// The entry's place is the same in every element that shows the location; only its number
   /// differs.
   void selectionEntry(const ozm::Location& location, ElementNumber number) {
+    selectionPlace(location);
+    if (number) {
+      integerMember("index", *number);
+    }
+    sink.closeObject();
+  }
+
+  /// The entry's object, opened, with every member but its number.
+  void selectionPlace(const ozm::Location& location) {
     sink.replayed(&location, [&] {
       sink.openObject();
       sink.name("file");
@@ -189,10 +273,6 @@ class DiagramShape {
       integerMember("column", location.getEndColumn());
       sink.closeObject();
     });
-    if (number) {
-      integerMember("index", *number);
-    }
-    sink.closeObject();
   }
 
   void textMember(const MemberName& name, std::string_view value) {
@@ -228,4 +308,6 @@ class DiagramShape {
 
   Sink& sink;
   FileNames files;
+  StepLooks<typename Sink::Fragment> looks;
+  ShownStates<typename Sink::Fragment> shownStates;
 };

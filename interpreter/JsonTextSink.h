@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cassert>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +35,16 @@ class JsonTextSink {
   template <typename Write>
   void replayed(const void* key, Write&& write);
 
+  /// A fragment's text, and what it leaves open and due after it.
+  struct Fragment {
+    std::string text;
+    int depthChange = 0;
+    bool separatorDueAfter = false;
+  };
+  /// The same, with the fragment kept by the caller, empty until formed.
+  template <typename Write>
+  void replayedIn(std::optional<Fragment>& kept, Write&& write);
+
   JsonText& text() { return formed; }
 
  private:
@@ -64,15 +75,8 @@ class JsonTextSink {
     separatorDue = true;
   }
 
-  /// A fragment's text, and what it leaves open and due after it.
-  struct Fragment {
-    std::string text;
-    int depthChange = 0;
-    bool separatorDueAfter = false;
-  };
-
   JsonText formed;
-  std::unordered_map<const void*, Fragment> fragments;
+  std::unordered_map<const void*, std::optional<Fragment>> fragments;
   std::string* out = nullptr;
   /// The last repeated string and its written form.
   std::string repeated;
@@ -85,14 +89,18 @@ class JsonTextSink {
 
 template <typename Write>
 void JsonTextSink::replayed(const void* key, Write&& write) {
+  replayedIn(fragments[key], write);
+}
+
+template <typename Write>
+void JsonTextSink::replayedIn(std::optional<Fragment>& kept, Write&& write) {
   // Inside an element the pieces never change, so the fragment lies in one of them.
   assert(depth > 1 && "a replayed fragment lies inside an element");
   separate();
-  if (const auto found = fragments.find(key); found != fragments.end()) {
-    const Fragment& fragment = found->second;
-    out->append(fragment.text);
-    depth += fragment.depthChange;
-    separatorDue = fragment.separatorDueAfter;
+  if (kept) {
+    out->append(kept->text);
+    depth += kept->depthChange;
+    separatorDue = kept->separatorDueAfter;
     return;
   }
   separatorDue = false;
@@ -100,5 +108,5 @@ void JsonTextSink::replayed(const void* key, Write&& write) {
   const int depthBefore = depth;
   write();
   // Kept only once formed in full: a write that throws leaves nothing to replay.
-  fragments.emplace(key, Fragment{out->substr(start), depth - depthBefore, separatorDue});
+  kept = Fragment{out->substr(start), depth - depthBefore, separatorDue};
 }

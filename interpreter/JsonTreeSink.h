@@ -1,6 +1,7 @@
 // A diagram sink that builds the diagram's tree.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,12 @@ class JsonTreeSink {
   /// A tree is formed value by value: nothing to replay.
   template <typename Write>
   void replayed(const void*, Write&& write) {
+    write();
+  }
+
+  struct Fragment {};
+  template <typename Write>
+  void replayedIn(std::optional<Fragment>&, Write&& write) {
     write();
   }
 

@@ -1,8 +1,12 @@
 // Interface compliance of a merged micro trace: the component and each port's interface must
 // take every call, action, notification and return together; the first mismatch is blamed.
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 
+#include "interpreter/DiagramStepLook.h"
 #include "interpreter/MicroTrace.h"
 #include "interpreter/ModelInstance.h"
 #include "ozm/Classification.h"
@@ -24,6 +28,30 @@ bool isInternal(const ozm::PortDeclaration& port) {
 bool isProvidedIllegal(const MicroStep& step) {
   return step.isIllegal() && step.instanceRole() == "provided";
 }
+
+/// Whether two steps take part together, found once for each pair of looks: a long run repeats
+/// a few pairs. The looks hold every field the match reads but a carried value, so a step with
+/// a value is compared every time.
+class StepMatches {
+ public:
+  bool match(const MicroStep& a, const MicroStep& b) {
+    const std::optional<StepLook> lookA = lookOf(a, nullptr, false);
+    const std::optional<StepLook> lookB = lookOf(b, nullptr, false);
+    if (!lookA || !lookB) return MicroTrace::is_step_match(a, b);
+    const auto [known, isNew] = m_known.try_emplace({*lookA, *lookB}, false);
+    if (isNew) known->second = MicroTrace::is_step_match(a, b);
+    return known->second;
+  }
+
+ private:
+  struct PairHash {
+    std::size_t operator()(const std::pair<StepLook, StepLook>& pair) const {
+      const StepLookHash hash;
+      return hash(pair.first) * 31 + hash(pair.second);
+    }
+  };
+  std::unordered_map<std::pair<StepLook, StepLook>, bool, PairHash> m_known;
+};
 
 }  // namespace
 
@@ -61,25 +89,27 @@ MicroTrace::Steps MicroTrace::compliant(Steps steps) {
   if (steps.empty() || steps.back().isError()) {
     return steps;
   }
-  std::optional<std::size_t> open;
+  // The step that waits for its counterpart; kNoStep while none does.
+  std::size_t open = kNoStep;
+  StepMatches matches;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (!is_match_required(steps[i])) {
       continue;
     }
-    if (!open) {
+    if (open == kNoStep) {
       open = i;
       continue;
     }
-    if (!is_step_match(steps[*open], steps[i])) {
-      return blame(std::move(steps), *open, i);
+    if (!matches.match(steps[open], steps[i])) {
+      return blame(std::move(steps), open, i);
     }
-    open.reset();
+    open = kNoStep;
   }
-  if (open) {
+  if (open != kNoStep) {
     isInterfaceComplianceError = true;
-    violatedPort = steps[*open].tryGetPort();
-    violatingIndex = *open;
-    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(*open) + 1, steps.end());
+    violatedPort = steps[open].tryGetPort();
+    violatingIndex = open;
+    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(open) + 1, steps.end());
   }
   return steps;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "interpreter/MicroTrace.h"
@@ -49,9 +50,10 @@ bool is_silent_transition(TraceIterator position, TraceIterator end) {
   if (position == end) {
     return false;
   }
+  // Read in place: the scan runs ahead of the merge at nearly every step.
   for (; position != end; ++position) {
-    const MicroStep step(*position);
-    if (step.isThreadExit()) {
+    const ProgramStep& step = **position;
+    if (step.getStepKind() == PSK_ThreadExit) {
       return true;
     }
     if (step.isSynchronizationStep() || step.isIllegal()) {
@@ -142,7 +144,7 @@ class Zipper {
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(TraceHandle h) {
     Lane& lane = heldLane(*this, h);
-    const MicroStep step(lane.steps[lane.position++]);
+    MicroStep step(lane.steps[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
     lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
     lane.depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
@@ -153,7 +155,7 @@ class Zipper {
     }
     balance += step.isEnqueue() ? 1 : 0;
     balance -= step.isDequeue() ? 1 : 0;
-    result.push_back(step);
+    result.push_back(std::move(step));
   }
 
   void consume_silent_transition(TraceHandle h) {

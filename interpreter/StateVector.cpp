@@ -393,6 +393,14 @@ void StateVector::forEachShownEntry(ShownEntry shown, const void* callee) const 
   }
 }
 
+bool StateVector::showsSharedWith(const StateVector& other) const {
+  // Frames and queues are copied before a change once another vector holds them.
+  return instance == other.instance && values.sharesAllWith(other.values) &&
+         eventQueue == other.eventQueue &&
+         FrameNode::firstWithVariables(innermost.get()) ==
+             FrameNode::firstWithVariables(other.innermost.get());
+}
+
 bool StateVector::hasQueue() const {
   return instance->isComponent() || instance->isExternalPort();
 }

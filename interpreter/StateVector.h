@@ -148,6 +148,10 @@ class StateVector {
         std::addressof(shown));
   }
 
+  /// Whether this vector shows what `other` shows because both hold the same frames with
+  /// variables, values and queue: one is a copy of the other that changed no variable.
+  bool showsSharedWith(const StateVector& other) const;
+
   bool hasQueue() const;
   bool isQueued() const { return queueLength() != 0; }
   /// Lives as long as the process.

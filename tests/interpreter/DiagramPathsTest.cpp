@@ -1,7 +1,7 @@
 // The diagram written straight as text, the diagram tree written by its own writer, and the tree
 // put together from the named operations and the finishing passes give the same bytes, on the
 // runs of real models: every element kind, shown selections, and each form of the error element,
-// also when the error is decided after the micro trace is gone.
+// also when the error is decided after the micro trace is gone, and steps drawn alike again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -170,6 +170,16 @@ const ChartCase kRuns[] = {
     {"provided_port_reply_unblocks_a_blocked_call",
      "C",
      {"p.a", "r.go", "r.return", "p.b", "p.return", "p.return"},
+     TtConstrained},
+    // Steps that look alike again, with other states or other reply values.
+    {"constrained_call_through_required_port",
+     "Wall",
+     {"s.switch_on", "l.light", "l.return", "s.return", "s.switch_off", "l.dark", "l.return",
+      "s.return", "s.switch_on", "l.light", "l.return", "s.return"},
+     TtConstrained},
+    {"whole_int_reply_awaited",
+     "C",
+     {"p.x", "r.get", "r.2147483646", "p.return", "p.x", "r.get", "r.7", "p.return"},
      TtConstrained},
     {"deadlock_after_trace", "Once", {"Once.go", "Once.return"}, TtInterface},
     {"uninitialized_read_in_operator", "I", {"I.a"}, TtInterface},
