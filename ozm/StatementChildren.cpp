@@ -2,6 +2,7 @@
 // in whether values are kept.
 #include "ozm/StatementChildren.h"
 
+#include "ozm/Lists.h"
 #include "ozm/Visit.g.h"
 
 namespace ozm {
@@ -37,8 +38,7 @@ void addChildren(const BehaviourStatement& st, Adder add) {
                 [&](const ReturnStatement& result) { add.value(result.tryGetExpression()); },
                 [&](const FunctionCallStatement& call) { add.value(&call.getExpression()); },
                 [&](const CompoundStatement& compound) {
-                  for (const BehaviourStatement* each : compound.getStatements())
-                    add.statement(each);
+                  for (const BehaviourStatement* each : statementsOf(compound)) add.statement(each);
                 },
                 [&](const DeclarativeStatement auto& declarative) {
                   add.statement(&declarative.getStatement());
@@ -62,7 +62,7 @@ void addOperandsOf(const Expression& expr, std::vector<const Node*>& operands) {
               operands.push_back(&binary.getExpr2());
             },
             [&](const FunctionCallExpression& call) {
-              for (const Expression* argument : call.getArguments()) operands.push_back(argument);
+              for (const Expression* argument : argumentsOf(call)) operands.push_back(argument);
             },
             [](const AnyOf<Expression, AssignmentExpression, EnumVariableValueExpression,
                            VariableExpression, BooleanConstantExpression, EnumConstantExpression,
