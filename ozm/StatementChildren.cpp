@@ -14,9 +14,11 @@ class ChildAdder {
  public:
   explicit ChildAdder(std::vector<const Node*>& children) : m_Children(children) {}
 
-  void value(const Expression* expr) {
+  /// The value is asked for only by a walk that keeps values.
+  template <class Get>
+  void value(Get get) {
     if constexpr (WithValues) {
-      if (expr != nullptr) m_Children.push_back(expr);
+      if (const Expression* expr = get()) m_Children.push_back(expr);
     }
   }
   void statement(const BehaviourStatement* st) {
@@ -30,13 +32,21 @@ class ChildAdder {
 template <class Adder>
 void addChildren(const BehaviourStatement& st, Adder add) {
   visit(st, Overloaded{
-                [&](const AssignmentStatement& assign) { add.value(assign.tryGetValue()); },
-                [&](const VariableDeclarationStatement& declaration) {
-                  add.value(declaration.getVariable().tryGetInitialValue());
+                [&](const AssignmentStatement& assign) {
+                  add.value([&] { return assign.tryGetValue(); });
                 },
-                [&](const ReplyStatement& reply) { add.value(reply.tryGetExpression()); },
-                [&](const ReturnStatement& result) { add.value(result.tryGetExpression()); },
-                [&](const FunctionCallStatement& call) { add.value(&call.getExpression()); },
+                [&](const VariableDeclarationStatement& declaration) {
+                  add.value([&] { return declaration.getVariable().tryGetInitialValue(); });
+                },
+                [&](const ReplyStatement& reply) {
+                  add.value([&] { return reply.tryGetExpression(); });
+                },
+                [&](const ReturnStatement& result) {
+                  add.value([&] { return result.tryGetExpression(); });
+                },
+                [&](const FunctionCallStatement& call) {
+                  add.value([&]() -> const Expression* { return &call.getExpression(); });
+                },
                 [&](const CompoundStatement& compound) {
                   for (const BehaviourStatement* each : statementsOf(compound)) add.statement(each);
                 },
@@ -44,7 +54,7 @@ void addChildren(const BehaviourStatement& st, Adder add) {
                   add.statement(&declarative.getStatement());
                 },
                 [&](const IfStatement& ifSt) {
-                  add.value(ifSt.tryGetExpression());
+                  add.value([&] { return ifSt.tryGetExpression(); });
                   add.statement(&ifSt.getThenStatement());
                   add.statement(ifSt.tryGetElseStatement());
                 },

@@ -5,17 +5,18 @@
 
 namespace language {
 
-StatementOrder::StatementOrder(const ozm::BehaviourStatement& top) {
-  // The positions of the statements entered and not yet left, innermost last.
-  std::vector<std::size_t> open;
-  auto enter = [&](const ozm::BehaviourStatement& st) {
-    open.push_back(m_Statements.size());
+void StatementOrder::read(const ozm::BehaviourStatement& top) {
+  m_Statements.clear();
+  m_Ends.clear();
+  m_Open.clear();
+  auto enter = [this](const ozm::BehaviourStatement& st) {
+    m_Open.push_back(m_Statements.size());
     m_Statements.push_back(&st);
     m_Ends.push_back(0);
   };
-  auto leave = [&](const ozm::BehaviourStatement&) {
-    m_Ends[open.back()] = m_Statements.size();
-    open.pop_back();
+  auto leave = [this](const ozm::BehaviourStatement&) {
+    m_Ends[m_Open.back()] = m_Statements.size();
+    m_Open.pop_back();
   };
   ozm::walkStatements(top, enter, leave);
 }

@@ -2,6 +2,7 @@
 // checks that walk one tree many times walk this instead, and ask the model for no children.
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -16,7 +17,11 @@ namespace language {
 /// tree keeps its shape; properties may change.
 class StatementOrder {
  public:
-  explicit StatementOrder(const ozm::BehaviourStatement& top);
+  StatementOrder() = default;
+  explicit StatementOrder(const ozm::BehaviourStatement& top) { read(top); }
+
+  /// Forgets the tree read before and reads this one, in the room the earlier ones left.
+  void read(const ozm::BehaviourStatement& top);
 
   std::size_t size() const { return m_Statements.size(); }
   const ozm::BehaviourStatement& at(std::size_t position) const { return *m_Statements[position]; }
@@ -48,7 +53,7 @@ class StatementOrder {
   template <class Context, class Pre>
   bool walkWith(Context context, Pre pre) const {
     // The contexts of the statements whose children are under way, innermost last.
-    std::vector<std::pair<std::size_t, Context>> open;
+    boost::container::small_vector<std::pair<std::size_t, Context>, 16> open;
     for (std::size_t position = 0; position < size();) {
       while (!open.empty() && position >= open.back().first) open.pop_back();
       Context current = open.empty() ? context : open.back().second;
@@ -67,6 +72,8 @@ class StatementOrder {
  private:
   std::vector<const ozm::BehaviourStatement*> m_Statements;
   std::vector<std::size_t> m_Ends;
+  /// The positions of the statements entered and not yet left while reading, innermost last.
+  std::vector<std::size_t> m_Open;
 };
 
 }  // namespace language

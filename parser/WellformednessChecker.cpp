@@ -40,6 +40,16 @@ WellformednessChecker::WellformednessChecker(om::ObjectModel& om, Files* files)
 
 WellformednessChecker::~WellformednessChecker() = default;
 
+template <class Check>
+bool WellformednessChecker::checkWithTriggers(const ozm::ModelDeclaration& model, Check check) {
+  m_Model = &model;
+  m_TriggerKeys = triggerKeysOf(model);
+  const bool ok = check();
+  m_TriggerKeys.clear();
+  m_Model = nullptr;
+  return ok;
+}
+
 bool WellformednessChecker::checkWellformedness() {
   return checkWellformednessOfRoot();
 }
@@ -85,14 +95,6 @@ bool WellformednessChecker::checkNamespaceDeclarations(
                            }) &&
          ok;
   }
-  return ok;
-}
-
-bool WellformednessChecker::checkWithTriggers(const ozm::ModelDeclaration& model,
-                                              const std::function<bool()>& check) {
-  m_TriggerKeys = triggerKeysOf(model);
-  const bool ok = check();
-  m_TriggerKeys.clear();
   return ok;
 }
 

@@ -3,19 +3,18 @@
 // functions and records the silentness of modelling-event handlers.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ozm/AllClasses.g.h"
 #include "ozm/Classification.h"
 #include "parser/ParserBase.h"
+#include "parser/StatementOrder.h"
 
 namespace language {
 
 class Recurser;
 class SilentChecker;
-class StatementOrder;
 class SystemGraph;
 
 /// Where a reply stands: the enclosing component, or else interface, and the enclosing handler.
@@ -94,6 +93,8 @@ class WellformednessChecker : public ParserBase {
   bool checkConstExpr(const ozm::Expression& expr);
   bool checkGuards(const ozm::BehaviourStatement& st);
   bool checkReply(const ozm::BehaviourStatement& st);
+  /// The replies of the order, each with its enclosing handler carried down the walk.
+  bool checkReplies(const StatementOrder& order);
 
   // Modelling events.
   bool checkModeling(const ozm::Behaviour& behaviour, const StatementOrder& order);
@@ -102,11 +103,14 @@ class WellformednessChecker : public ParserBase {
 
  private:
   /// Runs the checks of one interface or component with the keys of its triggers at hand.
-  bool checkWithTriggers(const ozm::ModelDeclaration& model, const std::function<bool()>& check);
+  template <class Check>
+  bool checkWithTriggers(const ozm::ModelDeclaration& model, Check check);
   // The graph checks over a graph that the caller built once for both.
   bool checkCycles(const ozm::System& sys, const SystemGraph& graph);
   bool checkRecursiveNesting(const ozm::ComponentDeclaration& comp, const SystemGraph& graph);
   bool checkEventDeclaration(const ozm::EventDeclaration& event);
+  bool checkReply(const ozm::ReplyStatement& reply, const ozm::OnEventStatement* handler);
+  ReplySite siteOf(const ozm::ReplyStatement& reply, const ozm::OnEventStatement* handler) const;
   bool checkPortRulesOfReply(const ozm::ReplyStatement& reply, const ReplySite& site);
   bool checkTypeRulesOfReply(const ozm::ReplyStatement& reply, const ReplySite& site);
   /// The rules of one tail-recursive compound, with its nested compounds, without recursion.
@@ -118,9 +122,12 @@ class WellformednessChecker : public ParserBase {
   /// Whether the instance is one of the triggers of the model under check.
   bool isTrigger(const ozm::EventInstance& instance) const;
 
-  /// The sorted keys of the triggers of the model under check; filled only while that model
-  /// is checked.
+  /// The interface or component under check, and the sorted keys of its triggers; set only
+  /// while that model is checked.
+  const ozm::ModelDeclaration* m_Model = nullptr;
   std::vector<ozm::EventInstanceKey> m_TriggerKeys;
+  /// The tree of the behaviour or function under check, read into the room of the last one.
+  StatementOrder m_Order;
 };
 
 /// How every message of the check begins; made at its first use, inside the run, so that no

@@ -3,6 +3,7 @@
 // return type of an event that it can answer.
 #include "objectmodel/ParentOfClass.h"
 #include "ozm/Lists.h"
+#include "parser/StatementOrder.h"
 #include "parser/TypeChecker.h"
 #include "parser/WellformednessChecker.h"
 
@@ -66,13 +67,41 @@ bool anyAnswerableEvent(const ozm::ReplyStatement& reply, const ReplySite& site,
 bool WellformednessChecker::checkReply(const ozm::BehaviourStatement& st) {
   const ozm::ReplyStatement* reply = st.asReplyStatement();
   if (reply == nullptr) return true;
-  const auto* component = om::tryGetParentOfClass<ozm::ComponentDeclaration>(*reply);
-  const ReplySite site{
-      component, component ? nullptr : om::tryGetParentOfClass<ozm::InterfaceDeclaration>(*reply),
-      om::tryGetParentOfClass<ozm::OnEventStatement>(*reply)};
+  return checkReply(*reply, om::tryGetParentOfClass<ozm::OnEventStatement>(*reply));
+}
+
+bool WellformednessChecker::checkReplies(const StatementOrder& order) {
+  bool ok = true;
+  const ozm::OnEventStatement* none = nullptr;
+  order.walkWith(none,
+                 [&](const ozm::BehaviourStatement& st, const ozm::OnEventStatement*& handler) {
+                   if (const ozm::OnEventStatement* onEvent = st.asOnEventStatement()) {
+                     handler = onEvent;
+                   } else if (const ozm::ReplyStatement* reply = st.asReplyStatement()) {
+                     ok = checkReply(*reply, handler) && ok;
+                   }
+                   return ozm::Walk::Into;
+                 });
+  return ok;
+}
+
+bool WellformednessChecker::checkReply(const ozm::ReplyStatement& reply,
+                                       const ozm::OnEventStatement* handler) {
+  const ReplySite site = siteOf(reply, handler);
   // A reply on the wrong port would only draw a second, misleading type error.
-  if (!checkPortRulesOfReply(*reply, site)) return FALSE();
-  return checkTypeRulesOfReply(*reply, site);
+  if (!checkPortRulesOfReply(reply, site)) return FALSE();
+  return checkTypeRulesOfReply(reply, site);
+}
+
+// Only a model's own behaviour lies below it, so the model under check is the one that holds
+// the reply.
+ReplySite WellformednessChecker::siteOf(const ozm::ReplyStatement& reply,
+                                        const ozm::OnEventStatement* handler) const {
+  if (m_Model != nullptr)
+    return {m_Model->asComponentDeclaration(), m_Model->asInterfaceDeclaration(), handler};
+  const auto* component = om::tryGetParentOfClass<ozm::ComponentDeclaration>(reply);
+  return {component,
+          component ? nullptr : om::tryGetParentOfClass<ozm::InterfaceDeclaration>(reply), handler};
 }
 
 bool WellformednessChecker::checkPortRulesOfReply(const ozm::ReplyStatement& reply,

@@ -43,24 +43,26 @@ bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b
   ok = checkRecursion(b) && ok;
   // Read once for every statement check: none of the checks changes the tree's shape, the
   // modeling check changes only the handlers' flags.
-  const StatementOrder order(b.getStatement());
+  m_Order.read(b.getStatement());
+  const StatementOrder& order = m_Order;
   ok = checkEach(order, &WellformednessChecker::checkDirection) && ok;
   ok = checkOnOrBlockingSeen(order) && ok;
   ok = checkBlocking(order) && ok;
   ok = checkMixingRelaxedVec(order) && ok;
   ok = checkEach(order, &WellformednessChecker::checkValued) && ok;
   ok = checkEach(order, &WellformednessChecker::checkNoReturn) && ok;
-  ok = checkEach(order, &WellformednessChecker::checkReply) && ok;
+  ok = checkReplies(order) && ok;
   return checkModeling(b, order) && ok;
 }
 
 bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDeclaration& f) {
   const ozm::CompoundStatement& body = f.getStatement();
-  const StatementOrder order(body);
+  m_Order.read(body);
+  const StatementOrder& order = m_Order;
   bool ok = checkMixingImperative(order);
   ok = checkEach(order, &WellformednessChecker::checkDirection) && ok;
   ok = checkEach(order, &WellformednessChecker::checkValued) && ok;
-  ok = checkEach(order, &WellformednessChecker::checkReply) && ok;
+  ok = checkReplies(order) && ok;
   if (hasReturn(order)) return ok;
   if (f.hasReturnType()) {
     errorNaming(copyName(f), errorPrefix() + "Function does not return a value in all cases: ");
