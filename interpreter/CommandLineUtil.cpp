@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -245,16 +246,25 @@ OptionMap readProgramOptions(int argc, const char* const argv[], OptionTableSour
   return getOptions(argc, argv, {{'I', "includepath"}}, valuedOptions, boolOptions, 'f');
 }
 
+// Once per process: the pointer keeps the model reachable until the system takes it back.
+const File& keepUntilExit(std::unique_ptr<File> file) {
+  static File* kept = nullptr;
+  kept = file.release();
+  return *kept;
+}
+
 int runModelProgramUnguarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                              OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                             const ModelAnswer& answer) {
+                             const ModelAnswer& answer, ModelAtEnd atEnd) {
   const OptionMap options = readProgramOptions(argc, argv, ownValuedOptions, ownBoolOptions);
   if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") ||
       hasOption(options, "help")) {
     printManual(argc > 0 ? argv[0] : "");
     return 1;
   }
-  const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
+  auto loaded = std::make_unique<File>(getOption(options, "modelpath"),
+                                       getOptionList(options, "includepath"));
+  const File& file = atEnd == ModelAtEnd::LeftToExit ? keepUntilExit(std::move(loaded)) : *loaded;
   const std::string modelName = getOption(options, "modelname");
   const ozm::ModelDeclaration* model = file.TryGetModel(modelName);
   if (model == nullptr) {
@@ -277,12 +287,12 @@ void reportFailure(const char* text, const char* reason = "") noexcept {
 
 int runModelProgramGuarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                            OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                           const ModelAnswer& answer) {
+                           const ModelAnswer& answer, ModelAtEnd atEnd) {
   // Everything the run does, down to reading its options and printing its manual, may fail
   // (memory runs out, a stream throws); none of it may end the program without a status.
   try {
     return runModelProgramUnguarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual,
-                                    answer);
+                                    answer, atEnd);
   } catch (const std::bad_alloc&) {
     // The library's own name for it tells a user nothing.
     reportFailure("out of memory");
@@ -303,14 +313,14 @@ const OptionTable& noOwnOptions() {
 
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                    const ModelAnswer& answer) {
+                    const ModelAnswer& answer, ModelAtEnd atEnd) {
   // A reader that leaves early, or a file that reaches its size limit, makes a failed write,
   // reported below, not a signal that ends the run unseen.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   AnswerOutput output;
-  const int status =
-      runModelProgramGuarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual, answer);
+  const int status = runModelProgramGuarded(argc, argv, ownValuedOptions, ownBoolOptions,
+                                            printManual, answer, atEnd);
   // An answer that did not reach its reader is no success, whatever the run found.
   if (const int error = output.finish(); error != 0) {
     reportFailure("cannot write the answer: ", std::strerror(error));
