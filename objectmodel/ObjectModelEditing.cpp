@@ -239,7 +239,10 @@ const Object& ObjectModel::insert(std::unique_ptr<Object> built) {
   assert(built != nullptr && "insert stores an object");
   const OidVec children = heldIds(built->getCompositions());
   checkInsert(*built, children);
+  return admitBuilt(std::move(built), children);
+}
 
+Object& ObjectModel::admitBuilt(std::unique_ptr<Object> built, const OidVec& children) {
   // Everything that needs memory is made before the first change.
   const OidVec targets = heldIds(built->getAssociations());
   ObjectEntry& entry = m_Index.prepare(built->getOid());
@@ -252,6 +255,54 @@ const Object& ObjectModel::insert(std::unique_ptr<Object> built) {
   enterUserChange(object.getOid(), {}, targets, room);
   administerChildrenAddedToObject(object, children, true);
   return object;
+}
+
+// A rewrite in place: the parent keeps its other children where they are, so no copy of it is
+// made, compared and committed.
+const Object& ObjectModel::insertInPlaceOf(OID old, std::unique_ptr<Object> built) {
+  assert(built != nullptr && "insertInPlaceOf stores an object");
+  const OidVec children = heldIds(built->getCompositions());
+  checkInsert(*built, children);
+  const OID parentId = checkReplaceable(old, *built, children);
+  Object& object = admitBuilt(std::move(built), children);
+  Object& parent = findRef(parentId);
+  for (auto& [name, value] : parent.m_Compositions) {
+    if (!value.contains(old)) continue;
+    value.at(value.indexOf(old)) = object.getOid();
+    break;
+  }
+  m_Index.find(object.getOid())->parent = parentId;
+  // Detached first, so that its destruction leaves the parent's list alone.
+  m_Index.find(old)->parent = NULL_OID;
+  destroyRecursiveImpl(old);
+  return object;
+}
+
+OID ObjectModel::checkReplaceable(OID old, const Object& built, const OidVec& children) const {
+  requireHeld(old);
+  const OID parentId = heldParentOid(old);
+  if (parentId == NULL_OID) {
+    throw OMException("insertInPlaceOf(): object " + Oid2String(old) + " has no parent");
+  }
+  if (std::binary_search(children.begin(), children.end(), old)) {
+    throw OMException("insertInPlaceOf(): object " + Oid2String(old) +
+                      " cannot be a child of the object that replaces it");
+  }
+  const Object& parent = find(parentId);
+  const std::string composition = parent.findCompositionWithObject(old);
+  const CompositionDefinition& definition = parent.getDefinition().getCompositionDef(composition);
+  const ClassRange accepted = definition.getClassIds();
+  const bool fits = accepted.numbered()
+                        ? accepted.contains(built.getClassId())
+                        : built.getDefinition().isDerivedFrom(definition.getClassName());
+  if (!fits) {
+    throw OMException("insertInPlaceOf(): a " + built.getClassName() +
+                      " cannot stand in composition " + composition + " of " +
+                      parent.getClassName());
+  }
+  // The new object's children must not include an ancestor of the place it takes.
+  checkUpdate(parent, children, {});
+  return parentId;
 }
 
 void ObjectModel::checkInsert(const Object& built, const OidVec& children) const {
