@@ -396,7 +396,8 @@ void StateVector::forEachShownEntry(ShownEntry shown, const void* callee) const 
 bool StateVector::showsSharedWith(const StateVector& other) const {
   // Frames and queues are copied before a change once another vector holds them.
   return instance == other.instance && values.sharesAllWith(other.values) &&
-         eventQueue == other.eventQueue &&
+         eventQueue.entries.sharesAllWith(other.eventQueue.entries) &&
+         eventQueue.first == other.eventQueue.first && eventQueue.end == other.eventQueue.end &&
          FrameNode::firstWithVariables(innermost.get()) ==
              FrameNode::firstWithVariables(other.innermost.get());
 }

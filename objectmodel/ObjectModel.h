@@ -90,6 +90,12 @@ class ObjectModel {
   /// and meet its compositions' multiplicities; a refused object throws, and is freed, and
   /// nothing changes.
   const Object& insert(std::unique_ptr<Object> built);
+  /// Stores a new object built aside, as insert does, in the place of `old` in its parent's
+  /// composition, which keeps its order; `old` and what it still holds are destroyed, as
+  /// committing the parent with the new object instead would. The new object must fit that
+  /// composition and must not hold `old` or an ancestor of it; a refused object throws, and is
+  /// freed, and nothing changes.
+  const Object& insertInPlaceOf(OID old, std::unique_ptr<Object> built);
   /// Sets one property of a stored object in place, as committing a copy with that one change
   /// would; a value the property refuses throws and changes nothing.
   void setProperty(OID id, std::string_view name, const PropertyValueBase& value);
@@ -145,6 +151,10 @@ class ObjectModel {
   Object* createTarget(const CompositionDefinition& definition);
   /// The checks of insert, made before its first change.
   void checkInsert(const Object& built, OidSpan children) const;
+  /// The checks that insertInPlaceOf adds to those of insert; the parent of `old`.
+  OID checkReplaceable(OID old, const Object& built, OidSpan children) const;
+  /// The changes of insert, after its checks.
+  Object& admitBuilt(std::unique_ptr<Object> built, OidSpan children);
   void requireHeld(OID id) const;
   /// Each child, or the parent it leaves, is held.
   void requireChildrenHeld(OidSpan children) const;

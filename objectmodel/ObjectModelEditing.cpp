@@ -251,7 +251,10 @@ const Object& ObjectModel::insert(std::unique_ptr<Object> built) {
   assert(built != nullptr && "insert stores an object");
   const HeldIds children = heldIds(built->getCompositions());
   checkInsert(*built, span(children));
+  return admitBuilt(std::move(built), span(children));
+}
 
+Object& ObjectModel::admitBuilt(std::unique_ptr<Object> built, OidSpan children) {
   // Everything that needs memory is made before the first change.
   const HeldIds targets = heldIds(built->getAssociations());
   ObjectEntry& entry = m_Index.prepare(built->getOid());
@@ -262,8 +265,56 @@ const Object& ObjectModel::insert(std::unique_ptr<Object> built) {
   entry.parent = NULL_OID;
   ++m_ObjectCount;
   enterUserChange(object.getOid(), {}, span(targets), room);
-  administerChildrenAddedToObject(object, span(children), true);
+  administerChildrenAddedToObject(object, children, true);
   return object;
+}
+
+// A rewrite in place: the parent keeps its other children where they are, so no copy of it is
+// made, compared and committed.
+const Object& ObjectModel::insertInPlaceOf(OID old, std::unique_ptr<Object> built) {
+  assert(built != nullptr && "insertInPlaceOf stores an object");
+  const HeldIds children = heldIds(built->getCompositions());
+  checkInsert(*built, span(children));
+  const OID parentId = checkReplaceable(old, *built, span(children));
+  Object& object = admitBuilt(std::move(built), span(children));
+  Object& parent = findRef(parentId);
+  for (auto& [name, value] : parent.m_Compositions) {
+    if (!value.contains(old)) continue;
+    value.at(value.indexOf(old)) = object.getOid();
+    break;
+  }
+  m_Index.find(object.getOid())->parent = parentId;
+  // Detached first, so that its destruction leaves the parent's list alone.
+  m_Index.find(old)->parent = NULL_OID;
+  destroyRecursiveImpl(old);
+  return object;
+}
+
+OID ObjectModel::checkReplaceable(OID old, const Object& built, OidSpan children) const {
+  requireHeld(old);
+  const OID parentId = heldParentOid(old);
+  if (parentId == NULL_OID) {
+    throw OMException("insertInPlaceOf(): object " + Oid2String(old) + " has no parent");
+  }
+  if (std::binary_search(children.begin(), children.end(), old)) {
+    throw OMException("insertInPlaceOf(): object " + Oid2String(old) +
+                      " cannot be a child of the object that replaces it");
+  }
+  const Object& parent = find(parentId);
+  const std::string composition = parent.findCompositionWithObject(old);
+  const CompositionDefinition& definition = parent.getDefinition().getCompositionDef(composition);
+  const ClassRange accepted = definition.getClassIds();
+  const bool fits = accepted.numbered()
+                        ? accepted.contains(built.getClassId())
+                        : built.getDefinition().isDerivedFrom(definition.getClassName());
+  if (!fits) {
+    throw OMException("insertInPlaceOf(): a " + built.getClassName() +
+                      " cannot stand in composition " + composition + " of " +
+                      parent.getClassName());
+  }
+  // The new object's children must not include an ancestor of the place it takes.
+  checkUpdate(parent, children, {});
+  return parentId;
 }
 
 void ObjectModel::checkInsert(const Object& built, OidSpan children) const {
