@@ -371,6 +371,50 @@ TEST_F(StateVectorTest, SnapshotKeysDifferExactlyWhereWholeKeysDo) {
   }
 }
 
+// A queue in a key follows its entries alone: one that was reached by other steps, held by
+// other nodes, or numbered once it is long, keys alike; another entry or length does not.
+TEST_F(StateVectorTest, QueueKeysFollowTheEntriesNotTheirHistory) {
+  auto queued = [&](const std::string& first, int count, int taken = 0) {
+    StateVector v(instanceOf("Comp"));
+    for (int i = 0; i < taken; ++i) v.enqueue("r.old");
+    v.enqueue(first);
+    for (int i = 1; i < count; ++i) v.enqueue("r.e" + std::to_string(i));
+    for (int i = 0; i < taken; ++i) v.dequeue();
+    return v;
+  };
+  const StateVector longer = queued("r.a", 12);
+  const StateVector longerAgain = queued("r.a", 12, 3);
+  const StateVector longerOther = queued("r.b", 12);
+  const StateVector longerByOne = queued("r.a", 13);
+  const StateVector shorter = queued("r.a", 3);
+  const StateVector shorterAgain = queued("r.a", 3, 2);
+  const StateVector shorterOther = queued("r.b", 3);
+  using Snapshots = std::vector<const StateVector*>;
+  auto keyOf = [](const Snapshots& snapshots, bool whole) {
+    StateKey key;
+    for (const StateVector* v : snapshots) whole ? v->appendKey(key) : v->appendSnapshotKey(key);
+    return key.bytes;
+  };
+  const struct {
+    Snapshots one, other;
+    bool equal;
+  } cases[] = {
+      {{&longer}, {&longerAgain}, true},
+      {{&longer, &longer}, {&longer, &longerAgain}, true},
+      {{&shorter, &longer}, {&shorterAgain, &longerAgain}, true},
+      {{&longer, &shorter}, {&longerAgain, &shorterAgain}, true},
+      {{&longer}, {&longerOther}, false},
+      {{&longer}, {&longerByOne}, false},
+      {{&longer, &longer}, {&longer, &longerOther}, false},
+      {{&shorter}, {&shorterOther}, false},
+      {{&longer, &shorter}, {&longer, &shorterOther}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(keyOf(c.one, true) == keyOf(c.other, true), c.equal);
+    EXPECT_EQ(keyOf(c.one, false) == keyOf(c.other, false), c.equal);
+  }
+}
+
 }  // namespace
 }  // namespace interptest
 
