@@ -371,6 +371,49 @@ TEST_F(StateVectorTest, SnapshotKeysDifferExactlyWhereWholeKeysDo) {
   }
 }
 
+// A frame keeps its variables in OID order, whichever order they are declared in, and apart
+// from its copies: neither an earlier snapshot nor a sibling that declares another variable sees
+// them. Closing the frame loses them all.
+TEST_F(StateVectorTest, ManyDeclarationsInOneFrame) {
+  const std::vector<std::string> names{
+      "twice",    "lt",       "le",        "gt",         "ge",    "sum",          "diff",
+      "eq",       "ne",       "ceq",       "cne",        "cis",   "not",          "and",
+      "or",       "shortOr",  "shortAnd",  "longOr",     "unset", "unsetCompare", "unsetTest",
+      "unsetSum", "unsetNot", "unsetLeft", "unsetRight", "call",  "act",          "same",
+      "x",        "flag",     "c",         "later",      "data"};
+  StateVector v = vector();
+  v.OpenContext(body());
+  std::vector<StateVector> snapshots;
+  std::vector<std::vector<std::string>> expected;
+  std::vector<std::pair<OID, std::string>> declared;
+  for (const std::string& name : names) {
+    v.DeclareStateVariable(var(name));
+    if (var(name).getType().getDeclaration().asDataTypeDeclaration() == nullptr)
+      declared.emplace_back(var(name).getOid(), name);
+    std::sort(declared.begin(), declared.end());
+    std::vector<std::string> shown;
+    for (const auto& entry : declared) shown.push_back(entry.second);
+    snapshots.push_back(v);
+    expected.push_back(shown);
+  }
+  const std::size_t half = names.size() / 2;
+  StateVector sibling(snapshots[half]);
+  sibling.DeclareStateVariable(var("later"));
+  sibling.DeclareStateVariable(var("data"));
+  EXPECT_EQ(sibling.ToVarValPairVec().size(), expected[half].size() + 2 + 4);
+  for (std::size_t i = 0; i < snapshots.size(); ++i) {
+    std::vector<std::string> shown;
+    const VarValPairVec pairs = snapshots[i].ToVarValPairVec();
+    for (std::size_t j = 0; j < expected[i].size(); ++j) shown.push_back(pairs[j].first);
+    EXPECT_EQ(shown, expected[i]) << i;
+    EXPECT_EQ(pairs.size(), expected[i].size() + 4) << i;
+  }
+  v.CloseContext();
+  EXPECT_EQ(v.ToVarValPairVec().size(), 4u);
+  EXPECT_EQ(v.getValue(var("x").getOid())->str(), "2");
+  EXPECT_FALSE(snapshots.back().hasValue(var("x").getOid()));
+}
+
 // A queue in a key follows its entries alone: one that was reached by other steps, held by
 // other nodes, or numbered once it is long, keys alike; another entry or length does not.
 TEST_F(StateVectorTest, QueueKeysFollowTheEntriesNotTheirHistory) {
