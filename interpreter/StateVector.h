@@ -2,6 +2,7 @@
 // event queue; evaluates expressions, declares and assigns with a range check.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,29 +20,42 @@
 
 using SharedValue = std::shared_ptr<const StateVariableValue>;
 
-/// The variables a frame declares, by ascending OID: a copy shares them all, and declaring one
-/// more costs a path of a tree, however many the frame holds.
+/// The variables a frame declares, by ascending OID. Copies share one list and each reads as
+/// much of it as it holds: a variable declared after all the others joins the list in place,
+/// unless another copy already went on from there, so that declaring costs what it adds, however
+/// many copies the snapshots keep.
 class DeclaredSet {
  public:
   bool empty() const { return count == 0; }
   std::size_t size() const { return count; }
-  bool contains(OID oid) const { return oids.find(oid) != nullptr; }
+  bool contains(OID oid) const { return std::binary_search(begin(), end(), oid); }
   void insert(OID oid) {
     if (contains(oid)) return;
-    oids.assign(oid, true);
+    const bool last = count == 0 || (*oids)[count - 1] < oid;
+    if (last && oids != nullptr && oids->size() == count) {
+      oids->push_back(oid);
+    } else {
+      auto own = std::make_shared<std::vector<OID>>(begin(), end());
+      own->insert(std::lower_bound(own->begin(), own->end(), oid), oid);
+      oids = std::move(own);
+    }
     ++count;
   }
   template <class Visit>
   void forEach(Visit&& visit) const {
-    oids.forEach([&visit](const auto& entry) { visit(entry.first); });
+    std::for_each(begin(), end(), visit);
   }
   template <class Holds>
   bool allOf(Holds&& holds) const {
-    return oids.allOf([&holds](const auto& entry) { return holds(entry.first); });
+    return std::all_of(begin(), end(), holds);
   }
 
  private:
-  PersistentMap<OID, bool> oids;
+  const OID* begin() const { return oids != nullptr ? oids->data() : nullptr; }
+  const OID* end() const { return begin() + count; }
+
+  /// Never shrinks, and never changes an entry that a copy can read.
+  std::shared_ptr<std::vector<OID>> oids;
   std::size_t count = 0;
 };
 

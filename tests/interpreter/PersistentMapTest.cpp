@@ -1,8 +1,11 @@
-// The persistent map against an ordinary one: lookups, the floor query and removals stay right
-// through the tree's rotations, and an older version never sees a later change.
+// The persistent map against an ordinary one: lookups, the floor query, the ordered walk and
+// removals stay right through the tree's rotations, and an older version never sees a later
+// change.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
+#include <vector>
 
 #include "interpreter/PersistentMap.h"
 
@@ -11,6 +14,19 @@ namespace {
 using Map = PersistentMap<int, int>;
 
 void expectSame(const Map& map, const std::map<int, int>& expected, int keys) {
+  std::vector<Map::Entry> visited;
+  map.forEach([&visited](const Map::Entry& entry) { visited.push_back(entry); });
+  EXPECT_EQ(visited, std::vector<Map::Entry>(expected.begin(), expected.end()));
+  // The walk stops at the first entry that fails, having asked every entry before it.
+  std::size_t asked = 0;
+  const bool all = map.allOf([&asked](const Map::Entry& entry) {
+    ++asked;
+    return entry.first < 100;
+  });
+  const auto firstFailing = expected.lower_bound(100);
+  EXPECT_EQ(all, firstFailing == expected.end());
+  EXPECT_EQ(asked, static_cast<std::size_t>(std::distance(expected.begin(), firstFailing)) +
+                       (all ? 0 : 1));
   for (int key = -1; key <= keys; ++key) {
     const int* found = map.find(key);
     auto it = expected.find(key);

@@ -371,6 +371,93 @@ TEST_F(StateVectorTest, SnapshotKeysDifferExactlyWhereWholeKeysDo) {
   }
 }
 
+// A frame keeps its variables in OID order, whichever order they are declared in, and apart
+// from its copies: neither an earlier snapshot nor a sibling that declares another variable sees
+// them. Closing the frame loses them all.
+TEST_F(StateVectorTest, ManyDeclarationsInOneFrame) {
+  const std::vector<std::string> names{
+      "twice",    "lt",       "le",        "gt",         "ge",    "sum",          "diff",
+      "eq",       "ne",       "ceq",       "cne",        "cis",   "not",          "and",
+      "or",       "shortOr",  "shortAnd",  "longOr",     "unset", "unsetCompare", "unsetTest",
+      "unsetSum", "unsetNot", "unsetLeft", "unsetRight", "call",  "act",          "same",
+      "x",        "flag",     "c",         "later",      "data"};
+  StateVector v = vector();
+  v.OpenContext(body());
+  std::vector<StateVector> snapshots;
+  std::vector<std::vector<std::string>> expected;
+  std::vector<std::pair<OID, std::string>> declared;
+  for (const std::string& name : names) {
+    v.DeclareStateVariable(var(name));
+    if (var(name).getType().getDeclaration().asDataTypeDeclaration() == nullptr)
+      declared.emplace_back(var(name).getOid(), name);
+    std::sort(declared.begin(), declared.end());
+    std::vector<std::string> shown;
+    for (const auto& entry : declared) shown.push_back(entry.second);
+    snapshots.push_back(v);
+    expected.push_back(shown);
+  }
+  const std::size_t half = names.size() / 2;
+  StateVector sibling(snapshots[half]);
+  sibling.DeclareStateVariable(var("later"));
+  sibling.DeclareStateVariable(var("data"));
+  EXPECT_EQ(sibling.ToVarValPairVec().size(), expected[half].size() + 2 + 4);
+  for (std::size_t i = 0; i < snapshots.size(); ++i) {
+    std::vector<std::string> shown;
+    const VarValPairVec pairs = snapshots[i].ToVarValPairVec();
+    for (std::size_t j = 0; j < expected[i].size(); ++j) shown.push_back(pairs[j].first);
+    EXPECT_EQ(shown, expected[i]) << i;
+    EXPECT_EQ(pairs.size(), expected[i].size() + 4) << i;
+  }
+  v.CloseContext();
+  EXPECT_EQ(v.ToVarValPairVec().size(), 4u);
+  EXPECT_EQ(v.getValue(var("x").getOid())->str(), "2");
+  EXPECT_FALSE(snapshots.back().hasValue(var("x").getOid()));
+}
+
+// A queue in a key follows its entries alone: one that was reached by other steps, held by
+// other nodes, or numbered once it is long, keys alike; another entry or length does not.
+TEST_F(StateVectorTest, QueueKeysFollowTheEntriesNotTheirHistory) {
+  auto queued = [&](const std::string& first, int count, int taken = 0) {
+    StateVector v(instanceOf("Comp"));
+    for (int i = 0; i < taken; ++i) v.enqueue("r.old");
+    v.enqueue(first);
+    for (int i = 1; i < count; ++i) v.enqueue("r.e" + std::to_string(i));
+    for (int i = 0; i < taken; ++i) v.dequeue();
+    return v;
+  };
+  const StateVector longer = queued("r.a", 12);
+  const StateVector longerAgain = queued("r.a", 12, 3);
+  const StateVector longerOther = queued("r.b", 12);
+  const StateVector longerByOne = queued("r.a", 13);
+  const StateVector shorter = queued("r.a", 3);
+  const StateVector shorterAgain = queued("r.a", 3, 2);
+  const StateVector shorterOther = queued("r.b", 3);
+  using Snapshots = std::vector<const StateVector*>;
+  auto keyOf = [](const Snapshots& snapshots, bool whole) {
+    StateKey key;
+    for (const StateVector* v : snapshots) whole ? v->appendKey(key) : v->appendSnapshotKey(key);
+    return key.bytes;
+  };
+  const struct {
+    Snapshots one, other;
+    bool equal;
+  } cases[] = {
+      {{&longer}, {&longerAgain}, true},
+      {{&longer, &longer}, {&longer, &longerAgain}, true},
+      {{&shorter, &longer}, {&shorterAgain, &longerAgain}, true},
+      {{&longer, &shorter}, {&longerAgain, &shorterAgain}, true},
+      {{&longer}, {&longerOther}, false},
+      {{&longer}, {&longerByOne}, false},
+      {{&longer, &longer}, {&longer, &longerOther}, false},
+      {{&shorter}, {&shorterOther}, false},
+      {{&longer, &shorter}, {&longer, &shorterOther}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(keyOf(c.one, true) == keyOf(c.other, true), c.equal);
+    EXPECT_EQ(keyOf(c.one, false) == keyOf(c.other, false), c.equal);
+  }
+}
+
 }  // namespace
 }  // namespace interptest
 
