@@ -113,8 +113,7 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const StatementOrder& order) {
   // A statement of the class below another one of it is an error.
   auto nestOnce = [&](const ozm::BehaviourStatement& st, bool& enclosed, const char* name) {
     if (enclosed) {
-      error(getLocation(st),
-            errorPrefix() + name + " not allowed within other " + std::string(name));
+      error(getLocation(st), errorPrefix() + name + " not allowed within other " + name);
       ok = FALSE();
     }
     enclosed = true;
