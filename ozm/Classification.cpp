@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "ozm/Lists.h"
 #include "ozm/Visit.g.h"
 
 namespace ozm {
@@ -14,15 +15,11 @@ const EventInstance* eventOfAction(const Expression* expression) {
   return action ? &action->getEvent() : nullptr;
 }
 
-// The statements of a compound with one level of blocking unwrapped: a blocking guarded
+// A statement of a compound with one level of blocking unwrapped: a blocking guarded
 // statement is still an alternative.
-ConstBehaviourStatementVec unwrapBlocking(const CompoundStatement& st) {
-  ConstBehaviourStatementVec result;
-  for (const BehaviourStatement* statement : st.getStatements()) {
-    const BlockingStatement* blocking = statement->asBlockingStatement();
-    result.push_back(blocking ? &blocking->getStatement() : statement);
-  }
-  return result;
+const BehaviourStatement& unwrapBlocking(const BehaviourStatement& statement) {
+  const BlockingStatement* blocking = statement.asBlockingStatement();
+  return blocking ? blocking->getStatement() : statement;
 }
 
 // What an assignment or a variable declaration statement says of its variable; null for every
@@ -63,7 +60,7 @@ bool IsBuiltin(const OnEventStatement& oes) {
 }
 
 const EventInstance* TryGetBuiltinEventInstance(const OnEventStatement& oes) {
-  for (const EventInstance* trigger : oes.getEvents()) {
+  for (const EventInstance* trigger : triggersOf(oes)) {
     if (IsBuiltin(*trigger)) return trigger;
   }
   return nullptr;
@@ -71,7 +68,7 @@ const EventInstance* TryGetBuiltinEventInstance(const OnEventStatement& oes) {
 
 const EventInstance* TryGetEventInstance(const OnEventStatement& oes,
                                          const std::string& portEventName) {
-  for (const EventInstance* trigger : oes.getEvents()) {
+  for (const EventInstance* trigger : triggersOf(oes)) {
     if (trigger->getName() == portEventName) return trigger;
   }
   return nullptr;
@@ -81,7 +78,7 @@ ConstOnEventStatementVec FindOnEventStatementsByName(ConstOnEventStatementVec st
                                                      std::string name) {
   ConstOnEventStatementVec result;
   for (const OnEventStatement* statement : statements) {
-    for (const EventInstance* trigger : statement->getEvents()) {
+    for (const EventInstance* trigger : triggersOf(*statement)) {
       if (trigger->getName() == name) result.push_back(statement);
     }
   }
@@ -142,15 +139,16 @@ bool IsImperative(const BehaviourStatement& statement) {
 // from the model text.
 bool IsDeclarative(const CompoundStatement& st) {
   const CompoundStatement* current = &st;
-  while (true) {
-    const ConstBehaviourStatementVec statements = unwrapBlocking(*current);
-    if (statements.empty()) return false;
-    if (!statements.asGuardedStatement().empty()) return true;
-    if (!statements.asOnEventStatement().empty()) return true;
-    const ConstCompoundStatementVec compounds = statements.asCompoundStatement();
-    if (compounds.empty()) return false;
-    current = compounds.front();
+  while (current != nullptr) {
+    const CompoundStatement* firstCompound = nullptr;
+    for (const BehaviourStatement* statement : statementsOf(*current)) {
+      const BehaviourStatement& alternative = unwrapBlocking(*statement);
+      if (alternative.asGuardedStatement() || alternative.asOnEventStatement()) return true;
+      if (firstCompound == nullptr) firstCompound = alternative.asCompoundStatement();
+    }
+    current = firstCompound;
   }
+  return false;
 }
 
 const Expression* tryGetAssignedValue(const BehaviourStatement& st) {

@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "ozm/Lists.h"
+
 namespace ozm {
 
 namespace {
@@ -57,7 +59,7 @@ EventDirection outputDirection(const PortDeclaration& port) {
 
 void appendEvents(const PortDeclaration* port, const InterfaceDeclaration& interface,
                   const EventFilter& keep, std::vector<PortEvent>& result) {
-  for (const EventDeclaration* event : interface.getEvents()) {
+  for (const EventDeclaration* event : eventsOf(interface)) {
     if (keep(*event)) result.emplace_back(port, event);
   }
 }
@@ -110,7 +112,7 @@ void appendReplyGroup(const Owner& owner, const InterfaceDeclaration& interface,
   std::vector<const EnumTypeDeclaration*> enumTypes;
   std::set<OID> seen;
   bool hasVoid = false;
-  for (const EventDeclaration* event : interface.getEvents()) {
+  for (const EventDeclaration* event : eventsOf(interface)) {
     if (!keep(*event)) continue;
     if (!event->hasReturnType()) {
       hasVoid = true;

@@ -1,5 +1,6 @@
 // Helpers behind the generated views and navigation: single-element access, owner-side lists,
-// navigation by class, casts and projections. Nothing is cached; every call builds anew.
+// navigation by class, casts and projections. Nothing is cached; every call builds anew, in one
+// allocation where the size is known. Loops that only read a list take ozm/ListRange.h instead.
 #pragma once
 
 #include <string>
@@ -32,21 +33,28 @@ View singleView(const X& self) {
   return view;
 }
 
-/// The owner is asked per element, so an empty list needs no model. A child of the wrong
-/// class is an error, not skipped.
+/// The owner is asked only of a list that holds something, so an empty list needs no model. A
+/// child of the wrong class is an error, not skipped.
 template <class Container, class Insert>
-void collectList(const om::Object& self, std::string_view name, Insert insert) {
-  const om::CompositionValue& list = self.getComposition(name);
+void collectList(const om::CompositionValue& list, const om::Object& self, Insert insert) {
+  if (list.empty()) return;
+  const om::ObjectModel& model = self.getOwner();
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const om::ObjectModel& model = self.getOwner();
     insert(&om::AsType<ElementOf<Container>>(model.find(list.at(i))));
   }
 }
 
+template <class Container, class Insert>
+void collectList(const om::Object& self, std::string_view name, Insert insert) {
+  collectList<Container>(self.getComposition(name), self, insert);
+}
+
 template <class View>
 View listView(const om::Object& self, std::string_view name) {
+  const om::CompositionValue& list = self.getComposition(name);
   View view;
-  collectList<View>(self, name, [&view](auto element) { view.push_back(element); });
+  view.reserve(list.size());
+  collectList<View>(list, self, [&view](auto element) { view.push_back(element); });
   return view;
 }
 
@@ -74,6 +82,7 @@ View childrenOfClass(const om::Object& self) {
 template <class View, class Source>
 View widen(const Source& source) {
   View view;
+  view.reserve(source.size());
   for (const auto* element : source) view.push_back(&om::AsType<ElementOf<View>>(*element));
   return view;
 }
@@ -90,6 +99,7 @@ View narrow(const Source& source) {
 template <class View, class Source, class Get>
 View projectMandatory(const Source& source, Get get) {
   View view;
+  view.reserve(source.size());
   for (const auto* element : source) view.push_back(&(element->*get)());
   return view;
 }
@@ -117,6 +127,7 @@ View projectLists(const Source& source, Get get) {
 template <class Source, class GetOid>
 OidVec oidsOfMandatory(const Source& source, GetOid getOid) {
   OidVec oids;
+  oids.reserve(source.size());
   for (const auto* element : source) oids.push_back((element->*getOid)());
   return oids;
 }

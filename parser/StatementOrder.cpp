@@ -1,24 +1,37 @@
-// The pre-order of a statement tree, read in one walk.
+// The pre-order of a statement tree, read with one stack of its own.
 #include "parser/StatementOrder.h"
 
-#include "ozm/StatementWalk.h"
+#include <algorithm>
+
+#include "ozm/StatementChildren.h"
 
 namespace language {
 
 void StatementOrder::read(const ozm::BehaviourStatement& top) {
   m_Statements.clear();
   m_Ends.clear();
-  m_Open.clear();
-  auto enter = [this](const ozm::BehaviourStatement& st) {
-    m_Open.push_back(m_Statements.size());
-    m_Statements.push_back(&st);
-    m_Ends.push_back(0);
-  };
-  auto leave = [this](const ozm::BehaviourStatement&) {
-    m_Ends[m_Open.back()] = m_Statements.size();
-    m_Open.pop_back();
-  };
-  ozm::walkStatements(top, enter, leave);
+  m_Parents.clear();
+  // Each statement waits with its parent's position; the top has none.
+  m_Pending.assign(1, {&top, 0});
+  while (!m_Pending.empty()) {
+    const auto [statement, parent] = m_Pending.back();
+    m_Pending.pop_back();
+    const std::size_t position = m_Statements.size();
+    m_Statements.push_back(statement);
+    m_Parents.push_back(parent);
+    m_Children.clear();
+    ozm::addChildStatements(*statement, m_Children);
+    for (auto child = m_Children.rbegin(); child != m_Children.rend(); ++child)
+      m_Pending.push_back({*child, position});
+  }
+  // A subtree ends after its last statement: settled from the back, every statement's end is
+  // final before its parent takes it.
+  m_Ends.resize(m_Statements.size());
+  for (std::size_t position = m_Statements.size(); position-- > 0;) {
+    m_Ends[position] = std::max(m_Ends[position], position + 1);
+    if (position > 0)
+      m_Ends[m_Parents[position]] = std::max(m_Ends[m_Parents[position]], m_Ends[position]);
+  }
 }
 
 }  // namespace language

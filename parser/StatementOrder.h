@@ -72,8 +72,10 @@ class StatementOrder {
  private:
   std::vector<const ozm::BehaviourStatement*> m_Statements;
   std::vector<std::size_t> m_Ends;
-  /// The positions of the statements entered and not yet left while reading, innermost last.
-  std::vector<std::size_t> m_Open;
+  // Room for reading, kept for the next tree.
+  std::vector<std::pair<const ozm::BehaviourStatement*, std::size_t>> m_Pending;
+  std::vector<std::size_t> m_Parents;
+  std::vector<const ozm::BehaviourStatement*> m_Children;
 };
 
 }  // namespace language

@@ -12,6 +12,7 @@
 #include "ozm/Lists.h"
 #include "ozm/NamespaceWalk.h"
 #include "parser/Triggers.h"
+#include "parser/TypeChecker.h"
 
 namespace language {
 

@@ -3,6 +3,7 @@
 // functions and records the silentness of modelling-event handlers.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace language {
 class Recurser;
 class SilentChecker;
 class SystemGraph;
+class TypeChecker;
 
 /// Where a reply stands: the enclosing component, or else interface, and the enclosing handler.
 struct ReplySite {
@@ -105,6 +107,11 @@ class WellformednessChecker : public ParserBase {
   /// Runs the checks of one interface or component with the keys of its triggers at hand.
   template <class Check>
   bool checkWithTriggers(const ozm::ModelDeclaration& model, Check check);
+  // The binding rules over the bindings that the caller gathered once for all.
+  bool checkMissingBindings(const ozm::System& sys, const ozm::ConstBindingStatementVec& bindings);
+  bool checkDoubleBindings(const ozm::ConstBindingStatementVec& bindings);
+  bool checkBindingDirections(const ozm::ConstBindingStatementVec& bindings);
+  bool checkBindingExternals(const ozm::ConstBindingStatementVec& bindings);
   // The graph checks over a graph that the caller built once for both.
   bool checkCycles(const ozm::System& sys, const SystemGraph& graph);
   bool checkRecursiveNesting(const ozm::ComponentDeclaration& comp, const SystemGraph& graph);
@@ -128,6 +135,8 @@ class WellformednessChecker : public ParserBase {
   std::vector<ozm::EventInstanceKey> m_TriggerKeys;
   /// The tree of the behaviour or function under check, read into the room of the last one.
   StatementOrder m_Order;
+  /// Types the values of replies, made at the first one; its own problem list is not read.
+  std::unique_ptr<TypeChecker> m_ValueTyper;
 };
 
 /// How every message of the check begins; made at its first use, inside the run, so that no

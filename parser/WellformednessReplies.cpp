@@ -1,6 +1,8 @@
 // Well-formedness of replies: a reply answers a call on a provided port, the port is implied
 // only where one provided port or the handler's trigger decides it, and its value matches the
 // return type of an event that it can answer.
+#include <memory>
+
 #include "objectmodel/ParentOfClass.h"
 #include "ozm/Lists.h"
 #include "parser/StatementOrder.h"
@@ -142,9 +144,9 @@ bool WellformednessChecker::checkTypeRulesOfReply(const ozm::ReplyStatement& rep
     return FALSE();
   }
   // The type checker's own findings about the value were reported by the type pass already.
-  TypeChecker typeChecker(m_OM);
+  if (m_ValueTyper == nullptr) m_ValueTyper = std::make_unique<TypeChecker>(m_OM);
   bool correct = true;
-  const ozm::TypeDeclaration* typ = typeChecker.tryGetAndCheckType(*value, correct);
+  const ozm::TypeDeclaration* typ = m_ValueTyper->tryGetAndCheckType(*value, correct);
   if (typ == nullptr) return true;
   if (anyAnswerableEvent(reply, site, [typ](const ozm::EventDeclaration& event) {
         const ozm::TypeReference* returnType = event.tryGetReturnType();

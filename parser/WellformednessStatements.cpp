@@ -111,7 +111,7 @@ struct Enclosing {
 bool WellformednessChecker::checkOnOrBlockingSeen(const StatementOrder& order) {
   bool ok = true;
   // A statement of the class below another one of it is an error.
-  auto nestOnce = [&](const ozm::BehaviourStatement& st, bool& enclosed, const std::string& name) {
+  auto nestOnce = [&](const ozm::BehaviourStatement& st, bool& enclosed, const char* name) {
     if (enclosed) {
       error(getLocation(st), errorPrefix() + name + " not allowed within other " + name);
       ok = FALSE();

@@ -3,12 +3,11 @@
 // self-containing systems.
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "ozm/Lists.h"
 #include "parser/SystemGraph.h"
 #include "parser/WellformednessChecker.h"
 
@@ -50,15 +49,20 @@ bool isProvided(const ozm::InterfaceInstance& side) {
   return port != nullptr && port->getDirection() == ozm::idirProvided;
 }
 
-/// The port declarations that some side of some binding names.
-std::unordered_set<OID> boundPorts(const ozm::System& sys) {
-  std::unordered_set<OID> bound;
-  for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
+/// The port declarations that some side of some binding names, sorted.
+std::vector<OID> boundPorts(const ozm::ConstBindingStatementVec& bindings) {
+  std::vector<OID> bound;
+  for (const ozm::BindingStatement* binding : bindings) {
     for (const ozm::InterfaceInstance* side : {&binding->getLeft(), &binding->getRight()}) {
-      if (const ozm::PortDeclaration* port = tryGetPort(*side)) bound.insert(port->getOid());
+      if (const ozm::PortDeclaration* port = tryGetPort(*side)) bound.push_back(port->getOid());
     }
   }
+  std::sort(bound.begin(), bound.end());
   return bound;
+}
+
+bool isBound(const std::vector<OID>& bound, OID port) {
+  return std::binary_search(bound.begin(), bound.end(), port);
 }
 
 /// What equalPortDecl compares: the instance's declaration (NULL_OID for the composing
@@ -77,29 +81,35 @@ std::optional<PortKey> tryGetPortKey(const ozm::InterfaceInstance& side) {
 }
 
 /// For each port key, the ascending positions of the wildcard-free bindings that name it on
-/// either side, each binding once.
+/// either side, each binding once: one sorted list of all of them.
 class BindingIndex {
  public:
-  void add(const ozm::BindingStatement& binding, std::size_t position) {
-    for (const ozm::InterfaceInstance* side : {&binding.getLeft(), &binding.getRight()}) {
-      const std::optional<PortKey> key = tryGetPortKey(*side);
-      if (!key) continue;
-      std::vector<std::size_t>& positions = m_Positions[*key];
-      if (positions.empty() || positions.back() != position) positions.push_back(position);
+  explicit BindingIndex(const ozm::ConstBindingStatementVec& bindings) {
+    for (std::size_t position = 0; position < bindings.size(); ++position) {
+      const ozm::BindingStatement& binding = *bindings[position];
+      if (hasWildcard(binding)) continue;
+      const std::optional<PortKey> left = tryGetPortKey(binding.getLeft());
+      const std::optional<PortKey> right = tryGetPortKey(binding.getRight());
+      if (left) m_Entries.push_back({*left, position});
+      if (right && right != left) m_Entries.push_back({*right, position});
     }
+    std::sort(m_Entries.begin(), m_Entries.end());
   }
-  /// The positions of the earlier bindings that name the side's port; all positions so far
-  /// are earlier, since bindings are added in order.
-  const std::vector<std::size_t>& earlier(const ozm::InterfaceInstance& side) const {
-    static const std::vector<std::size_t> none;
+
+  /// The positions, before `position`, of the bindings that name the side's port.
+  std::vector<std::size_t> earlier(const ozm::InterfaceInstance& side, std::size_t position) const {
+    std::vector<std::size_t> positions;
     const std::optional<PortKey> key = tryGetPortKey(side);
-    if (!key) return none;
-    const auto found = m_Positions.find(*key);
-    return found == m_Positions.end() ? none : found->second;
+    if (!key) return positions;
+    auto entry = std::lower_bound(m_Entries.begin(), m_Entries.end(), Entry{*key, 0});
+    for (; entry != m_Entries.end() && entry->first == *key && entry->second < position; ++entry)
+      positions.push_back(entry->second);
+    return positions;
   }
 
  private:
-  std::map<PortKey, std::vector<std::size_t>> m_Positions;
+  using Entry = std::pair<PortKey, std::size_t>;
+  std::vector<Entry> m_Entries;
 };
 
 /// The composing component's external required port on `inner`, bound to a non-external one.
@@ -127,15 +137,17 @@ bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstanc
 }
 
 bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys) {
-  return boundPorts(sys).count(port.getOid()) != 0;
+  return isBound(boundPorts(sys.getObjBindingStatement()), port.getOid());
 }
 
 bool WellformednessChecker::checkWellformednessSystem(const ozm::ComponentDeclaration& comp) {
   const ozm::System& sys = comp.getSystem();
-  bool ok = checkMissingBindings(sys);
-  ok = checkDoubleBindings(sys) && ok;
-  ok = checkBindingDirections(sys) && ok;
-  ok = checkBindingExternals(sys) && ok;
+  // Gathered once for all the binding rules.
+  const ozm::ConstBindingStatementVec bindings = sys.getObjBindingStatement();
+  bool ok = checkMissingBindings(sys, bindings);
+  ok = checkDoubleBindings(bindings) && ok;
+  ok = checkBindingDirections(bindings) && ok;
+  ok = checkBindingExternals(bindings) && ok;
   // The graph questions make sense only over bindings that are sound.
   if (!ok) return FALSE();
   const SystemGraph graph(sys);
@@ -144,19 +156,24 @@ bool WellformednessChecker::checkWellformednessSystem(const ozm::ComponentDeclar
 }
 
 bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
+  return checkMissingBindings(sys, sys.getObjBindingStatement());
+}
+
+bool WellformednessChecker::checkMissingBindings(const ozm::System& sys,
+                                                 const ozm::ConstBindingStatementVec& bindings) {
   bool ok = true;
   const auto& comp = om::AsType<ozm::ComponentDeclaration>(sys.getParent());
-  const std::unordered_set<OID> bound = boundPorts(sys);
-  for (const ozm::PortDeclaration* port : comp.getPorts()) {
-    if (bound.count(port->getOid()) != 0) continue;
+  const std::vector<OID> bound = boundPorts(bindings);
+  for (const ozm::PortDeclaration* port : ozm::portsOf(comp)) {
+    if (isBound(bound, port->getOid())) continue;
     errorNaming(copyName(*port), errorPrefix() + "Port is not bound: ");
     ok = FALSE();
   }
   for (const ozm::ComponentInstanceDeclaration* instance : sys.getInstances()) {
     const ozm::ComponentDeclaration* component = instance->getComponent().tryGetDeclaration();
     if (component == nullptr) continue;
-    for (const ozm::PortDeclaration* port : component->getPorts()) {
-      if (port->getInjected() || bound.count(port->getOid()) != 0) continue;
+    for (const ozm::PortDeclaration* port : ozm::portsOf(*component)) {
+      if (port->getInjected() || isBound(bound, port->getOid())) continue;
       error(getLocation(*instance),
             errorPrefix() + "Port is not bound: " + q(instance->getName() + "." + port->getName()));
       ok = FALSE();
@@ -166,23 +183,26 @@ bool WellformednessChecker::checkMissingBindings(const ozm::System& sys) {
 }
 
 bool WellformednessChecker::checkDoubleBindings(const ozm::System& sys) {
+  return checkDoubleBindings(sys.getObjBindingStatement());
+}
+
+bool WellformednessChecker::checkDoubleBindings(const ozm::ConstBindingStatementVec& bindings) {
   bool ok = true;
-  const ozm::ConstBindingStatementVec bindings = sys.getObjBindingStatement();
   auto twice = [&](const ozm::InterfaceInstance& side) {
     error(getLocation(side), errorPrefix() + "Port is bound twice: " + q(displayName(side)));
     ok = FALSE();
   };
   // Each binding is compared with the earlier ones that name one of its ports, in their order,
   // left side before right: the order of a comparison with every earlier binding.
-  BindingIndex index;
+  const BindingIndex index(bindings);
   for (std::size_t position = 0; position < bindings.size(); ++position) {
     const ozm::BindingStatement& binding = *bindings[position];
     if (hasWildcard(binding)) continue;
     const ozm::InterfaceInstance& left = binding.getLeft();
     const ozm::InterfaceInstance& right = binding.getRight();
     if (equalPortDecl(left, right)) twice(left);
-    const std::vector<std::size_t>& leftMatches = index.earlier(left);
-    const std::vector<std::size_t>& rightMatches = index.earlier(right);
+    const std::vector<std::size_t> leftMatches = index.earlier(left, position);
+    const std::vector<std::size_t> rightMatches = index.earlier(right, position);
     std::size_t l = 0;
     std::size_t r = 0;
     while (l < leftMatches.size() || r < rightMatches.size()) {
@@ -197,14 +217,17 @@ bool WellformednessChecker::checkDoubleBindings(const ozm::System& sys) {
         ++r;
       }
     }
-    index.add(binding, position);
   }
   return ok;
 }
 
 bool WellformednessChecker::checkBindingDirections(const ozm::System& sys) {
+  return checkBindingDirections(sys.getObjBindingStatement());
+}
+
+bool WellformednessChecker::checkBindingDirections(const ozm::ConstBindingStatementVec& bindings) {
   bool ok = true;
-  for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
+  for (const ozm::BindingStatement* binding : bindings) {
     const ozm::InterfaceInstance& left = binding->getLeft();
     const ozm::InterfaceInstance& right = binding->getRight();
     std::string message;
@@ -225,6 +248,10 @@ bool WellformednessChecker::checkBindingDirections(const ozm::System& sys) {
 }
 
 bool WellformednessChecker::checkBindingExternals(const ozm::System& sys) {
+  return checkBindingExternals(sys.getObjBindingStatement());
+}
+
+bool WellformednessChecker::checkBindingExternals(const ozm::ConstBindingStatementVec& bindings) {
   bool ok = true;
   auto check = [&](const ozm::InterfaceInstance& inner, const ozm::InterfaceInstance& outer) {
     if (!breaksExternal(inner, outer)) return;
@@ -232,7 +259,7 @@ bool WellformednessChecker::checkBindingExternals(const ozm::System& sys) {
     errorNaming(copyName(port), errorPrefix() + "External port must be bound to external port: ");
     ok = FALSE();
   };
-  for (const ozm::BindingStatement* binding : sys.getObjBindingStatement()) {
+  for (const ozm::BindingStatement* binding : bindings) {
     check(binding->getRight(), binding->getLeft());
     check(binding->getLeft(), binding->getRight());
   }

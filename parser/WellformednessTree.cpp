@@ -9,7 +9,13 @@
 namespace language {
 
 bool isDeclarativeStatement(const ozm::BehaviourStatement& st) {
-  return tryGetInnerStatement(st) != nullptr;
+  return ozm::visit(
+      st, ozm::Overloaded{
+              [](const ozm::DeclarativeStatement auto&) { return true; },
+              [](const ozm::SimpleStatement auto&) { return false; },
+              [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::CompoundStatement, ozm::IfStatement,
+                                  ozm::NameStatement> auto&) { return false; },
+          });
 }
 
 const ozm::BehaviourStatement* tryGetInnerStatement(const ozm::BehaviourStatement& st) {
