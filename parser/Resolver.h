@@ -150,6 +150,10 @@ class Resolver : public ParserBase {
   template <typename S>
   using Pending = std::vector<std::pair<OID, S*>>;
 
+  /// Queues the children, read in place, the first on top.
+  static void pushReversed(const om::CompositionValue& children, const Scope& scope,
+                           Pending<const Scope>& pending);
+
   template <typename T>
   T* getOrCreate(OID oid, const Scope* parent);
   template <typename T>

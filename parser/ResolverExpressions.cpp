@@ -8,6 +8,14 @@
 
 namespace language {
 
+namespace {
+
+const om::CompositionValue& argumentsOf(const ozm::FunctionCallExpression& call) {
+  return call.getComposition(ozm::FunctionCallExpression::ArgumentsComposition);
+}
+
+}  // namespace
+
 bool Resolver::resolveReferencesExpression(const ozm::Expression& expression,
                                            const LocalVariablesScope& scope) {
   return resolveExpressionTree(expression.getOid(), scope);
@@ -51,8 +59,7 @@ bool Resolver::resolveExpressionNode(const ozm::Expression& expression, const Sc
                           return resolveActionExpression(action, scope, pending);
                         },
                         [&](const ozm::FunctionCallExpression& call) {
-                          const ozm::ConstExpressionVec args = call.getArguments();
-                          for (auto it = args.rbegin(); it != args.rend(); ++it) queue(**it);
+                          pushReversed(argumentsOf(call), scope, pending);
                           return resolve(call.getFunction(), scope);
                         },
                         [&](const ozm::EnumConstantExpression& constant) {

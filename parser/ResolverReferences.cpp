@@ -134,21 +134,25 @@ bool Resolver::resolve(const ozm::EventInstance& instance, const LocalVariablesS
   return resolveEventInstanceIn(instance, scope, resolveParameters, nullptr);
 }
 
+void Resolver::pushReversed(const om::CompositionValue& children, const Scope& scope,
+                            Pending<const Scope>& pending) {
+  for (std::size_t i = children.size(); i-- > 0;) pending.push_back({children.at(i), &scope});
+}
+
 /// With `pending`, the arguments are queued there instead of being resolved at once.
 bool Resolver::resolveEventInstanceIn(const ozm::EventInstance& instance, const Scope& scope,
                                       bool resolveParameters, Pending<const Scope>* pending) {
   bool arguments = false;
   bool ok = resolveEventInstanceHead(instance, scope, arguments);
   if (!arguments || !resolveParameters) return ok;
-  const ozm::ConstExpressionVec args = instance.getArguments();
+  const om::CompositionValue& args =
+      instance.getComposition(ozm::EventInstance::ArgumentsComposition);
   if (pending != nullptr) {
-    for (auto it = args.rbegin(); it != args.rend(); ++it)
-      pending->push_back({(*it)->getOid(), &scope});
+    pushReversed(args, scope, *pending);
     return ok;
   }
-  for (const ozm::Expression* argument : args) {
-    ok = resolveExpressionTree(argument->getOid(), scope) && ok;
-  }
+  // A copy: a rewritten argument takes the place of the one resolved.
+  for (OID argument : args.asOidVec()) ok = resolveExpressionTree(argument, scope) && ok;
   return ok;
 }
 

@@ -186,12 +186,14 @@ bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVari
   bool ok = true;
   const ozm::ModelDeclaration* model = enclosingModel(statement);
   const bool inInterface = model != nullptr && model->asInterfaceDeclaration() != nullptr;
-  for (const ozm::EventInstance* trigger : statement.getEvents()) {
-    const bool resolved = resolve(*trigger, scope, false);
+  // Read in place: resolving a trigger leaves the list of triggers as it is.
+  for (OID oid : statement.getComposition(ozm::OnEventStatement::EventsComposition)) {
+    const auto& trigger = deref<ozm::EventInstance>(oid);
+    const bool resolved = resolve(trigger, scope, false);
     ok = resolved && ok;
     // Interfaces bind no trigger parameters.
-    if (!resolved || inInterface || !trigger->getEvent().hasDeclaration()) continue;
-    ok = bindTriggerArguments(*trigger, scope, onEventScope) && ok;
+    if (!resolved || inInterface || !trigger.getEvent().hasDeclaration()) continue;
+    ok = bindTriggerArguments(trigger, scope, onEventScope) && ok;
   }
   return ok;
 }
