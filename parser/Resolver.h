@@ -290,6 +290,8 @@ class Resolver : public ParserBase {
   /// The model whose behaviour is being walked, or null outside such a walk.
   const ozm::ModelDeclaration* m_Model = nullptr;
   std::map<std::pair<OID, std::string>, const ozm::EventDeclaration*> m_BuiltinEvents;
+  /// Emptied work lists of resolveExpressionTree, kept with their room.
+  std::vector<Pending<const Scope>> m_SpareWorkLists;
   /// Generated interface -> the scope in which its port's parameter types are looked up.
   std::map<OID, const Scope*> m_PortSignatureScopes;
 };

@@ -30,14 +30,22 @@ bool Resolver::resolveReferencesNameExpression(const ozm::NameExpression& expres
   return ok;
 }
 
+// Most trees are a few nodes: the work list of an earlier tree is taken again, since a list of
+// their own would cost each of them an allocation.
 bool Resolver::resolveExpressionTree(OID expression, const Scope& scope) {
-  Pending<const Scope> pending{{expression, &scope}};
+  Pending<const Scope> pending;
+  if (!m_SpareWorkLists.empty()) {
+    pending = std::move(m_SpareWorkLists.back());
+    m_SpareWorkLists.pop_back();
+  }
+  pending.push_back({expression, &scope});
   bool ok = true;
   while (!pending.empty()) {
     const auto [oid, nodeScope] = pending.back();
     pending.pop_back();
     ok = resolveExpressionNode(deref<ozm::Expression>(oid), *nodeScope, pending) && ok;
   }
+  m_SpareWorkLists.push_back(std::move(pending));
   return ok;
 }
 
