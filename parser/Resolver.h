@@ -289,6 +289,7 @@ class Resolver : public ParserBase {
   std::map<om::ClassId, std::unordered_map<OID, const om::Object*>> m_Enclosing;
   /// The model whose behaviour is being walked, or null outside such a walk.
   const ozm::ModelDeclaration* m_Model = nullptr;
+  /// The enclosing model and a built-in event's name -> its declaration, or null for none.
   std::map<std::pair<OID, std::string>, const ozm::EventDeclaration*> m_BuiltinEvents;
   /// Emptied work lists of resolveExpressionTree, kept with their room.
   std::vector<Pending<const Scope>> m_SpareWorkLists;
