@@ -1,6 +1,8 @@
 // The parser base's services for the semantic passes: types of expressions, built-in events,
 // the triggers of a model and the algebra of event-instance lists.
 
+#include <memory>
+
 #include "objectmodel/OMException.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/ParentOfClass.h"
@@ -183,15 +185,16 @@ const ozm::EventDeclaration& ParserBase::getInterfaceEvent(const ozm::InterfaceD
   for (const ozm::EventDeclaration* event : intf.getEvents()) {
     if (event->getName() == name) return *event;
   }
-  ozm::EventDeclaration event(m_OM.createRecursiveAndCast<ozm::EventDeclaration>());
-  event.setDirection(ozm::edirIn);
-  event.setName(name);
-  setLocation(event, getLocation(intf));
-  m_OM.update(event);
-  ozm::InterfaceDeclaration intfCopy(deref<ozm::InterfaceDeclaration>(intf.getOid()));
-  intfCopy.addToEvents(event.getOid());
-  m_OM.update(intfCopy);
-  return deref<ozm::EventDeclaration>(event.getOid());
+  // Built aside and appended in place: a copy of the interface would be committed with all its
+  // events.
+  auto event = std::make_unique<ozm::EventDeclaration>();
+  event->setOwner(&m_OM);
+  event->setDirection(ozm::edirIn);
+  event->setName(name);
+  setLocation(*event, getLocation(intf));
+  const OID added = m_OM.insert(std::move(event)).getOid();
+  m_OM.appendChildren(intf.getOid(), ozm::InterfaceDeclaration::EventsComposition, {added});
+  return deref<ozm::EventDeclaration>(added);
 }
 
 ozm::ConstEventInstanceVec ParserBase::GetAllTriggers(const ozm::ModelDeclaration& model) const {

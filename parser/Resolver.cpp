@@ -94,11 +94,11 @@ BehaviourScope* Resolver::getBehaviourScope(OID oid, const Scope& parent) {
 FunctionScope* Resolver::getFunctionScope(OID oid, const Scope& parent) {
   return getOrCreate<FunctionScope>(oid, &parent);
 }
-CompoundScope* Resolver::getCompoundScope(OID oid, const Scope& parent) {
-  return getOrCreate<CompoundScope>(oid, &parent);
+CompoundScope& Resolver::newCompoundScope(const Scope& parent) {
+  return m_CompoundScopes.emplace_back(parent);
 }
-OnEventScope* Resolver::getOnEventScope(OID oid, const Scope& parent) {
-  return getOrCreate<OnEventScope>(oid, &parent);
+OnEventScope& Resolver::newOnEventScope(const Scope& parent) {
+  return m_OnEventScopes.emplace_back(parent);
 }
 NamespaceScope* Resolver::getNamespaceScope(OID oid) const {
   return getExisting<NamespaceScope>(oid);

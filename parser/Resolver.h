@@ -2,12 +2,14 @@
 // into concrete nodes, through a tree of scopes that it owns.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,12 +44,14 @@ class Resolver : public ParserBase {
   EnumTypeScope* getEnumTypeScope(OID oid, const Scope& parent);
   BehaviourScope* getBehaviourScope(OID oid, const Scope& parent);
   FunctionScope* getFunctionScope(OID oid, const Scope& parent);
-  CompoundScope* getCompoundScope(OID oid, const Scope& parent);
-  OnEventScope* getOnEventScope(OID oid, const Scope& parent);
   NamespaceScope* getNamespaceScope(OID oid) const;
   InterfaceScope* getInterfaceScope(OID oid) const;
   ComponentScope* getComponentScope(OID oid) const;
   EnumTypeScope* getEnumTypeScope(OID oid) const;
+  /// A new scope of a statement: walked once, it is never looked up by identity, so it is kept
+  /// apart from the scopes of declarations.
+  CompoundScope& newCompoundScope(const Scope& parent);
+  OnEventScope& newOnEventScope(const Scope& parent);
   /// Built-in namespaces need no table of their own, so this does nothing.
   void addBuiltinNamespace(const ozm::Root&) {}
 
@@ -145,6 +149,10 @@ class Resolver : public ParserBase {
   /// A node still to be resolved, in the scope it is resolved in.
   template <typename S>
   using Pending = std::vector<std::pair<OID, S*>>;
+
+  /// Queues the children, read in place, the first on top.
+  static void pushReversed(const om::CompositionValue& children, const Scope& scope,
+                           Pending<const Scope>& pending);
 
   template <typename T>
   T* getOrCreate(OID oid, const Scope* parent);
@@ -256,9 +264,15 @@ class Resolver : public ParserBase {
 
   /// The nearest strict ancestor of that class, or null. Remembered along the way, since
   /// statements nest as deep as the input does and the ancestors of a node stay put.
-  const om::Object* enclosing(const om::Object& object, std::string_view className);
+  template <class T>
+  const T* enclosing(const om::Object& object);
+  /// The same for the class numbers `ids`, with the memo of that class.
+  const om::Object* enclosingIn(const om::Object& object, om::ClassRange ids);
   /// The model whose behaviour holds the object: the one being walked, else found upwards.
   const ozm::ModelDeclaration* enclosingModel(const om::Object& object);
+  /// The declaration of a built-in event, as tryGetBuiltinEvent finds it, found once per model
+  /// and name: an interface's own is searched among all its events.
+  const ozm::EventDeclaration* builtinEventOf(const ozm::EventInstance& instance);
   /// Resolves the model's behaviour with the model known to every statement in it.
   bool resolveBehaviourOf(const ozm::ModelDeclaration& model, const ozm::Behaviour& behaviour,
                           ModelScope& scope);
@@ -268,9 +282,17 @@ class Resolver : public ParserBase {
   const Scope& signatureScope(const ozm::InterfaceDeclaration& intf, const Scope& own) const;
 
   ScopeMap m_Scopes;
-  std::map<std::pair<const char*, OID>, const om::Object*> m_Enclosing;
+  // A deque keeps its elements in place as it grows, and takes them in blocks.
+  std::deque<CompoundScope> m_CompoundScopes;
+  std::deque<OnEventScope> m_OnEventScopes;
+  /// By a class's first number: each node's nearest strict ancestor of that class, or null.
+  std::map<om::ClassId, std::unordered_map<OID, const om::Object*>> m_Enclosing;
   /// The model whose behaviour is being walked, or null outside such a walk.
   const ozm::ModelDeclaration* m_Model = nullptr;
+  /// The enclosing model and a built-in event's name -> its declaration, or null for none.
+  std::map<std::pair<OID, std::string>, const ozm::EventDeclaration*> m_BuiltinEvents;
+  /// Emptied work lists of resolveExpressionTree, kept with their room.
+  std::vector<Pending<const Scope>> m_SpareWorkLists;
   /// Generated interface -> the scope in which its port's parameter types are looked up.
   std::map<OID, const Scope*> m_PortSignatureScopes;
 };
@@ -287,6 +309,11 @@ void Resolver::setDeclaration(const Ref& ref, OID declaration) {
   om::AssociationValue value;
   value.push_back(declaration);
   m_OM.setAssociation(ref.getOid(), Ref::DeclarationAssociation, value);
+}
+
+template <class T>
+const T* Resolver::enclosing(const om::Object& object) {
+  return static_cast<const T*>(enclosingIn(object, T::ClassIds));
 }
 
 template <typename Node>

@@ -8,6 +8,14 @@
 
 namespace language {
 
+namespace {
+
+const om::CompositionValue& argumentsOf(const ozm::FunctionCallExpression& call) {
+  return call.getComposition(ozm::FunctionCallExpression::ArgumentsComposition);
+}
+
+}  // namespace
+
 bool Resolver::resolveReferencesExpression(const ozm::Expression& expression,
                                            const LocalVariablesScope& scope) {
   return resolveExpressionTree(expression.getOid(), scope);
@@ -22,14 +30,22 @@ bool Resolver::resolveReferencesNameExpression(const ozm::NameExpression& expres
   return ok;
 }
 
+// Most trees are a few nodes: the work list of an earlier tree is taken again, since a list of
+// their own would cost each of them an allocation.
 bool Resolver::resolveExpressionTree(OID expression, const Scope& scope) {
-  Pending<const Scope> pending{{expression, &scope}};
+  Pending<const Scope> pending;
+  if (!m_SpareWorkLists.empty()) {
+    pending = std::move(m_SpareWorkLists.back());
+    m_SpareWorkLists.pop_back();
+  }
+  pending.push_back({expression, &scope});
   bool ok = true;
   while (!pending.empty()) {
     const auto [oid, nodeScope] = pending.back();
     pending.pop_back();
     ok = resolveExpressionNode(deref<ozm::Expression>(oid), *nodeScope, pending) && ok;
   }
+  m_SpareWorkLists.push_back(std::move(pending));
   return ok;
 }
 
@@ -51,8 +67,7 @@ bool Resolver::resolveExpressionNode(const ozm::Expression& expression, const Sc
                           return resolveActionExpression(action, scope, pending);
                         },
                         [&](const ozm::FunctionCallExpression& call) {
-                          const ozm::ConstExpressionVec args = call.getArguments();
-                          for (auto it = args.rbegin(); it != args.rend(); ++it) queue(**it);
+                          pushReversed(argumentsOf(call), scope, pending);
                           return resolve(call.getFunction(), scope);
                         },
                         [&](const ozm::EnumConstantExpression& constant) {

@@ -6,31 +6,31 @@
 
 namespace language {
 
-const om::Object* Resolver::enclosing(const om::Object& object, std::string_view className) {
+const om::Object* Resolver::enclosingIn(const om::Object& object, om::ClassRange ids) {
+  std::unordered_map<OID, const om::Object*>& memo = m_Enclosing[ids.first];
   std::vector<OID> visited;
   const om::Object* found = nullptr;
   for (const om::Object* node = object.tryGetParent(); node != nullptr;
        node = node->tryGetParent()) {
-    const auto known = m_Enclosing.find({className.data(), node->getOid()});
-    if (known != m_Enclosing.end()) {
+    const auto known = memo.find(node->getOid());
+    if (known != memo.end()) {
       found = known->second;
       break;
     }
     visited.push_back(node->getOid());
-    if (node->isDerivedFrom(className)) {
+    if (ids.contains(node->getClassId())) {
       found = node;
       break;
     }
   }
   // Each visited node has the answer as its nearest ancestor-or-self of the class.
-  for (OID oid : visited) m_Enclosing[{className.data(), oid}] = found;
+  for (OID oid : visited) memo[oid] = found;
   return found;
 }
 
 const ozm::ModelDeclaration* Resolver::enclosingModel(const om::Object& object) {
   if (m_Model != nullptr) return m_Model;
-  const om::Object* found = enclosing(object, ozm::ModelDeclaration::ClassName);
-  return found == nullptr ? nullptr : &om::AsType<ozm::ModelDeclaration>(*found);
+  return enclosing<ozm::ModelDeclaration>(object);
 }
 
 namespace {
@@ -90,9 +90,9 @@ bool Resolver::resolve(const ozm::TypeReference& ref, const Scope& scope) {
   if (ref.getName() != "bool") {
     return resolveByLookup<ozm::TypeDeclaration>(ref, scope, "undefined Type reference: ");
   }
-  const bool inBehaviour = enclosing(ref, ozm::Behaviour::ClassName) != nullptr;
-  const bool asResult = enclosing(ref, ozm::EventDeclaration::ClassName) != nullptr &&
-                        enclosing(ref, ozm::ParameterDeclaration::ClassName) == nullptr;
+  const bool inBehaviour = enclosing<ozm::Behaviour>(ref) != nullptr;
+  const bool asResult = enclosing<ozm::EventDeclaration>(ref) != nullptr &&
+                        enclosing<ozm::ParameterDeclaration>(ref) == nullptr;
   if (!inBehaviour && !asResult) {
     error(locOf(ref), "bool is not allowed as type here");
     return FALSE();
@@ -134,21 +134,25 @@ bool Resolver::resolve(const ozm::EventInstance& instance, const LocalVariablesS
   return resolveEventInstanceIn(instance, scope, resolveParameters, nullptr);
 }
 
+void Resolver::pushReversed(const om::CompositionValue& children, const Scope& scope,
+                            Pending<const Scope>& pending) {
+  for (std::size_t i = children.size(); i-- > 0;) pending.push_back({children.at(i), &scope});
+}
+
 /// With `pending`, the arguments are queued there instead of being resolved at once.
 bool Resolver::resolveEventInstanceIn(const ozm::EventInstance& instance, const Scope& scope,
                                       bool resolveParameters, Pending<const Scope>* pending) {
   bool arguments = false;
   bool ok = resolveEventInstanceHead(instance, scope, arguments);
   if (!arguments || !resolveParameters) return ok;
-  const ozm::ConstExpressionVec args = instance.getArguments();
+  const om::CompositionValue& args =
+      instance.getComposition(ozm::EventInstance::ArgumentsComposition);
   if (pending != nullptr) {
-    for (auto it = args.rbegin(); it != args.rend(); ++it)
-      pending->push_back({(*it)->getOid(), &scope});
+    pushReversed(args, scope, *pending);
     return ok;
   }
-  for (const ozm::Expression* argument : args) {
-    ok = resolveExpressionTree(argument->getOid(), scope) && ok;
-  }
+  // A copy: a rewritten argument takes the place of the one resolved.
+  for (OID argument : args.asOidVec()) ok = resolveExpressionTree(argument, scope) && ok;
   return ok;
 }
 
@@ -158,7 +162,7 @@ bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, cons
   const ozm::EventReference& eventRef = instance.getEvent();
   if (isBuiltin(instance)) {
     if (!eventRef.hasDeclaration()) {
-      if (const ozm::EventDeclaration* builtin = tryGetBuiltinEvent(instance)) {
+      if (const ozm::EventDeclaration* builtin = builtinEventOf(instance)) {
         setDeclaration(eventRef, builtin->getOid());
       }
     }
@@ -176,6 +180,18 @@ bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, cons
     return false;
   }
   return checkEventForm(instance, model, arguments);
+}
+
+// The models of a walk do not nest, so the enclosing model decides the answer.
+const ozm::EventDeclaration* Resolver::builtinEventOf(const ozm::EventInstance& instance) {
+  const ozm::ModelDeclaration* model = enclosingModel(instance);
+  std::pair<OID, std::string> key{model == nullptr ? NULL_OID : model->getOid(),
+                                  instance.getEvent().getName()};
+  const auto known = m_BuiltinEvents.find(key);
+  if (known != m_BuiltinEvents.end()) return known->second;
+  const ozm::EventDeclaration* found = tryGetBuiltinEvent(instance);
+  m_BuiltinEvents.emplace(std::move(key), found);
+  return found;
 }
 
 /// The event of a port-qualified instance is one of the port's interface.

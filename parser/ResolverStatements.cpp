@@ -46,41 +46,39 @@ ozm::Walk Resolver::resolveStatementNode(const ozm::BehaviourStatement& statemen
     return ozm::Walk::Into;
   };
   return ozm::visit(
-      statement,
-      ozm::Overloaded{
-          [&](const ozm::NameStatement& name) {
-            ok = resolveNameStatement(name, *scope) && ok;
-            // The name statement is gone, or stays as it was: nothing of it is walked.
-            return ozm::Walk::Skip;
-          },
-          [&](const ozm::OnEventStatement& onEvent) {
-            scope = &resolveTriggersOf(onEvent, *scope, ok);
-            return ozm::Walk::Into;
-          },
-          [&](const ozm::VariableDeclarationStatement& declaration) {
-            return resolved(resolveLocalVariable(declaration, *scope));
-          },
-          [&](const ozm::CompoundStatement& compound) {
-            scope = getCompoundScope(compound.getOid(), *scope);
-            assert(scope != nullptr && "a compound statement keys no other kind of scope");
-            return ozm::Walk::Into;
-          },
-          [&](const ozm::BlockingStatement&) { return ozm::Walk::Into; },
-          [&](const ozm::GuardedStatement& guarded) {
-            const auto* guard = om::TryCast<ozm::ExpressionGuard>(guarded.tryGetGuard());
-            return resolved(guard == nullptr ||
-                            resolveExpressionTree(guard->getExpressionOid(), *scope));
-          },
-          [&](const ozm::IfStatement& branch) {
-            return resolved(!branch.hasExpression() ||
-                            resolveExpressionTree(branch.getExpressionOid(), *scope));
-          },
-          [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::ActionStatement,
-                               ozm::AssignmentStatement, ozm::ReplyStatement, ozm::ReturnStatement,
-                               ozm::FunctionCallStatement> auto&) {
-            return resolved(resolveSimpleStatement(statement, *scope));
-          },
-      });
+      statement, ozm::Overloaded{
+                     [&](const ozm::NameStatement& name) {
+                       ok = resolveNameStatement(name, *scope) && ok;
+                       // The name statement is gone, or stays as it was: nothing of it is walked.
+                       return ozm::Walk::Skip;
+                     },
+                     [&](const ozm::OnEventStatement& onEvent) {
+                       scope = &resolveTriggersOf(onEvent, *scope, ok);
+                       return ozm::Walk::Into;
+                     },
+                     [&](const ozm::VariableDeclarationStatement& declaration) {
+                       return resolved(resolveLocalVariable(declaration, *scope));
+                     },
+                     [&](const ozm::CompoundStatement&) {
+                       scope = &newCompoundScope(*scope);
+                       return ozm::Walk::Into;
+                     },
+                     [&](const ozm::BlockingStatement&) { return ozm::Walk::Into; },
+                     [&](const ozm::GuardedStatement& guarded) {
+                       const auto* guard = om::TryCast<ozm::ExpressionGuard>(guarded.tryGetGuard());
+                       return resolved(guard == nullptr ||
+                                       resolveExpressionTree(guard->getExpressionOid(), *scope));
+                     },
+                     [&](const ozm::IfStatement& branch) {
+                       return resolved(!branch.hasExpression() ||
+                                       resolveExpressionTree(branch.getExpressionOid(), *scope));
+                     },
+                     [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::ActionStatement,
+                                          ozm::AssignmentStatement, ozm::ReplyStatement,
+                                          ozm::ReturnStatement, ozm::FunctionCallStatement> auto&) {
+                       return resolved(resolveSimpleStatement(statement, *scope));
+                     },
+                 });
 }
 
 /// The statements that hold no statements.
@@ -178,10 +176,9 @@ bool Resolver::resolveReferencesOnEventStatement(const ozm::OnEventStatement& st
 
 OnEventScope& Resolver::resolveTriggersOf(const ozm::OnEventStatement& statement,
                                           LocalVariablesScope& scope, bool& ok) {
-  OnEventScope* onEventScope = getOnEventScope(statement.getOid(), scope);
-  assert(onEventScope != nullptr && "an on-event statement keys no other kind of scope");
-  ok = resolveTriggers(statement, scope, *onEventScope) && ok;
-  return *onEventScope;
+  OnEventScope& onEventScope = newOnEventScope(scope);
+  ok = resolveTriggers(statement, scope, onEventScope) && ok;
+  return onEventScope;
 }
 
 bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVariablesScope& scope,
@@ -189,12 +186,14 @@ bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVari
   bool ok = true;
   const ozm::ModelDeclaration* model = enclosingModel(statement);
   const bool inInterface = model != nullptr && model->asInterfaceDeclaration() != nullptr;
-  for (const ozm::EventInstance* trigger : statement.getEvents()) {
-    const bool resolved = resolve(*trigger, scope, false);
+  // Read in place: resolving a trigger leaves the list of triggers as it is.
+  for (OID oid : statement.getComposition(ozm::OnEventStatement::EventsComposition)) {
+    const auto& trigger = deref<ozm::EventInstance>(oid);
+    const bool resolved = resolve(trigger, scope, false);
     ok = resolved && ok;
     // Interfaces bind no trigger parameters.
-    if (!resolved || inInterface || !trigger->getEvent().hasDeclaration()) continue;
-    ok = bindTriggerArguments(*trigger, scope, onEventScope) && ok;
+    if (!resolved || inInterface || !trigger.getEvent().hasDeclaration()) continue;
+    ok = bindTriggerArguments(trigger, scope, onEventScope) && ok;
   }
   return ok;
 }
@@ -204,7 +203,7 @@ bool Resolver::bindTriggerArguments(const ozm::EventInstance& trigger,
   const ozm::ConstParameterDeclarationVec formals =
       trigger.getEvent().getDeclaration().getParameters();
   // Serves only to find a name that the trigger passes twice.
-  OnEventScope& triggerScope = *getOnEventScope(trigger.getOid(), scope);
+  OnEventScope& triggerScope = newOnEventScope(scope);
   const OidVec arguments =
       trigger.getComposition(ozm::EventInstance::ArgumentsComposition).asOidVec();
   bool ok = true;

@@ -89,11 +89,13 @@ const Scope& Resolver::signatureScope(const ozm::InterfaceDeclaration& intf,
 
 bool Resolver::resolveEventSignatures(const ozm::InterfaceDeclaration& intf, const Scope& scope) {
   bool ok = true;
-  for (const ozm::EventDeclaration* event : intf.getEvents()) {
-    for (const ozm::ParameterDeclaration* parameter : event->getParameters()) {
-      ok = resolve(parameter->getType(), scope) && ok;
+  // Read in place: resolving a type changes no list.
+  for (OID eventOid : intf.getComposition(ozm::InterfaceDeclaration::EventsComposition)) {
+    const auto& event = deref<ozm::EventDeclaration>(eventOid);
+    for (OID parameter : event.getComposition(ozm::EventDeclaration::ParametersComposition)) {
+      ok = resolve(deref<ozm::ParameterDeclaration>(parameter).getType(), scope) && ok;
     }
-    if (event->hasReturnType()) ok = resolve(event->getReturnType(), scope) && ok;
+    if (event.hasReturnType()) ok = resolve(event.getReturnType(), scope) && ok;
   }
   return ok;
 }
