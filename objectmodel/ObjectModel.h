@@ -149,6 +149,9 @@ class ObjectModel {
   const Object& adoptCreated(std::unique_ptr<Object> created);
   /// A new object of the class that a composition's children have.
   Object* createTarget(const CompositionDefinition& definition);
+  /// When the object names exactly one target and that target has a user list: the list, with
+  /// room for one more user. Null otherwise, and nothing is reserved.
+  UserList* roomInSoleTargetList(const Object& built);
   /// The checks of insert, made before its first change.
   void checkInsert(const Object& built, OidSpan children) const;
   /// The checks that insertInPlaceOf adds to those of insert; the parent of `old`.

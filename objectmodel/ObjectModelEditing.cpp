@@ -256,17 +256,43 @@ const Object& ObjectModel::insert(std::unique_ptr<Object> built) {
 
 Object& ObjectModel::admitBuilt(std::unique_ptr<Object> built, OidSpan children) {
   // Everything that needs memory is made before the first change.
-  const HeldIds targets = heldIds(built->getAssociations());
   ObjectEntry& entry = m_Index.prepare(built->getOid());
-  UserRoom room = userRoomFor({}, span(targets));
+  UserList* soleList = roomInSoleTargetList(*built);
+  HeldIds targets;
+  UserRoom room;
+  if (soleList == nullptr) {
+    targets = heldIds(built->getAssociations());
+    room = userRoomFor({}, span(targets));
+  }
 
   Object& object = *built.release();
   entry.object = &object;
   entry.parent = NULL_OID;
   ++m_ObjectCount;
-  enterUserChange(object.getOid(), {}, span(targets), room);
+  if (soleList != nullptr) {
+    soleList->insert(object.getOid());
+  } else {
+    enterUserChange(object.getOid(), {}, span(targets), room);
+  }
   administerChildrenAddedToObject(object, children, true);
   return object;
+}
+
+// Most objects a load stores name one target, their file, whose list exists and mostly has room:
+// the user then joins it with one lookup and no bookkeeping of the edit's own.
+UserList* ObjectModel::roomInSoleTargetList(const Object& built) {
+  OID sole = NULL_OID;
+  for (const auto& entry : built.getAssociations()) {
+    for (OID target : entry.second) {
+      if (sole != NULL_OID && target != sole) return nullptr;
+      sole = target;
+    }
+  }
+  if (sole == NULL_OID) return nullptr;
+  ObjectEntry* target = m_Index.find(sole);
+  if (target == nullptr || target->users == nullptr) return nullptr;
+  target->users->reserveMore(1);
+  return target->users.get();
 }
 
 // A rewrite in place: the parent keeps its other children where they are, so no copy of it is
