@@ -23,6 +23,11 @@ struct MemberSlot {
 template <class Definition>
 using MemberSlots = std::vector<MemberSlot<Definition>>;
 
+/// Names of slots mostly share their text: equal pointers spare comparing the characters.
+inline bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.data() == b.data() || a == b);
+}
+
 /// The slot named `name`, or null. Callers pass the class's own name constants, which mostly
 /// share the slot's text: the pointer test spares comparing the characters.
 template <class Definition>

@@ -85,6 +85,12 @@ class MemberValues {
   iterator begin() const { return iterator(m_Object, m_Begin); }
   iterator end() const { return iterator(m_Object, m_End); }
 
+  /// Whether both views go through one class's slots.
+  template <class Other>
+  bool sameSlots(const MemberValues<Other>& other) const {
+    return m_Begin == other.m_Begin && m_End == other.m_End;
+  }
+
   /// Equal names and values, in order.
   template <class Other>
   bool operator==(const MemberValues<Other>& other) const {
@@ -92,13 +98,16 @@ class MemberValues {
     auto theirs = other.begin();
     for (const auto& [name, value] : *this) {
       const auto entry = *theirs;
-      if (name != entry.first || !(value == entry.second)) return false;
+      if (!sameName(name, entry.first) || !(value == entry.second)) return false;
       ++theirs;
     }
     return true;
   }
 
  private:
+  template <class>
+  friend class MemberValues;
+
   Base m_Object;
   const Slot* m_Begin;
   const Slot* m_End;
@@ -108,6 +117,14 @@ class MemberValues {
 template <class Mine, class Theirs, class Visit>
 void forCommonMembers(const Mine& mine, const Theirs& theirs, Visit visit) {
   auto other = theirs.begin();
+  // Objects of one class, the common case, meet on every slot.
+  if (mine.sameSlots(theirs)) {
+    for (const auto& [name, value] : mine) {
+      visit(value, (*other).second);
+      ++other;
+    }
+    return;
+  }
   for (const auto& [name, value] : mine) {
     while (other != theirs.end() && (*other).first < name) ++other;
     if (other == theirs.end()) return;

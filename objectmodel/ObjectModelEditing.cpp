@@ -53,7 +53,7 @@ template <class ValueMap>
 bool holdSame(const ValueMap& before, const ValueMap& after) {
   return std::equal(before.begin(), before.end(), after.begin(), after.end(),
                     [](const auto& was, const auto& is) {
-                      return was.first == is.first &&
+                      return sameName(was.first, is.first) &&
                              std::equal(was.second.begin(), was.second.end(), is.second.begin(),
                                         is.second.end());
                     });
