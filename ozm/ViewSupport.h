@@ -34,26 +34,31 @@ View singleView(const X& self) {
 
 /// The owner is asked per element, so an empty list needs no model. A child of the wrong
 /// class is an error, not skipped.
+/// `list` is a composition of `self`: the generated views pass their member itself.
 template <class Container, class Insert>
-void collectList(const om::Object& self, std::string_view name, Insert insert) {
-  const om::CompositionValue& list = self.getComposition(name);
+void collectList(const om::Object& self, const om::CompositionValue& list, Insert insert) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const om::ObjectModel& model = self.getOwner();
     insert(&om::AsType<ElementOf<Container>>(model.find(list.at(i))));
   }
 }
 
-template <class View>
-View listView(const om::Object& self, std::string_view name) {
+template <class Container, class Insert>
+void collectList(const om::Object& self, std::string_view name, Insert insert) {
+  collectList<Container>(self, self.getComposition(name), insert);
+}
+
+template <class View, class List>
+View listView(const om::Object& self, const List& list) {
   View view;
-  collectList<View>(self, name, [&view](auto element) { view.push_back(element); });
+  collectList<View>(self, list, [&view](auto element) { view.push_back(element); });
   return view;
 }
 
-template <class Set>
-Set listSet(const om::Object& self, std::string_view name) {
+template <class Set, class List>
+Set listSet(const om::Object& self, const List& list) {
   Set set;
-  collectList<Set>(self, name, [&set](auto element) { set.insert(element); });
+  collectList<Set>(self, list, [&set](auto element) { set.insert(element); });
   return set;
 }
 
