@@ -17,34 +17,39 @@ std::string quoted(std::string_view name) {
   return "\"" + std::string(name) + "\"";
 }
 
+[[noreturn]] void memberNotFound(const char* kind, std::string_view name) {
+  throw OMException(std::string(kind) + " " + quoted(name) + " not found");
+}
+
 template <class Values>
-auto& lookupValue(Values& values, std::string_view name, const char* kind) {
+auto& lookupValue(const Values& values, std::string_view name, const char* kind) {
   auto* value = values.find(name);
-  if (value == nullptr) throw OMException(std::string(kind) + " " + quoted(name) + " not found");
+  if (value == nullptr) memberNotFound(kind, name);
   return *value;
+}
+
+template <class Values>
+auto lookupMember(const Values& values, std::string_view name, const char* kind) {
+  const auto found = values.findMember(name);
+  if (found.first == nullptr) memberNotFound(kind, name);
+  return found;
 }
 
 }  // namespace
 
-Object::Object() : m_Owner(nullptr), m_Oid(OidGenerator::instance().getNewOid()) {
-  initializeMembers(getDefinition());
-}
+Object::Object() : m_Owner(nullptr), m_Oid(OidGenerator::instance().getNewOid()) {}
 
 Object::Object(bool) : m_Owner(nullptr), m_Oid(OidGenerator::instance().getNewOid()) {}
 
-Object::Object(const Object& other)
-    : m_Owner(other.m_Owner),
-      m_Oid(other.m_Oid),
-      m_Associations(other.m_Associations),
-      m_Compositions(other.m_Compositions) {}
+// The subclasses copy their own member values.
+Object::Object(const Object& other) : m_Owner(other.m_Owner), m_Oid(other.m_Oid) {}
 
 Object& Object::operator=(const Object& other) {
   if (this == &other) return *this;
   m_Owner = other.m_Owner;
   m_Oid = other.m_Oid;
   tryAssignProperties(other, false);
-  m_Associations = other.m_Associations;
-  m_Compositions = other.m_Compositions;
+  assignCommonMembers(other);
   return *this;
 }
 
@@ -95,25 +100,20 @@ void Object::conservativeAssign(const Object& other, bool ignoreOptionallyUndoab
   tryAssignProperties(other, ignoreOptionallyUndoableProperties);
   m_Owner = other.m_Owner;
   m_Oid = other.m_Oid;
+  assignCommonMembers(other);
+}
+
+// Objects of one class, the common case, share every slot.
+void Object::assignCommonMembers(const Object& other) {
   auto assign = [](auto& mine, const auto& theirs) { mine = theirs; };
-  forCommonMembers(m_Associations, other.m_Associations, assign);
-  forCommonMembers(m_Compositions, other.m_Compositions, assign);
+  forCommonMembers(associationValues(), other.getAssociations(), assign);
+  forCommonMembers(compositionValues(), other.getCompositions(), assign);
 }
 
 void Object::reserveMembersFor(const Object& other) {
   auto reserve = [](auto& mine, const auto& theirs) { mine.reserveFor(theirs); };
-  forCommonMembers(m_Associations, other.m_Associations, reserve);
-  forCommonMembers(m_Compositions, other.m_Compositions, reserve);
-}
-
-// The properties are not set here: each class's constructors start them at their defaults.
-void Object::initializeMembers(const ObjectDefinition&) {
-  // The object's own definition is the one of the class under construction.
-  const ObjectDefinition& definition = getDefinition();
-  m_Associations.reserve(definition.getAssociationDefs().size());
-  for (const auto& entry : definition.getAssociationDefs()) m_Associations.add(entry.first);
-  m_Compositions.reserve(definition.getCompositionDefs().size());
-  for (const auto& entry : definition.getCompositionDefs()) m_Compositions.add(entry.first);
+  forCommonMembers(associationValues(), other.getAssociations(), reserve);
+  forCommonMembers(compositionValues(), other.getCompositions(), reserve);
 }
 
 // --- class information ---
@@ -164,43 +164,53 @@ MemberType Object::getMemberType(std::string_view memberName) const {
 // --- member values ---
 
 const AssociationValue& Object::getAssociation(std::string_view name) const {
-  return lookupValue(m_Associations, name, "Association");
+  return lookupValue(getAssociations(), name, "Association");
 }
 
 const CompositionValue& Object::getComposition(std::string_view name) const {
-  return lookupValue(m_Compositions, name, "Composition");
+  return lookupValue(getCompositions(), name, "Composition");
 }
 
 AssociationValue& Object::getAssociationRef(std::string_view name) {
-  return lookupValue(m_Associations, name, "Association");
+  return lookupValue(associationValues(), name, "Association");
 }
 
 CompositionValue& Object::getCompositionRef(std::string_view name) {
-  return lookupValue(m_Compositions, name, "Composition");
+  return lookupValue(compositionValues(), name, "Composition");
+}
+
+std::pair<AssociationValue*, const AssociationDefinition*> Object::associationMember(
+    std::string_view name) {
+  return lookupMember(associationValues(), name, "Association");
+}
+
+std::pair<CompositionValue*, const CompositionDefinition*> Object::compositionMember(
+    std::string_view name) {
+  return lookupMember(compositionValues(), name, "Composition");
 }
 
 void Object::setAssociation(std::string_view name, const AssociationValue& value) {
-  AssociationValue& stored = getAssociationRef(name);
-  getDefinition().getAssociationDef(name).check(nullptr, value);
-  stored = value;
+  const auto [stored, definition] = associationMember(name);
+  definition->check(nullptr, value);
+  *stored = value;
 }
 
 void Object::setComposition(std::string_view name, const CompositionValue& value) {
-  CompositionValue& stored = getCompositionRef(name);
-  getDefinition().getCompositionDef(name).check(nullptr, value);
-  stored = value;
+  const auto [stored, definition] = compositionMember(name);
+  definition->check(nullptr, value);
+  *stored = value;
 }
 
 void Object::removeAssociation(OID id) {
-  for (auto& entry : m_Associations) entry.second.erase(id);
+  for (const auto& entry : associationValues()) entry.second.erase(id);
 }
 
 void Object::removeChild(OID id) {
-  for (auto& entry : m_Compositions) entry.second.erase(id);
+  for (const auto& entry : compositionValues()) entry.second.erase(id);
 }
 
 std::string Object::findCompositionWithObject(OID id) const {
-  for (const auto& [name, value] : m_Compositions) {
+  for (const auto& [name, value] : getCompositions()) {
     if (value.contains(id)) return std::string(name);
   }
   return std::string();
@@ -208,13 +218,17 @@ std::string Object::findCompositionWithObject(OID id) const {
 
 OidSet Object::getAllAssociations() const {
   OidSet result;
-  for (const auto& entry : m_Associations) result.insert(entry.second.begin(), entry.second.end());
+  for (const auto& entry : getAssociations()) {
+    result.insert(entry.second.begin(), entry.second.end());
+  }
   return result;
 }
 
 OidSet Object::getAllChildren() const {
   OidSet result;
-  for (const auto& entry : m_Compositions) result.insert(entry.second.begin(), entry.second.end());
+  for (const auto& entry : getCompositions()) {
+    result.insert(entry.second.begin(), entry.second.end());
+  }
   return result;
 }
 
@@ -323,7 +337,8 @@ size_t Object::getIndexInParentComposition() const {
 
 bool Object::membersEqual(const Object& other) const {
   return getClassName() == other.getClassName() && propertiesEqual(other) &&
-         m_Associations == other.m_Associations && m_Compositions == other.m_Compositions;
+         getAssociations() == other.getAssociations() &&
+         getCompositions() == other.getCompositions();
 }
 
 bool Object::operator==(const Object& other) const {
@@ -347,11 +362,14 @@ bool Object::validate(std::string& errorMessage) const {
     errorMessage = "Object has NULL_OID as OID";
     return false;
   }
-  for (const auto& [name, def] : getDefinition().getAssociationDefs()) {
-    if (!def.validate(m_Owner, getAssociation(name), errorMessage)) return false;
+  const char* self = reinterpret_cast<const char*>(this);
+  for (const auto& slot : getDefinition().getAssociationSlots()) {
+    const AssociationValue& value = AssociationValueMap::valueAt(self, slot);
+    if (!slot.definition->validate(m_Owner, value, errorMessage)) return false;
   }
-  for (const auto& [name, def] : getDefinition().getCompositionDefs()) {
-    if (!def.validate(m_Owner, getComposition(name), errorMessage)) return false;
+  for (const auto& slot : getDefinition().getCompositionSlots()) {
+    const CompositionValue& value = CompositionValueMap::valueAt(self, slot);
+    if (!slot.definition->validate(m_Owner, value, errorMessage)) return false;
   }
   return true;
 }

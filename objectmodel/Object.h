@@ -1,5 +1,6 @@
 // Base class of every model object: identity, owning model, and the association and
-// composition values by member name, in name order. Properties live in the generated subclasses.
+// composition values by member name, in name order. The values, like the properties, are data
+// members of the subclasses; their definitions tell where (MemberSlot.h).
 #pragma once
 
 #include <map>
@@ -7,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "objectmodel/Association.h"
@@ -33,8 +35,8 @@ using ConstObjectVec = std::vector<const Object*>;
 /// Ordered by address, not by identity.
 using ObjectSet = std::set<Object*>;
 using ConstObjectSet = std::set<const Object*>;
-using AssociationValueMap = MemberValues<AssociationValue>;
-using CompositionValueMap = MemberValues<CompositionValue>;
+using AssociationValueMap = MemberValues<const AssociationValue>;
+using CompositionValueMap = MemberValues<const CompositionValue>;
 
 template <class T>
 const T& AsType(const Object& object);
@@ -50,7 +52,7 @@ class Object {
   virtual Object* clone() const;
 
  protected:
-  /// For generated constructors: a fresh identity and empty maps, no member initialisation.
+  /// For generated constructors: a fresh identity.
   explicit Object(bool);
   virtual void tryAssignProperties(const Object& other, bool ignoreOptionallyUndoableProperties);
   virtual bool propertiesEqual(const Object& other) const;
@@ -91,8 +93,12 @@ class Object {
   MemberType getMemberType(std::string_view memberName) const;
 
   // Member values by name.
-  const AssociationValueMap& getAssociations() const { return m_Associations; }
-  const CompositionValueMap& getCompositions() const { return m_Compositions; }
+  AssociationValueMap getAssociations() const {
+    return {reinterpret_cast<const char*>(this), getDefinition().getAssociationSlots()};
+  }
+  CompositionValueMap getCompositions() const {
+    return {reinterpret_cast<const char*>(this), getDefinition().getCompositionSlots()};
+  }
   const AssociationValue& getAssociation(std::string_view name) const;
   const CompositionValue& getComposition(std::string_view name) const;
   /// Changes through these references are not validated.
@@ -148,11 +154,32 @@ class Object {
 
  protected:
   void conservativeAssign(const Object& other, bool ignoreOptionallyUndoableProperties);
-  void initializeMembers(const ObjectDefinition& definition);
 
  private:
   friend class ObjectModel;
 
+  MemberValues<AssociationValue> associationValues() {
+    return {reinterpret_cast<char*>(this), getDefinition().getAssociationSlots()};
+  }
+  MemberValues<CompositionValue> compositionValues() {
+    return {reinterpret_cast<char*>(this), getDefinition().getCompositionSlots()};
+  }
+  /// The values of the members that `base` defines, the definition of this object's class or of
+  /// one it derives from: a base class's members lie in the same places in every object below it.
+  CompositionValueMap compositionsOf(const ObjectDefinition& base) const {
+    return {reinterpret_cast<const char*>(this), base.getCompositionSlots()};
+  }
+  AssociationValueMap associationsOf(const ObjectDefinition& base) const {
+    return {reinterpret_cast<const char*>(this), base.getAssociationSlots()};
+  }
+  /// The value of `name` with its definition, in one search; an unknown name throws as
+  /// getAssociationRef and getCompositionRef do.
+  std::pair<AssociationValue*, const AssociationDefinition*> associationMember(
+      std::string_view name);
+  std::pair<CompositionValue*, const CompositionDefinition*> compositionMember(
+      std::string_view name);
+  /// Copies the values of the members both classes have.
+  void assignCommonMembers(const Object& other);
   bool membersEqual(const Object& other) const;
   void refreshPropertyView(std::string_view name);
   void refreshPropertyViews();
@@ -162,8 +189,6 @@ class Object {
 
   const ObjectModel* m_Owner;
   OID m_Oid;
-  AssociationValueMap m_Associations;
-  CompositionValueMap m_Compositions;
   /// Made at the first `viewProperty`; never copied, as the handles belong to this object.
   mutable std::unique_ptr<PropertyViews> m_PropertyViews;
   static const ObjectDefinition* Definition;

@@ -16,13 +16,25 @@ const typename Map::mapped_type& lookup(const Map& map, std::string_view name, c
 }
 
 template <class Map>
-void define(Map& map, std::string_view name, const typename Map::mapped_type& def,
-            const char* kind) {
+const typename Map::mapped_type& define(Map& map, std::string_view name,
+                                        const typename Map::mapped_type& def, const char* kind) {
   if (map.count(name) != 0) {
     throw OMException(std::string("A") + kind + " named \"" + std::string(name) +
                       "\" already exists");
   }
-  map.emplace(name, def);
+  return map.emplace(name, def).first->second;
+}
+
+/// Keeps the slots in name order; the room is made before the definition is entered, so that a
+/// refused allocation leaves both as they were.
+template <class Map, class Slots>
+void defineSlot(Map& map, Slots& slots, std::string_view name, const typename Map::mapped_type& def,
+                std::uint32_t offset, const char* kind) {
+  slots.reserve(slots.size() + 1);
+  const auto& stored = define(map, name, def, kind);
+  auto place = slots.begin();
+  while (place != slots.end() && place->name < name) ++place;
+  slots.insert(place, {name, offset, &stored});
 }
 
 }  // namespace
@@ -60,12 +72,14 @@ void ObjectDefinition::defineProperty(std::string_view name, const PropertyDefin
   define(m_PropertyDefs, name, def, " property");
 }
 
-void ObjectDefinition::defineAssociation(std::string_view name, const AssociationDefinition& def) {
-  define(m_AssociationDefs, name, def, "n association");
+void ObjectDefinition::defineAssociation(std::string_view name, const AssociationDefinition& def,
+                                         std::uint32_t offset) {
+  defineSlot(m_AssociationDefs, m_AssociationSlots, name, def, offset, "n association");
 }
 
-void ObjectDefinition::defineComposition(std::string_view name, const CompositionDefinition& def) {
-  define(m_CompositionDefs, name, def, " composition");
+void ObjectDefinition::defineComposition(std::string_view name, const CompositionDefinition& def,
+                                         std::uint32_t offset) {
+  defineSlot(m_CompositionDefs, m_CompositionSlots, name, def, offset, " composition");
 }
 
 }  // namespace om

@@ -1,5 +1,5 @@
-// The definition of a class: its members by name, its class name and number, and its ancestry
-// test.
+// The definition of a class: its members by name, where its objects keep their association and
+// composition values, its class name and number, and its ancestry test.
 // Generated definitions derive from it along the class tree.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "objectmodel/AssociationDefinition.h"
 #include "objectmodel/ClassId.h"
 #include "objectmodel/CompositionDefinition.h"
+#include "objectmodel/MemberSlot.h"
 #include "objectmodel/PropertyDefinition.h"
 
 namespace om {
@@ -17,6 +18,8 @@ namespace om {
 using PropertyDefinitionMap = std::map<std::string, PropertyDefinition, std::less<>>;
 using AssociationDefinitionMap = std::map<std::string, AssociationDefinition, std::less<>>;
 using CompositionDefinitionMap = std::map<std::string, CompositionDefinition, std::less<>>;
+using AssociationSlots = MemberSlots<AssociationDefinition>;
+using CompositionSlots = MemberSlots<CompositionDefinition>;
 
 class ObjectDefinition {
  public:
@@ -47,12 +50,20 @@ class ObjectDefinition {
   const AssociationDefinition& getAssociationDef(std::string_view name) const;
   const CompositionDefinition& getCompositionDef(std::string_view name) const;
 
+  /// Where the objects of the class keep their values, in name order.
+  const AssociationSlots& getAssociationSlots() const { return m_AssociationSlots; }
+  const CompositionSlots& getCompositionSlots() const { return m_CompositionSlots; }
+
  protected:
   /// Each level of a generated definition numbers it; the most derived level runs last.
   void numberClass(ClassRange ids) { m_ClassIds = ids; }
   void defineProperty(std::string_view name, const PropertyDefinition& def);
-  void defineAssociation(std::string_view name, const AssociationDefinition& def);
-  void defineComposition(std::string_view name, const CompositionDefinition& def);
+  /// `name` is the class's own constant, which outlives the definition; `offset` places the
+  /// value in the object (OM_MEMBER_OFFSET).
+  void defineAssociation(std::string_view name, const AssociationDefinition& def,
+                         std::uint32_t offset);
+  void defineComposition(std::string_view name, const CompositionDefinition& def,
+                         std::uint32_t offset);
 
  private:
   ObjectDefinition(const ObjectDefinition&);
@@ -61,6 +72,8 @@ class ObjectDefinition {
   PropertyDefinitionMap m_PropertyDefs;
   AssociationDefinitionMap m_AssociationDefs;
   CompositionDefinitionMap m_CompositionDefs;
+  AssociationSlots m_AssociationSlots;
+  CompositionSlots m_CompositionSlots;
   ClassRange m_ClassIds;
 };
 

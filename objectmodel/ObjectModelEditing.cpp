@@ -65,7 +65,7 @@ template <class ValueMap>
 bool holdSame(const ValueMap& before, const ValueMap& after) {
   return std::equal(before.begin(), before.end(), after.begin(), after.end(),
                     [](const auto& was, const auto& is) {
-                      return was.first == is.first &&
+                      return sameName(was.first, is.first) &&
                              std::equal(was.second.begin(), was.second.end(), is.second.begin(),
                                         is.second.end());
                     });
@@ -187,7 +187,8 @@ const Object& ObjectModel::adoptCreated(std::unique_ptr<Object> created) {
 
   // Each composition's children are attached as soon as it holds them, so that the indexes
   // agree with the member values wherever a later child fails to come into being.
-  for (const auto& [name, definition] : object->getDefinition().getCompositionDefs()) {
+  for (const auto& slot : object->getDefinition().getCompositionSlots()) {
+    const CompositionDefinition& definition = *slot.definition;
     if (definition.getMultiplicityMin() == 0) continue;
     CompositionValue value;
     OidVec children;
@@ -196,7 +197,8 @@ const Object& ObjectModel::adoptCreated(std::unique_ptr<Object> created) {
       value.push_back(child);
       children.push_back(child);
     }
-    object->setComposition(name, value);
+    definition.check(nullptr, value);
+    MemberValues<CompositionValue>::valueAt(reinterpret_cast<char*>(object), slot) = value;
     administerChildrenAddedToObject(*object, children, false);
   }
   return *object;
@@ -225,12 +227,16 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
         "You cannot replace an object by one of a different class unless it is a base class (\"" +
         stored.getClassName() + "\" became \"" + objectCopy.getClassName() + "\"");
   }
-  const HeldChange children = heldChange(stored.getCompositions(), objectCopy.getCompositions());
+  // A copy of a base class carries that class's members only; the others stay as they are.
+  const ObjectDefinition& shared = objectCopy.getDefinition();
+  const HeldChange children =
+      heldChange(stored.compositionsOf(shared), objectCopy.getCompositions());
   // Every lookup that can fail is made here, so that a refused update changes nothing.
   checkUpdate(stored, span(children.added), span(children.removed));
 
   // Everything that needs memory is made before the first change.
-  const HeldChange targets = heldChange(stored.getAssociations(), objectCopy.getAssociations());
+  const HeldChange targets =
+      heldChange(stored.associationsOf(shared), objectCopy.getAssociations());
   UserRoom room = userRoomFor(span(targets.removed), span(targets.added));
   stored.reserveMembersFor(objectCopy);
 
@@ -304,9 +310,9 @@ const Object& ObjectModel::insertInPlaceOf(OID old, std::unique_ptr<Object> buil
   const OID parentId = checkReplaceable(old, *built, span(children));
   Object& object = admitBuilt(std::move(built), span(children));
   Object& parent = findRef(parentId);
-  for (auto& [name, value] : parent.m_Compositions) {
-    if (!value.contains(old)) continue;
-    value.at(value.indexOf(old)) = object.getOid();
+  for (const auto entry : parent.compositionValues()) {
+    if (!entry.second.contains(old)) continue;
+    entry.second.at(entry.second.indexOf(old)) = object.getOid();
     break;
   }
   m_Index.find(object.getOid())->parent = parentId;
@@ -351,14 +357,9 @@ void ObjectModel::checkInsert(const Object& built, OidSpan children) const {
     throw OMException("insert(): the model already holds an object with identity " +
                       Oid2String(built.getOid()));
   }
-  // The values stand in the order of their definitions and borrow their names: a walk beside
-  // them spares a lookup by name for each.
-  const CompositionDefinitionMap& definitions = built.getDefinition().getCompositionDefs();
-  auto definition = definitions.begin();
-  for (const auto& [name, value] : built.getCompositions()) {
-    const bool beside = definition != definitions.end() && definition->first.data() == name.data();
-    (beside ? (definition++)->second : built.getDefinition().getCompositionDef(name))
-        .check(nullptr, value);
+  const char* object = reinterpret_cast<const char*>(&built);
+  for (const auto& slot : built.getDefinition().getCompositionSlots()) {
+    slot.definition->check(nullptr, CompositionValueMap::valueAt(object, slot));
   }
   // An object the model does not hold yet is no one's ancestor: of the checks of a commit, only
   // that each child (or the parent it leaves) is held remains.
@@ -374,8 +375,9 @@ void ObjectModel::setProperty(OID id, std::string_view name, const PropertyValue
 
 void ObjectModel::setAssociation(OID id, std::string_view name, const AssociationValue& value) {
   Object& stored = findRef(id);
-  AssociationValue& held = stored.getAssociationRef(name);
-  stored.getDefinition().getAssociationDef(name).check(nullptr, value);
+  const auto [slot, definition] = stored.associationMember(name);
+  AssociationValue& held = *slot;
+  definition->check(nullptr, value);
   if (held == value) return;
   // As in an update, everything that needs memory is made before the first change.
   const HeldChange targets = heldChangeOfOne(stored.getAssociations(), held, value);
@@ -387,13 +389,14 @@ void ObjectModel::setAssociation(OID id, std::string_view name, const Associatio
 
 void ObjectModel::appendChildren(OID id, std::string_view name, const OidVec& children) {
   Object& stored = findRef(id);
-  CompositionValue& held = stored.getCompositionRef(name);
+  const auto [slot, definition] = stored.compositionMember(name);
+  CompositionValue& held = *slot;
   if (std::find(children.begin(), children.end(), NULL_OID) != children.end()) {
     throw OMException("id may not be NULL_OID");
   }
   const OidVec appended = notYetIn(held, id, children);
   if (appended.empty()) return;
-  const std::size_t most = stored.getDefinition().getCompositionDef(name).getMultiplicityMax();
+  const std::size_t most = definition->getMultiplicityMax();
   if (most != 0 && held.size() + appended.size() > most) {
     throw OMException("Too many elements in composition");
   }
@@ -555,9 +558,9 @@ void ObjectModel::destroyRecursiveImpl(OID id) noexcept {
 // Pops entries off the end of the object's last non-empty composition until one names a child
 // of the object itself, which it returns; NULL_OID when none is left.
 OID ObjectModel::popOwnChild(Object& object) noexcept {
-  for (auto composition = object.m_Compositions.rbegin();
-       composition != object.m_Compositions.rend(); ++composition) {
-    CompositionValue& value = composition->second;
+  const auto compositions = object.compositionValues();
+  for (auto composition = compositions.end(); composition != compositions.begin();) {
+    CompositionValue& value = (*--composition).second;
     while (!value.empty()) {
       const OID child = value.at(value.size() - 1);
       value.eraseAt(value.size() - 1);

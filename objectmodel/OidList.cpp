@@ -39,14 +39,10 @@ OidList::~OidList() {
   clearCompletely();
 }
 
-size_t OidList::size() const {
-  if (m_IsVector) return m_Data.pvec->size();
-  return m_Data.id == NULL_OID ? 0 : 1;
-}
-
-OID OidList::get() const {
-  if (size() > 1) throw OMException("Count must be <= 1");
-  return size() == 0 ? NULL_OID : rawAt(0);
+OID OidList::getFromVector() const {
+  const OidVec& entries = *m_Data.pvec;
+  if (entries.size() > 1) throw OMException("Count must be <= 1");
+  return entries.empty() ? NULL_OID : entries[0];
 }
 
 void OidList::set(OID id) {
@@ -104,16 +100,6 @@ bool OidList::contains(OID id) const {
 OidVec OidList::asOidVec() const {
   if (m_IsVector) return *m_Data.pvec;
   return m_Data.id == NULL_OID ? OidVec() : OidVec{m_Data.id};
-}
-
-OID& OidList::rawAt(size_t index) {
-  assert(index < size());
-  return m_IsVector ? (*m_Data.pvec)[index] : m_Data.id;
-}
-
-const OID& OidList::rawAt(size_t index) const {
-  assert(index < size());
-  return m_IsVector ? (*m_Data.pvec)[index] : m_Data.id;
 }
 
 void OidList::rawInsert(size_t index, OID id, const char* alreadyVectorMessage) {

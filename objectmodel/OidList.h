@@ -30,8 +30,15 @@ struct IDPred {
 /// the inline slot means "no entry". Entries are never NULL_OID (the subclasses refuse it).
 class OidList {
  public:
-  size_t size() const;
-  OID get() const;
+  // The readers that every walk over a value calls are inline.
+  size_t size() const {
+    if (m_IsVector) return m_Data.pvec->size();
+    return m_Data.id == NULL_OID ? 0 : 1;
+  }
+  OID get() const {
+    if (m_IsVector) return getFromVector();
+    return m_Data.id;
+  }
   void set(OID id);
   void eraseAt(size_t index);
   size_t erase(OID id);
@@ -48,8 +55,8 @@ class OidList {
   ~OidList();
 
   /// Unchecked element access; the caller has tested the index.
-  OID& rawAt(size_t index);
-  const OID& rawAt(size_t index) const;
+  OID& rawAt(size_t index) { return m_IsVector ? (*m_Data.pvec)[index] : m_Data.id; }
+  const OID& rawAt(size_t index) const { return m_IsVector ? (*m_Data.pvec)[index] : m_Data.id; }
   /// Inserts without checks other than the form change; `index` <= size().
   void rawInsert(size_t index, OID id, const char* alreadyVectorMessage);
   /// Position of the first entry equal to `id`, or size() when there is none.
@@ -62,6 +69,8 @@ class OidList {
   /// Moves the single inline entry into a new vector; `alreadyVectorMessage` names the class.
   void convertToVector(const char* alreadyVectorMessage);
   void clearCompletely();
+  /// `get` of the vector form, which refuses more than one entry.
+  OID getFromVector() const;
 
   union Data {
     OidVec* pvec;

@@ -10,43 +10,43 @@ namespace ozm {
 namespace {
 
 // Long lists are built by appending many children at once: one pass, no scan per child.
-void insertAll(om::Object& self, std::string_view name, const OidVec& ids) {
-  om::CompositionValue list(self.getComposition(name));
-  list.insert(ids);
-  self.setComposition(name, list);
+void insertAll(om::CompositionValue& list, const OidVec& ids) {
+  om::CompositionValue built(list);
+  built.insert(ids);
+  list = built;
 }
 
 }  // namespace
 
-void setList(om::Object& self, std::string_view name, const OidVec& ids) {
+void setList(om::CompositionValue& list, const OidVec& ids) {
   std::unordered_set<OID> distinct;
   for (OID id : ids) {
     if (id == NULL_OID) throw om::OMException("id may not be NULL_OID");
     if (!distinct.insert(id).second) throw om::OMException("id not unique");
   }
-  om::CompositionValue list;
-  list.insert(ids);
-  self.setComposition(name, list);
+  om::CompositionValue built;
+  built.insert(ids);
+  list = built;
 }
 
-void addToList(om::Object& self, std::string_view name, OID id) {
-  om::CompositionValue list(self.getComposition(name));
-  list.insert(id);
-  self.setComposition(name, list);
+void addToList(om::CompositionValue& list, OID id) {
+  om::CompositionValue built(list);
+  built.insert(id);
+  list = built;
 }
 
-void addToList(om::Object& self, std::string_view name, const OidSet& ids) {
-  insertAll(self, name, OidVec(ids.begin(), ids.end()));
+void addToList(om::CompositionValue& list, const OidSet& ids) {
+  insertAll(list, OidVec(ids.begin(), ids.end()));
 }
 
-void addToList(om::Object& self, std::string_view name, const OidVec& ids) {
-  insertAll(self, name, ids);
+void addToList(om::CompositionValue& list, const OidVec& ids) {
+  insertAll(list, ids);
 }
 
-void removeFromList(om::Object& self, std::string_view name, OID id) {
-  om::CompositionValue list(self.getComposition(name));
-  list.erase(id);
-  self.setComposition(name, list);
+void removeFromList(om::CompositionValue& list, OID id) {
+  om::CompositionValue built(list);
+  built.erase(id);
+  list = built;
 }
 
 }  // namespace ozm

@@ -42,13 +42,13 @@ void setTargetOid(const om::Object& self, om::AssociationValue& slot, OID oid) {
   slot.set(oid);
 }
 
-/// The list writers build the new list aside and store it through setComposition, so a
-/// refused identity leaves the list as it was.
-void setList(om::Object& self, std::string_view name, const OidVec& ids);
-void addToList(om::Object& self, std::string_view name, OID id);
-void addToList(om::Object& self, std::string_view name, const OidSet& ids);
-void addToList(om::Object& self, std::string_view name, const OidVec& ids);
-void removeFromList(om::Object& self, std::string_view name, OID id);
+/// The list writers build the new list aside and then assign it, so a refused identity leaves
+/// the list as it was.
+void setList(om::CompositionValue& list, const OidVec& ids);
+void addToList(om::CompositionValue& list, OID id);
+void addToList(om::CompositionValue& list, const OidSet& ids);
+void addToList(om::CompositionValue& list, const OidVec& ids);
+void removeFromList(om::CompositionValue& list, OID id);
 
 template <class T>
 const T* downCast(const om::Object& object) {

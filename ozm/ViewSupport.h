@@ -35,8 +35,9 @@ View singleView(const X& self) {
 
 /// The owner is asked only of a list that holds something, so an empty list needs no model. A
 /// child of the wrong class is an error, not skipped.
+/// `list` is a composition of `self`: the generated views pass their member itself.
 template <class Container, class Insert>
-void collectList(const om::CompositionValue& list, const om::Object& self, Insert insert) {
+void collectList(const om::Object& self, const om::CompositionValue& list, Insert insert) {
   if (list.empty()) return;
   const om::ObjectModel& model = self.getOwner();
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -46,22 +47,21 @@ void collectList(const om::CompositionValue& list, const om::Object& self, Inser
 
 template <class Container, class Insert>
 void collectList(const om::Object& self, std::string_view name, Insert insert) {
-  collectList<Container>(self.getComposition(name), self, insert);
+  collectList<Container>(self, self.getComposition(name), insert);
 }
 
 template <class View>
-View listView(const om::Object& self, std::string_view name) {
-  const om::CompositionValue& list = self.getComposition(name);
+View listView(const om::Object& self, const om::CompositionValue& list) {
   View view;
   view.reserve(list.size());
-  collectList<View>(list, self, [&view](auto element) { view.push_back(element); });
+  collectList<View>(self, list, [&view](auto element) { view.push_back(element); });
   return view;
 }
 
-template <class Set>
-Set listSet(const om::Object& self, std::string_view name) {
+template <class Set, class List>
+Set listSet(const om::Object& self, const List& list) {
   Set set;
-  collectList<Set>(self, name, [&set](auto element) { set.insert(element); });
+  collectList<Set>(self, list, [&set](auto element) { set.insert(element); });
   return set;
 }
 

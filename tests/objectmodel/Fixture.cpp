@@ -70,9 +70,7 @@ const std::string Shelf::BottomComposition = "Bottom";
 
 Leaf::Leaf(bool noDefinitions) : om::Object(noDefinitions), m_Name(new ozm::PropertyValue("")) {}
 
-Leaf::Leaf() : Leaf(true) {
-  initializeMembers(Leaf::getDefinition());
-}
+Leaf::Leaf() : Leaf(true) {}
 
 Leaf& Leaf::operator=(const Leaf& other) {
   om::Object::operator=(other);
@@ -107,9 +105,7 @@ bool Leaf::propertiesEqual(const om::Object& other) const {
 
 // --- SubLeaf ---
 
-SubLeaf::SubLeaf() : Leaf(true), m_Weight(new ozm::PropertyValue(0)) {
-  initializeMembers(SubLeaf::getDefinition());
-}
+SubLeaf::SubLeaf() : Leaf(true), m_Weight(new ozm::PropertyValue(0)) {}
 
 const om::ObjectDefinition& SubLeaf::getDefinition() const {
   static const om::ObjectDefinition* definition = [] {
@@ -145,9 +141,7 @@ bool SubLeaf::propertiesEqual(const om::Object& other) const {
 
 // --- Box, Crate, Shelf ---
 
-Box::Box() : om::Object(true) {
-  initializeMembers(Box::getDefinition());
-}
+Box::Box() : om::Object(true) {}
 
 const om::ObjectDefinition& Box::getDefinition() const {
   static const om::ObjectDefinition* definition = [] {
@@ -155,41 +149,45 @@ const om::ObjectDefinition& Box::getDefinition() const {
     def->defineAssociation(
         LinkAssociation,
         om::AssociationDefinition(Leaf::ClassName, om::AssociationDefinition::atZeroOne, 1,
-                                  om::AssociationDefinition::sfSerialized));
+                                  om::AssociationDefinition::sfSerialized),
+        OM_MEMBER_OFFSET(Box, m_Link));
     def->defineAssociation(
         OthersAssociation,
         om::AssociationDefinition(Leaf::ClassName, om::AssociationDefinition::atOrdered, 0,
-                                  om::AssociationDefinition::sfSerialized));
-    def->defineComposition(LidComposition, compositionDef(Leaf::ClassName, 1, 1));
-    def->defineComposition(ItemsComposition, compositionDef(Leaf::ClassName, 0, 0));
+                                  om::AssociationDefinition::sfSerialized),
+        OM_MEMBER_OFFSET(Box, m_Others));
+    def->defineComposition(LidComposition, compositionDef(Leaf::ClassName, 1, 1),
+                           OM_MEMBER_OFFSET(Box, m_Lid));
+    def->defineComposition(ItemsComposition, compositionDef(Leaf::ClassName, 0, 0),
+                           OM_MEMBER_OFFSET(Box, m_Items));
     return def;
   }();
   return *definition;
 }
 
-Crate::Crate() : om::Object(true) {
-  initializeMembers(Crate::getDefinition());
-}
+Crate::Crate() : om::Object(true) {}
 
 const om::ObjectDefinition& Crate::getDefinition() const {
   static const om::ObjectDefinition* definition = [] {
     auto* def = new FxDefinition(Crate::ClassName, nullptr);
-    def->defineComposition(InnerComposition, compositionDef(Box::ClassName, 1, 1));
-    def->defineComposition(HandleComposition, compositionDef(Leaf::ClassName, 1, 1));
+    def->defineComposition(InnerComposition, compositionDef(Box::ClassName, 1, 1),
+                           OM_MEMBER_OFFSET(Crate, m_Inner));
+    def->defineComposition(HandleComposition, compositionDef(Leaf::ClassName, 1, 1),
+                           OM_MEMBER_OFFSET(Crate, m_Handle));
     return def;
   }();
   return *definition;
 }
 
-Shelf::Shelf() : om::Object(true) {
-  initializeMembers(Shelf::getDefinition());
-}
+Shelf::Shelf() : om::Object(true) {}
 
 const om::ObjectDefinition& Shelf::getDefinition() const {
   static const om::ObjectDefinition* definition = [] {
     auto* def = new FxDefinition(Shelf::ClassName, nullptr);
-    def->defineComposition(TopComposition, compositionDef(om::Object::ClassName, 0, 0));
-    def->defineComposition(BottomComposition, compositionDef(om::Object::ClassName, 0, 0));
+    def->defineComposition(TopComposition, compositionDef(om::Object::ClassName, 0, 0),
+                           OM_MEMBER_OFFSET(Shelf, m_Top));
+    def->defineComposition(BottomComposition, compositionDef(om::Object::ClassName, 0, 0),
+                           OM_MEMBER_OFFSET(Shelf, m_Bottom));
     return def;
   }();
   return *definition;

@@ -71,6 +71,12 @@ class Box : public om::Object {
   Box();
   om::Object* clone() const override { return new Box(*this); }
   const om::ObjectDefinition& getDefinition() const override;
+
+ private:
+  om::AssociationValue m_Link;
+  om::AssociationValue m_Others;
+  om::CompositionValue m_Lid;
+  om::CompositionValue m_Items;
 };
 
 /// Inner 1..1 Box, then Handle 1..1 Leaf: in name order the handle comes first.
@@ -83,6 +89,10 @@ class Crate : public om::Object {
   Crate();
   om::Object* clone() const override { return new Crate(*this); }
   const om::ObjectDefinition& getDefinition() const override;
+
+ private:
+  om::CompositionValue m_Inner;
+  om::CompositionValue m_Handle;
 };
 
 /// Top then Bottom, both 0..* of any class; in name order Bottom comes first.
@@ -95,6 +105,10 @@ class Shelf : public om::Object {
   Shelf();
   om::Object* clone() const override { return new Shelf(*this); }
   const om::ObjectDefinition& getDefinition() const override;
+
+ private:
+  om::CompositionValue m_Top;
+  om::CompositionValue m_Bottom;
 };
 
 class Factory : public om::FactoryBase {

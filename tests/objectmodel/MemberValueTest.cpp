@@ -202,17 +202,36 @@ TEST(CompositionValue, BulkInsertAppendsOnlyNewIdentitiesInOrder) {
   }
 }
 
-// Spilling past the inline entries keeps every value; an object of a base class and one of a
-// derived class meet on the names they share, in name order.
+// The values of an object are found by name through its class's slots, also by a name that is
+// another text than the slot's; an object of a base class and one of a derived class meet on the
+// names they share, in name order.
+struct FourMembers {
+  om::CompositionValue a, c, d, f;
+};
+struct SixMembers {
+  om::CompositionValue b, c, d, e, f, g;
+};
+
 TEST(MemberValues, FindsByNameAndMeetsOnCommonNames) {
-  om::MemberValues<om::CompositionValue> mine;
-  for (const char* name : {"a", "c", "d", "f"}) mine.add(name);
-  om::MemberValues<om::CompositionValue> theirs;
-  for (const char* name : {"b", "c", "d", "e", "f", "g"}) theirs.add(name);
-  *theirs.find("c") = valueOf<om::CompositionValue>({3});
-  *theirs.find("f") = valueOf<om::CompositionValue>({6, 7});
+  const om::CompositionDefinition any;
+  const om::MemberSlots<om::CompositionDefinition> mineSlots{
+      {"a", OM_MEMBER_OFFSET(FourMembers, a), &any},
+      {"c", OM_MEMBER_OFFSET(FourMembers, c), &any},
+      {"d", OM_MEMBER_OFFSET(FourMembers, d), &any},
+      {"f", OM_MEMBER_OFFSET(FourMembers, f), &any}};
+  const om::MemberSlots<om::CompositionDefinition> theirSlots{
+      {"b", OM_MEMBER_OFFSET(SixMembers, b), &any}, {"c", OM_MEMBER_OFFSET(SixMembers, c), &any},
+      {"d", OM_MEMBER_OFFSET(SixMembers, d), &any}, {"e", OM_MEMBER_OFFSET(SixMembers, e), &any},
+      {"f", OM_MEMBER_OFFSET(SixMembers, f), &any}, {"g", OM_MEMBER_OFFSET(SixMembers, g), &any}};
+  FourMembers four;
+  SixMembers six;
+  const om::MemberValues<om::CompositionValue> mine(reinterpret_cast<char*>(&four), mineSlots);
+  const om::MemberValues<om::CompositionValue> theirs(reinterpret_cast<char*>(&six), theirSlots);
+  six.c = valueOf<om::CompositionValue>({3});
+  six.f = valueOf<om::CompositionValue>({6, 7});
   EXPECT_EQ(mine.find("b"), nullptr);
-  ASSERT_NE(mine.find("f"), nullptr);
+  EXPECT_EQ(theirs.find(std::string("f")), &six.f);
+  EXPECT_EQ(theirs.findMember("e").second, &any);
 
   std::vector<std::size_t> met;
   om::forCommonMembers(mine, theirs, [&](auto& own, const auto& other) {
@@ -220,11 +239,12 @@ TEST(MemberValues, FindsByNameAndMeetsOnCommonNames) {
     met.push_back(other.size());
   });
   EXPECT_EQ(met, (std::vector<std::size_t>{1, 0, 2}));
-  EXPECT_EQ(mine.find("c")->get(), 3);
-  EXPECT_EQ(mine.find("f")->at(1), 7);
-  EXPECT_EQ(mine.find("a")->size(), 0u);
+  EXPECT_EQ(four.c.get(), 3);
+  EXPECT_EQ(four.f.at(1), 7);
+  EXPECT_EQ(four.a.size(), 0u);
   EXPECT_EQ(mine.size(), 4u);
-  EXPECT_EQ(std::string(mine.begin()->first), "a");
+  EXPECT_EQ(std::string((*mine.begin()).first), "a");
+  EXPECT_FALSE(mine == theirs);
 }
 
 }  // namespace

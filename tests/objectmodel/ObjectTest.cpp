@@ -164,16 +164,25 @@ TEST(ObjectComparison, OwnerIdentityAndMembersCount) {
   EXPECT_FALSE(fx::SubLeaf().equalExceptOwnerAndOid(Leaf())) << "class names differ";
 }
 
-TEST(ObjectAssignment, AssignmentTakesNamesConservativeAssignKeepsThem) {
+// A class holds its own members: both assignments take only those that both classes have.
+TEST(ObjectAssignment, AssignmentsTakeTheMembersBothClassesHave) {
   Box box;
   box.getCompositionRef("Items").push_back(5);
+  box.getAssociationRef("Others").push_back(6);
   Exposed plain;
   plain.conservativeAssign(box, false);
   EXPECT_EQ(plain.getOid(), box.getOid());
   EXPECT_TRUE(plain.getCompositions().empty());
   Exposed target;
   static_cast<om::Object&>(target) = box;
-  EXPECT_EQ(target.getComposition("Items").get(), 5);
+  EXPECT_EQ(target.getOid(), box.getOid());
+  EXPECT_TRUE(target.getCompositions().empty());
+  EXPECT_OM_THROW(target.getComposition("Items"), "Composition \"Items\" not found");
+  Box sameClass;
+  static_cast<om::Object&>(sameClass) = box;
+  EXPECT_EQ(sameClass.getComposition("Items").get(), 5);
+  EXPECT_EQ(sameClass.getAssociation("Others").get(), 6);
+  EXPECT_TRUE(sameClass == box);
 
   Leaf leaf;
   leaf.setName("source");
@@ -255,13 +264,16 @@ TEST(ObjectDefinition, RegistryRefusesDuplicatesPerKind) {
                                               om::AssociationDefinition::sfSerialized);
   const om::CompositionDefinition composition("A", 0, 0, om::CompositionDefinition::sfSerialized);
   def.defineProperty("X", property);
-  def.defineAssociation("X", association);  // kinds do not clash
-  def.defineComposition("Y", composition);
+  def.defineAssociation("X", association, 8);  // kinds do not clash
+  def.defineComposition("Y", composition, 16);
   EXPECT_OM_THROW(def.defineProperty("X", property), "A property named \"X\" already exists");
-  EXPECT_OM_THROW(def.defineAssociation("X", association),
+  EXPECT_OM_THROW(def.defineAssociation("X", association, 24),
                   "An association named \"X\" already exists");
-  EXPECT_OM_THROW(def.defineComposition("Y", composition),
+  EXPECT_OM_THROW(def.defineComposition("Y", composition, 24),
                   "A composition named \"Y\" already exists");
+  ASSERT_EQ(def.getAssociationSlots().size(), 1u) << "a refused member takes no slot";
+  EXPECT_EQ(def.getAssociationSlots()[0].offset, 8u);
+  EXPECT_EQ(def.getCompositionSlots().size(), 1u);
   EXPECT_TRUE(def.getPropertyDef("X") == property);
   EXPECT_TRUE(def.getAssociationDef("X") == association);
   EXPECT_TRUE(def.getCompositionDef("Y") == composition);

@@ -29,8 +29,7 @@ def value_group(cls, m):
 def single_group(cls, m):
     """Reference group for associations, single-child groups for 1..1 and 0..1 compositions."""
     x, n, t = cls.name, m.name, m.target.name
-    kind = "Association" if m.kind == "association" else "Composition"
-    read, write = f"get{kind}({m.constant})", f"get{kind}Ref({m.constant})"
+    read = write = f"m_{n}"
     group = [
         (f"const {t}& get{n}() const;",
          f"const {t}& {x}::get{n}() const {{ return resolveTarget<{t}>(*this, {read}); }}"),
@@ -55,27 +54,27 @@ def single_group(cls, m):
 
 
 def list_group(cls, m):
-    x, n, c = cls.name, m.name, m.constant
+    """A 0..* list has no bounds to check: its writers edit the member directly."""
+    x, n, v = cls.name, m.name, f"m_{m.name}"
     return [
         (f"void set{n}(const OidVec& ids);",
-         f"void {x}::set{n}(const OidVec& ids) {{ setList(*this, {c}, ids); }}"),
+         f"void {x}::set{n}(const OidVec& ids) {{ setList({v}, ids); }}"),
         (f"void set{n}(const om::CompositionValue& value);",
-         f"void {x}::set{n}(const om::CompositionValue& value) "
-         f"{{ setComposition({c}, value); }}"),
+         f"void {x}::set{n}(const om::CompositionValue& value) {{ {v} = value; }}"),
         (f"void addTo{n}(OID id);",
-         f"void {x}::addTo{n}(OID id) {{ addToList(*this, {c}, id); }}"),
+         f"void {x}::addTo{n}(OID id) {{ addToList({v}, id); }}"),
         (f"void addTo{n}(const OidSet& ids);",
-         f"void {x}::addTo{n}(const OidSet& ids) {{ addToList(*this, {c}, ids); }}"),
+         f"void {x}::addTo{n}(const OidSet& ids) {{ addToList({v}, ids); }}"),
         (f"void addTo{n}(const OidVec& ids);",
-         f"void {x}::addTo{n}(const OidVec& ids) {{ addToList(*this, {c}, ids); }}"),
+         f"void {x}::addTo{n}(const OidVec& ids) {{ addToList({v}, ids); }}"),
         (f"void removeFrom{n}(OID id);",
-         f"void {x}::removeFrom{n}(OID id) {{ removeFromList(*this, {c}, id); }}"),
+         f"void {x}::removeFrom{n}(OID id) {{ removeFromList({v}, id); }}"),
         (f"bool has{n}() const;",
-         f"bool {x}::has{n}() const {{ return getComposition({c}).size() != 0; }}"),
+         f"bool {x}::has{n}() const {{ return {v}.size() != 0; }}"),
         (f"std::size_t get{n}Size() const;",
-         f"std::size_t {x}::get{n}Size() const {{ return getComposition({c}).size(); }}"),
+         f"std::size_t {x}::get{n}Size() const {{ return {v}.size(); }}"),
         (f"bool isMemberOf{n}(OID oid) const;",
-         f"bool {x}::isMemberOf{n}(OID oid) const {{ return getComposition({c}).contains(oid); }}"),
+         f"bool {x}::isMemberOf{n}(OID oid) const {{ return {v}.contains(oid); }}"),
     ]
 
 

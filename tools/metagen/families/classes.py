@@ -1,11 +1,17 @@
-# The classes themselves: class-name and member-name constants, property data members (plain
-# values), constructors, copy, clone, assignment and the property protocol by name.
+# The classes themselves: class-name and member-name constants, data members (plain property
+# values, association and composition values), constructors, copy, clone, assignment and the
+# property protocol by name.
 
 from .base import Family
 
 
 def member_declaration(member):
-    """The plain data member of a property, starting at the property's default."""
+    """The plain data member of a property, starting at the property's default, or the value of
+    an association or composition, starting empty."""
+    if member.kind == "association":
+        return f"om::AssociationValue m_{member.name};"
+    if member.kind == "composition":
+        return f"om::CompositionValue m_{member.name};"
     if member.cpp_default == '""':
         return f"{member.cpp_type} m_{member.name};"
     return f"{member.cpp_type} m_{member.name} = {member.cpp_default};"
@@ -61,14 +67,16 @@ class ClassesFamily(Family):
         return lines
 
     def _private(self, cls):
-        lines = [f"static const {cls.name}Definition* Definition;"]
-        return lines + [member_declaration(m) for m in cls.properties]
+        # The definition places the association and composition members in the object.
+        lines = [f"friend class {cls.name}Definition;",
+                 f"static const {cls.name}Definition* Definition;"]
+        return lines + [member_declaration(m) for m in cls.members]
 
     def class_sources(self, model, cls):
         x, base = cls.name, cls.base_cpp
         # The property members start at their defaults where they are declared.
         lines = [f"const {x}Definition* {x}::Definition = nullptr;",
-                 f"{x}::{x}() : {base}(true) {{ initializeMembers({x}::getDefinition()); }}",
+                 f"{x}::{x}() : {base}(true) {{}}",
                  f"{x}::{x}(bool noDefinitions) : {base}(noDefinitions) {{}}",
                  f"{x}::{x}(const {x}& other) = default;",
                  f"{x}::~{x}() = default;",

@@ -12,12 +12,16 @@ def define_call(cls, member):
     constant = f"{cls.name}::{member.constant}"
     if member.kind == "property":
         value = f"ozm::PropertyValue({member.cpp_default})"
-        return f"  defineProperty({constant}, propertyDefinition(ozm::{member.type_code}, {value}));"
+        return [f"  defineProperty({constant}, propertyDefinition(ozm::{member.type_code}, {value}));"]
     target = f"{member.target.name}::ClassName, {member.target.name}::ClassIds"
+    offset = f"OM_MEMBER_OFFSET({cls.name}, m_{member.name})"
     if member.kind == "association":
-        return f"  defineAssociation({constant}, associationDefinition({target}));"
-    return (f"  defineComposition({constant}, "
-            f"compositionDefinition({target}, {member.minimum}, {member.maximum}));")
+        return [f"  defineAssociation({constant}, associationDefinition({target}),",
+                f"                    {offset});"]
+    return [f"  defineComposition({constant},",
+            f"                    compositionDefinition({target}, {member.minimum}, "
+            f"{member.maximum}),",
+            f"                    {offset});"]
 
 
 class DefinitionsFamily(Family):
@@ -48,7 +52,8 @@ class DefinitionsFamily(Family):
         d, x = cls.name + "Definition", cls.name
         # Properties, then associations, then compositions, each in declaration order.
         ordered = cls.properties + cls.associations + cls.compositions
-        body = [f"  numberClass({x}::ClassIds);"] + [define_call(cls, m) for m in ordered]
+        body = [f"  numberClass({x}::ClassIds);"] + [line for m in ordered
+                                                       for line in define_call(cls, m)]
         return ([f"{d}::{d}() {{"] + body + ["}"] + [
             f"{d}::~{d}() = default;",
             # Made at the first question, inside the run, where a refused allocation is reported.

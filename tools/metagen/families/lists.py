@@ -32,11 +32,12 @@ class ListsFamily(Family):
         lines = [f"Const{x}Vec {x}::toConstVec() const {{ return singleView<Const{x}Vec>(*this); }}"]
         for m in cls.compositions:
             if m.is_list:
-                t, n, c = m.target.name, m.name, m.constant
+                # The list is read through the member itself, without a name search.
+                t, n, v = m.target.name, m.name, f"m_{m.name}"
                 lines += [
-                    f"Const{t}Vec {x}::get{n}() const {{ return listView<Const{t}Vec>(*this, {c}); }}",
+                    f"Const{t}Vec {x}::get{n}() const {{ return listView<Const{t}Vec>(*this, {v}); }}",
                     f"Const{t}Vec {x}::get{n}Vec() const {{ return get{n}(); }}",
-                    f"Const{t}Set {x}::get{n}Set() const {{ return listSet<Const{t}Set>(*this, {c}); }}",
+                    f"Const{t}Set {x}::get{n}Set() const {{ return listSet<Const{t}Set>(*this, {v}); }}",
                 ]
         return lines
 
