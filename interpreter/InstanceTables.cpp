@@ -103,6 +103,17 @@ ActionFacts makeActionFacts(const ozm::BehaviourStatement& statement) {
   return facts;
 }
 
+/// Null for an expression that reads the state or computes.
+std::shared_ptr<const StateVariableValue> literalValue(const ozm::Expression& value) {
+  if (const auto* constant = om::TryCast<ozm::BooleanConstantExpression>(&value))
+    return std::make_shared<const BoolStateVariableValue>(constant->getValue());
+  if (const auto* constant = om::TryCast<ozm::IntConstantExpression>(&value))
+    return std::make_shared<const IntStateVariableValue>(constant->getValue());
+  if (const auto* constant = om::TryCast<ozm::EnumConstantExpression>(&value))
+    return std::make_shared<const EnumStateVariableValue>(constant->getValue().getDeclaration());
+  return nullptr;
+}
+
 StatementFacts makeStatementFacts(const ozm::BehaviourStatement& statement) {
   StatementFacts facts;
   if (const auto* guarded = statement.asGuardedStatement()) {
@@ -115,7 +126,9 @@ StatementFacts makeStatementFacts(const ozm::BehaviourStatement& statement) {
   } else if (const auto* assignment = statement.asAssignmentStatement()) {
     facts.value = &assignment->getValue();
     facts.variable = &assignment->getVariable().getDeclaration();
-    facts.stateVariable = ozm::IsStateVariable(*facts.variable);
+    if (!ozm::IsStateVariable(*facts.variable)) return facts;
+    facts.stateType = &facts.variable->getType().getDeclaration();
+    facts.literal = literalValue(*facts.value);
   }
   return facts;
 }

@@ -82,10 +82,12 @@ struct ActionFacts {
 struct StatementFacts {
   /// For a guarded or on-event statement: the statement it runs.
   const ozm::BehaviourStatement* body = nullptr;
-  /// For an assignment: its variable and value, and whether the variable holds state.
+  /// For an assignment: its variable and value, and the variable's type when it holds state.
   const ozm::VariableDeclaration* variable = nullptr;
   const ozm::Expression* value = nullptr;
-  bool stateVariable = false;
+  const ozm::TypeDeclaration* stateType = nullptr;
+  /// The value itself when it is a literal, made once and shared by every state it is put in.
+  std::shared_ptr<const StateVariableValue> literal;
   /// For a compound: its statements in listing order.
   std::vector<const ozm::BehaviourStatement*> statements;
 };
