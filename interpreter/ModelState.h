@@ -39,9 +39,10 @@ class SharedTrace {
   using value_type = std::string;
 
   explicit SharedTrace(const std::vector<std::string>& entries)
-      : m_entries(std::make_shared<const std::vector<std::string>>(entries)),
-        m_stored(m_entries->size()),
-        m_size(m_stored) {}
+      : SharedTrace(std::make_shared<const std::vector<std::string>>(entries)) {}
+  /// Shares the caller's store, which nobody changes any more.
+  explicit SharedTrace(std::shared_ptr<const std::vector<std::string>> entries)
+      : m_entries(std::move(entries)), m_stored(m_entries->size()), m_size(m_stored) {}
 
   std::size_t size() const { return m_size; }
   const std::string& operator[](std::size_t index) const {
@@ -203,6 +204,7 @@ class ModelState {
   /// The root state of a search.
   ModelState(std::shared_ptr<const ModelInstance> instance,
              const std::vector<std::string>& namedEventTrace);
+  ModelState(std::shared_ptr<const ModelInstance> instance, SharedTrace namedEventTrace);
   /// The plain copy: shares the instance, the recorded steps and the pending reply values.
   ModelState(const ModelState& other);
   /// A copy that starts a thread with the given activation.
