@@ -8,9 +8,8 @@
 namespace {
 
 /// `queued`: the state is a component with a queued event, which its handlers match instead.
-Outlook handlerOutlook(const ModelState& state, const ozm::OnEventStatement& handler,
+Outlook handlerOutlook(const ModelState& state, const EventTriggers& triggers,
                        const std::string& activation, bool queued) {
-  const EventTriggers& triggers = state.instance->triggersOf(handler);
   if (triggers.builtin != nullptr)
     return activation == kSilentActivation ? Outlook::Unknown : Outlook::Dies;
   if (queued)
@@ -30,9 +29,10 @@ ChoiceOutlook outlookOf(const ModelState& state, const DeclarativeChoice& choice
   outlook.each.reserve(taken.size());
   const bool queued = state.instance->isComponent() && state.variables.isQueued();
   for (const ozm::BehaviourStatement* alternative : taken) {
-    const ozm::OnEventStatement* handler = choice.handlerOf(*alternative);
-    const Outlook each =
-        handler != nullptr ? handlerOutlook(state, *handler, activation, queued) : Outlook::Unknown;
+    const DeclarativeChoice::Handler* handler = choice.handlerOf(*alternative);
+    const Outlook each = handler != nullptr
+                             ? handlerOutlook(state, *handler->triggers, activation, queued)
+                             : Outlook::Unknown;
     outlook.each.push_back(each);
     outlook.anyConsumes = outlook.anyConsumes || each == Outlook::Consumes;
     outlook.allDie = outlook.allDie && each == Outlook::Dies;

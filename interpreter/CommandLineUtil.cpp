@@ -200,16 +200,14 @@ void string_split(std::string& str, std::string any, std::vector<std::string>& o
   });
 }
 
-std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& namedEventTrace,
+std::vector<std::string> stripOffCspChannelName(std::vector<std::string> namedEventTrace,
                                                 const std::string& channelName) {
   const std::string prefix = channel::prefixOf(channelName);
-  std::vector<std::string> events;
-  events.reserve(namedEventTrace.size());
-  for (const std::string& event : namedEventTrace) {
+  for (std::string& event : namedEventTrace) {
     const std::size_t at = event.find(prefix);
-    events.push_back(at == std::string::npos ? event : event.substr(at + prefix.size()));
+    if (at != std::string::npos) event.erase(0, at + prefix.size());
   }
-  return events;
+  return namedEventTrace;
 }
 
 std::vector<std::string> readTraceFile(const std::string& path) {

@@ -40,8 +40,9 @@ std::vector<std::string> readInputTrace(std::istream& inputTraceStream);
 /// every empty piece and every piece holding '<' (queue-flush markers). `str` is consumed.
 void string_split(std::string& str, std::string any, std::vector<std::string>& out);
 
-/// Every event, with everything up to and including the first "channelName." removed.
-std::vector<std::string> stripOffCspChannelName(const std::vector<std::string>& namedEventTrace,
+/// Every event, with everything up to and including the first "channelName." removed; a trace
+/// handed over is stripped in place.
+std::vector<std::string> stripOffCspChannelName(std::vector<std::string> namedEventTrace,
                                                 const std::string& channelName);
 
 /// The trace in the file at `path`, one event per line; a file that cannot be opened, or not be

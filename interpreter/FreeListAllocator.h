@@ -7,7 +7,22 @@
 #include <new>
 #include <vector>
 
+// Under AddressSanitizer a reused block would hide a use after release: hand out heap blocks.
+#if defined(__SANITIZE_ADDRESS__)
+#define OZM_FREELIST_USES_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OZM_FREELIST_USES_HEAP 1
+#endif
+#endif
+
 namespace freelist {
+
+#ifdef OZM_FREELIST_USES_HEAP
+inline constexpr bool kUsesHeap = true;
+#else
+inline constexpr bool kUsesHeap = false;
+#endif
 
 /// The blocks of one size and alignment, of this thread. A pool is never destroyed, so that an
 /// object released at the very end of the process still has its list to go back to; its
@@ -16,6 +31,7 @@ template <std::size_t Size, std::size_t Align>
 class Pool {
  public:
   static void* take() {
+    if constexpr (kUsesHeap) return ::operator new (kBlock, std::align_val_t{kAlign});
     Pool& pool = local();
     if (pool.free == nullptr) pool.refill();
     Free* block = pool.free;
@@ -24,6 +40,7 @@ class Pool {
   }
 
   static void give(void* block) {
+    if constexpr (kUsesHeap) return ::operator delete (block, std::align_val_t{kAlign});
     Pool& pool = local();
     Free* released = static_cast<Free*>(block);
     released->next = pool.free;

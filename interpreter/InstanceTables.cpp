@@ -103,6 +103,17 @@ ActionFacts makeActionFacts(const ozm::BehaviourStatement& statement) {
   return facts;
 }
 
+/// Null for an expression that reads the state or computes.
+std::shared_ptr<const StateVariableValue> literalValue(const ozm::Expression& value) {
+  if (const auto* constant = om::TryCast<ozm::BooleanConstantExpression>(&value))
+    return std::make_shared<const BoolStateVariableValue>(constant->getValue());
+  if (const auto* constant = om::TryCast<ozm::IntConstantExpression>(&value))
+    return std::make_shared<const IntStateVariableValue>(constant->getValue());
+  if (const auto* constant = om::TryCast<ozm::EnumConstantExpression>(&value))
+    return std::make_shared<const EnumStateVariableValue>(constant->getValue().getDeclaration());
+  return nullptr;
+}
+
 StatementFacts makeStatementFacts(const ozm::BehaviourStatement& statement) {
   StatementFacts facts;
   if (const auto* guarded = statement.asGuardedStatement()) {
@@ -115,7 +126,9 @@ StatementFacts makeStatementFacts(const ozm::BehaviourStatement& statement) {
   } else if (const auto* assignment = statement.asAssignmentStatement()) {
     facts.value = &assignment->getValue();
     facts.variable = &assignment->getVariable().getDeclaration();
-    facts.stateVariable = ozm::IsStateVariable(*facts.variable);
+    if (!ozm::IsStateVariable(*facts.variable)) return facts;
+    facts.stateType = &facts.variable->getType().getDeclaration();
+    facts.literal = literalValue(*facts.value);
   }
   return facts;
 }
@@ -154,20 +167,20 @@ DeclarativeChoice DeclarativeChoice::of(const ozm::ConstBehaviourStatementVec& s
     else if (om::TryCast<ozm::OtherwiseGuard>(guard) != nullptr)
       choice.otherwise.push_back(gs);
     if (const ozm::OnEventStatement* handler = gs->getStatement().asOnEventStatement())
-      choice.handlers.emplace(gs, handler);
+      choice.handlers.emplace(gs, DeclarativeChoice::Handler{handler});
   }
   appendOfKind(statements, &ozm::BehaviourStatement::asOnEventStatement, choice.unguarded);
   for (const ozm::BehaviourStatement* st : choice.unguarded)
-    choice.handlers.emplace(st, st->asOnEventStatement());
+    choice.handlers.emplace(st, DeclarativeChoice::Handler{st->asOnEventStatement()});
   appendOfKind(statements, &ozm::BehaviourStatement::asCompoundStatement, choice.unguarded);
   appendOfKind(statements, &ozm::BehaviourStatement::asBlockingStatement, choice.unguarded);
   return choice;
 }
 
-const ozm::OnEventStatement* DeclarativeChoice::handlerOf(
+const DeclarativeChoice::Handler* DeclarativeChoice::handlerOf(
     const ozm::BehaviourStatement& alternative) const {
   auto known = handlers.find(&alternative);
-  return known != handlers.end() ? known->second : nullptr;
+  return known != handlers.end() ? &known->second : nullptr;
 }
 
 const ozm::EventInstance* EventTriggers::find(const std::string& name) const {
@@ -177,8 +190,12 @@ const ozm::EventInstance* EventTriggers::find(const std::string& name) const {
 }
 
 const DeclarativeChoice& InstanceTables::choiceOf(const ozm::CompoundStatement& compound) {
-  return remembered(choices, &compound,
-                    [&] { return DeclarativeChoice::of(compound.getStatements()); });
+  return remembered(choices, &compound, [&] {
+    DeclarativeChoice choice = DeclarativeChoice::of(compound.getStatements());
+    for (auto& [alternative, handler] : choice.handlers)
+      handler.triggers = &triggersOf(*handler.statement);
+    return choice;
+  });
 }
 
 const EventTriggers& InstanceTables::triggersOf(const ozm::OnEventStatement& statement) {
@@ -196,7 +213,11 @@ const StatementFacts& InstanceTables::factsOf(const ozm::BehaviourStatement& sta
 const EventFacts& InstanceTables::factsOf(const ozm::PortEvent& pe) {
   static const EventFacts none{true, false, false};
   if (pe.event == nullptr) return none;
-  return remembered(eventFacts, pe.event, [&] { return makeEventFacts(*pe.event); });
+  if (pe.event != lastEvent) {
+    lastEventFacts = &remembered(eventFacts, pe.event, [&] { return makeEventFacts(*pe.event); });
+    lastEvent = pe.event;
+  }
+  return *lastEventFacts;
 }
 
 const ozm::PortEvent& InstanceTables::portEventOf(const ozm::EventInstance& instance) {

@@ -15,8 +15,17 @@
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
 
+struct EventTriggers;
+
 /// The alternatives of a declarative compound, sorted as the choice takes them.
 struct DeclarativeChoice {
+  /// The on-event statement an alternative steps to first, with its triggers once the
+  /// instance's tables have resolved them.
+  struct Handler {
+    const ozm::OnEventStatement* statement = nullptr;
+    const EventTriggers* triggers = nullptr;
+  };
+
   /// Guarded statements with an expression guard, with that guard compiled.
   std::vector<std::pair<const ozm::GuardedStatement*, CompiledGuard>> guarded;
   /// Taken only when no expression guard passes.
@@ -25,10 +34,10 @@ struct DeclarativeChoice {
   std::vector<const ozm::BehaviourStatement*> unguarded;
   /// The on-event statement that an alternative steps to first: itself, or the statement that
   /// its guard guards. Alternatives that start otherwise are not listed.
-  std::unordered_map<const ozm::BehaviourStatement*, const ozm::OnEventStatement*> handlers;
+  std::unordered_map<const ozm::BehaviourStatement*, Handler> handlers;
 
   /// The handler of an alternative; null when it starts with another statement.
-  const ozm::OnEventStatement* handlerOf(const ozm::BehaviourStatement& alternative) const;
+  const Handler* handlerOf(const ozm::BehaviourStatement& alternative) const;
 
   /// The alternatives of these statements, in the order the choice takes them.
   static DeclarativeChoice of(const ozm::ConstBehaviourStatementVec& statements);
@@ -73,10 +82,12 @@ struct ActionFacts {
 struct StatementFacts {
   /// For a guarded or on-event statement: the statement it runs.
   const ozm::BehaviourStatement* body = nullptr;
-  /// For an assignment: its variable and value, and whether the variable holds state.
+  /// For an assignment: its variable and value, and the variable's type when it holds state.
   const ozm::VariableDeclaration* variable = nullptr;
   const ozm::Expression* value = nullptr;
-  bool stateVariable = false;
+  const ozm::TypeDeclaration* stateType = nullptr;
+  /// The value itself when it is a literal, made once and shared by every state it is put in.
+  std::shared_ptr<const StateVariableValue> literal;
   /// For a compound: its statements in listing order.
   std::vector<const ozm::BehaviourStatement*> statements;
 };
@@ -126,6 +137,10 @@ class InstanceTables {
   std::unordered_map<const ozm::BehaviourStatement*, ActionFacts> actions;
   std::unordered_map<const ozm::BehaviourStatement*, StatementFacts> statements;
   std::unordered_map<const ozm::EventDeclaration*, EventFacts> eventFacts;
+  /// The event asked about last, with its facts: a thread asks about its activation again
+  /// and again.
+  const ozm::EventDeclaration* lastEvent = nullptr;
+  const EventFacts* lastEventFacts = nullptr;
   /// None for an event with an integer reply, whose replies are read off the text.
   std::map<std::pair<const void*, const void*>, std::optional<std::vector<std::string>>> replyTexts;
   std::unordered_map<const ozm::EventInstance*, ozm::PortEvent> portEvents;

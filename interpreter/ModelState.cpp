@@ -25,12 +25,15 @@ std::int32_t takeNextOid() {
 
 ModelState::ModelState(std::shared_ptr<const ModelInstance> instance_,
                        const std::vector<std::string>& trace_)
+    : ModelState(std::move(instance_), SharedTrace(trace_)) {}
+
+ModelState::ModelState(std::shared_ptr<const ModelInstance> instance_, SharedTrace trace_)
     : oid(takeNextOid()),
       parent_oid(oid),
       instance(std::move(instance_)),
       variables(instance),
       programCounter(instance->getModel()),
-      namedEventTrace(trace_) {
+      namedEventTrace(std::move(trace_)) {
   if (GetModel().tryGetBehaviour() == nullptr) {
     programError("model has no behaviour: " + GetModel().getName());
     return;

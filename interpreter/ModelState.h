@@ -30,29 +30,41 @@ struct EventInstanceOrder {
 };
 
 /// The named event trace a search consumes. Every copy of a state shares one immutable store, so
-/// copying a state does not copy the trace; only a trial extension gives the extended copy a store
-/// of its own. A trace may end before its store does, so that the states of a prefix share the
-/// store of the whole trace.
+/// copying a state does not copy the trace; a trial extension gives the extended copy a short
+/// tail of its own behind the shared store, so that trials cost their own entries alone. A
+/// trace may end before its store does, so that the states of a prefix share the store of the
+/// whole trace.
 class SharedTrace {
  public:
   using value_type = std::string;
-  using const_iterator = std::vector<std::string>::const_iterator;
-  using iterator = const_iterator;
 
   explicit SharedTrace(const std::vector<std::string>& entries)
-      : m_entries(std::make_shared<const std::vector<std::string>>(entries)),
-        m_size(m_entries->size()) {}
+      : SharedTrace(std::make_shared<const std::vector<std::string>>(entries)) {}
+  /// Shares the caller's store, which nobody changes any more.
+  explicit SharedTrace(std::shared_ptr<const std::vector<std::string>> entries)
+      : m_entries(std::move(entries)), m_stored(m_entries->size()), m_size(m_stored) {}
 
   std::size_t size() const { return m_size; }
-  const std::string& operator[](std::size_t index) const { return (*m_entries)[index]; }
-  const_iterator begin() const { return m_entries->begin(); }
-  const_iterator end() const { return begin() + static_cast<std::ptrdiff_t>(m_size); }
+  const std::string& operator[](std::size_t index) const {
+    return index < m_stored ? (*m_entries)[index] : (*m_tail)[index - m_stored];
+  }
 
-  /// Copies the store on extension: other states still read the old one.
+  /// Other states still read the old store and tail: only the tail is copied, or, behind a
+  /// prefix shorter than the store, the prefix.
   void push_back(const std::string& entry) {
-    auto extended = std::make_shared<std::vector<std::string>>(begin(), end());
-    extended->push_back(entry);
-    m_entries = std::move(extended);
+    if (m_size < m_stored) {
+      m_entries = std::make_shared<const std::vector<std::string>>(
+          m_entries->begin(), m_entries->begin() + static_cast<std::ptrdiff_t>(m_size));
+      m_stored = m_size;
+      m_tail.reset();
+    }
+    const std::size_t kept = m_size - m_stored;
+    auto tail = std::make_shared<std::vector<std::string>>();
+    tail->reserve(kept + 1);
+    if (kept != 0)
+      tail->assign(m_tail->begin(), m_tail->begin() + static_cast<std::ptrdiff_t>(kept));
+    tail->push_back(entry);
+    m_tail = std::move(tail);
     ++m_size;
   }
 
@@ -66,11 +78,20 @@ class SharedTrace {
   /// Compares the entries with those of any sequence of strings.
   template <std::ranges::input_range Entries>
   friend bool operator==(const SharedTrace& trace, const Entries& entries) {
-    return std::ranges::equal(trace, entries);
+    std::size_t index = 0;
+    for (const auto& entry : entries) {
+      if (index == trace.size() || !(trace[index] == entry)) return false;
+      ++index;
+    }
+    return index == trace.size();
   }
 
  private:
   std::shared_ptr<const std::vector<std::string>> m_entries;
+  /// The entries after the store's, up to the size at least; null while there are none.
+  std::shared_ptr<const std::vector<std::string>> m_tail;
+  /// The size of the store.
+  std::size_t m_stored;
   std::size_t m_size;
 };
 
@@ -183,6 +204,7 @@ class ModelState {
   /// The root state of a search.
   ModelState(std::shared_ptr<const ModelInstance> instance,
              const std::vector<std::string>& namedEventTrace);
+  ModelState(std::shared_ptr<const ModelInstance> instance, SharedTrace namedEventTrace);
   /// The plain copy: shares the instance, the recorded steps and the pending reply values.
   ModelState(const ModelState& other);
   /// A copy that starts a thread with the given activation.

@@ -101,11 +101,13 @@ const ozm::BehaviourStatement& owningStatement(const ozm::ActionExpression& ae) 
   return ae.getParentOfTypeAndCast<ozm::BehaviourStatement>();
 }
 
-const ozm::PortDeclaration& calledPort(const ozm::EventInstance& ei) {
-  if (!ei.hasPort())
+const ozm::PortDeclaration& calledPort(const ModelInstance& instance,
+                                       const ozm::EventInstance& ei) {
+  const ozm::PortDeclaration* port = instance.portEventOf(ei).port;
+  if (port == nullptr)
     throw std::runtime_error(
         "Well-formedness error: Out Event with non void return type is not allowed");
-  return ei.getPort().getDeclaration();
+  return *port;
 }
 
 }  // namespace
@@ -195,7 +197,7 @@ void ModelState::executeSynchronousActionCall(const ozm::ActionStatement& st) {
   recordStatement(st);
   namedEventConsumed();
   // The statement stays on top: its next step is the return half.
-  activeActionEvent = &st.getExpression().getEvent();
+  activeActionEvent = instance->actionOf(st).event;
 }
 
 // A notification of the called port that arrives while the call waits for its return.
@@ -207,7 +209,7 @@ void ModelState::queueCalledPortInput(const ozm::PortDeclaration& port, const st
 
 void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) {
   const ozm::EventInstance& ei = *instance->actionOf(st).event;
-  const ozm::PortDeclaration& port = calledPort(ei);
+  const ozm::PortDeclaration& port = calledPort(*instance, ei);
   const std::string head = traceHead();
   if (instance->isPortInput(port, head)) return queueCalledPortInput(port, head);
   const ozm::PortEvent& awaited = instance->portEventOf(*activeActionEvent);
@@ -231,7 +233,7 @@ void ModelState::executeActionExpressionCall(const ozm::ActionExpression& ae) {
 
 void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) {
   const ozm::EventInstance& ei = ae.getEvent();
-  const ozm::PortDeclaration& port = calledPort(ei);
+  const ozm::PortDeclaration& port = calledPort(*instance, ei);
   const std::string head = traceHead();
   if (instance->isPortInput(port, head)) return queueCalledPortInput(port, head);
 

@@ -254,9 +254,10 @@ void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& s
       executeActionExpressionCall(*action);
     return;
   }
-  if (facts.stateVariable) {
+  if (facts.stateType != nullptr) {
     try {
-      variables.AssignStateVariable(*facts.variable, value);
+      SharedValue assigned = facts.literal ? facts.literal : variables.EvaluateExpression(value);
+      variables.AssignStateVariable(*facts.variable, *facts.stateType, std::move(assigned));
     } catch (const std::out_of_range& e) {
       recordStatement(statement);
       programError(assignmentError(e), &statement);

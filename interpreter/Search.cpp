@@ -270,12 +270,18 @@ ModelStates finishedResults(SearchLists& lists) {
 
 /// The search behind MatchingStates. With merging, equal states count once: the list then holds
 /// the same distinct states, but neither every copy nor the order of a full enumeration.
+ModelStates searchStates(std::shared_ptr<const ModelInstance> instance, SharedTrace trace,
+                         SearchPolicy policy) {
+  SearchLists lists;
+  CompleteMatchingStates(
+      pendingOf(std::make_unique<ModelState>(std::move(instance), std::move(trace))), lists,
+      policy);
+  return finishedResults(lists);
+}
+
 ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
                          const std::vector<std::string>& trace, SearchPolicy policy) {
-  SearchLists lists;
-  CompleteMatchingStates(pendingOf(std::make_unique<ModelState>(std::move(instance), trace)), lists,
-                         policy);
-  return finishedResults(lists);
+  return searchStates(std::move(instance), SharedTrace(trace), policy);
 }
 
 ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
@@ -592,22 +598,23 @@ bool IsModelOccupied(const ModelStates& states) {
 QuestionSearch::QuestionSearch(std::shared_ptr<const ModelInstance> instance,
                                std::vector<std::string> trace, std::size_t window)
     : m_instance(std::move(instance)),
-      m_trace(std::move(trace)),
-      m_lowest(m_trace.size() - std::min(window, m_trace.size())),
-      m_fronts(std::make_unique<TraceFronts>(m_lowest, m_trace.size())) {
-  m_states = searchStates(m_instance, m_trace, Merging::EqualStatesOnce, m_fronts.get());
+      m_trace(std::make_shared<const std::vector<std::string>>(std::move(trace))),
+      m_lowest(m_trace->size() - std::min(window, m_trace->size())),
+      m_fronts(std::make_unique<TraceFronts>(m_lowest, m_trace->size())) {
+  m_states = searchStates(m_instance, SharedTrace(m_trace),
+                          SearchPolicy(Merging::EqualStatesOnce, m_fronts.get()));
   keepOnlyExact();
 }
 
 QuestionSearch::~QuestionSearch() = default;
 
 ModelStates QuestionSearch::prefixStates(std::size_t length) {
-  assert(length >= m_lowest && length < m_trace.size() && "a prefix outside the window");
+  assert(length >= m_lowest && length < m_trace->size() && "a prefix outside the window");
   ModelStates ends = m_fronts->take(length);
   // The errors found before a position also belong to the prefixes beyond it, and a prefix that
   // nothing matched has its furthest dead end anywhere: both are searched afresh.
-  const std::vector<std::string> prefix(m_trace.begin(),
-                                        m_trace.begin() + static_cast<std::ptrdiff_t>(length));
+  const std::vector<std::string> prefix(m_trace->begin(),
+                                        m_trace->begin() + static_cast<std::ptrdiff_t>(length));
   if (!hasError()) {
     ModelStates found = runOn(std::move(ends), length, nullptr);
     if (!found.empty()) {
@@ -621,18 +628,24 @@ ModelStates QuestionSearch::prefixStates(std::size_t length) {
 
 void QuestionSearch::extend(const std::string& event) {
   const bool searchAfresh = hasError();
-  ModelStates ends = m_fronts->take(m_trace.size());
-  m_trace.push_back(event);
-  m_lowest = m_trace.size();
+  ModelStates ends = m_fronts->take(m_trace->size());
+  // The states searched so far still read the old store.
+  auto longer = std::make_shared<std::vector<std::string>>();
+  longer->reserve(m_trace->size() + 1);
+  longer->assign(m_trace->begin(), m_trace->end());
+  longer->push_back(event);
+  m_trace = std::move(longer);
+  m_lowest = m_trace->size();
   m_fronts = std::make_unique<TraceFronts>(m_lowest, m_lowest);
+  const SharedTrace extended(m_trace);
   if (!searchAfresh) {
-    const SharedTrace extended(m_trace);
     for (const std::unique_ptr<ModelState>& state : ends) state->namedEventTrace = extended;
-    m_states = runOn(std::move(ends), m_trace.size() - 1, m_fronts.get());
+    m_states = runOn(std::move(ends), m_trace->size() - 1, m_fronts.get());
     if (!m_states.empty()) return keepOnlyExact();
     m_fronts = std::make_unique<TraceFronts>(m_lowest, m_lowest);
   }
-  m_states = searchStates(m_instance, m_trace, mergingOf(m_everyState), m_fronts.get());
+  m_states = searchStates(m_instance, extended,
+                          SearchPolicy(mergingOf(m_everyState), m_fronts.get()));
   keepOnlyExact();
 }
 
@@ -642,8 +655,9 @@ void QuestionSearch::extend(const std::string& event) {
 void QuestionSearch::keepOnlyExact() {
   if (m_everyState || answersAsEveryState(*m_instance, m_states)) return;
   m_everyState = true;
-  m_fronts = std::make_unique<TraceFronts>(m_lowest, m_trace.size());
-  m_states = searchStates(m_instance, m_trace, Merging::EveryState, m_fronts.get());
+  m_fronts = std::make_unique<TraceFronts>(m_lowest, m_trace->size());
+  m_states = searchStates(m_instance, SharedTrace(m_trace),
+                          SearchPolicy(Merging::EveryState, m_fronts.get()));
 }
 
 bool QuestionSearch::hasError() const {

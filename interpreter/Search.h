@@ -39,7 +39,7 @@ class QuestionSearch {
                  std::size_t window);
   ~QuestionSearch();
 
-  const std::vector<std::string>& trace() const { return m_trace; }
+  const std::vector<std::string>& trace() const { return *m_trace; }
   const ModelStates& states() const { return m_states; }
   /// The shortest prefix that prefixStates answers.
   std::size_t lowest() const { return m_lowest; }
@@ -57,7 +57,8 @@ class QuestionSearch {
   ModelStates runOn(ModelStates starts, std::size_t position, TraceFronts* fronts);
 
   std::shared_ptr<const ModelInstance> m_instance;
-  std::vector<std::string> m_trace;
+  /// Shared with the states searched, so that the trace is held once.
+  std::shared_ptr<const std::vector<std::string>> m_trace;
   std::size_t m_lowest;
   std::unique_ptr<TraceFronts> m_fronts;
   ModelStates m_states;

@@ -67,7 +67,7 @@ bool StateVector::hasValue(OID oid) const {
   return getValue(oid) != nullptr;
 }
 
-void StateVector::setValue(OID oid, UniqueValue value) {
+void StateVector::setValue(OID oid, SharedValue value) {
   if (const Values::Entry* entry = innermostEntryOf(oid)) {
     // The key is copied out first: assigning may release the node that holds it.
     const Slot slot = entry->first;
@@ -111,8 +111,13 @@ void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl,
                                       const ozm::Expression& expr) {
   const ozm::TypeDeclaration* type = stateVariableType(decl);
   if (type == nullptr) return;
-  setValue(decl.getOid(), EvaluateExpression(expr));
-  checkRange(decl, *type);
+  AssignStateVariable(decl, *type, EvaluateExpression(expr));
+}
+
+void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl,
+                                      const ozm::TypeDeclaration& type, SharedValue value) {
+  setValue(decl.getOid(), std::move(value));
+  checkRange(decl, type);
 }
 
 bool StateVector::IsValid(const ozm::VariableDeclaration& decl) const {

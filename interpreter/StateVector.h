@@ -115,8 +115,8 @@ class StateVector {
   /// The innermost frame holding the OID decides; null when it holds no value.
   const StateVariableValue* getValue(OID oid) const;
   bool hasValue(OID oid) const;
-  /// Takes ownership; discarded when no frame holds the OID.
-  void setValue(OID oid, UniqueValue value);
+  /// Discarded when no frame holds the OID.
+  void setValue(OID oid, SharedValue value);
 
   // Data variables are ignored by all four; those with a value throw std::out_of_range
   // ("Range error for variable <name>") when the stored value is outside the type.
@@ -124,6 +124,9 @@ class StateVector {
   void DeclareStateVariable(const ozm::VariableDeclaration& decl);
   void AssignStateVariable(const ozm::VariableDeclaration& decl, const StateVariableValue& value);
   void AssignStateVariable(const ozm::VariableDeclaration& decl, const ozm::Expression& expr);
+  /// The same for a state variable whose type the caller has looked up; the value is shared.
+  void AssignStateVariable(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type,
+                           SharedValue value);
   bool IsValid(const ozm::VariableDeclaration& decl) const;
 
   /// A new value, or null when a variable that the expression reads has no value.

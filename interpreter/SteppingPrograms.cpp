@@ -29,7 +29,7 @@ void printEvents(Trace::const_iterator begin, Trace::const_iterator end, std::os
 /// An interface's events carry its name and a dot; the interpreter names them without.
 Trace inInterpreterNaming(const ozm::ModelDeclaration& model, Trace namedEventTrace) {
   if (model.asInterfaceDeclaration() == nullptr) return namedEventTrace;
-  return stripOffCspChannelName(namedEventTrace, model.getName());
+  return stripOffCspChannelName(std::move(namedEventTrace), model.getName());
 }
 
 /// The one event that must come next: the model is busy and only that event is eligible.

@@ -46,6 +46,7 @@ TEST(FreeListAllocatorTest, LiveObjectsAreDistinctAndKeepTheirValues) {
 }
 
 TEST(FreeListAllocatorTest, ReleasedBlocksAreTakenAgainNewestFirst) {
+  if (freelist::kUsesHeap) GTEST_SKIP() << "the sanitized build hands out heap blocks";
   freelist::Allocator<Payload> allocator;
   Payload* first = allocator.allocate(1);
   Payload* second = allocator.allocate(1);
@@ -55,6 +56,21 @@ TEST(FreeListAllocatorTest, ReleasedBlocksAreTakenAgainNewestFirst) {
   EXPECT_EQ(allocator.allocate(1), first);
   allocator.deallocate(first, 1);
   allocator.deallocate(second, 1);
+}
+
+// A reused block would hide a read after release from the sanitizer.
+TEST(FreeListAllocatorTest, SanitizedBuildCatchesAReadOfAReleasedBlock) {
+  if (!freelist::kUsesHeap) GTEST_SKIP() << "only the sanitized build checks released blocks";
+  freelist::Allocator<Payload> allocator;
+  Payload* released = allocator.allocate(1);
+  released->words[0] = 7;
+  allocator.deallocate(released, 1);
+  EXPECT_DEATH(
+      {
+        volatile std::uint64_t word = released->words[0];
+        (void)word;
+      },
+      "use-after-free");
 }
 
 TEST(FreeListAllocatorTest, KeepsAlignmentAndServesSharedPointersAndArrays) {

@@ -229,6 +229,32 @@ TEST_F(ModelStateTest, TraceExtensionAddsAnEntryToTheCopyOnly) {
   EXPECT_EQ(state->namedEventTrace.size(), 1u);
 }
 
+// Extensions of one trace share its entries: siblings, extensions of extensions and of prefixes
+// each see their own entries alone.
+TEST(SharedTraceTest, ExtensionsSeeTheirOwnEntriesAlone) {
+  using Entries = std::vector<std::string>;
+  const SharedTrace base(Entries{"a", "b", "c"});
+  SharedTrace first = base;
+  first.push_back("x");
+  SharedTrace second = base;
+  second.push_back("y");
+  SharedTrace deeper = first;
+  deeper.push_back("z");
+  SharedTrace shorter = deeper.prefix(4);
+  shorter.push_back("w");
+  SharedTrace cut = base.prefix(2);
+  cut.push_back("v");
+  cut.push_back("u");
+  EXPECT_EQ(base, (Entries{"a", "b", "c"}));
+  EXPECT_EQ(first, (Entries{"a", "b", "c", "x"}));
+  EXPECT_EQ(second, (Entries{"a", "b", "c", "y"}));
+  EXPECT_EQ(deeper, (Entries{"a", "b", "c", "x", "z"}));
+  EXPECT_EQ(shorter, (Entries{"a", "b", "c", "x", "w"}));
+  EXPECT_EQ(cut, (Entries{"a", "b", "v", "u"}));
+  EXPECT_FALSE(deeper.prefix(3) == (Entries{"a", "b", "c", "x"}));
+  EXPECT_FALSE(first == (Entries{"a", "b", "c"}));
+}
+
 TEST_F(ModelStateTest, StatementCopyPushesItsAlternative) {
   auto state = rootOf("ILamp");
   const ozm::CompoundStatement& top = state->GetModel().getBehaviour().getStatement();
