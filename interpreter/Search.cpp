@@ -644,8 +644,8 @@ void QuestionSearch::extend(const std::string& event) {
     if (!m_states.empty()) return keepOnlyExact();
     m_fronts = std::make_unique<TraceFronts>(m_lowest, m_lowest);
   }
-  m_states = searchStates(m_instance, extended,
-                          SearchPolicy(mergingOf(m_everyState), m_fronts.get()));
+  m_states =
+      searchStates(m_instance, extended, SearchPolicy(mergingOf(m_everyState), m_fronts.get()));
   keepOnlyExact();
 }
 
