@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,8 +46,23 @@ bool is_provided_port(TraceHandle h) {
   return h != nullptr && h->getDirection() == ozm::idirProvided;
 }
 
+/// Whether a step's event is the illegal one, found once per event instance: the scan for a
+/// silent transition asks it of the same few instances again and again.
+class IllegalEvents {
+ public:
+  bool of(const ProgramStep& step) {
+    if (step.eventInstance == nullptr) return false;
+    const auto [known, isNew] = m_known.try_emplace(step.eventInstance, false);
+    if (isNew) known->second = step.isIllegal();
+    return known->second;
+  }
+
+ private:
+  std::unordered_map<const ozm::EventInstance*, bool> m_known;
+};
+
 /// From the position on, a thread exit (or the list's end) comes before anything observable.
-bool is_silent_transition(TraceIterator position, TraceIterator end) {
+bool is_silent_transition(TraceIterator position, TraceIterator end, IllegalEvents& illegal) {
   if (position == end) {
     return false;
   }
@@ -56,7 +72,7 @@ bool is_silent_transition(TraceIterator position, TraceIterator end) {
     if (step.getStepKind() == PSK_ThreadExit) {
       return true;
     }
-    if (step.isSynchronizationStep() || step.isIllegal()) {
+    if (step.isSynchronizationStep() || illegal.of(step)) {
       return false;
     }
   }
@@ -169,7 +185,7 @@ class Zipper {
 
   bool silentTransitionAt(TraceHandle h) const {
     const Lane* lane = laneOf(h);
-    return lane != nullptr && is_silent_transition(lane->at(), lane->steps.end());
+    return lane != nullptr && is_silent_transition(lane->at(), lane->steps.end(), illegal);
   }
 
   int active_traces() const;
@@ -185,6 +201,7 @@ class Zipper {
   std::set<TraceHandle> blocked;
   /// Enqueue steps minus dequeue steps taken so far.
   long balance = 0;
+  mutable IllegalEvents illegal;
 };
 
 // A list is busy while its thread enters and releases outnumber its exits and blocks.
@@ -206,7 +223,7 @@ TraceHandle Zipper::next_silent_provided_port_transition() const {
     if (lane.handle == comp_trace_handle || is_provided_port(lane.handle)) {
       continue;
     }
-    if (is_silent_transition(lane.at(), lane.steps.end())) {
+    if (is_silent_transition(lane.at(), lane.steps.end(), illegal)) {
       return lane.handle;
     }
   }
