@@ -86,7 +86,8 @@ PortStepsMap firstStepsOf(const PortSearches& searches) {
 
 /// How the model's own run is drawn.
 struct Drawing {
-  const PortStepsMap& portSteps;
+  /// Emptied once the model's micro trace holds its own copies, before the diagram is formed.
+  PortStepsMap& portSteps;
   /// What the ports' own searches found, for the questions that ask about them again.
   const PortSearches& ports;
   /// Merged with the ports' steps and checked against them.
@@ -135,6 +136,7 @@ Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, const Trac
                 const Drawing& drawing, const std::string& errorMessage, std::ostream& out) {
   std::optional<ModelStates> states = MatchingStates(instance, trace);
   MicroTrace utrace = firstMatchingTrace(instance, *states, drawing, out);
+  drawing.portSteps.clear();
   if (!errorMessage.empty() && !utrace.isError()) {
     utrace.error(errorMessage);
   }
@@ -185,7 +187,6 @@ void printManual(const std::string& programName, std::ostream& out) {
 
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace namedEventTrace,
             std::ostream& out) {
-  const Trace specTrace = providedPortSpecTrace(options, namedEventTrace);
   const std::string errorMessage = getOption(options, "errormessage");
   const bool debug = options.count("debug") != 0;
   const auto* component = model.asComponentDeclaration();
@@ -197,7 +198,9 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   PortSearches ports;
   PortStepsMap portSteps;
   if (withPorts) {
-    ports = interpretPorts(*component, namedEventTrace, specTrace, debug, tt, out);
+    // The provided ports' trace is needed for their searches alone.
+    ports = interpretPorts(*component, namedEventTrace,
+                           providedPortSpecTrace(options, namedEventTrace), debug, tt, out);
     portSteps = firstStepsOf(ports);
     namedEventTrace = TraceAnnotator::add_queue_flushes(namedEventTrace, portSteps);
   } else if (component == nullptr) {
@@ -208,7 +211,6 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   Drawn drawn = drawModel(instance, namedEventTrace, drawing, errorMessage, out);
   // The diagram's text, the model's last step and the ports' states stay for the deadlock rule;
   // the ports' states only when the drawn states could not tell it.
-  portSteps.clear();
   if (drawn.deadlocked) ports.clear();
   if (!drawn.inError && deadlockRuleHolds(drawn, instance, namedEventTrace, ports)) {
     const MicroStep* last = drawn.lastMainModelStep ? &*drawn.lastMainModelStep : nullptr;

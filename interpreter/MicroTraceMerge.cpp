@@ -311,6 +311,8 @@ void Zipper::appendProvidedPortRest() {
 
 MicroTrace::Steps rm_provides_port_error(MicroTrace::Steps steps) {
   MicroTrace::Steps kept;
+  // The list becomes the micro trace's own, held through the whole diagram: no spare room.
+  kept.reserve(steps.size());
   for (auto& step : steps) {
     if (!(step.isError() && step.instanceRole() == "provided")) {
       kept.push_back(std::move(step));
