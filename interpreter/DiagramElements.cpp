@@ -49,24 +49,24 @@ void addInitializeElements(Elements& elements, const MicroTrace& utrace) {
   }
 }
 
-// Walks back from the end, so that each thread entry and dequeue meets the nearest handler after
-// it.
-void chooseShownLocations(Elements& elements) {
-  const ozm::Location* handler = nullptr;
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (it->step == nullptr) {
-      continue;
+/// The location of the nearest handler after a step, for the thread entries and dequeues: found
+/// by a scan that only moves forward, since the steps are asked for in order.
+class NextHandler {
+ public:
+  explicit NextHandler(const MicroTrace& utrace) : m_next(utrace.begin()), m_end(utrace.end()) {}
+
+  const ozm::Location* after(MicroTrace::Steps::const_iterator step) {
+    if (m_next <= step) {
+      m_next = step + 1;
+      while (m_next != m_end && !m_next->isOnEvent()) ++m_next;
     }
-    if (it->step->isThreadEnter() || it->step->isDequeue()) {
-      it->shown = handler;
-    } else {
-      it->shown = it->step->getLocation();
-      if (it->step->isOnEvent()) {
-        handler = it->shown;
-      }
-    }
+    return m_next != m_end ? m_next->getLocation() : nullptr;
   }
-}
+
+ private:
+  MicroTrace::Steps::const_iterator m_next;
+  MicroTrace::Steps::const_iterator m_end;
+};
 
 bool contains(const std::string& text, const char* word) {
   return text.find(word) != std::string::npos;
@@ -120,16 +120,25 @@ const char* standInRole(const ozm::PortDeclaration& port) {
   return port.getDirection() == ozm::idirProvided ? "provided" : "required";
 }
 
+void forEachDiagramElement(const MicroTrace& utrace, const ElementVisit& visit) {
+  Elements initializations;
+  addInitializeElements(initializations, utrace);
+  for (DiagramElement& element : initializations) {
+    if (element.step != nullptr) element.shown = element.step->getLocation();
+    visit(element);
+  }
+  NextHandler handler(utrace);
+  for (auto step = utrace.begin(); step != utrace.end(); ++step) {
+    if (isInitialize(*step) || step->isError()) continue;
+    const bool entry = step->isThreadEnter() || step->isDequeue();
+    visit({&*step, nullptr, entry ? handler.after(step) : step->getLocation()});
+  }
+}
+
 Elements diagramElements(const MicroTrace& utrace) {
   Elements elements;
   elements.reserve(utrace.size());
-  addInitializeElements(elements, utrace);
-  for (const auto& step : utrace) {
-    if (!isInitialize(step) && !step.isError()) {
-      elements.push_back({&step, nullptr});
-    }
-  }
-  chooseShownLocations(elements);
+  forEachDiagramElement(utrace, [&elements](const DiagramElement& e) { elements.push_back(e); });
   return elements;
 }
 

@@ -3,6 +3,7 @@
 // the diagram written straight as text are made from it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct DiagramElement {
 /// The initialisations (each port once, provided ports before the model, required ones after),
 /// then every other step but the error steps, in trace order, each with the location it shows.
 std::vector<DiagramElement> diagramElements(const MicroTrace& utrace);
+/// The same elements handed to `visit` one by one, without holding them all.
+using ElementVisit = std::function<void(const DiagramElement&)>;
+void forEachDiagramElement(const MicroTrace& utrace, const ElementVisit& visit);
 
 /// The locations that explain an error text: the statement that raised it (`place`, null when
 /// no known statement did), else the behaviour of an incomplete model, the armed guards of a

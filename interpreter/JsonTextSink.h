@@ -2,6 +2,7 @@
 // blanks, and ",\n" between the elements of an array and between the members of an object.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <optional>
 #include <string>
@@ -61,17 +62,21 @@ class JsonTextSink {
   // The document and each of its elements begin where the text's next piece says, so that a
   // piece ends at an element's end. Moving the text leaves its pieces where they are, so `out`
   // stays valid when the sink is moved.
+  // A piece begins with room for an element as long as the longest so far.
   void open(char bracket) {
     if (depth++ <= 1) {
-      out = &formed.piece();
+      out = &formed.piece(longestElement);
+      elementStart = out->size();
     }
     separate();
     *out += bracket;
     separatorDue = false;
   }
   void close(char bracket) {
-    --depth;
     *out += bracket;
+    if (--depth == 1) {
+      longestElement = std::max(longestElement, out->size() - elementStart);
+    }
     separatorDue = true;
   }
 
@@ -81,6 +86,9 @@ class JsonTextSink {
   /// The last repeated string and its written form.
   std::string repeated;
   std::string repeatedWritten;
+  /// Where the element being formed begins in its piece, and the longest element formed.
+  std::size_t elementStart = 0;
+  std::size_t longestElement = 0;
   /// How many objects and arrays are open.
   int depth = 0;
   /// Whether a value or member written next follows one of its siblings.

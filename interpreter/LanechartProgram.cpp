@@ -88,8 +88,9 @@ PortStepsMap firstStepsOf(const PortSearches& searches) {
 struct Drawing {
   /// Emptied once the model's micro trace holds its own copies, before the diagram is formed.
   PortStepsMap& portSteps;
-  /// What the ports' own searches found, for the questions that ask about them again.
-  const PortSearches& ports;
+  /// What the ports' own searches found, for the questions that ask about them again; emptied
+  /// before the diagram is formed when the deadlock rule will not ask.
+  PortSearches& ports;
   /// Merged with the ports' steps and checked against them.
   bool withPorts;
   bool componentDump;
@@ -131,8 +132,9 @@ std::optional<bool> deadlockedAfter(const std::shared_ptr<const ModelInstance>& 
   return EligibleEvents(instance, trace, states, ports, 0).empty();
 }
 
-/// The "-e" text closes a diagram that has no error of its own.
-Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, const Trace& trace,
+/// The "-e" text closes a diagram that has no error of its own. The trace is emptied when the
+/// deadlock rule will not ask about it again.
+Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, Trace& trace,
                 const Drawing& drawing, const std::string& errorMessage, std::ostream& out) {
   std::optional<ModelStates> states = MatchingStates(instance, trace);
   MicroTrace utrace = firstMatchingTrace(instance, *states, drawing, out);
@@ -142,6 +144,11 @@ Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, const Trac
   }
   std::optional<bool> deadlocked;
   if (!utrace.isError()) deadlocked = deadlockedAfter(instance, trace, *states, drawing.ports);
+  if (utrace.isError() || deadlocked) {
+    // Nothing asks about the trace or the ports again: their memory goes before the diagram's.
+    drawing.ports.clear();
+    Trace().swap(trace);
+  }
   // The micro trace shares the steps it shows: the states themselves end before the diagram.
   states.reset();
   Drawn drawn{Diagram(utrace, drawing.tt), utrace.isError(), std::nullopt, deadlocked};
@@ -211,7 +218,6 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   Drawn drawn = drawModel(instance, namedEventTrace, drawing, errorMessage, out);
   // The diagram's text, the model's last step and the ports' states stay for the deadlock rule;
   // the ports' states only when the drawn states could not tell it.
-  if (drawn.deadlocked) ports.clear();
   if (!drawn.inError && deadlockRuleHolds(drawn, instance, namedEventTrace, ports)) {
     const MicroStep* last = drawn.lastMainModelStep ? &*drawn.lastMainModelStep : nullptr;
     drawn.diagram.closeWithError("deadlock in model " + instance->getName(), last, nullptr);
