@@ -49,25 +49,6 @@ void addInitializeElements(Elements& elements, const MicroTrace& utrace) {
   }
 }
 
-/// The location of the nearest handler after a step, for the thread entries and dequeues: found
-/// by a scan that only moves forward, since the steps are asked for in order.
-class NextHandler {
- public:
-  explicit NextHandler(const MicroTrace& utrace) : m_next(utrace.begin()), m_end(utrace.end()) {}
-
-  const ozm::Location* after(MicroTrace::Steps::const_iterator step) {
-    if (m_next <= step) {
-      m_next = step + 1;
-      while (m_next != m_end && !m_next->isOnEvent()) ++m_next;
-    }
-    return m_next != m_end ? m_next->getLocation() : nullptr;
-  }
-
- private:
-  MicroTrace::Steps::const_iterator m_next;
-  MicroTrace::Steps::const_iterator m_end;
-};
-
 bool contains(const std::string& text, const char* word) {
   return text.find(word) != std::string::npos;
 }
@@ -120,19 +101,21 @@ const char* standInRole(const ozm::PortDeclaration& port) {
   return port.getDirection() == ozm::idirProvided ? "provided" : "required";
 }
 
-void forEachDiagramElement(const MicroTrace& utrace, const ElementVisit& visit) {
+Elements initializationElements(const MicroTrace& utrace) {
   Elements initializations;
   addInitializeElements(initializations, utrace);
   for (DiagramElement& element : initializations) {
     if (element.step != nullptr) element.shown = element.step->getLocation();
-    visit(element);
   }
-  NextHandler handler(utrace);
-  for (auto step = utrace.begin(); step != utrace.end(); ++step) {
-    if (isInitialize(*step) || step->isError()) continue;
-    const bool entry = step->isThreadEnter() || step->isDequeue();
-    visit({&*step, nullptr, entry ? handler.after(step) : step->getLocation()});
+  return initializations;
+}
+
+const ozm::Location* NextHandler::after(MicroTrace::Steps::const_iterator step) {
+  if (m_next <= step) {
+    m_next = step + 1;
+    while (m_next != m_end && !m_next->isOnEvent()) ++m_next;
   }
+  return m_next != m_end ? m_next->getLocation() : nullptr;
 }
 
 Elements diagramElements(const MicroTrace& utrace) {

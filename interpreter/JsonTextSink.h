@@ -62,9 +62,11 @@ class JsonTextSink {
   // The document and each of its elements begin where the text's next piece says, so that a
   // piece ends at an element's end. Moving the text leaves its pieces where they are, so `out`
   // stays valid when the sink is moved.
-  // A piece begins with room for an element as long as the longest so far.
+  // A piece begins with room for an element as long as the longest so far; an element is
+  // measured when the next one opens, in the piece that holds it.
   void open(char bracket) {
     if (depth++ <= 1) {
+      if (out != nullptr) longestElement = std::max(longestElement, out->size() - elementStart);
       out = &formed.piece(longestElement);
       elementStart = out->size();
     }
@@ -73,10 +75,8 @@ class JsonTextSink {
     separatorDue = false;
   }
   void close(char bracket) {
+    --depth;
     *out += bracket;
-    if (--depth == 1) {
-      longestElement = std::max(longestElement, out->size() - elementStart);
-    }
     separatorDue = true;
   }
 
