@@ -54,6 +54,20 @@ class ChoiceCache {
     return true;
   }
   bool hasPrepared() const { return m_prepared != nullptr; }
+  /// Empty storage for the alternatives of a choice: that of the last choice taken, when this
+  /// state keeps it, so that a choice at every thread does not allocate.
+  Alternatives spare() {
+    Alternatives storage;
+    if (m_prepared == nullptr) storage.swap(m_alternatives);
+    storage.clear();
+    return storage;
+  }
+  /// Keeps the storage of alternatives a choice has taken for the next one.
+  void recycle(Alternatives&& taken) {
+    if (m_prepared != nullptr || m_alternatives.capacity() != 0) return;
+    taken.clear();
+    m_alternatives.swap(taken);
+  }
 
   /// Hands the prepared alternatives to a child of the activation that found them.
   void handPreparedTo(ChoiceCache& child) const {

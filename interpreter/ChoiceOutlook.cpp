@@ -7,12 +7,13 @@
 
 namespace {
 
+/// `queued`: the state is a component with a queued event, which its handlers match instead.
 Outlook handlerOutlook(const ModelState& state, const ozm::OnEventStatement& handler,
-                       const std::string& activation) {
+                       const std::string& activation, bool queued) {
   const EventTriggers& triggers = state.instance->triggersOf(handler);
   if (triggers.builtin != nullptr)
     return activation == kSilentActivation ? Outlook::Unknown : Outlook::Dies;
-  if (state.instance->isComponent() && state.variables.isQueued())
+  if (queued)
     return triggers.find(state.variables.getQueueFront()) != nullptr ? Outlook::Unknown
                                                                      : Outlook::Dies;
   if (triggers.find(activation) == nullptr) return Outlook::Dies;
@@ -27,10 +28,11 @@ ChoiceOutlook outlookOf(const ModelState& state, const DeclarativeChoice& choice
                         const std::string& activation) {
   ChoiceOutlook outlook;
   outlook.each.reserve(taken.size());
+  const bool queued = state.instance->isComponent() && state.variables.isQueued();
   for (const ozm::BehaviourStatement* alternative : taken) {
     const ozm::OnEventStatement* handler = choice.handlerOf(*alternative);
     const Outlook each =
-        handler != nullptr ? handlerOutlook(state, *handler, activation) : Outlook::Unknown;
+        handler != nullptr ? handlerOutlook(state, *handler, activation, queued) : Outlook::Unknown;
     outlook.each.push_back(each);
     outlook.anyConsumes = outlook.anyConsumes || each == Outlook::Consumes;
     outlook.allDie = outlook.allDie && each == Outlook::Dies;

@@ -3,6 +3,7 @@
 // when a sibling is certain to get further into the trace.
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ enum class Outlook {
 
 /// The outlooks of the alternatives a choice takes, in the choice's order.
 struct ChoiceOutlook {
-  std::vector<Outlook> each;
+  /// Inline for the few alternatives of a usual choice: an outlook is found at every choice.
+  boost::container::small_vector<Outlook, 8> each;
   bool anyConsumes = false;
   bool allDie = true;
 

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 #include "interpreter/AnswerOutput.h"
 #include "interpreter/File.h"
@@ -112,13 +114,68 @@ std::vector<std::string> getOptionList(const OptionMap& om, const std::string& n
   return values;
 }
 
+namespace {
+
+/// Appends one line of a trace; a line that is empty, or a lone CR, is no event.
+void appendTraceLine(std::string_view line, std::vector<std::string>& trace) {
+  // A trace file written where lines end in CR LF reads as the same trace.
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (!line.empty()) trace.emplace_back(line);
+}
+
+}  // namespace
+
+namespace {
+
+/// Takes what the stream's buffer holds in one piece, at least one character unless the input
+/// has ended: whatever the buffer's get area holds, else a block read through it. Only a read
+/// past the get area can fail, and it fails before handing out anything, as a line read does.
+std::size_t takeBlock(std::streambuf& buffer, std::string& block) {
+  using Traits = std::streambuf::traits_type;
+  std::streamsize available = buffer.in_avail();
+  if (available <= 0) {
+    if (Traits::eq_int_type(buffer.sgetc(), Traits::eof())) return 0;
+    available = buffer.in_avail();
+  }
+  const auto size = static_cast<std::streamsize>(block.size());
+  const std::streamsize wanted = available > 0 && available < size ? available : size;
+  return static_cast<std::size_t>(std::max<std::streamsize>(0, buffer.sgetn(block.data(), wanted)));
+}
+
+}  // namespace
+
+// Read in large blocks and split in place: a trace of millions of lines costs finding its line
+// ends, not a stream extraction per line. The stream ends as a line-by-line read leaves it: at
+// its end, or bad after a read that threw, without the line that the failure cut.
 std::vector<std::string> readInputTrace(std::istream& inputTraceStream) {
   std::vector<std::string> trace;
-  for (std::string line; std::getline(inputTraceStream, line);) {
-    // A trace file written where lines end in CR LF reads as the same trace.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) trace.push_back(line);
+  const std::istream::sentry ready(inputTraceStream, true);
+  if (!ready) return trace;
+  std::string block(std::size_t{1} << 16, '\0');
+  // The start of a line that the previous block did not end.
+  std::string partial;
+  try {
+    for (std::size_t got; (got = takeBlock(*inputTraceStream.rdbuf(), block)) != 0;) {
+      const std::string_view text(block.data(), got);
+      std::size_t start = 0;
+      for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos;
+           start = end + 1) {
+        if (partial.empty()) {
+          appendTraceLine(text.substr(start, end - start), trace);
+        } else {
+          partial.append(text.substr(start, end - start));
+          appendTraceLine(partial, trace);
+          partial.clear();
+        }
+      }
+      partial.append(text.substr(start));
+    }
+  } catch (...) {
+    inputTraceStream.setstate(std::ios_base::badbit);
+    return trace;
   }
+  appendTraceLine(partial, trace);
+  inputTraceStream.setstate(std::ios_base::eofbit | std::ios_base::failbit);
   return trace;
 }
 
@@ -189,16 +246,25 @@ OptionMap readProgramOptions(int argc, const char* const argv[], OptionTableSour
   return getOptions(argc, argv, {{'I', "includepath"}}, valuedOptions, boolOptions, 'f');
 }
 
+// Once per process: the pointer keeps the model reachable until the system takes it back.
+const File& keepUntilExit(std::unique_ptr<File> file) {
+  static File* kept = nullptr;
+  kept = file.release();
+  return *kept;
+}
+
 int runModelProgramUnguarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                              OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                             const ModelAnswer& answer) {
+                             const ModelAnswer& answer, ModelAtEnd atEnd) {
   const OptionMap options = readProgramOptions(argc, argv, ownValuedOptions, ownBoolOptions);
   if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") ||
       hasOption(options, "help")) {
     printManual(argc > 0 ? argv[0] : "");
     return 1;
   }
-  const File file(getOption(options, "modelpath"), getOptionList(options, "includepath"));
+  auto loaded = std::make_unique<File>(getOption(options, "modelpath"),
+                                       getOptionList(options, "includepath"));
+  const File& file = atEnd == ModelAtEnd::LeftToExit ? keepUntilExit(std::move(loaded)) : *loaded;
   const std::string modelName = getOption(options, "modelname");
   const ozm::ModelDeclaration* model = file.TryGetModel(modelName);
   if (model == nullptr) {
@@ -221,12 +287,12 @@ void reportFailure(const char* text, const char* reason = "") noexcept {
 
 int runModelProgramGuarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                            OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                           const ModelAnswer& answer) {
+                           const ModelAnswer& answer, ModelAtEnd atEnd) {
   // Everything the run does, down to reading its options and printing its manual, may fail
   // (memory runs out, a stream throws); none of it may end the program without a status.
   try {
     return runModelProgramUnguarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual,
-                                    answer);
+                                    answer, atEnd);
   } catch (const std::bad_alloc&) {
     // The library's own name for it tells a user nothing.
     reportFailure("out of memory");
@@ -247,14 +313,14 @@ const OptionTable& noOwnOptions() {
 
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                    const ModelAnswer& answer) {
+                    const ModelAnswer& answer, ModelAtEnd atEnd) {
   // A reader that leaves early, or a file that reaches its size limit, makes a failed write,
   // reported below, not a signal that ends the run unseen.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   AnswerOutput output;
-  const int status =
-      runModelProgramGuarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual, answer);
+  const int status = runModelProgramGuarded(argc, argv, ownValuedOptions, ownBoolOptions,
+                                            printManual, answer, atEnd);
   // An answer that did not reach its reader is no success, whatever the run found.
   if (const int error = output.finish(); error != 0) {
     reportFailure("cannot write the answer: ", std::strerror(error));

@@ -66,6 +66,9 @@ using ManualPrinter = std::function<void(const std::string& programName)>;
 using ModelAnswer = std::function<void(const OptionMap& options, const ozm::ModelDeclaration& model,
                                        std::vector<std::string> namedEventTrace)>;
 
+/// What becomes of the model that a run loaded, once the run ends.
+enum class ModelAtEnd { Freed, LeftToExit };
+
 /// The whole run of a program over one model: reads the options -m, -f (also the bare
 /// argument), -t, -T, -I and -h plus the program's own, prints the manual without a model name
 /// or model file or on -h, loads the file, finds the model, reads the named event trace and
@@ -77,6 +80,9 @@ using ModelAnswer = std::function<void(const OptionMap& options, const ozm::Mode
 /// has left (SIGPIPE and SIGXFSZ are ignored from here on), ends the run with status 1 and the
 /// line "cannot write the answer: " followed by the system's text for the error. A non-blocking
 /// standard output that is full is waited for.
+/// A program's `main`, whose process ends with the run, leaves the loaded model to the system
+/// (`LeftToExit`, once per process): freeing it object by object would cost a twentieth of the
+/// run. It stays reachable, so a leak check finds nothing. Any other caller frees it.
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                    const ModelAnswer& answer);
+                    const ModelAnswer& answer, ModelAtEnd atEnd = ModelAtEnd::Freed);

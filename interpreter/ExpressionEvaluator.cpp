@@ -141,29 +141,44 @@ UniqueValue leafValue(const StateVector& state, const ozm::Expression& e) {
       });
 }
 
-/// The truth of a negated or plain boolean variable, which most guards are, read in place; none
-/// for another expression, or a variable without a known boolean, which the general evaluation
-/// then reports as it would.
-std::optional<bool> plainTruth(const StateVector& state, const ozm::Expression& e) {
-  bool negated = false;
-  const ozm::Expression* operand = &e;
-  while (const ozm::BooleanNotExpression* negation = operand->asBooleanNotExpression()) {
-    negated = !negated;
-    operand = &negation->getExpr();
-  }
-  const ozm::VariableExpression* variable = operand->asVariableExpression();
-  if (variable == nullptr) return std::nullopt;
-  const auto* value = dynamic_cast<const BoolStateVariableValue*>(
-      state.getValue(variable->getVariable().getDeclaration().getOid()));
-  if (value == nullptr || value->bv == ozm::boolUnknown) return std::nullopt;
-  return value->getValue() != negated;
+/// The known truth of a boolean variable, negated or not; none for a variable without a known
+/// boolean, which the general evaluation then reports as it would.
+std::optional<bool> variableTruth(const StateVector& state, OID variable, bool negated) {
+  const StateVariableValue* value = state.getValue(variable);
+  // Booleans have no subclass, so the exact type answers what a dynamic_cast would.
+  if (value == nullptr || typeid(*value) != typeid(BoolStateVariableValue)) return std::nullopt;
+  const auto& boolean = static_cast<const BoolStateVariableValue&>(*value);
+  if (boolean.bv == ozm::boolUnknown) return std::nullopt;
+  return boolean.getValue() != negated;
 }
 
 }  // namespace
 
+CompiledGuard CompiledGuard::of(const ozm::Expression& expression) {
+  CompiledGuard guard;
+  guard.expression = &expression;
+  const ozm::Expression* operand = &expression;
+  while (const ozm::BooleanNotExpression* negation = operand->asBooleanNotExpression()) {
+    guard.negated = !guard.negated;
+    operand = &negation->getExpr();
+  }
+  if (const ozm::VariableExpression* variable = operand->asVariableExpression()) {
+    guard.plain = true;
+    guard.variable = variable->getVariable().getDeclaration().getOid();
+  }
+  return guard;
+}
+
 bool ExpressionEvaluator::holds(const ozm::Expression& root) const {
-  if (const std::optional<bool> truth = plainTruth(state, root)) return *truth;
-  return isTrue(evaluate(root).get());
+  return holds(CompiledGuard::of(root));
+}
+
+bool ExpressionEvaluator::holds(const CompiledGuard& guard) const {
+  if (guard.plain) {
+    if (const std::optional<bool> truth = variableTruth(state, guard.variable, guard.negated))
+      return *truth;
+  }
+  return isTrue(evaluate(*guard.expression).get());
 }
 
 bool ExpressionEvaluator::isTrue(const StateVariableValue* value) {

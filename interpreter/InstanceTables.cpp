@@ -1,6 +1,7 @@
 // The lookups of one interpreted model, built once.
 #include "interpreter/InstanceTables.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "interpreter/OzmSemantics.h"
@@ -96,8 +97,34 @@ ActionFacts makeActionFacts(const ozm::BehaviourStatement& statement) {
   facts.event = ozm::tryGetActionEventInstance(statement);
   facts.illegal = ozm::IsIllegal(statement);
   if (facts.event == nullptr) return facts;
+  facts.name = facts.event->getName();
   facts.eventCall = OzmSemantics::IsEventCallAction(statement);
   facts.internal = OzmSemantics::IsInternalAction(statement);
+  return facts;
+}
+
+StatementFacts makeStatementFacts(const ozm::BehaviourStatement& statement) {
+  StatementFacts facts;
+  if (const auto* guarded = statement.asGuardedStatement()) {
+    facts.body = &guarded->getStatement();
+  } else if (const auto* handler = statement.asOnEventStatement()) {
+    facts.body = &handler->getStatement();
+  } else if (const auto* compound = statement.asCompoundStatement()) {
+    const ozm::ConstBehaviourStatementVec statements = compound->getStatements();
+    facts.statements.assign(statements.begin(), statements.end());
+  } else if (const auto* assignment = statement.asAssignmentStatement()) {
+    facts.value = &assignment->getValue();
+    facts.variable = &assignment->getVariable().getDeclaration();
+    facts.stateVariable = ozm::IsStateVariable(*facts.variable);
+  }
+  return facts;
+}
+
+EventFacts makeEventFacts(const ozm::EventDeclaration& event) {
+  EventFacts facts;
+  facts.builtin = ozm::IsBuiltin(event);
+  facts.valued = !facts.builtin && event.hasReturnType();
+  facts.call = !facts.builtin && event.getDirection() == ozm::edirIn;
   return facts;
 }
 
@@ -123,7 +150,7 @@ DeclarativeChoice DeclarativeChoice::of(const ozm::ConstBehaviourStatementVec& s
   for (const ozm::GuardedStatement* gs : statements.asGuardedStatement()) {
     const ozm::Guard* guard = gs->tryGetGuard();
     if (const auto* expression = om::TryCast<ozm::ExpressionGuard>(guard))
-      choice.guarded.emplace_back(gs, &expression->getExpression());
+      choice.guarded.emplace_back(gs, CompiledGuard::of(expression->getExpression()));
     else if (om::TryCast<ozm::OtherwiseGuard>(guard) != nullptr)
       choice.otherwise.push_back(gs);
     if (const ozm::OnEventStatement* handler = gs->getStatement().asOnEventStatement())
@@ -162,8 +189,31 @@ const ActionFacts& InstanceTables::actionOf(const ozm::BehaviourStatement& state
   return remembered(actions, &statement, [&] { return makeActionFacts(statement); });
 }
 
+const StatementFacts& InstanceTables::factsOf(const ozm::BehaviourStatement& statement) {
+  return remembered(statements, &statement, [&] { return makeStatementFacts(statement); });
+}
+
+const EventFacts& InstanceTables::factsOf(const ozm::PortEvent& pe) {
+  static const EventFacts none{true, false, false};
+  if (pe.event == nullptr) return none;
+  return remembered(eventFacts, pe.event, [&] { return makeEventFacts(*pe.event); });
+}
+
 const ozm::PortEvent& InstanceTables::portEventOf(const ozm::EventInstance& instance) {
   return remembered(portEvents, &instance, [&] { return ozm::PortEvent(instance); });
+}
+
+bool InstanceTables::isValidReturn(const ozm::PortEvent& pe, const std::string& text) {
+  const std::optional<std::vector<std::string>>& texts =
+      remembered(replyTexts, std::pair<const void*, const void*>(pe.port, pe.event),
+                 [&]() -> std::optional<std::vector<std::string>> {
+                   if (pe.getIntReturnType() != nullptr) return std::nullopt;
+                   std::vector<std::string> all;
+                   for (const ozm::PortReturn& reply : pe.PortReturns()) all.push_back(reply.str());
+                   return all;
+                 });
+  if (!texts) return pe.IsValidReturn(text);
+  return std::find(texts->begin(), texts->end(), text) != texts->end();
 }
 
 bool InstanceTables::isPortInput(const ozm::PortDeclaration& port, const std::string& name) {

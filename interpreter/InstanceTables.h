@@ -4,18 +4,21 @@
 // instance, since the model does not change while it is interpreted.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "interpreter/ExpressionEvaluator.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
 
 /// The alternatives of a declarative compound, sorted as the choice takes them.
 struct DeclarativeChoice {
-  /// Guarded statements with an expression guard, with that guard's expression.
-  std::vector<std::pair<const ozm::GuardedStatement*, const ozm::Expression*>> guarded;
+  /// Guarded statements with an expression guard, with that guard compiled.
+  std::vector<std::pair<const ozm::GuardedStatement*, CompiledGuard>> guarded;
   /// Taken only when no expression guard passes.
   std::vector<const ozm::GuardedStatement*> otherwise;
   /// On-event statements, then compounds, then blocking statements, each in listing order.
@@ -36,8 +39,8 @@ struct DeclarativeChoice {
   template <class Holds, class Out>
   void appendPassable(const Holds& holds, Out& out) const {
     const std::size_t before = out.size();
-    for (const auto& [statement, expression] : guarded)
-      if (holds(*expression)) out.push_back(statement);
+    for (const auto& [statement, guard] : guarded)
+      if (holds(guard)) out.push_back(statement);
     if (out.size() == before) out.insert(out.end(), otherwise.begin(), otherwise.end());
   }
 };
@@ -61,6 +64,31 @@ struct ActionFacts {
   bool eventCall = false;
   /// A call on an internal port.
   bool internal = false;
+  /// The event's name as the trace shows it; empty for a statement that is no action.
+  std::string name;
+};
+
+/// What the stepping core reads of a statement, read off the model once: the object model's
+/// members are looked up by name, too slowly for every step.
+struct StatementFacts {
+  /// For a guarded or on-event statement: the statement it runs.
+  const ozm::BehaviourStatement* body = nullptr;
+  /// For an assignment: its variable and value, and whether the variable holds state.
+  const ozm::VariableDeclaration* variable = nullptr;
+  const ozm::Expression* value = nullptr;
+  bool stateVariable = false;
+  /// For a compound: its statements in listing order.
+  std::vector<const ozm::BehaviourStatement*> statements;
+};
+
+/// What the stepping core asks of an event again and again, read off the model once.
+struct EventFacts {
+  /// One of the built-in events: an activation by it is silent.
+  bool builtin = false;
+  /// A visible event with a return type.
+  bool valued = false;
+  /// A visible event coming into the interface that declares it.
+  bool call = false;
 };
 
 class InstanceTables {
@@ -76,8 +104,14 @@ class InstanceTables {
   const DeclarativeChoice& choiceOf(const ozm::CompoundStatement& compound);
   const EventTriggers& triggersOf(const ozm::OnEventStatement& statement);
   const ActionFacts& actionOf(const ozm::BehaviourStatement& statement);
+  const StatementFacts& factsOf(const ozm::BehaviourStatement& statement);
+  /// The facts of a port event's event; those of a built-in one for a port event without.
+  const EventFacts& factsOf(const ozm::PortEvent& pe);
   /// The same as ozm::PortEvent(instance), remembered.
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& instance);
+  /// The same answer as pe.IsValidReturn(text); the reply texts of an event without an integer
+  /// reply are listed once.
+  bool isValidReturn(const ozm::PortEvent& pe, const std::string& text);
   /// The same answer as ozm::IsPortInputEvent, from the port's names listed once.
   bool isPortInput(const ozm::PortDeclaration& port, const std::string& name);
 
@@ -90,6 +124,10 @@ class InstanceTables {
   std::unordered_map<const ozm::CompoundStatement*, DeclarativeChoice> choices;
   std::unordered_map<const ozm::OnEventStatement*, EventTriggers> triggers;
   std::unordered_map<const ozm::BehaviourStatement*, ActionFacts> actions;
+  std::unordered_map<const ozm::BehaviourStatement*, StatementFacts> statements;
+  std::unordered_map<const ozm::EventDeclaration*, EventFacts> eventFacts;
+  /// None for an event with an integer reply, whose replies are read off the text.
+  std::map<std::pair<const void*, const void*>, std::optional<std::vector<std::string>>> replyTexts;
   std::unordered_map<const ozm::EventInstance*, ozm::PortEvent> portEvents;
   std::unordered_map<const ozm::PortDeclaration*, std::unordered_set<std::string>> portInputs;
 };

@@ -51,8 +51,15 @@ class ModelInstance {
   const ActionFacts& actionOf(const ozm::BehaviourStatement& statement) const {
     return tables->actionOf(statement);
   }
+  const StatementFacts& factsOf(const ozm::BehaviourStatement& statement) const {
+    return tables->factsOf(statement);
+  }
+  const EventFacts& factsOf(const ozm::PortEvent& pe) const { return tables->factsOf(pe); }
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& event) const {
     return tables->portEventOf(event);
+  }
+  bool isValidReturn(const ozm::PortEvent& pe, const std::string& text) const {
+    return tables->isValidReturn(pe, text);
   }
   bool isPortInput(const ozm::PortDeclaration& port, const std::string& name) const {
     return tables->isPortInput(port, name);

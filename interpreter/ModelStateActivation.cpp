@@ -11,9 +11,9 @@
 
 namespace {
 
-/// A port event that names neither a port nor an event the trace can show as such.
-bool hasVisibleEvent(const ozm::PortEvent& pe) {
-  return pe.event != nullptr && !ozm::IsBuiltin(*pe.event);
+/// A port event that names an event the trace can show as such.
+bool hasVisibleEvent(const ModelInstance& instance, const ozm::PortEvent& pe) {
+  return !instance.factsOf(pe).builtin;
 }
 
 /// What a trace entry offers an idle component. Its internal ports are its own business and
@@ -43,7 +43,7 @@ void ModelState::singleStepActivate(ozm::PortEvent activation_event) {
 }
 
 void ModelState::traceActivate(const ozm::PortEvent& pe) {
-  if (pe.port != nullptr || hasVisibleEvent(pe)) {
+  if (pe.port != nullptr || hasVisibleEvent(*instance, pe)) {
     trace(ProgramStep::ThreadEnter(pe, variables, activationEvent));
   } else {
     trace(ProgramStep::ThreadEnter(GetModel(), variables, activationEvent));
@@ -51,7 +51,7 @@ void ModelState::traceActivate(const ozm::PortEvent& pe) {
 }
 
 void ModelState::traceThreadExit(const ozm::PortEvent& pe) {
-  if (pe.port != nullptr || hasVisibleEvent(pe)) {
+  if (pe.port != nullptr || hasVisibleEvent(*instance, pe)) {
     trace(ProgramStep::ThreadExit(pe, variables, activationEvent));
   } else {
     trace(ProgramStep::ThreadExit(GetModel(), variables, activationEvent));
@@ -62,7 +62,7 @@ void ModelState::singleStepInterfaceProgramActivation() {
   if (!instance->isInterface()) throw std::logic_error("Not an interface model");
   const std::string next = traceHead();
   const ozm::PortEvent pe = instance->getPortEvent(next);
-  if (pe.IsCall()) {
+  if (instance->factsOf(pe).call) {
     if (takeCallAlone(pe)) return;
     // The interface may first act silently, or take the call at once.
     continuations.push_back(std::make_unique<ModelState>(*this, ozm::PortEvent()));
@@ -97,7 +97,7 @@ const ozm::CompoundStatement* ModelState::choiceOnTop() const {
 // call's thread starts without a silent stretch, as the choice's outlook requires.
 bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
   const ozm::CompoundStatement* compound = choiceOnTop();
-  if (compound == nullptr || !hasVisibleEvent(call) || endsInHiddenLoop()) return false;
+  if (compound == nullptr || !hasVisibleEvent(*instance, call) || endsInHiddenLoop()) return false;
   std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(*compound);
   const DeclarativeChoice& choice = instance->choiceOf(*compound);
   const bool alone = outlookOf(*this, choice, alternatives, kSilentActivation).allDie &&
@@ -162,7 +162,7 @@ void ModelState::activateQueuedComponent() {
   singleStepActivate(ozm::PortEvent(queuePort));
   // The queue's flush marker is taken by it. An event that the port lacks is not a marker: it
   // stays unread, so that the trace is refused there instead of passing silently.
-  if (!isEventTraceEmpty() && pe.port == queuePort && !hasVisibleEvent(pe) &&
+  if (!isEventTraceEmpty() && pe.port == queuePort && !hasVisibleEvent(*instance, pe) &&
       channel::isFlushMarker(next)) {
     namedEventConsumed();
   }
@@ -176,7 +176,7 @@ void ModelState::activatePlainComponent() {
       pe.event != nullptr && pe.event->getDirection() == ozm::edirIn && providedSide;
   const bool notification = pe.event != nullptr && pe.event->getDirection() == ozm::edirOut &&
                             pe.port != nullptr && pe.port->getDirection() == ozm::idirRequired;
-  if (!hasVisibleEvent(pe) || !(callIn || notification)) {
+  if (!hasVisibleEvent(*instance, pe) || !(callIn || notification)) {
     deadend("Component activation by event " + next + " not possible.");
   } else if (pe.IsCall()) {
     singleStepActivate(pe);

@@ -20,6 +20,10 @@ bool isBuiltinEvent(const ozm::PortEvent& pe) {
   return pe.event == nullptr || ozm::IsBuiltin(*pe.event);
 }
 
+bool isValuedEvent(const ModelInstance& instance, const ozm::PortEvent& pe) {
+  return instance.factsOf(pe).valued;
+}
+
 /// The trigger of a handler that the name stands for; null when it stands for none.
 const ozm::EventInstance* matchingTrigger(const EventTriggers& triggers, const std::string& name) {
   // Built-in triggers stand for a silent activation, whatever the trace says.
@@ -27,8 +31,9 @@ const ozm::EventInstance* matchingTrigger(const EventTriggers& triggers, const s
   return triggers.find(name);
 }
 
-bool isMatchingAction(const ozm::ActionStatement& action, const std::string& name) {
-  return action.getExpression().getEvent().getName() == name;
+bool isMatchingAction(const ModelInstance& instance, const ozm::ActionStatement& action,
+                      const std::string& name) {
+  return instance.actionOf(action).name == name;
 }
 
 /// The reply of pe that carries value, when its return type holds it. Taken from the event's
@@ -65,8 +70,9 @@ std::string replyText(const ozm::PortEvent& pe, const StateVariableValue& value)
 
 /// The trace text of the return of a call: p.return for a void call, p.<value> for a valued one;
 /// none for a valued call without a value.
-std::optional<std::string> returnText(const ozm::PortEvent& pe, const StateVariableValue* value) {
-  const bool valued = !isBuiltinEvent(pe) && pe.event->hasReturnType();
+std::optional<std::string> returnText(const ModelInstance& instance, const ozm::PortEvent& pe,
+                                      const StateVariableValue* value) {
+  const bool valued = isValuedEvent(instance, pe);
   if (valued && value == nullptr) return std::nullopt;
   if (valued) return replyText(pe, *value);
   return pe.port != nullptr ? pe.port->getName() + ".return" : "return";
@@ -74,9 +80,10 @@ std::optional<std::string> returnText(const ozm::PortEvent& pe, const StateVaria
 
 /// Whether name is the return of the call pe with the given reply value; a probe notes the text
 /// it was compared with.
-bool isMatchingEventReturn(const ozm::PortEvent& pe, const StateVariableValue* value,
-                           const std::string& name, ReplyProbe* probe) {
-  const std::optional<std::string> expected = returnText(pe, value);
+bool isMatchingEventReturn(const ModelInstance& instance, const ozm::PortEvent& pe,
+                           const StateVariableValue* value, const std::string& name,
+                           ReplyProbe* probe) {
+  const std::optional<std::string> expected = returnText(instance, pe, value);
   if (expected && probe != nullptr) probe->comparedTexts.insert(*expected);
   return expected && *expected == name;
 }
@@ -131,7 +138,7 @@ void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
   recordStatement(st);
   trace(ProgramStep::OnEvent(*accepted, variables, activationEvent));
   programCounter.PopNextStatement();
-  programCounter.PushStatement(st.getStatement());
+  programCounter.PushStatement(*instance->factsOf(st).body);
 }
 
 void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
@@ -169,7 +176,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
       return;
     }
     const std::string& head = traceHead();
-    if (!isMatchingAction(st, head))
+    if (!isMatchingAction(*instance, st, head))
       return deadend("Action statement on line: " + lineOf(st) +
                      " does not represent remaining event trace head (" + head + ")");
     recordStatement(st);
@@ -182,7 +189,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
 
 void ModelState::executeSynchronousActionCall(const ozm::ActionStatement& st) {
   const std::string& head = traceHead();
-  if (!isMatchingAction(st, head))
+  if (!isMatchingAction(*instance, st, head))
     return deadend("Action statement on line: " + lineOf(st) +
                    " does not represent remaining event trace head (" + head + ")");
   recordStatement(st);
@@ -205,7 +212,7 @@ void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) 
   if (instance->isPortInput(port, head)) return queueCalledPortInput(port, head);
   const ozm::PortEvent& awaited = instance->portEventOf(*activeActionEvent);
   noteAwaitedReplies(replyProbe, awaited);
-  if (!awaited.IsValidReturn(head))
+  if (!instance->isValidReturn(awaited, head))
     return deadend("No matching action return found in event trace.");
   trace(ProgramStep::ActionVoidReturn(ei, variables, activationEvent));
   namedEventConsumed();
@@ -317,13 +324,14 @@ void ModelState::endThread() {
 void ModelState::returnToInitialStatement() {
   if (!isActive) throw std::runtime_error("Unable to return when not in call");
   const ozm::PortEvent ae = activationEvent;
-  if (!isBuiltinEvent(ae) && currentCallContext == nullptr) {
+  const EventFacts& facts = instance->factsOf(ae);
+  if (!facts.builtin && currentCallContext == nullptr) {
     if (instance->isComponent()) return programError(ae.str() + " (implicitly) illegal");
     return programError(instance->getName() + " is incomplete: '" + ae.str() + "' not handled");
   }
   if (instance->isComponent() && variables.isQueued()) {
     // Queued events are handled in the same thread before it ends.
-    if (!isBuiltinEvent(ae) && ae.event->hasReturnType() && !currentCallReply && !isBlocking)
+    if (facts.valued && !currentCallReply && !isBlocking)
       return programError("Completeness: " + ae.str() + " reply value not set");
     return programCounter.MainProgramReturn();
   }
@@ -333,11 +341,11 @@ void ModelState::returnToInitialStatement() {
   }
   const bool returnInTrace =
       !isEventTraceEmpty() &&
-      isMatchingEventReturn(ae, currentCallReply.get(), traceHead(), replyProbe);
-  const bool replyReady = ae.IsVoid() ? !isBlocking : currentCallReply != nullptr;
-  if (isBuiltinEvent(ae) || (returnInTrace && replyReady)) {
-    if (ae.IsCall()) {
-      if (ae.IsVoid() || !currentCallReply)
+      isMatchingEventReturn(*instance, ae, currentCallReply.get(), traceHead(), replyProbe);
+  const bool replyReady = !facts.valued ? !isBlocking : currentCallReply != nullptr;
+  if (facts.builtin || (returnInTrace && replyReady)) {
+    if (facts.call) {
+      if (!facts.valued || !currentCallReply)
         trace(ProgramStep::OnEventVoidReturn(*currentCallContext, variables, activationEvent));
       else
         trace(ProgramStep::OnEventValuedReturn(*currentCallContext, *currentCallReply, variables,
@@ -346,7 +354,7 @@ void ModelState::returnToInitialStatement() {
     }
     return endThread();
   }
-  if (!ae.IsCall() || isBlocking) {
+  if (!facts.call || isBlocking) {
     assert(currentCallContext != nullptr);
     block(*currentCallContext);
     return programCounter.MainProgramReturn();
@@ -364,12 +372,12 @@ void ModelState::singleStepBlockedThreadExit() {
   const auto [call, value, reply] = pendingReturns.front();
   const ozm::PortEvent& pe = instance->portEventOf(*call);
   const std::string head = traceHead();
-  if (!isMatchingEventReturn(pe, value.get(), head, replyProbe))
+  if (!isMatchingEventReturn(*instance, pe, value.get(), head, replyProbe))
     return deadend("Thread release statement does not match remaining event trace head (" + head +
                    ")");
   assert(pe.IsCall());
   trace(ProgramStep::Release(pe, variables, activationEvent));
-  if (!isBuiltinEvent(pe) && pe.event->hasReturnType() && value)
+  if (isValuedEvent(*instance, pe) && value)
     trace(ProgramStep::OnEventValuedReturn(*call, *value, variables, activationEvent));
   else
     trace(ProgramStep::OnEventVoidReturn(*call, variables, activationEvent));

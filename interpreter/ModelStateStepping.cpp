@@ -105,7 +105,8 @@ void ModelState::singleStepCompoundStatement(const ozm::CompoundStatement& state
 void ModelState::stepIntoImperativeCompound(const ozm::CompoundStatement& compound) {
   programCounter.OpenScope(compound);
   variables.OpenContext(compound);
-  const ozm::ConstBehaviourStatementVec statements = compound.getStatements();
+  const std::vector<const ozm::BehaviourStatement*>& statements =
+      instance->factsOf(compound).statements;
   for (auto it = statements.rbegin(); it != statements.rend(); ++it)
     programCounter.PushStatement(**it);
 }
@@ -116,16 +117,18 @@ std::vector<const ozm::BehaviourStatement*> ModelState::alternativesOf(
     const ozm::CompoundStatement& compound) {
   std::vector<const ozm::BehaviourStatement*> alternatives;
   if (choiceCache.takePrepared(compound, alternatives)) return alternatives;
+  alternatives = choiceCache.spare();
   const DeclarativeChoice& choice = instance->choiceOf(compound);
+  alternatives.reserve(choice.guarded.size() + choice.otherwise.size() + choice.unguarded.size());
   choice.appendPassable(
-      [this](const ozm::Expression& guard) { return variables.BoolExpressionValue(guard); },
+      [this](const CompiledGuard& guard) { return ExpressionEvaluator(variables).holds(guard); },
       alternatives);
   alternatives.insert(alternatives.end(), choice.unguarded.begin(), choice.unguarded.end());
   return alternatives;
 }
 
 void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compound) {
-  const std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(compound);
+  std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(compound);
   if (alternatives.empty()) {
     deadend("No reachable statements found.");
   } else if (alternatives.size() == 1) {
@@ -133,6 +136,7 @@ void ModelState::stepIntoDeclarativeCompound(const ozm::CompoundStatement& compo
   } else {
     branchInto(compound, alternatives);
   }
+  choiceCache.recycle(std::move(alternatives));
 }
 
 void ModelState::takeAlternative(const ozm::BehaviourStatement& alternative) {
@@ -236,7 +240,8 @@ void ModelState::assignReturnValue(const ozm::BehaviourStatement& caller,
 }
 
 void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& statement) {
-  const ozm::Expression& value = statement.getValue();
+  const StatementFacts& facts = instance->factsOf(statement);
+  const ozm::Expression& value = *facts.value;
   if (const auto* call = value.asFunctionCallExpression()) {
     stepInto(statement);
     if (!isDeadEnd) trace(ProgramStep::FunctionCall(*call, variables, activationEvent));
@@ -249,10 +254,9 @@ void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& s
       executeActionExpressionCall(*action);
     return;
   }
-  const ozm::VariableDeclaration& variable = statement.getVariable().getDeclaration();
-  if (ozm::IsStateVariable(variable)) {
+  if (facts.stateVariable) {
     try {
-      variables.AssignStateVariable(variable, value);
+      variables.AssignStateVariable(*facts.variable, value);
     } catch (const std::out_of_range& e) {
       recordStatement(statement);
       programError(assignmentError(e), &statement);
@@ -313,7 +317,7 @@ void ModelState::singleStepGuardedStatement(const ozm::GuardedStatement& stateme
   }
   recordStatement(statement);
   programCounter.PopNextStatement();
-  programCounter.PushStatement(statement.getStatement());
+  programCounter.PushStatement(*instance->factsOf(statement).body);
 }
 
 void ModelState::singleStepIfStatement(const ozm::IfStatement& statement) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-bool hasVisibleEvent(const ozm::PortEvent& pe) {
-  return pe.event != nullptr && !ozm::IsBuiltin(*pe.event);
+bool hasVisibleEvent(const ModelInstance& instance, const ozm::PortEvent& pe) {
+  return !instance.factsOf(pe).builtin;
 }
 
 void appendNames(EnabledEvents& enabled, const std::vector<ozm::PortEvent>& events) {
@@ -36,10 +36,10 @@ bool ModelState::isNextProgramStepObservable() const {
     const ProgramScope* scope = programCounter.CurrentScope();
     // Leaving a function or compound statement is silent.
     if (scope == nullptr || !scope->IsMainProgram()) return false;
-    if (instance->isInterface()) return hasVisibleEvent(activationEvent);
+    if (instance->isInterface()) return hasVisibleEvent(*instance, activationEvent);
     if (variables.isQueued()) return false;
     if (!pendingReturns.empty()) return true;
-    if (activationEvent.IsCall() && !isBlocking) return true;
+    if (instance->factsOf(activationEvent).call && !isBlocking) return true;
   }
   const ozm::BehaviourStatement* top = programCounter.TopStatement();
   if (top == nullptr) return false;

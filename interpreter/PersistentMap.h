@@ -16,6 +16,8 @@ class PersistentMap {
   bool empty() const { return root == nullptr; }
   /// Whether both maps are the very same version, so that they are surely equal.
   bool sharesAllWith(const PersistentMap& other) const { return root == other.root; }
+  /// The same for every version this one shares all with, as long as this one lives.
+  const void* version() const { return root.get(); }
 
   /// Null when the key is absent.
   const Value* find(const Key& key) const {
@@ -35,6 +37,20 @@ class PersistentMap {
       }
     }
     return best;
+  }
+
+  /// Hands every entry to `visit`, by ascending key.
+  template <class Visit>
+  void forEach(Visit&& visit) const {
+    allOf([&visit](const Entry& entry) {
+      visit(entry);
+      return true;
+    });
+  }
+  /// Whether `holds` is true of every entry; asks by ascending key, up to the first false.
+  template <class Holds>
+  bool allOf(Holds&& holds) const {
+    return allBelow(root.get(), holds);
   }
 
   void assign(const Key& key, Value value) { root = insert(root, key, std::move(value)); }
@@ -86,6 +102,15 @@ class PersistentMap {
     int height;
     mutable int owners = 0;
   };
+
+  // The tree is balanced, so the recursion is as deep as the tree is high.
+  template <class Holds>
+  static bool allBelow(const Node* node, Holds& holds) {
+    for (; node != nullptr; node = node->right.get()) {
+      if (!allBelow(node->left.get(), holds) || !holds(node->entry)) return false;
+    }
+    return true;
+  }
 
   static int height(const Link& node) { return node ? node->height : 0; }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "interpreter/FreeListAllocator.h"
 #include "interpreter/OzmSemantics.h"
 #include "objectmodel/AsIs.h"
 #include "ozm/BuiltinContent.h"
@@ -13,8 +14,9 @@ namespace {
 
 using StepPtr = ProgramStepPtr;
 
+// Steps are made and released several times per trace entry.
 StepPtr make(ProgramStepKind kind, const StateVector& s, const ozm::PortEvent& a) {
-  return std::make_shared<ProgramStep>(kind, s, a);
+  return std::allocate_shared<ProgramStep>(freelist::Allocator<ProgramStep>(), kind, s, a);
 }
 
 StepPtr eventStep(ProgramStepKind kind, const ozm::EventInstance& ei, const StateVector& s,
@@ -81,7 +83,7 @@ StepPtr ProgramStep::FunctionCall(const ozm::FunctionCallExpression& e, const SV
 
 StepPtr ProgramStep::OnEvent(const ozm::EventInstance& ei, const SV& s, const PE& a) {
   StepPtr step = eventStep(PSK_OnEvent, ei, s, a);
-  step->portEvent = ozm::PortEvent(ei);
+  step->portEvent = s.getModelInstance()->portEventOf(ei);
   return step;
 }
 

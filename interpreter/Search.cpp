@@ -106,6 +106,10 @@ constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 /// Whether a search runs every state it meets, or leaves out each state equal to one it ran.
 enum class Merging { EveryState, EqualStatesOnce };
 
+Merging mergingOf(bool everyState) {
+  return everyState ? Merging::EveryState : Merging::EqualStatesOnce;
+}
+
 /// Whether a search that runs every state meets two equal states at one position, which a
 /// merging search would run once.
 class EqualStatesWatch {
@@ -607,7 +611,7 @@ ModelStates QuestionSearch::prefixStates(std::size_t length) {
   if (!hasError()) {
     ModelStates found = runOn(std::move(ends), length, nullptr);
     if (!found.empty()) {
-      if (answersAsEveryState(*m_instance, found)) return found;
+      if (m_everyState || answersAsEveryState(*m_instance, found)) return found;
       // A fresh merging search finds the same distinct states, whose modes differ all the same.
       return searchStates(m_instance, prefix, Merging::EveryState);
     }
@@ -628,14 +632,18 @@ void QuestionSearch::extend(const std::string& event) {
     if (!m_states.empty()) return keepOnlyExact();
     m_fronts = std::make_unique<TraceFronts>(m_lowest, m_lowest);
   }
-  m_states = searchStates(m_instance, m_trace, Merging::EqualStatesOnce, m_fronts.get());
+  m_states = searchStates(m_instance, m_trace, mergingOf(m_everyState), m_fronts.get());
   keepOnlyExact();
 }
 
+// Once the modes differed the search stays a full enumeration: continuing it from its fronts
+// costs the steps after them, where going back to merging would enumerate the whole trace again
+// at every step whose modes differ.
 void QuestionSearch::keepOnlyExact() {
-  // The fronts stay those of the merging search, which its continuations go on from.
-  if (!answersAsEveryState(*m_instance, m_states))
-    m_states = searchStates(m_instance, m_trace, Merging::EveryState);
+  if (m_everyState || answersAsEveryState(*m_instance, m_states)) return;
+  m_everyState = true;
+  m_fronts = std::make_unique<TraceFronts>(m_lowest, m_trace.size());
+  m_states = searchStates(m_instance, m_trace, Merging::EveryState, m_fronts.get());
 }
 
 bool QuestionSearch::hasError() const {
@@ -646,7 +654,7 @@ bool QuestionSearch::hasError() const {
 ModelStates QuestionSearch::runOn(ModelStates starts, std::size_t position, TraceFronts* fronts) {
   SearchLists lists;
   CompleteMatchingStates(pendingOf(std::move(starts), position), lists,
-                         SearchPolicy(Merging::EqualStatesOnce, fronts));
+                         SearchPolicy(mergingOf(m_everyState), fronts));
   if (lists.result.empty()) return {};
   orderResults(lists.result);
   return std::move(lists.result);

@@ -51,7 +51,8 @@ class QuestionSearch {
 
  private:
   bool hasError() const;
-  /// Replaces merged states that would answer otherwise than the full enumeration by it.
+  /// Replaces merged states that would answer otherwise than the full enumeration by it, and
+  /// goes on with the full enumeration from then on: its states always answer alike.
   void keepOnlyExact();
   ModelStates runOn(ModelStates starts, std::size_t position, TraceFronts* fronts);
 
@@ -60,6 +61,9 @@ class QuestionSearch {
   std::size_t m_lowest;
   std::unique_ptr<TraceFronts> m_fronts;
   ModelStates m_states;
+  /// Whether the search runs every state rather than equal states once; its fronts are then
+  /// those of that enumeration.
+  bool m_everyState = false;
 };
 
 /// No bound on the names that EligibleEvents lists.

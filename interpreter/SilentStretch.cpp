@@ -56,6 +56,7 @@ bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const Progra
         stretch->slots.size() <= kLargestKeptSize) {
       std::fill(stretch->slots.begin(), stretch->slots.end(), Slot());
       stretch->taken = stretch->live = 0;
+      stretch->newest = nullptr;
     } else {
       stretch.reset();
     }
@@ -67,7 +68,9 @@ bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const Progra
     stretch = std::make_shared<SilentStretch>();
   else if (stretch.use_count() != 1)
     stretch = std::make_shared<SilentStretch>(*stretch);
-  stretch->insert(keyOf(step), &step);
+  stretch->newestKey = keyOf(step);
+  stretch->newest = &step;
+  stretch->insert(stretch->newestKey, &step);
   return false;
 }
 
@@ -94,6 +97,7 @@ void SilentStretch::grow() {
 void SilentStretch::forget(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
   if (stretch == nullptr || stretch->live == 0 || step.hasValue()) return;
   if (stretch.use_count() != 1) stretch = std::make_shared<SilentStretch>(*stretch);
+  if (stretch->newest == &step) stretch->newest = nullptr;
   const std::size_t key = keyOf(step);
   std::vector<Slot>& slots = stretch->slots;
   for (std::size_t i = key & stretch->mask(); slots[i].step != nullptr;
@@ -132,7 +136,7 @@ void SilentStretch::appendKey(const std::shared_ptr<SilentStretch>& stretch, Sta
 
 bool SilentStretch::repeats(const ProgramStep& last) const {
   if (last.hasValue() || live == 0) return false;
-  const std::size_t key = keyOf(last);
+  const std::size_t key = &last == newest ? newestKey : keyOf(last);
   for (std::size_t i = key & mask(); slots[i].step != nullptr; i = (i + 1) & mask()) {
     const Slot& slot = slots[i];
     if (slot.key != key || slot.step == tombstone() || slot.step == &last) continue;

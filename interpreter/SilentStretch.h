@@ -52,4 +52,7 @@ class SilentStretch {
   std::size_t taken = 0;
   /// Slots that hold a step.
   std::size_t live = 0;
+  /// The step inserted last, with its key: the livelock test asks about it after every step.
+  const ProgramStep* newest = nullptr;
+  std::size_t newestKey = 0;
 };

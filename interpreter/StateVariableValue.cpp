@@ -57,6 +57,10 @@ std::string IntStateVariableValue::netName() const {
   return str();
 }
 
+std::uint64_t IntStateVariableValue::word() const {
+  return static_cast<std::uint32_t>(iv);
+}
+
 bool IntStateVariableValue::isTypeMatch(const ozm::TypeDeclaration* type) const {
   if (type == nullptr) return false;
   const auto* intType = om::TryCast<ozm::IntTypeDeclaration>(type);
@@ -117,6 +121,10 @@ std::string BoolStateVariableValue::netName() const {
   return str();
 }
 
+std::uint64_t BoolStateVariableValue::word() const {
+  return static_cast<std::uint64_t>(bv);
+}
+
 bool BoolStateVariableValue::isTypeMatch(const ozm::TypeDeclaration* type) const {
   return type != nullptr && ozm::IsBool(*type);
 }
@@ -148,6 +156,11 @@ std::string EnumStateVariableValue::str() const {
 
 std::string EnumStateVariableValue::netName() const {
   return enumTypeOf(ev).getName() + "_" + ev.getName();
+}
+
+// The values of one enumeration have distinct names, so the declaration itself is the text.
+std::uint64_t EnumStateVariableValue::word() const {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&ev));
 }
 
 bool EnumStateVariableValue::isTypeMatch(const ozm::TypeDeclaration* type) const {

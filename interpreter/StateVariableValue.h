@@ -21,6 +21,8 @@ class StateVariableValue {
   virtual std::string str() const = 0;
   /// The text that stands for the value in a named event trace.
   virtual std::string netName() const = 0;
+  /// Tells two values of one kind apart exactly when their texts differ, without writing them.
+  virtual std::uint64_t word() const = 0;
   virtual bool isTypeMatch(const ozm::TypeDeclaration* type) const = 0;
 
  protected:
@@ -44,6 +46,7 @@ class IntStateVariableValue : public StateVariableValue {
   std::unique_ptr<StateVariableValue> clone() const override;
   std::string str() const override;
   std::string netName() const override;
+  std::uint64_t word() const override;
   bool isTypeMatch(const ozm::TypeDeclaration* type) const override;
 
   virtual bool operator==(const IntStateVariableValue& other) const;
@@ -74,6 +77,7 @@ class BoolStateVariableValue : public StateVariableValue {
   std::unique_ptr<StateVariableValue> clone() const override;
   std::string str() const override;
   std::string netName() const override;
+  std::uint64_t word() const override;
   bool isTypeMatch(const ozm::TypeDeclaration* type) const override;
 
   /// Comparing with boolUnknown on either side (other than with itself) throws.
@@ -97,6 +101,7 @@ class EnumStateVariableValue : public StateVariableValue {
   std::unique_ptr<StateVariableValue> clone() const override;
   std::string str() const override;
   std::string netName() const override;
+  std::uint64_t word() const override;
   bool isTypeMatch(const ozm::TypeDeclaration* type) const override;
 
   /// Both throw "Incompatible enum types in assignment" across enum types.

@@ -34,46 +34,28 @@ std::vector<const FrameNode*> StateVector::frameNodes() const {
   return all;
 }
 
-const std::vector<std::string>& StateVector::getEventQueue() const {
-  static const std::vector<std::string> none;
-  return eventQueue != nullptr ? *eventQueue : none;
-}
-
 void StateVector::OpenContext(const ozm::CompoundStatement& st) {
   innermost = std::make_shared<FrameNode>(st, std::move(innermost));
 }
 
 void StateVector::CloseContext() {
   assert(frameCount() > 1 && "the behaviour's top frame is never closed");
-  for (OID oid : innermost->declared) values.erase({oid, innermost->count});
+  innermost->declared.forEach([this](OID oid) { values.erase({oid, innermost->count}); });
   innermost = innermost->outer;
 }
 
 void StateVector::declareInInnermost(OID oid, SharedValue value) {
   assert(innermost != nullptr);
   values.assign({oid, innermost->count}, std::move(value));
-  std::vector<OID>& declared = innermost->declared;
-  auto at = std::lower_bound(declared.begin(), declared.end(), oid);
-  if (at != declared.end() && *at == oid) return;
+  if (innermost->declared.contains(oid)) return;
   // Only the innermost frame gains variables, so only it is ever copied.
-  if (innermost.use_count() != 1) {
-    innermost = std::make_shared<FrameNode>(*innermost);
-    at = std::lower_bound(innermost->declared.begin(), innermost->declared.end(), oid);
-  }
-  innermost->declared.insert(at, oid);
+  if (innermost.use_count() != 1) innermost = std::make_shared<FrameNode>(*innermost);
+  innermost->declared.insert(oid);
 }
 
 const StateVector::Values::Entry* StateVector::innermostEntryOf(OID oid) const {
   const Values::Entry* entry = values.floor({oid, frameCount()});
   return entry != nullptr && entry->first.first == oid ? entry : nullptr;
-}
-
-std::vector<std::string>& StateVector::ownQueue() {
-  if (eventQueue == nullptr)
-    eventQueue = std::make_shared<std::vector<std::string>>();
-  else if (eventQueue.use_count() != 1)
-    eventQueue = std::make_shared<std::vector<std::string>>(*eventQueue);
-  return *eventQueue;
 }
 
 const StateVariableValue* StateVector::getValue(OID oid) const {
@@ -162,8 +144,9 @@ ozm::ConstGuardedStatementVec StateVector::passableGuardedStatements(
     ozm::ConstBehaviourStatementVec statements) const {
   ozm::ConstGuardedStatementVec passable;
   DeclarativeChoice::of(statements)
-      .appendPassable([this](const ozm::Expression& guard) { return BoolExpressionValue(guard); },
-                      passable);
+      .appendPassable(
+          [this](const CompiledGuard& guard) { return ExpressionEvaluator(*this).holds(guard); },
+          passable);
   return passable;
 }
 
@@ -251,14 +234,13 @@ bool StateVector::isEqualFrame(const FrameNode& mine, const StateVector& other,
                                const FrameNode& theirs) const {
   if (&mine == &theirs && values.sharesAllWith(other.values)) return true;
   if (mine.st.getOid() != theirs.st.getOid()) return false;
-  for (OID oid : mine.declared) {
+  return mine.declared.allOf([&](OID oid) {
     const SharedValue* value = values.find({oid, mine.count});
     const SharedValue* other_value = other.values.find({oid, theirs.count});
     if (other_value == nullptr) return false;
     if ((*value == nullptr) != (*other_value == nullptr)) return false;
-    if (*value != nullptr && **value != **other_value) return false;
-  }
-  return true;
+    return *value == nullptr || **value == **other_value;
+  });
 }
 
 bool StateVector::operator<=(const StateVector& other) const {
@@ -283,18 +265,17 @@ void StateVector::appendKey(StateKey& key) const {
   for (const FrameNode* node = innermost.get(); node != nullptr; node = node->outer.get()) {
     key.add(&node->st);
     key.add(std::uint64_t{node->declared.size()});
-    for (OID oid : node->declared) {
+    node->declared.forEach([&](OID oid) {
       key.add(static_cast<std::uint64_t>(oid));
       key.add(values.find({oid, node->count})->get());
-    }
+    });
   }
   appendQueueKey(key);
 }
 
 void StateVector::appendQueueKey(StateKey& key) const {
-  const std::vector<std::string>& queue = getEventQueue();
-  key.add(std::uint64_t{queue.size()});
-  for (const std::string& entry : queue) key.add(entry);
+  key.add(std::uint64_t{queueLength()});
+  eventQueue.entries.forEach([&key](const auto& entry) { key.add(entry.second); });
 }
 
 namespace {
@@ -306,7 +287,7 @@ std::string frameContent(const FrameNode& node, std::uint64_t outerNumber) {
   content.add(outerNumber);
   content.add(&node.st);
   content.add(std::uint64_t{node.declared.size()});
-  for (OID oid : node.declared) content.add(static_cast<std::uint64_t>(oid));
+  node.declared.forEach([&content](OID oid) { content.add(static_cast<std::uint64_t>(oid)); });
   return std::move(content.bytes);
 }
 
@@ -346,9 +327,42 @@ void StateVector::appendSnapshotKey(StateKey& key) const {
   appendFrameNumber(innermost.get(), key);
   for (const FrameNode* node = FrameNode::firstWithVariables(innermost.get()); node != nullptr;
        node = node->nearestWithVariables) {
-    for (OID oid : node->declared) key.add(values.find({oid, node->count})->get());
+    node->declared.forEach([&](OID oid) { key.add(values.find({oid, node->count})->get()); });
   }
-  appendQueueKey(key);
+  appendQueueNumber(key);
+}
+
+namespace {
+
+constexpr std::size_t kInlineQueueLength = 8;
+/// Beside the flags of a numbered queue, which are zero and one.
+constexpr char kInlineQueue = '\2';
+
+}  // namespace
+
+// Numbered like the frames: by content, so that the numbers follow from the bytes, and by
+// version, so that a queue that many snapshots share is written out once.
+void StateVector::appendQueueNumber(StateKey& key) const {
+  // A short queue, as most are, costs less written out than looked up.
+  if (queueLength() <= kInlineQueueLength) {
+    key.bytes += kInlineQueue;
+    return appendQueueKey(key);
+  }
+  const void* version = eventQueue.entries.version();
+  auto known = key.queueVersionNumbers.find(version);
+  if (known == key.queueVersionNumbers.end()) {
+    StateKey content;
+    appendQueueKey(content);
+    const std::uint64_t next = key.queueNumbers.size() + 1;
+    auto [entry, added] = key.queueNumbers.try_emplace(std::move(content.bytes), next);
+    if (added) {
+      key.addFlag(true);
+      key.bytes += entry->first;
+    }
+    known = key.queueVersionNumbers.emplace(version, entry->second).first;
+  }
+  key.addFlag(false);
+  key.add(known->second);
 }
 
 VarValPairVec StateVector::ToVarValPairVec() const {
@@ -362,27 +376,28 @@ VarValPairVec StateVector::ToVarValPairVec() const {
 void StateVector::forEachShownEntry(ShownEntry shown, const void* callee) const {
   if (hasQueue()) {
     std::string entries;
-    const std::vector<std::string>& queue = getEventQueue();
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-      entries += (i == 0 ? "" : ", ") + queue[i];
-    }
+    eventQueue.entries.forEach([&entries](const auto& entry) {
+      if (!entries.empty()) entries += ", ";
+      entries += entry.second;
+    });
     shown(callee, getQueueName(), entries);
   }
   const om::ObjectModel& owner = getOwner();
   for (const FrameNode* node = FrameNode::firstWithVariables(innermost.get()); node != nullptr;
        node = node->nearestWithVariables) {
-    for (OID oid : node->declared) {
+    node->declared.forEach([&](OID oid) {
       const auto& decl = om::AsType<ozm::VariableDeclaration>(owner.find(oid));
       const StateVariableValue* value = values.find({oid, node->count})->get();
       shown(callee, decl.getName(), value != nullptr ? value->str() : "undefined");
-    }
+    });
   }
 }
 
 bool StateVector::showsSharedWith(const StateVector& other) const {
   // Frames and queues are copied before a change once another vector holds them.
   return instance == other.instance && values.sharesAllWith(other.values) &&
-         eventQueue == other.eventQueue &&
+         eventQueue.entries.sharesAllWith(other.eventQueue.entries) &&
+         eventQueue.first == other.eventQueue.first && eventQueue.end == other.eventQueue.end &&
          FrameNode::firstWithVariables(innermost.get()) ==
              FrameNode::firstWithVariables(other.innermost.get());
 }
@@ -401,15 +416,14 @@ const std::string& StateVector::getQueueName() const {
 }
 
 void StateVector::enqueue(const std::string& name) {
-  ownQueue().push_back(name);
+  eventQueue.entries.assign(eventQueue.end++, name);
 }
 
 void StateVector::dequeue() {
   assert(isQueued() && "dequeue from an empty queue");
-  std::vector<std::string>& queue = ownQueue();
-  queue.erase(queue.begin());
+  eventQueue.entries.erase(eventQueue.first++);
 }
 
 std::string StateVector::getQueueFront() const {
-  return hasQueue() && isQueued() ? eventQueue->front() : std::string();
+  return hasQueue() && isQueued() ? *eventQueue.entries.find(eventQueue.first) : std::string();
 }

@@ -19,6 +19,32 @@
 
 using SharedValue = std::shared_ptr<const StateVariableValue>;
 
+/// The variables a frame declares, by ascending OID: a copy shares them all, and declaring one
+/// more costs a path of a tree, however many the frame holds.
+class DeclaredSet {
+ public:
+  bool empty() const { return count == 0; }
+  std::size_t size() const { return count; }
+  bool contains(OID oid) const { return oids.find(oid) != nullptr; }
+  void insert(OID oid) {
+    if (contains(oid)) return;
+    oids.assign(oid, true);
+    ++count;
+  }
+  template <class Visit>
+  void forEach(Visit&& visit) const {
+    oids.forEach([&visit](const auto& entry) { visit(entry.first); });
+  }
+  template <class Holds>
+  bool allOf(Holds&& holds) const {
+    return oids.allOf([&holds](const auto& entry) { return holds(entry.first); });
+  }
+
+ private:
+  PersistentMap<OID, bool> oids;
+  std::size_t count = 0;
+};
+
 /// One open scope of a persistent stack: copies of a state vector share every frame, so a copy
 /// or a step's snapshot costs the same at any depth. The values live beside the frames, so that
 /// an assignment to an outer frame rewrites none of the frames inside it.
@@ -32,8 +58,8 @@ struct FrameNode {
   FrameNode(const FrameNode& other) = default;
 
   const ozm::CompoundStatement& st;
-  /// The variables declared in this frame so far, by ascending OID.
-  std::vector<OID> declared;
+  /// The variables declared in this frame so far.
+  DeclaredSet declared;
   /// Never changed through a node that another stack shares (use count above one).
   std::shared_ptr<FrameNode> outer;
   /// Frames from this one out to the behaviour's top frame.
@@ -66,7 +92,7 @@ class StateVector {
   const std::shared_ptr<const ModelInstance>& getModelInstance() const { return instance; }
   /// Open frames, the behaviour's top frame included.
   std::size_t frameCount() const { return innermost ? innermost->count : 0; }
-  const std::vector<std::string>& getEventQueue() const;
+  std::size_t queueLength() const { return eventQueue.end - eventQueue.first; }
   const om::ObjectModel& getOwner() const { return instance->getModel().getOwner(); }
 
   void OpenContext(const ozm::CompoundStatement& st);
@@ -127,7 +153,7 @@ class StateVector {
   bool showsSharedWith(const StateVector& other) const;
 
   bool hasQueue() const;
-  bool isQueued() const { return eventQueue != nullptr && !eventQueue->empty(); }
+  bool isQueued() const { return queueLength() != 0; }
   /// Lives as long as the process.
   const std::string& getQueueName() const;
   void enqueue(const std::string& name);
@@ -149,15 +175,23 @@ class StateVector {
   const Values::Entry* innermostEntryOf(OID oid) const;
   bool isEqualFrame(const FrameNode& mine, const StateVector& other, const FrameNode& theirs) const;
   void appendQueueKey(class StateKey& key) const;
+  /// The queue of a snapshot, by its number in the key once the key holds it.
+  void appendQueueNumber(class StateKey& key) const;
   /// Innermost first.
   std::vector<const FrameNode*> frameNodes() const;
-  std::vector<std::string>& ownQueue();
 
   std::shared_ptr<const ModelInstance> instance;
   std::shared_ptr<FrameNode> innermost;
   /// Every open frame's variables: a lookup finds the innermost frame that holds a variable
   /// without walking the frames inside it.
   Values values;
-  /// Null while nothing was queued.
-  std::shared_ptr<std::vector<std::string>> eventQueue;
+  /// The entries by their number in the order they were queued, so that a copy shares them all
+  /// and queueing or taking one costs a path of the tree, however long the queue.
+  struct Queue {
+    PersistentMap<std::uint64_t, std::string> entries;
+    /// The number of the front entry, and the number the next entry takes.
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;
+  };
+  Queue eventQueue;
 };

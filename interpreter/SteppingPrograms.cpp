@@ -10,9 +10,19 @@ namespace {
 
 using Trace = std::vector<std::string>;
 
-/// One event a line, flushed once: a long trace is no longer one write per event.
+/// One event a line, gathered in blocks and flushed once: a long trace is neither one write
+/// nor one stream insertion per event.
 void printEvents(Trace::const_iterator begin, Trace::const_iterator end, std::ostream& out) {
-  for (auto event = begin; event != end; ++event) out << *event << '\n';
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  std::string block;
+  block.reserve(kBlock + 256);
+  for (auto event = begin; event != end; ++event) {
+    block.append(*event).push_back('\n');
+    if (block.size() < kBlock) continue;
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    block.clear();
+  }
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
   out.flush();
 }
 

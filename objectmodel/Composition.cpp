@@ -8,6 +8,13 @@
 
 namespace om {
 
+namespace {
+
+/// Up to this many children in all, duplicates are found by scanning the list.
+constexpr size_t kScannedLength = 16;
+
+}  // namespace
+
 OID& CompositionValue::at(size_t index) {
   checkIndex(index);
   return rawAt(index);
@@ -17,9 +24,18 @@ size_t CompositionValue::insert(const OidVec& ids) {
   if (std::find(ids.begin(), ids.end(), NULL_OID) != ids.end()) {
     throw OMException("id may not be NULL_OID");
   }
+  size_t added = 0;
+  // A builder appends a few children to an empty list: a scan of the list costs less than a set.
+  if (size() + ids.size() <= kScannedLength) {
+    for (OID id : ids) {
+      if (contains(id)) continue;
+      rawInsert(size(), id, kAlreadyVector);
+      ++added;
+    }
+    return added;
+  }
   const OidVec entries = asOidVec();
   std::unordered_set<OID> present(entries.begin(), entries.end());
-  size_t added = 0;
   for (OID id : ids) {
     if (!present.insert(id).second) continue;
     rawInsert(size(), id, kAlreadyVector);

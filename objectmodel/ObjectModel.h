@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -13,6 +14,8 @@
 namespace om {
 
 using Oid2ObjectMap = std::unordered_map<OID, Object*>;
+/// Identities an edit reads, from a list or from a short buffer of its own.
+using OidSpan = std::span<const OID>;
 
 class ObjectModel {
  public:
@@ -87,6 +90,12 @@ class ObjectModel {
   /// and meet its compositions' multiplicities; a refused object throws, and is freed, and
   /// nothing changes.
   const Object& insert(std::unique_ptr<Object> built);
+  /// Stores a new object built aside, as insert does, in the place of `old` in its parent's
+  /// composition, which keeps its order; `old` and what it still holds are destroyed, as
+  /// committing the parent with the new object instead would. The new object must fit that
+  /// composition and must not hold `old` or an ancestor of it; a refused object throws, and is
+  /// freed, and nothing changes.
+  const Object& insertInPlaceOf(OID old, std::unique_ptr<Object> built);
   /// Sets one property of a stored object in place, as committing a copy with that one change
   /// would; a value the property refuses throws and changes nothing.
   void setProperty(OID id, std::string_view name, const PropertyValueBase& value);
@@ -129,7 +138,7 @@ class ObjectModel {
   static OID oidOf(const Object* object);
 
   void administerObjectAdded(Object* o);
-  void administerChildrenAddedToObject(const Object& newParent, const OidVec& compositionsAdded,
+  void administerChildrenAddedToObject(const Object& newParent, OidSpan compositionsAdded,
                                        bool trackUpdate);
   ObjectVec collectObjectRefsRecursive(OID id);
   /// Pre-order walk shared by the tree queries; `visit` receives each object once.
@@ -141,20 +150,22 @@ class ObjectModel {
   /// A new object of the class that a composition's children have.
   Object* createTarget(const CompositionDefinition& definition);
   /// The checks of insert, made before its first change.
-  void checkInsert(const Object& built, const OidVec& children) const;
+  void checkInsert(const Object& built, OidSpan children) const;
+  /// The checks that insertInPlaceOf adds to those of insert; the parent of `old`.
+  OID checkReplaceable(OID old, const Object& built, OidSpan children) const;
+  /// The changes of insert, after its checks.
+  Object& admitBuilt(std::unique_ptr<Object> built, OidSpan children);
   void requireHeld(OID id) const;
   /// Each child, or the parent it leaves, is held.
-  void requireChildrenHeld(const OidVec& children) const;
+  void requireChildrenHeld(OidSpan children) const;
   void updateImpl(const Object& objectCopy);
-  void checkUpdate(const Object& stored, const OidVec& childrenAdded,
-                   const OidVec& childrenRemoved) const;
+  void checkUpdate(const Object& stored, OidSpan childrenAdded, OidSpan childrenRemoved) const;
   bool isAncestorOrSelf(OID child, OID stored) const;
   /// The children that `held`, a list of `owner`, does not hold yet, in order and each once.
   OidVec notYetIn(const CompositionValue& held, OID owner, const OidVec& children) const;
   /// The room for a user that drops the targets `dropped` and names the targets `added`.
-  UserRoom userRoomFor(const OidVec& dropped, const OidVec& added);
-  void enterUserChange(OID user, const OidVec& dropped, const OidVec& added,
-                       UserRoom& room) noexcept;
+  UserRoom userRoomFor(OidSpan dropped, OidSpan added);
+  void enterUserChange(OID user, OidSpan dropped, OidSpan added, UserRoom& room) noexcept;
   /// `target` counts `user` among its users; requires the room a UserRoom made.
   void enterUser(OID target, OID user) noexcept;
   /// `target` no longer counts `user` among its users.

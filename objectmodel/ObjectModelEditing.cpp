@@ -8,6 +8,7 @@
 // all or nothing, and so is an update, but for the object's plain property values, which it assigns
 // first; destruction needs no memory at all.
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <cassert>
 #include <iterator>
 #include <memory>
@@ -19,23 +20,34 @@ namespace om {
 
 namespace {
 
+/// Identities that an edit reads: most objects hold a few (a located object names its file), and
+/// those stay out of the heap; a model's root holds thousands of children.
+using HeldIds = boost::container::small_vector<OID, 4>;
+
+/// The buffer seen as the span the store's steps read.
+OidSpan span(const HeldIds& ids) {
+  return {ids.data(), ids.size()};
+}
+
 /// Every identity that the member values hold, ascending and each once. Values mostly hold their
-/// identities in ascending order already, and a vector then costs far less than a set: a model's
-/// root, which gains one file after another, holds thousands of children.
+/// identities in ascending order already, and a vector then costs far less than a set.
+
 template <class ValueMap>
-OidVec heldIds(const ValueMap& values) {
+HeldIds heldIds(const ValueMap& values) {
   std::size_t total = 0;
   for (const auto& entry : values) total += entry.second.size();
-  OidVec ids;
+  HeldIds ids;
   ids.reserve(total);
-  for (const auto& entry : values) ids.insert(ids.end(), entry.second.begin(), entry.second.end());
+  for (const auto& entry : values) {
+    for (OID id : entry.second) ids.push_back(id);
+  }
   if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   return ids;
 }
 
-OidVec difference(const OidVec& from, const OidVec& minus) {
-  OidVec result;
+HeldIds difference(const HeldIds& from, const HeldIds& minus) {
+  HeldIds result;
   std::set_difference(from.begin(), from.end(), minus.begin(), minus.end(),
                       std::back_inserter(result));
   return result;
@@ -43,8 +55,8 @@ OidVec difference(const OidVec& from, const OidVec& minus) {
 
 /// The identities that after holds and before does not, and the other way round; each ascending.
 struct HeldChange {
-  OidVec added;
-  OidVec removed;
+  HeldIds added;
+  HeldIds removed;
 };
 
 /// Most round trips change a property or one member: members that hold the same identities in
@@ -62,8 +74,8 @@ bool holdSame(const ValueMap& before, const ValueMap& after) {
 template <class ValueMap>
 HeldChange heldChange(const ValueMap& before, const ValueMap& after) {
   if (holdSame(before, after)) return {};
-  const OidVec was = heldIds(before);
-  const OidVec is = heldIds(after);
+  const HeldIds was = heldIds(before);
+  const HeldIds is = heldIds(after);
   return {difference(is, was), difference(was, is)};
 }
 
@@ -79,8 +91,9 @@ bool othersHold(const ValueMap& values, const Value& changed, OID id) {
 /// The identities of `from` that neither `minus` nor another member than `changed` holds,
 /// ascending and each once.
 template <class ValueMap, class Value>
-OidVec onlyIn(const Value& from, const Value& minus, const ValueMap& values, const Value& changed) {
-  OidVec result;
+HeldIds onlyIn(const Value& from, const Value& minus, const ValueMap& values,
+               const Value& changed) {
+  HeldIds result;
   for (OID id : from) {
     if (!minus.contains(id) && !othersHold(values, changed, id)) result.push_back(id);
   }
@@ -96,12 +109,12 @@ HeldChange heldChangeOfOne(const ValueMap& values, const Value& changed, const V
   if (changed.size() + value.size() <= 4) {
     return {onlyIn(value, changed, values, changed), onlyIn(changed, value, values, changed)};
   }
-  OidVec was = heldIds(values);
-  OidVec is;
+  HeldIds was = heldIds(values);
+  HeldIds is;
   is.reserve(was.size() + value.size());
   for (const auto& entry : values) {
     const Value& held = &entry.second == &changed ? value : entry.second;
-    is.insert(is.end(), held.begin(), held.end());
+    for (OID id : held) is.push_back(id);
   }
   std::sort(is.begin(), is.end());
   is.erase(std::unique(is.begin(), is.end()), is.end());
@@ -128,8 +141,7 @@ void ObjectModel::administerObjectAdded(Object* o) {
 
 // A child is an object of the model, so its entry exists: attaching allocates nothing.
 void ObjectModel::administerChildrenAddedToObject(const Object& newParent,
-                                                  const OidVec& compositionsAdded,
-                                                  bool trackUpdate) {
+                                                  OidSpan compositionsAdded, bool trackUpdate) {
   for (OID child : compositionsAdded) {
     findRef(child);
     ObjectEntry& entry = *m_Index.find(child);
@@ -215,18 +227,18 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
   }
   const HeldChange children = heldChange(stored.getCompositions(), objectCopy.getCompositions());
   // Every lookup that can fail is made here, so that a refused update changes nothing.
-  checkUpdate(stored, children.added, children.removed);
+  checkUpdate(stored, span(children.added), span(children.removed));
 
   // Everything that needs memory is made before the first change.
   const HeldChange targets = heldChange(stored.getAssociations(), objectCopy.getAssociations());
-  UserRoom room = userRoomFor(targets.removed, targets.added);
+  UserRoom room = userRoomFor(span(targets.removed), span(targets.added));
   stored.reserveMembersFor(objectCopy);
 
   // The properties are assigned first: they are the one part that can still fail, and only
   // plain values change until they are done. Everything after allocates nothing.
   stored.conservativeAssign(objectCopy, false);
-  enterUserChange(stored.getOid(), targets.removed, targets.added, room);
-  administerChildrenAddedToObject(stored, children.added, true);
+  enterUserChange(stored.getOid(), span(targets.removed), span(targets.added), room);
+  administerChildrenAddedToObject(stored, span(children.added), true);
   // A child given up is destroyed at once; it never becomes a root.
   for (OID child : children.removed) destroyRecursiveImpl(child);
 }
@@ -237,24 +249,75 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
 // placeholder children, a copy and the placeholders' destruction.
 const Object& ObjectModel::insert(std::unique_ptr<Object> built) {
   assert(built != nullptr && "insert stores an object");
-  const OidVec children = heldIds(built->getCompositions());
-  checkInsert(*built, children);
+  const HeldIds children = heldIds(built->getCompositions());
+  checkInsert(*built, span(children));
+  return admitBuilt(std::move(built), span(children));
+}
 
+Object& ObjectModel::admitBuilt(std::unique_ptr<Object> built, OidSpan children) {
   // Everything that needs memory is made before the first change.
-  const OidVec targets = heldIds(built->getAssociations());
+  const HeldIds targets = heldIds(built->getAssociations());
   ObjectEntry& entry = m_Index.prepare(built->getOid());
-  UserRoom room = userRoomFor({}, targets);
+  UserRoom room = userRoomFor({}, span(targets));
 
   Object& object = *built.release();
   entry.object = &object;
   entry.parent = NULL_OID;
   ++m_ObjectCount;
-  enterUserChange(object.getOid(), {}, targets, room);
+  enterUserChange(object.getOid(), {}, span(targets), room);
   administerChildrenAddedToObject(object, children, true);
   return object;
 }
 
-void ObjectModel::checkInsert(const Object& built, const OidVec& children) const {
+// A rewrite in place: the parent keeps its other children where they are, so no copy of it is
+// made, compared and committed.
+const Object& ObjectModel::insertInPlaceOf(OID old, std::unique_ptr<Object> built) {
+  assert(built != nullptr && "insertInPlaceOf stores an object");
+  const HeldIds children = heldIds(built->getCompositions());
+  checkInsert(*built, span(children));
+  const OID parentId = checkReplaceable(old, *built, span(children));
+  Object& object = admitBuilt(std::move(built), span(children));
+  Object& parent = findRef(parentId);
+  for (auto& [name, value] : parent.m_Compositions) {
+    if (!value.contains(old)) continue;
+    value.at(value.indexOf(old)) = object.getOid();
+    break;
+  }
+  m_Index.find(object.getOid())->parent = parentId;
+  // Detached first, so that its destruction leaves the parent's list alone.
+  m_Index.find(old)->parent = NULL_OID;
+  destroyRecursiveImpl(old);
+  return object;
+}
+
+OID ObjectModel::checkReplaceable(OID old, const Object& built, OidSpan children) const {
+  requireHeld(old);
+  const OID parentId = heldParentOid(old);
+  if (parentId == NULL_OID) {
+    throw OMException("insertInPlaceOf(): object " + Oid2String(old) + " has no parent");
+  }
+  if (std::binary_search(children.begin(), children.end(), old)) {
+    throw OMException("insertInPlaceOf(): object " + Oid2String(old) +
+                      " cannot be a child of the object that replaces it");
+  }
+  const Object& parent = find(parentId);
+  const std::string composition = parent.findCompositionWithObject(old);
+  const CompositionDefinition& definition = parent.getDefinition().getCompositionDef(composition);
+  const ClassRange accepted = definition.getClassIds();
+  const bool fits = accepted.numbered()
+                        ? accepted.contains(built.getClassId())
+                        : built.getDefinition().isDerivedFrom(definition.getClassName());
+  if (!fits) {
+    throw OMException("insertInPlaceOf(): a " + built.getClassName() +
+                      " cannot stand in composition " + composition + " of " +
+                      parent.getClassName());
+  }
+  // The new object's children must not include an ancestor of the place it takes.
+  checkUpdate(parent, children, {});
+  return parentId;
+}
+
+void ObjectModel::checkInsert(const Object& built, OidSpan children) const {
   if (built.tryGetOwner() != this) {
     throw OMException("You are not allowed to change the owner of objects");
   }
@@ -290,10 +353,10 @@ void ObjectModel::setAssociation(OID id, std::string_view name, const Associatio
   if (held == value) return;
   // As in an update, everything that needs memory is made before the first change.
   const HeldChange targets = heldChangeOfOne(stored.getAssociations(), held, value);
-  UserRoom room = userRoomFor(targets.removed, targets.added);
+  UserRoom room = userRoomFor(span(targets.removed), span(targets.added));
   held.reserveFor(value);
   held = value;
-  enterUserChange(id, targets.removed, targets.added, room);
+  enterUserChange(id, span(targets.removed), span(targets.added), room);
 }
 
 void ObjectModel::appendChildren(OID id, std::string_view name, const OidVec& children) {
@@ -341,15 +404,15 @@ void ObjectModel::requireHeld(OID id) const {
 
 // A child taken from another parent is that parent's to give: it must be held, as a new child
 // must be.
-void ObjectModel::requireChildrenHeld(const OidVec& children) const {
+void ObjectModel::requireChildrenHeld(OidSpan children) const {
   for (OID child : children) {
     const OID formerParent = heldParentOid(child);
     requireHeld(formerParent != NULL_OID ? formerParent : child);
   }
 }
 
-void ObjectModel::checkUpdate(const Object& stored, const OidVec& childrenAdded,
-                              const OidVec& childrenRemoved) const {
+void ObjectModel::checkUpdate(const Object& stored, OidSpan childrenAdded,
+                              OidSpan childrenRemoved) const {
   requireChildrenHeld(childrenAdded);
   for (OID child : childrenRemoved) requireHeld(child);
 
@@ -393,14 +456,14 @@ bool ObjectModel::isAncestorOrSelf(OID child, OID stored) const {
 
 // Room for the user in every new target, and an entry for a dropped target that has none, as
 // the index keeps one for every target.
-UserRoom ObjectModel::userRoomFor(const OidVec& dropped, const OidVec& added) {
+UserRoom ObjectModel::userRoomFor(OidSpan dropped, OidSpan added) {
   UserRoom room;
   for (OID target : dropped) room.reserve(m_Index, target, 0);
   for (OID target : added) room.reserve(m_Index, target, 1);
   return room;
 }
 
-void ObjectModel::enterUserChange(OID user, const OidVec& dropped, const OidVec& added,
+void ObjectModel::enterUserChange(OID user, OidSpan dropped, OidSpan added,
                                   UserRoom& room) noexcept {
   room.install();
   for (OID target : dropped) dropUser(target, user);

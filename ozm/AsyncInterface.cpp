@@ -21,65 +21,56 @@ namespace {
 
 constexpr char IdleVariable[] = "idle";
 
-/// Builds the generated nodes in a fixed order (the order fixes their OIDs) and gives each
-/// the port's location.
+/// Builds the generated nodes in a fixed order (the order fixes their OIDs), each placed at the
+/// port before it is stored.
 class AsyncBuilder {
  public:
-  AsyncBuilder(om::ObjectModel& OM, const Location& loc) : m_OM(OM), m_Loc(loc) {}
+  AsyncBuilder(om::ObjectModel& OM, const Location& loc) : m_OM(OM), m_At(PlacementOf(loc)) {}
 
-  OID located(OID oid) { return UpdateLocation(oid, m_Loc); }
+  const Placement& at() const { return m_At; }
 
   OID eventDeclaration(EventDirection dir, const std::string& nm, const OidVec& params) {
-    return located(constructEventDeclaration(m_OM, dir, "void", nm, params));
+    return constructEventDeclaration(m_OM, dir, "void", nm, params, m_At);
   }
 
   OID boolConstant(const std::string& value) {
-    return located(constructBoolConstantExpression(m_OM, value));
+    return constructBoolConstantExpression(m_OM, value, m_At);
   }
 
   /// The instance and its event reference carry the location.
   OID eventInstance(const std::string& event) {
-    return locatedInstance(constructEventInstance(m_OM, "", event, false));
+    return constructEventInstance(m_OM, "", event, false, OidVec(), {m_At, m_At, {}});
   }
 
-  OID inevitableInstance() { return locatedInstance(constructInevitableInstance(m_OM)); }
+  OID inevitableInstance() { return constructInevitableInstance(m_OM, m_At); }
 
   /// The assignment of an already built constant; it and its variable reference carry the location.
   OID assignIdle(OID constant) {
-    const OID assignment =
-        located(constructAssignmentBehaviourStatement(m_OM, IdleVariable, constant));
-    located(deref<AssignmentStatement>(assignment, m_OM).getVariableOid());
-    return assignment;
+    return constructAssignmentBehaviourStatement(m_OM, IdleVariable, constant, m_At, m_At);
   }
 
   /// The statement and its action expression carry the location.
-  OID illegal() {
-    const OID statement = located(constructIllegalStatement(m_OM));
-    located(deref<ActionStatement>(statement, m_OM).getExpressionOid());
-    return statement;
-  }
+  OID illegal() { return constructIllegalStatement(m_OM, m_At); }
 
   OID onEvent(OID event, OID statement) {
-    return located(constructOnEventStatement(m_OM, event, statement));
+    return constructOnEventStatement(m_OM, event, statement, m_At);
   }
 
   OID compound(const OidVec& statements) {
-    return located(constructCompoundBehaviourStatement(m_OM, statements));
+    return constructCompoundBehaviourStatement(m_OM, statements, m_At);
   }
 
-  OID idleName() { return located(constructNamedExpression(m_OM, IdleVariable, false, OidVec())); }
+  OID idleName() { return constructNamedExpression(m_OM, IdleVariable, false, OidVec(), m_At); }
 
   OID guarded(OID condition, const OidVec& handlers) {
-    const OID guard = located(constructExpressionGuard(m_OM, condition));
+    const OID guard = constructExpressionGuard(m_OM, condition, m_At);
     const OID body = compound(handlers);
-    return located(constructGuardedStatement(m_OM, guard, body));
+    return constructGuardedStatement(m_OM, guard, body, m_At);
   }
 
   OID idleVariable() {
     const OID initial = boolConstant("true");
-    const OID variable = located(constructVariableDeclaration(m_OM, "bool", IdleVariable, initial));
-    located(deref<VariableDeclaration>(variable, m_OM).getTypeOid());
-    return variable;
+    return constructVariableDeclaration(m_OM, "bool", IdleVariable, initial, m_At, m_At);
   }
 
   /// While idle: req makes the port busy, clr is illegal.
@@ -100,27 +91,29 @@ class AsyncBuilder {
     const OID clear = eventInstance("clr");
     const OID onClear = onEvent(clear, assignIdle(trueValue));
     const OID acknowledge = acknowledgeHandler();
-    const OID notIdle = located(constructNotExpression(m_OM, idleName()));
+    const OID notIdle = constructNotExpression(m_OM, idleName(), m_At);
     return guarded(notIdle, {onRequest, onClear, acknowledge});
   }
 
- private:
-  OID locatedInstance(OID instance) {
-    located(instance);
-    located(deref<EventInstance>(instance, m_OM).getEventOid());
-    return instance;
+  /// The behaviour around the idle variable and the two guards.
+  OID behaviour(OID idle, OID top) {
+    Behaviour behaviour(deref<Behaviour>(constructBehaviour(m_OM, "", m_At), m_OM));
+    behaviour.addToVariables(idle);
+    behaviour.setStatement(deref<CompoundStatement>(top, m_OM));
+    m_OM.update(behaviour);
+    return behaviour.getOid();
   }
 
+ private:
   OID acknowledgeHandler() {
-    const OID ack = located(constructNameStatement(m_OM, "ack", false, OidVec()));
-    located(deref<NameStatement>(ack, m_OM).getExpressionOid());
+    const OID ack = constructNameStatement(m_OM, "ack", false, OidVec(), m_At, m_At);
     const OID becomeIdle = assignIdle(boolConstant("true"));
     const OID inevitable = inevitableInstance();
     return onEvent(inevitable, compound({ack, becomeIdle}));
   }
 
   om::ObjectModel& m_OM;
-  const Location& m_Loc;
+  const Placement m_At;
 };
 
 }  // namespace
@@ -130,34 +123,29 @@ const InterfaceDeclaration& getAsyncInterfaceDeclaration(om::ObjectModel& OM, Lo
   const OID ozmNamespace = GetOzmNamespace(OM).getOid();
   static std::string postfix = "__i";
 
-  InterfaceDeclaration intf(create<InterfaceDeclaration>(OM));
-  intf.setName("async" + postfix);
-  CopyLocation(intf, loc);
-
+  // The interface takes its identity first and is stored last, whole.
+  auto intf = build<InterfaceDeclaration>(OM);
+  intf->setName("async" + postfix);
   AsyncBuilder build(OM, loc);
+  Place(*intf, build.at());
+
   const OID req = build.eventDeclaration(edirIn, "req", copyParameters(OM, parameters));
   const OID ack = build.eventDeclaration(edirOut, "ack", copyParameters(OM, parameters));
   const OID clr = build.eventDeclaration(edirIn, "clr", OidVec());
-  intf.addToEvents(OidVec{req, ack, clr});
+  intf->addToEvents(OidVec{req, ack, clr});
 
   const OID idle = build.idleVariable();
   const OID idleGuard = build.idleGuard();
   const OID busyGuard = build.busyGuard();
   const OID top = build.compound({idleGuard, busyGuard});
-
-  Behaviour behaviour(deref<Behaviour>(build.located(constructBehaviour(OM, "")), OM));
-  behaviour.addToVariables(idle);
-  behaviour.setStatement(deref<CompoundStatement>(top, OM));
-  OM.update(behaviour);
-
-  intf.setBehaviour(deref<Behaviour>(behaviour.getOid(), OM));
-  OM.update(intf);
+  intf->setBehaviour(deref<Behaviour>(build.behaviour(idle, top), OM));
+  const InterfaceDeclaration& stored = store(OM, std::move(intf));
 
   // In place: a copy of the built-in namespace would cost every interface generated before.
-  OM.appendChildren(ozmNamespace, Namespace::ModelsComposition, {intf.getOid()});
+  OM.appendChildren(ozmNamespace, Namespace::ModelsComposition, {stored.getOid()});
 
   postfix += "i";
-  return deref<InterfaceDeclaration>(intf.getOid(), OM);
+  return stored;
 }
 
 }  // namespace ozm

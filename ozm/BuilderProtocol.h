@@ -9,6 +9,7 @@
 #include "objectmodel/AsIs.h"
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
+#include "ozm/LocationCopy.h"
 #include "ozm/RequiredChildren.g.h"
 
 namespace ozm {
@@ -40,10 +41,17 @@ std::unique_ptr<T> build(om::ObjectModel& OM) {
   return built;
 }
 
-/// Stores what `build` made, in one step; returns its identity.
+/// Stores what `build` made, in one step; returns the stored object, which is the one built.
 template <typename T>
-OID store(om::ObjectModel& OM, std::unique_ptr<T> built) {
-  return OM.insert(std::move(built)).getOid();
+const T& store(om::ObjectModel& OM, std::unique_ptr<T> built) {
+  return static_cast<const T&>(OM.insert(std::move(built)));
+}
+
+/// As `store`, placed at `at` first.
+template <typename T>
+const T& storeAt(om::ObjectModel& OM, std::unique_ptr<T> built, const Placement& at) {
+  Place(*built, at);
+  return store(OM, std::move(built));
 }
 
 /// The stored object oid seen as T; a missing oid or another class throws.
@@ -54,17 +62,17 @@ const T& deref(OID oid, const om::ObjectModel& OM) {
 
 /// A stored new object of a class that requires no children, with its members at their defaults.
 template <typename T>
-OID createEmpty(om::ObjectModel& OM) {
+const T& createEmpty(om::ObjectModel& OM, const Placement& at = {}) {
   static_assert(RequiredDescendants<T>::value == 0, "its required children are the caller's");
-  return store(OM, build<T>(OM));
+  return storeAt(OM, build<T>(OM), at);
 }
 
 /// A committed new reference-like object (type, port, event ... reference) carrying only a name.
 template <typename T>
-OID createNamed(om::ObjectModel& OM, const std::string& name) {
+const T& createNamed(om::ObjectModel& OM, const std::string& name, const Placement& at = {}) {
   auto built = build<T>(OM);
   built->setName(name);
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at);
 }
 
 }  // namespace ozm

@@ -9,11 +9,12 @@ namespace ozm {
 namespace {
 
 /// An instance of a modelling event: named like the event, no port, no arguments.
-OID constructModellingEventInstance(om::ObjectModel& OM, const std::string& name) {
+OID constructModellingEventInstance(om::ObjectModel& OM, const std::string& name,
+                                    const Placement& at) {
   auto built = build<EventInstance>(OM);
   built->setName(name);
-  built->setEvent(deref<EventReference>(createNamed<EventReference>(OM, name), OM));
-  return store(OM, std::move(built));
+  built->setEvent(createNamed<EventReference>(OM, name, at));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
 /// A reference already bound to its declaration, carrying the declaration's name and location.
@@ -22,20 +23,21 @@ const Reference& createBoundReference(om::ObjectModel& om, const Declaration& de
   auto built = build<Reference>(om);
   CopyNameAndLocation(*built, declaration);
   built->setDeclaration(declaration);
-  return deref<Reference>(store(om, std::move(built)), om);
+  return store(om, std::move(built));
 }
 
 }  // namespace
 
 OID constructEventInstance(om::ObjectModel& OM, const std::string& p, std::string nm,
-                           const bool hasargs, const OidVec& args) {
+                           const bool hasargs, const OidVec& args,
+                           const InstancePlacement& placed) {
   auto built = build<EventInstance>(OM);
-  built->setEvent(deref<EventReference>(createNamed<EventReference>(OM, nm), OM));
-  if (!p.empty()) built->setPort(deref<PortReference>(createNamed<PortReference>(OM, p), OM));
-  built->setName(p.empty() ? nm : p + "." + nm);
+  built->setEvent(createNamed<EventReference>(OM, nm, placed.eventAt));
+  if (!p.empty()) built->setPort(createNamed<PortReference>(OM, p, placed.portAt));
+  built->setName(p.empty() ? std::move(nm) : p + "." + nm);
   built->setParentheses(hasargs);
   built->addToArguments(args);
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), placed.at).getOid();
 }
 
 OID constructEventInstance(om::ObjectModel& OM, const std::string& p, std::string nm,
@@ -43,16 +45,16 @@ OID constructEventInstance(om::ObjectModel& OM, const std::string& p, std::strin
   return constructEventInstance(OM, p, std::move(nm), hasargs, OidVec());
 }
 
-OID constructIllegalInstance(om::ObjectModel& OM) {
-  return constructModellingEventInstance(OM, "illegal");
+OID constructIllegalInstance(om::ObjectModel& OM, const Placement& at) {
+  return constructModellingEventInstance(OM, "illegal", at);
 }
 
-OID constructOptionalInstance(om::ObjectModel& OM) {
-  return constructModellingEventInstance(OM, "optional");
+OID constructOptionalInstance(om::ObjectModel& OM, const Placement& at) {
+  return constructModellingEventInstance(OM, "optional", at);
 }
 
-OID constructInevitableInstance(om::ObjectModel& OM) {
-  return constructModellingEventInstance(OM, "inevitable");
+OID constructInevitableInstance(om::ObjectModel& OM, const Placement& at) {
+  return constructModellingEventInstance(OM, "inevitable", at);
 }
 
 OID ConstructEventInstance(om::ObjectModel& om, const EventDeclaration& evt) {
@@ -60,7 +62,7 @@ OID ConstructEventInstance(om::ObjectModel& om, const EventDeclaration& evt) {
   const EventReference& event = createBoundReference<EventReference>(om, evt);
   built->setEvent(event);
   CopyNameAndLocation(*built, event);
-  return store(om, std::move(built));
+  return store(om, std::move(built)).getOid();
 }
 
 OID ConstructEventInstance(om::ObjectModel& om, const EventDeclaration& evt,
@@ -72,7 +74,7 @@ OID ConstructEventInstance(om::ObjectModel& om, const EventDeclaration& evt,
   built->setPort(port);
   built->setName(port.getName() + "." + event.getName());
   CopyLocation(*built, port);
-  return store(om, std::move(built));
+  return store(om, std::move(built)).getOid();
 }
 
 void DestructEventInstance(om::ObjectModel& om, const EventInstance& inst) {

@@ -6,19 +6,27 @@
 
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
+#include "ozm/LocationCopy.h"
 
 namespace ozm {
 
+/// Where an instance and its references lie in the source.
+struct InstancePlacement {
+  Placement at, eventAt, portAt;
+};
+
 /// Named "p.nm", or "nm" when p is empty; hasargs records the parentheses even without args.
 OID constructEventInstance(om::ObjectModel& OM, const std::string& p, std::string nm,
-                           const bool hasargs, const OidVec& args);
+                           const bool hasargs, const OidVec& args,
+                           const InstancePlacement& placed = {});
 
 OID constructEventInstance(om::ObjectModel& OM, const std::string& p, std::string nm,
                            const bool hasargs);
 
-OID constructIllegalInstance(om::ObjectModel& OM);
-OID constructOptionalInstance(om::ObjectModel& OM);
-OID constructInevitableInstance(om::ObjectModel& OM);
+/// The instance and its event reference both at `at`.
+OID constructIllegalInstance(om::ObjectModel& OM, const Placement& at = {});
+OID constructOptionalInstance(om::ObjectModel& OM, const Placement& at = {});
+OID constructInevitableInstance(om::ObjectModel& OM, const Placement& at = {});
 
 /// An instance bound to evt, with evt's name and location.
 OID ConstructEventInstance(om::ObjectModel& om, const ozm::EventDeclaration& evt);

@@ -10,98 +10,106 @@ namespace {
 constexpr std::string_view FalseText = "false";
 
 template <typename T>
-OID constructBinaryExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
+OID constructBinaryExpression(om::ObjectModel& OM, OID expr1, OID expr2, const Placement& at) {
   auto built = build<T>(OM);
   built->setExpr1(deref<Expression>(expr1, OM));
   built->setExpr2(deref<Expression>(expr2, OM));
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
-}  // namespace
-
-OID constructNotExpression(om::ObjectModel& OM, OID expr) {
-  auto built = build<BooleanNotExpression>(OM);
-  built->setExpr(deref<Expression>(expr, OM));
-  return store(OM, std::move(built));
-}
-
-OID constructAndExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  return constructBinaryExpression<BooleanAndExpression>(OM, expr1, expr2);
-}
-
-OID constructOrExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  return constructBinaryExpression<BooleanOrExpression>(OM, expr1, expr2);
-}
-
-OID constructIsEqualExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  return constructBinaryExpression<IsEqualExpression>(OM, expr1, expr2);
-}
-
-OID constructIsNotEqualExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  return constructBinaryExpression<IsNotEqualExpression>(OM, expr1, expr2);
-}
-
-OID constructIsLessExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  return constructBinaryExpression<IsLessExpression>(OM, expr1, expr2);
-}
-
-OID constructIsLessEqualExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  return constructBinaryExpression<IsLessEqualExpression>(OM, expr1, expr2);
-}
-
-OID constructIsGreaterExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  return constructBinaryExpression<IsGreaterExpression>(OM, expr1, expr2);
-}
-
-OID constructIsGreaterEqualExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  return constructBinaryExpression<IsGreaterEqualExpression>(OM, expr1, expr2);
-}
-
-OID constructPlusExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  return constructBinaryExpression<PlusExpression>(OM, expr1, expr2);
-}
-
-OID constructMinusExpression(om::ObjectModel& OM, OID expr1, OID expr2) {
-  return constructBinaryExpression<MinusExpression>(OM, expr1, expr2);
-}
-
-OID constructIntConstantExpression(om::ObjectModel& OM, const int i) {
-  auto built = build<IntConstantExpression>(OM);
-  built->setValue(i);
-  return store(OM, std::move(built));
-}
-
-OID constructBoolConstantExpression(om::ObjectModel& OM, std::string value) {
-  return ConstructBooleanConstantExpression(OM, value == FalseText ? boolFalse : boolTrue);
-}
-
-OID ConstructBooleanConstantExpression(om::ObjectModel& om, BooleanValue bv) {
-  auto built = build<BooleanConstantExpression>(om);
-  built->setValue(bv);
-  return store(om, std::move(built));
-}
-
-OID constructDataExpression(om::ObjectModel& OM, std::string value) {
-  auto built = build<DataExpression>(OM);
-  built->setValue(value);
-  return store(OM, std::move(built));
-}
-
-OID constructNamedExpression(om::ObjectModel& OM, const std::string& nm, const bool hasargs,
-                             const OidVec& args) {
+const NameExpression& storeNamedExpression(om::ObjectModel& OM, const std::string& nm,
+                                           const bool hasargs, const OidVec& args,
+                                           const Placement& at) {
   auto built = build<NameExpression>(OM);
   built->setName(nm);
   built->setParentheses(hasargs);
   built->setArguments(args);
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at);
+}
+
+}  // namespace
+
+OID constructNotExpression(om::ObjectModel& OM, OID expr, const Placement& at) {
+  auto built = build<BooleanNotExpression>(OM);
+  built->setExpr(deref<Expression>(expr, OM));
+  return storeAt(OM, std::move(built), at).getOid();
+}
+
+OID constructAndExpression(om::ObjectModel& OM, OID expr1, OID expr2, const Placement& at) {
+  return constructBinaryExpression<BooleanAndExpression>(OM, expr1, expr2, at);
+}
+
+OID constructOrExpression(om::ObjectModel& OM, OID expr1, OID expr2, const Placement& at) {
+  return constructBinaryExpression<BooleanOrExpression>(OM, expr1, expr2, at);
+}
+
+OID constructIsEqualExpression(om::ObjectModel& OM, OID expr1, OID expr2, const Placement& at) {
+  return constructBinaryExpression<IsEqualExpression>(OM, expr1, expr2, at);
+}
+
+OID constructIsNotEqualExpression(om::ObjectModel& OM, OID expr1, OID expr2, const Placement& at) {
+  return constructBinaryExpression<IsNotEqualExpression>(OM, expr1, expr2, at);
+}
+
+OID constructIsLessExpression(om::ObjectModel& OM, OID expr1, OID expr2, const Placement& at) {
+  return constructBinaryExpression<IsLessExpression>(OM, expr1, expr2, at);
+}
+
+OID constructIsLessEqualExpression(om::ObjectModel& OM, OID expr1, OID expr2, const Placement& at) {
+  return constructBinaryExpression<IsLessEqualExpression>(OM, expr1, expr2, at);
+}
+
+OID constructIsGreaterExpression(om::ObjectModel& OM, OID expr1, OID expr2, const Placement& at) {
+  return constructBinaryExpression<IsGreaterExpression>(OM, expr1, expr2, at);
+}
+
+OID constructIsGreaterEqualExpression(om::ObjectModel& OM, OID expr1, OID expr2,
+                                      const Placement& at) {
+  return constructBinaryExpression<IsGreaterEqualExpression>(OM, expr1, expr2, at);
+}
+
+OID constructPlusExpression(om::ObjectModel& OM, OID expr1, OID expr2, const Placement& at) {
+  return constructBinaryExpression<PlusExpression>(OM, expr1, expr2, at);
+}
+
+OID constructMinusExpression(om::ObjectModel& OM, OID expr1, OID expr2, const Placement& at) {
+  return constructBinaryExpression<MinusExpression>(OM, expr1, expr2, at);
+}
+
+OID constructIntConstantExpression(om::ObjectModel& OM, const int i, const Placement& at) {
+  auto built = build<IntConstantExpression>(OM);
+  built->setValue(i);
+  return storeAt(OM, std::move(built), at).getOid();
+}
+
+OID constructBoolConstantExpression(om::ObjectModel& OM, std::string value, const Placement& at) {
+  return ConstructBooleanConstantExpression(OM, value == FalseText ? boolFalse : boolTrue, at);
+}
+
+OID ConstructBooleanConstantExpression(om::ObjectModel& om, BooleanValue bv, const Placement& at) {
+  auto built = build<BooleanConstantExpression>(om);
+  built->setValue(bv);
+  return storeAt(om, std::move(built), at).getOid();
+}
+
+OID constructDataExpression(om::ObjectModel& OM, std::string value, const Placement& at) {
+  auto built = build<DataExpression>(OM);
+  built->setValue(value);
+  return storeAt(OM, std::move(built), at).getOid();
+}
+
+OID constructNamedExpression(om::ObjectModel& OM, const std::string& nm, const bool hasargs,
+                             const OidVec& args, const Placement& at) {
+  return storeNamedExpression(OM, nm, hasargs, args, at).getOid();
 }
 
 OID constructAssignmentExpression(om::ObjectModel& OM, const std::string& nm,
-                                  const std::string& nm2) {
+                                  const std::string& nm2, const Placement& at,
+                                  const Placement& variableAt, const Placement& valueAt) {
   auto built = build<AssignmentExpression>(OM);
-  built->setVariable(deref<VariableReference>(createNamed<VariableReference>(OM, nm), OM));
-  built->setValue(deref<Expression>(constructNamedExpression(OM, nm2, false, OidVec()), OM));
-  return store(OM, std::move(built));
+  built->setVariable(createNamed<VariableReference>(OM, nm, variableAt));
+  built->setValue(storeNamedExpression(OM, nm2, false, OidVec(), valueAt));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
 OID ConstructEnumConstantExpression(om::ObjectModel& om, const EnumValueDeclaration& evd) {
@@ -110,8 +118,8 @@ OID ConstructEnumConstantExpression(om::ObjectModel& om, const EnumValueDeclarat
   auto value = build<EnumValueReference>(om);
   value->setDeclaration(evd);
   value->setName(evd.getName());
-  built->setValue(deref<EnumValueReference>(store(om, std::move(value)), om));
-  return store(om, std::move(built));
+  built->setValue(store(om, std::move(value)));
+  return store(om, std::move(built)).getOid();
 }
 
 }  // namespace ozm

@@ -29,6 +29,15 @@ void SetLocation(Location& locd, const LocationNumbers& numbers, const File& fil
   locd.setFile(file);
 }
 
+Placement PlacementOf(const Location& loc) {
+  return {NumbersOf(loc), &loc.getFile()};
+}
+
+void Place(Location& built, const Placement& at) {
+  if (at.file == nullptr) return;
+  SetLocation(built, at.numbers, *at.file);
+}
+
 void CopyLocation(Location& locd, const Location& other) {
   const File& file = other.getFile();
   // Within one model the source's file is the one; from another model it is found by name, so

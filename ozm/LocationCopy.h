@@ -22,6 +22,20 @@ LocationNumbers NumbersOf(const Location& loc);
 /// Gives an object that is not stored yet these numbers and `file`.
 void SetLocation(Location& locd, const LocationNumbers& numbers, const File& file);
 
+/// Where a builder puts the object it makes: the numbers and the file of its model. Without a
+/// file it stays where a new object is, at zero in no file.
+struct Placement {
+  LocationNumbers numbers{};
+  const File* file = nullptr;
+};
+
+/// The placement of `loc`, within loc's own model.
+Placement PlacementOf(const Location& loc);
+
+/// Gives an object that is not stored yet its placement, so that storing it makes it a user of
+/// its file at once: a location written afterwards costs a second edit of the user index.
+void Place(Location& built, const Placement& at);
+
 /// Gives `stored`, an object of OM, these numbers and `file` (of OM) in place: no copy of it is
 /// made and committed, which every object the parser builds would otherwise cost.
 void StoreLocation(om::ObjectModel& OM, const Location& stored, const LocationNumbers& numbers,

@@ -7,20 +7,18 @@
 namespace ozm {
 
 OID copyParameterDeclaration(om::ObjectModel& objectModel, const ParameterDeclaration& parameter) {
-  ParameterDeclaration copy(create<ParameterDeclaration>(objectModel));
-  copy.setName(parameter.getName());
-  CopyLocation(copy, parameter);
-  copy.setDirection(parameter.getDirection());
+  // The copy takes its identities (its type's placeholder's too) before its type is built.
+  auto copy = build<ParameterDeclaration>(objectModel);
+  copy->setName(parameter.getName());
+  CopyLocation(*copy, parameter);
+  copy->setDirection(parameter.getDirection());
 
   const TypeReference& originalType = parameter.getType();
-  TypeReference type(create<TypeReference>(objectModel));
-  type.setName(originalType.getName());
-  CopyLocation(type, originalType);
-  objectModel.update(type);
-  copy.setType(deref<TypeReference>(type.getOid(), objectModel));
-
-  objectModel.update(copy);
-  return copy.getOid();
+  auto type = build<TypeReference>(objectModel);
+  type->setName(originalType.getName());
+  CopyLocation(*type, originalType);
+  copy->setType(store(objectModel, std::move(type)));
+  return store(objectModel, std::move(copy)).getOid();
 }
 
 OidVec copyParameters(om::ObjectModel& objectModel, ConstParameterDeclarationVec parameters) {

@@ -16,29 +16,30 @@ OID wrapVariableDeclaration(om::ObjectModel& OM, const VariableDeclaration& decl
   auto built = build<VariableDeclarationStatement>(OM);
   built->setVariable(decl);
   CopyLocation(*built, decl);
-  return store(OM, std::move(built));
+  return store(OM, std::move(built)).getOid();
 }
 
 }  // namespace
 
-OID constructGuardedStatement(om::ObjectModel& OM, OID grd, OID statement) {
+OID constructGuardedStatement(om::ObjectModel& OM, OID grd, OID statement, const Placement& at) {
   auto built = build<GuardedStatement>(OM);
   if (grd != NULL_OID) built->setGuard(deref<Guard>(grd, OM));
   built->setStatement(deref<BehaviourStatement>(statement, OM));
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
-OID constructExpressionGuard(om::ObjectModel& OM, OID expr) {
+OID constructExpressionGuard(om::ObjectModel& OM, OID expr, const Placement& at) {
   auto built = build<ExpressionGuard>(OM);
   built->setExpression(deref<Expression>(expr, OM));
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
-OID constructOtherwiseGuard(om::ObjectModel& OM) {
-  return createEmpty<OtherwiseGuard>(OM);
+OID constructOtherwiseGuard(om::ObjectModel& OM, const Placement& at) {
+  return createEmpty<OtherwiseGuard>(OM, at).getOid();
 }
 
-OID constructCompoundBehaviourStatement(om::ObjectModel& OM, const OidVec& list) {
+OID constructCompoundBehaviourStatement(om::ObjectModel& OM, const OidVec& list,
+                                        const Placement& at) {
   auto built = build<CompoundStatement>(OM);
   OidVec statements;
   statements.reserve(list.size());
@@ -49,68 +50,74 @@ OID constructCompoundBehaviourStatement(om::ObjectModel& OM, const OidVec& list)
                              : oid);
   }
   built->addToStatements(statements);
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
-OID constructOnEventStatement(om::ObjectModel& OM, const OidVec& events, OID statement) {
+OID constructOnEventStatement(om::ObjectModel& OM, const OidVec& events, OID statement,
+                              const Placement& at) {
   auto built = build<OnEventStatement>(OM);
   built->addToEvents(events);
   built->setStatement(deref<BehaviourStatement>(statement, OM));
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
-OID constructOnEventStatement(om::ObjectModel& OM, const OID event, OID statement) {
-  return constructOnEventStatement(OM, OidVec{event}, statement);
+OID constructOnEventStatement(om::ObjectModel& OM, const OID event, OID statement,
+                              const Placement& at) {
+  return constructOnEventStatement(OM, OidVec{event}, statement, at);
 }
 
-OID constructBlockingStatement(om::ObjectModel& OM, OID statement) {
+OID constructBlockingStatement(om::ObjectModel& OM, OID statement, const Placement& at) {
   auto built = build<BlockingStatement>(OM);
   built->setStatement(deref<BehaviourStatement>(statement, OM));
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
-OID constructIllegalStatement(om::ObjectModel& OM) {
+OID constructIllegalStatement(om::ObjectModel& OM, const Placement& at) {
   auto statement = build<ActionStatement>(OM);
   auto expression = build<ActionExpression>(OM);
   expression->setEvent(deref<EventInstance>(constructIllegalInstance(OM), OM));
-  statement->setExpression(deref<ActionExpression>(store(OM, std::move(expression)), OM));
-  return store(OM, std::move(statement));
+  statement->setExpression(storeAt(OM, std::move(expression), at));
+  return storeAt(OM, std::move(statement), at).getOid();
 }
 
-OID constructAssignmentBehaviourStatement(om::ObjectModel& OM, const std::string& nm, OID value) {
+OID constructAssignmentBehaviourStatement(om::ObjectModel& OM, const std::string& nm, OID value,
+                                          const Placement& at, const Placement& variableAt) {
   auto built = build<AssignmentStatement>(OM);
-  built->setVariable(deref<VariableReference>(createNamed<VariableReference>(OM, nm), OM));
+  built->setVariable(createNamed<VariableReference>(OM, nm, variableAt));
   if (value != NULL_OID) built->setValue(deref<Expression>(value, OM));
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
 OID constructNameStatement(om::ObjectModel& OM, const std::string& nm, const bool hasargs,
-                           const OidVec& args) {
+                           const OidVec& args, const Placement& at, const Placement& expressionAt) {
   auto built = build<NameStatement>(OM);
-  built->setExpression(deref<NameExpression>(constructNamedExpression(OM, nm, hasargs, args), OM));
-  return store(OM, std::move(built));
+  built->setExpression(
+      deref<NameExpression>(constructNamedExpression(OM, nm, hasargs, args, expressionAt), OM));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
-OID constructIfStatement(om::ObjectModel& OM, OID expr, OID thenStatement, OID elseStatement) {
+OID constructIfStatement(om::ObjectModel& OM, OID expr, OID thenStatement, OID elseStatement,
+                         const Placement& at) {
   auto built = build<IfStatement>(OM);
   if (expr != NULL_OID) built->setExpression(deref<Expression>(expr, OM));
   built->setThenStatement(deref<BehaviourStatement>(thenStatement, OM));
   if (elseStatement != NULL_OID)
     built->setElseStatement(deref<BehaviourStatement>(elseStatement, OM));
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
-OID constructReplyStatement(om::ObjectModel& OM, const std::string& nm, OID expr) {
+OID constructReplyStatement(om::ObjectModel& OM, const std::string& nm, OID expr,
+                            const Placement& at) {
   auto built = build<ReplyStatement>(OM);
   if (expr != NULL_OID) built->setExpression(deref<Expression>(expr, OM));
-  if (!nm.empty()) built->setPort(deref<PortReference>(createNamed<PortReference>(OM, nm), OM));
-  return store(OM, std::move(built));
+  if (!nm.empty()) built->setPort(createNamed<PortReference>(OM, nm));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
-OID constructReturnStatement(om::ObjectModel& OM, OID expr) {
+OID constructReturnStatement(om::ObjectModel& OM, OID expr, const Placement& at) {
   auto built = build<ReturnStatement>(OM);
   if (expr != NULL_OID) built->setExpression(deref<Expression>(expr, OM));
-  return store(OM, std::move(built));
+  return storeAt(OM, std::move(built), at).getOid();
 }
 
 }  // namespace ozm

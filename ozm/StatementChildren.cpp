@@ -2,6 +2,7 @@
 // in whether values are kept.
 #include "ozm/StatementChildren.h"
 
+#include "ozm/Lists.h"
 #include "ozm/Visit.g.h"
 
 namespace ozm {
@@ -13,9 +14,11 @@ class ChildAdder {
  public:
   explicit ChildAdder(std::vector<const Node*>& children) : m_Children(children) {}
 
-  void value(const Expression* expr) {
+  /// The value is asked for only by a walk that keeps values.
+  template <class Get>
+  void value(Get get) {
     if constexpr (WithValues) {
-      if (expr != nullptr) m_Children.push_back(expr);
+      if (const Expression* expr = get()) m_Children.push_back(expr);
     }
   }
   void statement(const BehaviourStatement* st) {
@@ -29,22 +32,29 @@ class ChildAdder {
 template <class Adder>
 void addChildren(const BehaviourStatement& st, Adder add) {
   visit(st, Overloaded{
-                [&](const AssignmentStatement& assign) { add.value(assign.tryGetValue()); },
-                [&](const VariableDeclarationStatement& declaration) {
-                  add.value(declaration.getVariable().tryGetInitialValue());
+                [&](const AssignmentStatement& assign) {
+                  add.value([&] { return assign.tryGetValue(); });
                 },
-                [&](const ReplyStatement& reply) { add.value(reply.tryGetExpression()); },
-                [&](const ReturnStatement& result) { add.value(result.tryGetExpression()); },
-                [&](const FunctionCallStatement& call) { add.value(&call.getExpression()); },
+                [&](const VariableDeclarationStatement& declaration) {
+                  add.value([&] { return declaration.getVariable().tryGetInitialValue(); });
+                },
+                [&](const ReplyStatement& reply) {
+                  add.value([&] { return reply.tryGetExpression(); });
+                },
+                [&](const ReturnStatement& result) {
+                  add.value([&] { return result.tryGetExpression(); });
+                },
+                [&](const FunctionCallStatement& call) {
+                  add.value([&]() -> const Expression* { return &call.getExpression(); });
+                },
                 [&](const CompoundStatement& compound) {
-                  for (const BehaviourStatement* each : compound.getStatements())
-                    add.statement(each);
+                  for (const BehaviourStatement* each : statementsOf(compound)) add.statement(each);
                 },
                 [&](const DeclarativeStatement auto& declarative) {
                   add.statement(&declarative.getStatement());
                 },
                 [&](const IfStatement& ifSt) {
-                  add.value(ifSt.tryGetExpression());
+                  add.value([&] { return ifSt.tryGetExpression(); });
                   add.statement(&ifSt.getThenStatement());
                   add.statement(ifSt.tryGetElseStatement());
                 },
@@ -62,7 +72,7 @@ void addOperandsOf(const Expression& expr, std::vector<const Node*>& operands) {
               operands.push_back(&binary.getExpr2());
             },
             [&](const FunctionCallExpression& call) {
-              for (const Expression* argument : call.getArguments()) operands.push_back(argument);
+              for (const Expression* argument : argumentsOf(call)) operands.push_back(argument);
             },
             [](const AnyOf<Expression, AssignmentExpression, EnumVariableValueExpression,
                            VariableExpression, BooleanConstantExpression, EnumConstantExpression,

@@ -3,6 +3,7 @@
 // not native stack. Children are met in stored order, each subtree finished before the next.
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -55,10 +56,22 @@ Walk enter(Pre& pre, const Node& node, Context& context) {
   }
 }
 
+/// The nodes still to be met; a shallow tree, as most are, needs no heap.
+template <class Node, class Context>
+using PendingStack = boost::container::small_vector<Pending<Node, Context>, 32>;
+
+/// The children of the node at hand, one list per thread and class of node: it is filled and
+/// emptied onto the stack before any hook runs, so a walk that a hook starts may use it too.
+template <class Node>
+std::vector<const Node*>& childList() {
+  thread_local std::vector<const Node*> children;
+  return children;
+}
+
 /// The roots of a walk, the first on top, each with the context it starts from.
 template <class Node, class Context, class Range>
-std::vector<Pending<Node, Context>> rootsOf(const Range& roots, const Context& context) {
-  std::vector<Pending<Node, Context>> stack;
+PendingStack<Node, Context> rootsOf(const Range& roots, const Context& context) {
+  PendingStack<Node, Context> stack;
   for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
     stack.push_back({*root, context, false});
   }
@@ -68,10 +81,9 @@ std::vector<Pending<Node, Context>> rootsOf(const Range& roots, const Context& c
 /// Walks from the roots on the stack, the last first. The pre hook may change a node's context;
 /// its children start from the context as the pre hook left it, and so does its post hook.
 template <class Node, class Context, class Pre, class Post>
-bool walk(std::vector<Pending<Node, Context>> stack, ChildrenOf<Node> childrenOf, Pre& pre,
-          Post& post) {
+bool walk(PendingStack<Node, Context>&& stack, ChildrenOf<Node> childrenOf, Pre& pre, Post& post) {
   constexpr bool withPost = !std::is_same_v<std::remove_cvref_t<Post>, NoPost>;
-  std::vector<const Node*> children;
+  std::vector<const Node*>& children = childList<Node>();
   while (!stack.empty()) {
     Pending<Node, Context> top = std::move(stack.back());
     stack.pop_back();
@@ -97,7 +109,8 @@ bool walk(std::vector<Pending<Node, Context>> stack, ChildrenOf<Node> childrenOf
 /// Walks from one root, which starts from `context`.
 template <class Node, class Context, class Pre, class Post>
 bool walkFrom(const Node& top, Context context, Pre& pre, Post& post, ChildrenOf<Node> childrenOf) {
-  std::vector<Pending<Node, Context>> roots{{&top, std::move(context), false}};
+  PendingStack<Node, Context> roots;
+  roots.push_back({&top, std::move(context), false});
   return walk<Node>(std::move(roots), childrenOf, pre, post);
 }
 

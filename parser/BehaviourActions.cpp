@@ -25,18 +25,20 @@ void Parser::bindInternalPort(OID port) {
   }
   const ozm::InterfaceDeclaration& generated =
       ozm::getAsyncInterfaceDeclaration(m_OM, internal, internal.getParameters());
-  ozm::InterfaceReference bound(deref<ozm::InterfaceReference>(reference.getOid()));
-  bound.setDeclaration(generated);
-  m_OM.update(bound);
+  om::AssociationValue declaration;
+  declaration.push_back(generated.getOid());
+  m_OM.setAssociation(reference.getOid(), ozm::InterfaceReference::DeclarationAssociation,
+                      declaration);
 }
 
 OID Parser::constructBehaviour(const location& beginloc, const location& endloc,
                                const location& loc, const Name& nm, const OidVec& declstats) {
   m_isForeign = false;
   if (skipComponent()) return NULL_OID;
-  ozm::Behaviour behaviour(deref<ozm::Behaviour>(ozm::constructBehaviour(m_OM, nm.id)));
+  const ozm::Placement at = placementOf(beginloc, endloc, loc);
+  ozm::Behaviour behaviour(deref<ozm::Behaviour>(ozm::constructBehaviour(m_OM, nm.id, at)));
   ozm::CompoundStatement body(behaviour.getStatement());
-  setLocation(body, beginloc, endloc, loc);
+  ozm::SetLocation(body, at.numbers, *at.file);
   // Each list is appended in one step: one at a time would cost the list's length each time.
   OidVec types, variables, internals, functions, statements;
   for (OID entry : declstats) {
@@ -62,7 +64,7 @@ OID Parser::constructBehaviour(const location& beginloc, const location& endloc,
   body.addToStatements(statements);
   m_OM.update(body);
   m_OM.update(behaviour);
-  return updateLocation(behaviour.getOid(), beginloc, endloc, loc);
+  return behaviour.getOid();
 }
 
 OID Parser::constructVariableDeclaration(const location& beginloc, const location& endloc,
@@ -70,18 +72,16 @@ OID Parser::constructVariableDeclaration(const location& beginloc, const locatio
                                          const Name& nm, OID value) {
   if (skipComponent()) return NULL_OID;
   const Name type = concatNames(typeName);
-  const OID variable = ozm::constructVariableDeclaration(m_OM, type.id, nm.id, value);
-  updateLocation(deref<ozm::VariableDeclaration>(variable).getType(), type.loc);
-  return updateLocation(variable, beginloc, endloc, loc);
+  return ozm::constructVariableDeclaration(
+      m_OM, type.id, nm.id, value, placementOf(beginloc, endloc, loc), placementOf(type.loc));
 }
 
 OID Parser::constructInternalDeclaration(const location& beginloc, const location& endloc,
                                          const location& loc, const NameVec& names, const Name& nm,
                                          const OidVec& params) {
   const Name intf = concatNames(names);
-  const OID port = ozm::constructInternalDeclaration(m_OM, intf.id, nm.id, params);
-  updateLocation(deref<ozm::InternalDeclaration>(port).getInterface(), intf.loc);
-  return updateLocation(port, beginloc, endloc, loc);
+  return ozm::constructInternalDeclaration(
+      m_OM, intf.id, nm.id, params, placementOf(beginloc, endloc, loc), placementOf(intf.loc));
 }
 
 void Parser::fileFunctionEntries(ozm::CompoundStatement& body, const OidVec& declstats) {
@@ -90,8 +90,8 @@ void Parser::fileFunctionEntries(ozm::CompoundStatement& body, const OidVec& dec
     if (isref<ozm::TypeDeclaration>(entry)) {
       error(getLocation(deref<ozm::Location>(entry)), UnexpectedType);
     } else if (isref<ozm::VariableDeclaration>(entry)) {
-      const OID statement = ozm::constructVariableDeclarationStatement(m_OM, entry);
-      statements.push_back(updateLocation(statement, entry));
+      statements.push_back(ozm::constructVariableDeclarationStatement(
+          m_OM, entry, placementOf(deref<ozm::Location>(entry))));
     } else if (isref<ozm::FunctionDeclaration>(entry)) {
       error(getLocation(deref<ozm::Location>(entry)), UnexpectedFunction);
     } else if (isref<ozm::BehaviourStatement>(entry)) {
@@ -107,16 +107,14 @@ OID Parser::constructFunctionDeclaration(const location& beginloc, const locatio
                                          const OidVec& declstats) {
   if (skipComponent()) return NULL_OID;
   const Name type = concatNames(typeName);
-  const OID function = ozm::constructFunctionDeclaration(m_OM, type.id, nm.id, params);
-  ozm::FunctionDeclaration copy(deref<ozm::FunctionDeclaration>(function));
-  if (copy.hasReturnType()) updateLocation(copy.getReturnType(), type.loc);
-  ozm::CompoundStatement body(copy.getStatement());
-  setLocation(body, beginloc, endloc, loc);
+  const ozm::Placement at = placementOf(beginloc, endloc, loc);
+  const OID function =
+      ozm::constructFunctionDeclaration(m_OM, type.id, nm.id, params, at, placementOf(type.loc));
+  ozm::CompoundStatement body(deref<ozm::FunctionDeclaration>(function).getStatement());
+  ozm::SetLocation(body, at.numbers, *at.file);
   fileFunctionEntries(body, declstats);
   m_OM.update(body);
-  copy.setStatement(deref<ozm::CompoundStatement>(body.getOid()));
-  m_OM.update(copy);
-  return updateLocation(function, beginloc, endloc, loc);
+  return function;
 }
 
 OID Parser::constructFormalParameter(const location& beginloc, const location& endloc,
@@ -124,9 +122,8 @@ OID Parser::constructFormalParameter(const location& beginloc, const location& e
                                      const NameVec& typeName, const Name& nm) {
   if (skipComponent()) return NULL_OID;
   const Name type = concatNames(typeName);
-  const OID parameter = ozm::constructFormalParameter(m_OM, dir, type.id, nm.id);
-  updateLocation(deref<ozm::VariableDeclaration>(parameter).getType(), type.loc);
-  return updateLocation(parameter, beginloc, endloc, loc);
+  return ozm::constructFormalParameter(m_OM, dir, type.id, nm.id,
+                                       placementOf(beginloc, endloc, loc), placementOf(type.loc));
 }
 
 }  // namespace language

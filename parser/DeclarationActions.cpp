@@ -46,6 +46,21 @@ OID declareDotted(Parser& parser, const NameVec& nm, const location& loc, bool i
   return inner;
 }
 
+/// Where a side of a binding and its references lie: a side without instance at its port, one
+/// with an instance at the instance.
+ozm::BindingEndPlacement bindingEndPlacement(const Parser& parser, const NameVec& names) {
+  ozm::BindingEndPlacement placed;
+  const Name port = Parser::lastName(names);
+  if (port.id != "*") placed.portAt = parser.placementOf(port.loc);
+  if (names.size() == 1) {
+    placed.at = parser.placementOf(port.loc);
+    return placed;
+  }
+  placed.componentAt = parser.placementOf(Parser::prepartName(names).loc);
+  placed.at = placed.componentAt;
+  return placed;
+}
+
 }  // namespace
 
 Parser::NamespaceLists Parser::sortEntries(const OidVec& entries) const {
@@ -122,8 +137,7 @@ OID Parser::constructEnumTypeDeclaration(const location& beginloc, const locatio
                                          const location& loc, const NameVec& nm,
                                          const OidVec& values) {
   return declareDotted(*this, nm, loc, false, [&](const std::string& id) {
-    return updateLocation(ozm::constructEnumTypeDeclaration(m_OM, id, values), beginloc, endloc,
-                          loc);
+    return ozm::constructEnumTypeDeclaration(m_OM, id, values, placementOf(beginloc, endloc, loc));
   });
 }
 
@@ -131,8 +145,7 @@ OID Parser::constructIntTypeDeclaration(const location& beginloc, const location
                                         const location& loc, const NameVec& nm, const int i1,
                                         const int i2) {
   return declareDotted(*this, nm, loc, false, [&](const std::string& id) {
-    return updateLocation(ozm::constructIntTypeDeclaration(m_OM, id, i1, i2), beginloc, endloc,
-                          loc);
+    return ozm::constructIntTypeDeclaration(m_OM, id, i1, i2, placementOf(beginloc, endloc, loc));
   });
 }
 
@@ -140,14 +153,13 @@ OID Parser::constructDataTypeDeclaration(const location& beginloc, const locatio
                                          const location& loc, const NameVec& nm,
                                          std::string value) {
   return declareDotted(*this, nm, loc, false, [&](const std::string& id) {
-    return updateLocation(ozm::constructDataTypeDeclaration(m_OM, id, value), beginloc, endloc,
-                          loc);
+    return ozm::constructDataTypeDeclaration(m_OM, id, value, placementOf(beginloc, endloc, loc));
   });
 }
 
 OID Parser::constructEnumValueDeclaration(const location& beginloc, const location& endloc,
                                           const location& loc, const Name& nm) {
-  return updateLocation(ozm::constructEnumValueDeclaration(m_OM, nm.id), beginloc, endloc, loc);
+  return ozm::constructEnumValueDeclaration(m_OM, nm.id, placementOf(beginloc, endloc, loc));
 }
 
 OID Parser::constructInterfaceDeclaration(const location& beginloc, const location& endloc,
@@ -155,7 +167,8 @@ OID Parser::constructInterfaceDeclaration(const location& beginloc, const locati
                                           const OidVec& entries, OID behaviour) {
   return declareDotted(*this, nm, loc, true, [&](const std::string& id) {
     ozm::InterfaceDeclaration intf(
-        deref<ozm::InterfaceDeclaration>(ozm::constructInterfaceDeclaration(m_OM, id, behaviour)));
+        deref<ozm::InterfaceDeclaration>(ozm::constructInterfaceDeclaration(
+            m_OM, id, behaviour, placementOf(beginloc, endloc, loc))));
     OidVec types, events;
     for (OID entry : entries) {
       if (isref<ozm::Namespace>(entry)) {
@@ -172,7 +185,7 @@ OID Parser::constructInterfaceDeclaration(const location& beginloc, const locati
     if (markedImported()) intf.setImported(true);
     m_isForeign = true;
     m_OM.update(intf);
-    return updateLocation(intf.getOid(), beginloc, endloc, loc);
+    return intf.getOid();
   });
 }
 
@@ -181,10 +194,8 @@ OID Parser::constructEventDeclaration(const location& beginloc, const location& 
                                       const NameVec& typeName, const Name& nm,
                                       const OidVec& params) {
   const Name type = concatNames(typeName);
-  const OID event = ozm::constructEventDeclaration(m_OM, dir, type.id, nm.id, params);
-  const ozm::EventDeclaration& built = deref<ozm::EventDeclaration>(event);
-  if (built.hasReturnType()) updateLocation(built.getReturnType(), type.loc);
-  return updateLocation(event, beginloc, endloc, loc);
+  return ozm::constructEventDeclaration(m_OM, dir, type.id, nm.id, params,
+                                        placementOf(beginloc, endloc, loc), placementOf(type.loc));
 }
 
 OID Parser::constructComponentDeclaration(const location& beginloc, const location& endloc,
@@ -195,13 +206,14 @@ OID Parser::constructComponentDeclaration(const location& beginloc, const locati
     // A behaviour of imported text is parsed but stays out of its component.
     const bool dropBehaviour = (m_Imported == iComponent || m_LocationImported) && !m_Behaviour;
     const OID kept = dropBehaviour ? NULL_OID : behaviour;
-    ozm::ComponentDeclaration component(deref<ozm::ComponentDeclaration>(
-        ozm::constructComponentDeclaration(m_OM, id, ports, kept, system)));
+    ozm::ComponentDeclaration component(
+        deref<ozm::ComponentDeclaration>(ozm::constructComponentDeclaration(
+            m_OM, id, ports, kept, system, placementOf(beginloc, endloc, loc))));
     if (markedImported()) component.setImported(true);
     component.setForeign(m_isForeign);
     m_isForeign = true;
     m_OM.update(component);
-    return updateLocation(component.getOid(), beginloc, endloc, loc);
+    return component.getOid();
   });
 }
 
@@ -209,17 +221,16 @@ OID Parser::constructPortDeclaration(const location& beginloc, const location& e
                                      const location& loc, Direction dir, const NameVec& names,
                                      const Name& nm) {
   const Name intf = concatNames(names);
-  const OID port = ozm::constructPortDeclaration(m_OM, intf.id, nm.id, dir.direction, dir.injected,
-                                                 dir.external);
-  updateLocation(deref<ozm::PortDeclaration>(port).getInterface(), intf.loc);
-  return updateLocation(port, beginloc, endloc, loc);
+  return ozm::constructPortDeclaration(m_OM, intf.id, nm.id, dir.direction, dir.injected,
+                                       dir.external, placementOf(beginloc, endloc, loc),
+                                       placementOf(intf.loc));
 }
 
 OID Parser::constructSystem(const location& beginloc, const location& endloc, const location& loc,
                             const OidVec& statements) {
   m_isForeign = false;
   if (skipImported()) return NULL_OID;
-  return updateLocation(ozm::constructSystem(m_OM, statements), beginloc, endloc, loc);
+  return ozm::constructSystem(m_OM, statements, placementOf(beginloc, endloc, loc));
 }
 
 OID Parser::constructInstantiationStatement(const location& beginloc, const location& endloc,
@@ -227,21 +238,8 @@ OID Parser::constructInstantiationStatement(const location& beginloc, const loca
                                             const Name& nm) {
   if (skipImported()) return NULL_OID;
   const Name component = concatNames(names);
-  const OID instance = ozm::constructInstantiationStatement(m_OM, component.id, nm.id);
-  updateLocation(deref<ozm::ComponentInstanceDeclaration>(instance).getComponent(), component.loc);
-  return updateLocation(instance, beginloc, endloc, loc);
-}
-
-void Parser::locateBindingEnd(const ozm::InterfaceInstance& end, const NameVec& names) {
-  const Name port = lastName(names);
-  if (port.id != "*") updateLocation(end.getPort(), port.loc);
-  if (names.size() == 1) {
-    updateLocation(end, port.loc);
-    return;
-  }
-  const Name instance = prepartName(names);
-  updateLocation(end.getComponent(), instance.loc);
-  updateLocation(end, instance.loc);
+  return ozm::constructInstantiationStatement(
+      m_OM, component.id, nm.id, placementOf(beginloc, endloc, loc), placementOf(component.loc));
 }
 
 OID Parser::constructBindingStatement(const location& beginloc, const location& endloc,
@@ -251,12 +249,10 @@ OID Parser::constructBindingStatement(const location& beginloc, const location& 
   auto instanceOf = [](const NameVec& end) {
     return end.size() == 1 ? std::string() : prepartName(end).id;
   };
-  const OID binding = ozm::constructBindingStatement(m_OM, instanceOf(names1), lastName(names1).id,
-                                                     instanceOf(names2), lastName(names2).id);
-  const ozm::BindingStatement& built = deref<ozm::BindingStatement>(binding);
-  locateBindingEnd(built.getLeft(), names1);
-  locateBindingEnd(built.getRight(), names2);
-  return updateLocation(binding, beginloc, endloc, loc);
+  return ozm::constructBindingStatement(
+      m_OM, instanceOf(names1), lastName(names1).id, instanceOf(names2), lastName(names2).id,
+      placementOf(beginloc, endloc, loc), bindingEndPlacement(*this, names1),
+      bindingEndPlacement(*this, names2));
 }
 
 }  // namespace language

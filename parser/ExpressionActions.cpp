@@ -8,13 +8,13 @@ namespace language {
 OID Parser::constructNotExpression(const location& beginloc, const location& endloc,
                                    const location& loc, OID expr) {
   if (skipComponent()) return NULL_OID;
-  return updateLocation(ozm::constructNotExpression(m_OM, expr), beginloc, endloc, loc);
+  return ozm::constructNotExpression(m_OM, expr, placementOf(beginloc, endloc, loc));
 }
 
 OID Parser::binaryExpression(BinaryBuilder build, const location& beginloc, const location& endloc,
                              const location& loc, OID expr1, OID expr2) {
   if (skipComponent()) return NULL_OID;
-  return updateLocation(build(m_OM, expr1, expr2), beginloc, endloc, loc);
+  return build(m_OM, expr1, expr2, placementOf(beginloc, endloc, loc));
 }
 
 OID Parser::constructAndExpression(const location& beginloc, const location& endloc,
@@ -71,37 +71,33 @@ OID Parser::constructMinusExpression(const location& beginloc, const location& e
 OID Parser::constructIntConstantExpression(const location&, const location&, const location& loc,
                                            const int i) {
   if (skipComponent()) return NULL_OID;
-  return updateLocation(ozm::constructIntConstantExpression(m_OM, i), loc);
+  return ozm::constructIntConstantExpression(m_OM, i, placementOf(loc));
 }
 
 OID Parser::constructBoolConstantExpression(const location&, const location&, const location& loc,
                                             std::string value) {
   if (skipComponent()) return NULL_OID;
-  return updateLocation(ozm::constructBoolConstantExpression(m_OM, value), loc);
+  return ozm::constructBoolConstantExpression(m_OM, value, placementOf(loc));
 }
 
 OID Parser::constructDataExpression(const location&, const location&, const location& loc,
                                     std::string value) {
   if (skipComponent()) return NULL_OID;
-  return updateLocation(ozm::constructDataExpression(m_OM, value), loc);
+  return ozm::constructDataExpression(m_OM, value, placementOf(loc));
 }
 
 OID Parser::constructNamedExpression(const location& beginloc, const location& endloc,
                                      const location& loc, const Compound& comp) {
   if (skipComponent()) return NULL_OID;
-  const OID expression =
-      ozm::constructNamedExpression(m_OM, concatNameIds(comp.names), comp.hasargs, comp.args);
-  return updateLocation(expression, beginloc, endloc, loc);
+  return ozm::constructNamedExpression(m_OM, concatNameIds(comp.names), comp.hasargs, comp.args,
+                                       placementOf(beginloc, endloc, loc));
 }
 
 OID Parser::constructAssignmentExpression(const location& beginloc, const location& endloc,
                                           const location& loc, const Name& nm, const Name& nm2) {
   if (skipComponent()) return NULL_OID;
-  const OID expression = ozm::constructAssignmentExpression(m_OM, nm.id, nm2.id);
-  const ozm::AssignmentExpression& built = deref<ozm::AssignmentExpression>(expression);
-  updateLocation(built.getVariable(), nm.loc);
-  updateLocation(built.getValue(), nm2.loc);
-  return updateLocation(expression, beginloc, endloc, loc);
+  return ozm::constructAssignmentExpression(m_OM, nm.id, nm2.id, placementOf(beginloc, endloc, loc),
+                                            placementOf(nm.loc), placementOf(nm2.loc));
 }
 
 }  // namespace language

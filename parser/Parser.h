@@ -207,7 +207,7 @@ class Parser : public ParserBase {
   static std::map<FileIdentity, std::string> m_parsedFileIdentities;
 
  private:
-  using BinaryBuilder = OID (*)(om::ObjectModel&, OID, OID);
+  using BinaryBuilder = OID (*)(om::ObjectModel&, OID, OID, const ozm::Placement&);
   /// A file whose parse has begun: its parser, its text and the scanner standing in it.
   struct OpenFile;
 
@@ -240,12 +240,10 @@ class Parser : public ParserBase {
   void fileEntries(ozm::Namespace& space, const OidVec& entries) const;
   /// Models of an imported file, or of text a "#imported" directive marks, are imported.
   bool markedImported() const;
-  void locateBindingEnd(const ozm::InterfaceInstance& end, const NameVec& names);
   /// Binds an internal port of "ozm.async" to a generated interface; refuses any other.
   void bindInternalPort(OID port);
   void fileFunctionEntries(ozm::CompoundStatement& body, const OidVec& declstats);
   void checkEventArguments(const OidVec& args);
-  OID locateModellingEvent(OID instance, const location& loc);
   OID binaryExpression(BinaryBuilder build, const location& beginloc, const location& endloc,
                        const location& loc, OID expr1, OID expr2);
   /// The passes over the whole model; true when none found a problem.

@@ -106,6 +106,12 @@ class ParserBase : public ErrorList, public LocationOverride {
   OID updateLocation(OID oid, const location& loc);
   OID updateLocation(const ozm::Location& locd, const ozm::Location& other);
   OID updateLocation(OID oid, OID other);
+  /// Where a location lands in the model: its numbers under the override, and its file; what
+  /// the builders place their objects at before they store them.
+  ozm::Placement placementOf(const location& beginLoc, const location& endLoc,
+                             const location& loc) const;
+  ozm::Placement placementOf(const location& loc) const { return placementOf(loc, loc, loc); }
+  ozm::Placement placementOf(const ozm::Location& other) const;
 
   /// The stored object oid as T; a missing object or another class throws.
   template <typename T>
@@ -131,19 +137,11 @@ class ParserBase : public ErrorList, public LocationOverride {
  private:
   std::unique_ptr<Files> m_OwnedFiles;
 
-  /// Where a location lands in the model: its numbers under the override, and its file.
-  struct Placement {
-    ozm::LocationNumbers numbers;
-    const ozm::File& file;
-  };
-  Placement placementOf(const location& beginLoc, const location& endLoc,
-                        const location& loc) const;
-  Placement placementOf(const ozm::Location& other) const;
   /// The six numbers as a text gives them, before the override and the model's int range.
   struct SourceNumbers {
     location::counter_type beginLine, beginColumn, line, column, endLine, endColumn;
   };
-  Placement placementIn(const std::string& file, const SourceNumbers& source) const;
+  ozm::Placement placementIn(const std::string& file, const SourceNumbers& source) const;
 
   // Services for the semantic passes: types of expressions, the built-in modelling events, the
   // triggers of a model and the algebra of event-instance lists. Equality of event instances is

@@ -61,8 +61,7 @@ Name ParserBase::copyName(const ozm::Named& named) {
   return Name(named.getName(), getLocation(named));
 }
 
-ParserBase::Placement ParserBase::placementIn(const std::string& file,
-                                              const SourceNumbers& source) const {
+ozm::Placement ParserBase::placementIn(const std::string& file, const SourceNumbers& source) const {
   const bool shifted = overrideInForce(file);
   auto lineOf = [&](location::counter_type line) {
     return saturated(shifted ? lineUnderOverride(line) : line);
@@ -70,18 +69,18 @@ ParserBase::Placement ParserBase::placementIn(const std::string& file,
   const ozm::LocationNumbers numbers{lineOf(source.beginLine), saturated(source.beginColumn),
                                      lineOf(source.line),      saturated(source.column),
                                      lineOf(source.endLine),   saturated(source.endColumn)};
-  return {numbers, GetFile(shifted ? m_LocationFile : file)};
+  return {numbers, &GetFile(shifted ? m_LocationFile : file)};
 }
 
-ParserBase::Placement ParserBase::placementOf(const location& beginLoc, const location& endLoc,
-                                              const location& loc) const {
+ozm::Placement ParserBase::placementOf(const location& beginLoc, const location& endLoc,
+                                       const location& loc) const {
   assert(loc.begin.filename && "parser locations always name their text");
   return placementIn(*loc.begin.filename,
                      {beginLoc.begin.line, beginLoc.begin.column, loc.begin.line, loc.begin.column,
                       endLoc.end.line, endLoc.end.column});
 }
 
-ParserBase::Placement ParserBase::placementOf(const ozm::Location& other) const {
+ozm::Placement ParserBase::placementOf(const ozm::Location& other) const {
   return placementIn(other.getFile().getName(),
                      {other.getBeginLine(), other.getBeginColumn(), other.getLine(),
                       other.getColumn(), other.getEndLine(), other.getEndColumn()});
@@ -89,8 +88,8 @@ ParserBase::Placement ParserBase::placementOf(const ozm::Location& other) const 
 
 void ParserBase::setLocation(ozm::Location& locd, const location& beginLoc, const location& endLoc,
                              const location& loc) const {
-  const Placement placement = placementOf(beginLoc, endLoc, loc);
-  ozm::SetLocation(locd, placement.numbers, placement.file);
+  const ozm::Placement placement = placementOf(beginLoc, endLoc, loc);
+  ozm::SetLocation(locd, placement.numbers, *placement.file);
 }
 
 void ParserBase::setLocation(ozm::Location& locd, const location& loc) const {
@@ -98,8 +97,8 @@ void ParserBase::setLocation(ozm::Location& locd, const location& loc) const {
 }
 
 void ParserBase::setLocation(ozm::Location& locd, const ozm::Location& other) const {
-  const Placement placement = placementOf(other);
-  ozm::SetLocation(locd, placement.numbers, placement.file);
+  const ozm::Placement placement = placementOf(other);
+  ozm::SetLocation(locd, placement.numbers, *placement.file);
 }
 
 void ParserBase::setNameAndLocation(ozm::Named& named, const std::string& name,
@@ -125,8 +124,8 @@ OID ParserBase::updateLocation(const ozm::Location& locd, const location& loc) {
 OID ParserBase::updateLocation(OID oid, const location& beginLoc, const location& endLoc,
                                const location& loc) {
   const auto& stored = deref<ozm::Location>(oid);
-  const Placement placement = placementOf(beginLoc, endLoc, loc);
-  ozm::StoreLocation(m_OM, stored, placement.numbers, placement.file);
+  const ozm::Placement placement = placementOf(beginLoc, endLoc, loc);
+  ozm::StoreLocation(m_OM, stored, placement.numbers, *placement.file);
   return oid;
 }
 
@@ -135,8 +134,8 @@ OID ParserBase::updateLocation(OID oid, const location& loc) {
 }
 
 OID ParserBase::updateLocation(const ozm::Location& locd, const ozm::Location& other) {
-  const Placement placement = placementOf(other);
-  ozm::StoreLocation(m_OM, deref<ozm::Location>(locd.getOid()), placement.numbers, placement.file);
+  const ozm::Placement placement = placementOf(other);
+  ozm::StoreLocation(m_OM, deref<ozm::Location>(locd.getOid()), placement.numbers, *placement.file);
   return locd.getOid();
 }
 

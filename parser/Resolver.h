@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -106,7 +107,6 @@ class Resolver : public ParserBase {
   /// interface; the rewrite always takes the expression's full name.
   bool resolveReferencesNameExpression(const ozm::NameExpression& expression,
                                        const std::string& name, const Scope& scope);
-  void replaceInParent(const ozm::Location& oldNode, const ozm::Location& newNode);
   /// The references that the rewrites make carry `declaration` when it is given: one edit
   /// names and binds them.
   const ozm::VariableExpression& replaceByVariableExpression(const ozm::NameExpression& expr,
@@ -202,28 +202,32 @@ class Resolver : public ParserBase {
   location locOf(const ozm::Location& object) const;
   /// The main position of `from` as begin, point and end of `target`.
   void copyLocation(ozm::Location& target, const ozm::Location& from) const;
+  /// A new node, not stored yet, placed where `original` stands in the text. It takes the next
+  /// identity, so a caller builds and stores its children right after it.
+  template <typename Node>
+  std::unique_ptr<Node> buildLocatedLike(const ozm::Location& original) const;
+  /// Stores a node built aside, its children stored before it; it stands alone until a parent
+  /// takes it.
+  template <typename Node>
+  const Node& store(std::unique_ptr<Node> node);
+  /// Stores a node built aside in the place of `old`, which is destroyed with what it still holds.
+  template <typename Node>
+  const Node& storeInPlaceOf(const ozm::Location& old, std::unique_ptr<Node> node);
+  /// A stored new reference with that name, placed at `at`, bound to `declaration` when given.
   template <typename Ref>
-  void nameChild(const Ref& child, const std::string& name, const ozm::Location& at,
-                 OID declaration = NULL_OID);
-  /// A copy of a new node, placed where `original` stands in the text.
-  template <typename Node>
-  Node createLocatedLike(const ozm::Location& original);
-  template <typename Node>
-  const Node& commitReplacement(const ozm::Location& old, const Node& node);
-  /// Like commitReplacement; in a compound under walk, the compound takes the new statement
-  /// when the walk leaves it, together with the compound's other rewrites.
-  template <typename Node>
-  const Node& commitStatementReplacement(const ozm::NameStatement& old, const Node& node);
-  void commitCompoundRewrites(OID compound);
-  /// A copy of a stored node, placed where `at` stands in the text.
-  template <typename Node>
-  Node locatedCopy(const Node& stored, const ozm::Location& at) const;
+  const Ref& buildNamed(const std::string& name, const ozm::Location& at,
+                        OID declaration = NULL_OID);
   /// The name expression's function, declaration and arguments, given to a new call node.
   void makeFunctionCall(ozm::FunctionCallExpression& node, const ozm::NameExpression& expr,
                         OID declaration);
-  /// The name expression's place, name, port, event and arguments, given to the instance
-  /// that a new action node holds, and committed.
-  void makeEventInstance(const ozm::EventInstance& created, const ozm::NameExpression& expr);
+  /// The stored instance for a new action node: the name expression's place, name, port, event
+  /// and arguments.
+  const ozm::EventInstance& storeEventInstance(const ozm::NameExpression& expr);
+  /// A trigger's plain name as the variable expression that declares it.
+  const ozm::VariableExpression& replaceByTriggerVariable(const ozm::NameExpression& argument);
+  /// The declaration that a trigger's variable gets, with the type of the event's parameter.
+  const ozm::VariableDeclaration& storeTriggerParameter(const ozm::VariableReference& ref,
+                                                        const ozm::TypeReference& formalType);
 
   bool resolveEventSignatures(const ozm::InterfaceDeclaration& intf, const Scope& scope);
   bool resolvePortInterfaces(const ozm::ComponentDeclaration& component, const Scope& scope);
@@ -267,21 +271,12 @@ class Resolver : public ParserBase {
   std::map<std::pair<const char*, OID>, const om::Object*> m_Enclosing;
   /// The model whose behaviour is being walked, or null outside such a walk.
   const ozm::ModelDeclaration* m_Model = nullptr;
-  /// The statements of one compound under walk that were replaced, each with its replacement,
-  /// in statement order: one edit of the compound takes them all, since an edit per statement
-  /// would copy the whole compound for each.
-  struct CompoundRewrites {
-    OID compound;
-    std::vector<std::pair<OID, OID>> replaced;
-  };
-  /// The compounds under walk, innermost last.
-  std::vector<CompoundRewrites> m_OpenCompounds;
   /// Generated interface -> the scope in which its port's parameter types are looked up.
   std::map<OID, const Scope*> m_PortSignatureScopes;
 };
 
-// Edits shared by the Resolver's files: a declaration is written in place, the other edits commit
-// a changed copy.
+// Edits shared by the Resolver's files: a declaration is written in place, new nodes are built
+// aside and stored once.
 
 template <typename Ref>
 void Resolver::setDeclaration(const Ref& ref, OID declaration) {
@@ -294,44 +289,30 @@ void Resolver::setDeclaration(const Ref& ref, OID declaration) {
   m_OM.setAssociation(ref.getOid(), Ref::DeclarationAssociation, value);
 }
 
+template <typename Node>
+std::unique_ptr<Node> Resolver::buildLocatedLike(const ozm::Location& original) const {
+  auto node = std::make_unique<Node>();
+  node->setOwner(&m_OM);
+  copyLocation(*node, original);
+  return node;
+}
+
+template <typename Node>
+const Node& Resolver::store(std::unique_ptr<Node> node) {
+  return om::AsType<Node>(m_OM.insert(std::move(node)));
+}
+
+template <typename Node>
+const Node& Resolver::storeInPlaceOf(const ozm::Location& old, std::unique_ptr<Node> node) {
+  return om::AsType<Node>(m_OM.insertInPlaceOf(old.getOid(), std::move(node)));
+}
+
 template <typename Ref>
-void Resolver::nameChild(const Ref& child, const std::string& name, const ozm::Location& at,
-                         OID declaration) {
-  Ref copy(child);
-  copy.setName(name);
-  copyLocation(copy, at);
-  if (declaration != NULL_OID) copy.setDeclaration(declaration);
-  m_OM.update(copy);
-}
-
-template <typename Node>
-Node Resolver::locatedCopy(const Node& stored, const ozm::Location& at) const {
-  Node copy(stored);
-  copyLocation(copy, at);
-  return copy;
-}
-
-template <typename Node>
-Node Resolver::createLocatedLike(const ozm::Location& original) {
-  return locatedCopy(create<Node>(), original);
-}
-
-template <typename Node>
-const Node& Resolver::commitReplacement(const ozm::Location& old, const Node& node) {
-  m_OM.update(node);
-  const Node& stored = deref<Node>(node.getOid());
-  replaceInParent(old, stored);
-  return deref<Node>(node.getOid());
-}
-
-template <typename Node>
-const Node& Resolver::commitStatementReplacement(const ozm::NameStatement& old, const Node& node) {
-  if (m_OpenCompounds.empty() || m_OpenCompounds.back().compound != m_OM.getParentOid(old)) {
-    return commitReplacement(old, node);
-  }
-  m_OM.update(node);
-  m_OpenCompounds.back().replaced.emplace_back(old.getOid(), node.getOid());
-  return deref<Node>(node.getOid());
+const Ref& Resolver::buildNamed(const std::string& name, const ozm::Location& at, OID declaration) {
+  auto ref = buildLocatedLike<Ref>(at);
+  ref->setName(name);
+  if (declaration != NULL_OID) ref->setDeclaration(declaration);
+  return store(std::move(ref));
 }
 
 }  // namespace language

@@ -8,14 +8,6 @@
 
 namespace language {
 
-namespace {
-
-std::string beforeFirstDot(const std::string& name) {
-  return name.substr(0, name.find('.'));
-}
-
-}  // namespace
-
 bool Resolver::resolveReferencesExpression(const ozm::Expression& expression,
                                            const LocalVariablesScope& scope) {
   return resolveExpressionTree(expression.getOid(), scope);
@@ -239,116 +231,6 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
   error(locOf(expression), "Expression with type " + q(lookupTypeName(headName, scope)) +
                                " not allowed here: " + q(std::string(headName)));
   return FALSE();
-}
-
-void Resolver::replaceInParent(const ozm::Location& oldNode, const ozm::Location& newNode) {
-  const OID oldOid = oldNode.getOid();
-  std::unique_ptr<om::Object> parent(oldNode.getParent().clone());
-  const std::string member = parent->findCompositionWithObject(oldOid);
-  if (member.empty()) throw om::OMException("replaceInParent: the parent does not hold the node");
-  om::CompositionValue& children = parent->getCompositionRef(member);
-  children.setAt(children.indexOf(oldOid), newNode.getOid());
-  m_OM.update(*parent);
-}
-
-void Resolver::copyLocation(ozm::Location& target, const ozm::Location& from) const {
-  target.setBeginLine(from.getLine());
-  target.setBeginColumn(from.getColumn());
-  target.setLine(from.getLine());
-  target.setColumn(from.getColumn());
-  target.setEndLine(from.getEndLine());
-  target.setEndColumn(from.getEndColumn());
-  if (from.hasFile()) {
-    target.setFile(from.getFileOid());
-  } else {
-    target.clearFile();
-  }
-}
-
-const ozm::VariableExpression& Resolver::replaceByVariableExpression(
-    const ozm::NameExpression& expr, OID declaration) {
-  auto node = createLocatedLike<ozm::VariableExpression>(expr);
-  nameChild(node.getVariable(), expr.getName(), expr, declaration);
-  return commitReplacement(expr, node);
-}
-
-const ozm::EnumConstantExpression& Resolver::replaceByEnumConstantExpression(
-    const ozm::NameExpression& expr) {
-  auto node = createLocatedLike<ozm::EnumConstantExpression>(expr);
-  nameChild(node.getValue(), expr.getName(), expr);
-  return commitReplacement(expr, node);
-}
-
-const ozm::EnumVariableValueExpression& Resolver::replaceByEnumVariableValueExpression(
-    const ozm::NameExpression& expr) {
-  auto node = createLocatedLike<ozm::EnumVariableValueExpression>(expr);
-  nameChild(node.getVariable(), beforeFirstDot(expr.getName()), expr);
-  nameChild(node.getValue(), expr.getName(), expr);
-  return commitReplacement(expr, node);
-}
-
-const ozm::FunctionCallExpression& Resolver::replaceByFunctionCallExpression(
-    const ozm::NameExpression& expr, OID declaration) {
-  auto node = createLocatedLike<ozm::FunctionCallExpression>(expr);
-  makeFunctionCall(node, expr, declaration);
-  return commitReplacement(expr, node);
-}
-
-const ozm::ActionExpression& Resolver::replaceByActionExpression(const ozm::NameExpression& expr) {
-  auto node = createLocatedLike<ozm::ActionExpression>(expr);
-  makeEventInstance(node.getEvent(), expr);
-  return commitReplacement(expr, node);
-}
-
-void Resolver::makeFunctionCall(ozm::FunctionCallExpression& node, const ozm::NameExpression& expr,
-                                OID declaration) {
-  nameChild(node.getFunction(), expr.getName(), expr, declaration);
-  // The arguments move over with the commit and so survive the name expression.
-  node.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
-}
-
-/// "p.e" names port p and event e; a plain name is the event alone.
-void Resolver::makeEventInstance(const ozm::EventInstance& created,
-                                 const ozm::NameExpression& expr) {
-  const std::string& name = expr.getName();
-  ozm::EventInstance instance(created);
-  copyLocation(instance, expr);
-  instance.setName(name);
-  instance.setParentheses(expr.getParentheses());
-  instance.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
-  const std::size_t dot = name.find('.');
-  if (dot == std::string::npos) {
-    nameChild(instance.getEvent(), name, expr);
-  } else {
-    const auto& port = create<ozm::PortReference>();
-    nameChild(port, name.substr(0, dot), expr);
-    instance.setPort(port);
-    nameChild(instance.getEvent(), name.substr(dot + 1), expr);
-  }
-  m_OM.update(instance);
-}
-
-// A new statement node comes with the expression node it holds; that node takes the name
-// expression's place, so that no second one is made and dropped.
-
-const ozm::ActionStatement& Resolver::replaceByActionStatement(
-    const ozm::NameStatement& statement) {
-  auto node = createLocatedLike<ozm::ActionStatement>(statement);
-  const ozm::NameExpression& expr = statement.getExpression();
-  auto action = locatedCopy(node.getExpression(), expr);
-  makeEventInstance(action.getEvent(), expr);
-  m_OM.update(action);
-  return commitStatementReplacement(statement, node);
-}
-
-const ozm::FunctionCallStatement& Resolver::replaceByFunctionCallStatement(
-    const ozm::NameStatement& statement, OID declaration) {
-  auto node = createLocatedLike<ozm::FunctionCallStatement>(statement);
-  const ozm::NameExpression& expr = statement.getExpression();
-  auto call = locatedCopy(node.getExpression(), expr);
-  makeFunctionCall(call, expr, declaration);
-  m_OM.update(call);
-  return commitStatementReplacement(statement, node);
 }
 
 }  // namespace language

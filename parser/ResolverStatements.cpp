@@ -11,51 +11,21 @@
 
 namespace language {
 
-// A statement that replaces one in a compound stands apart from the tree until the walk leaves
-// the compound, so the walk learns its model up front, while every node is in place.
 bool Resolver::resolveReferencesBehaviourStatement(const ozm::BehaviourStatement& statement,
                                                    LocalVariablesScope& scope) {
   struct Restore {
     Resolver& resolver;
     const ozm::ModelDeclaration* outerModel;
-    std::vector<CompoundRewrites> outerCompounds;
-    ~Restore() {
-      resolver.m_Model = outerModel;
-      resolver.m_OpenCompounds = std::move(outerCompounds);
-    }
-  } restore{*this, m_Model, std::move(m_OpenCompounds)};
+    ~Restore() { resolver.m_Model = outerModel; }
+  } restore{*this, m_Model};
   m_Model = enclosingModel(statement);
-  m_OpenCompounds.clear();
   bool ok = true;
   // Each statement's context is the scope its nested statements are resolved in.
   auto enter = [this, &ok](const ozm::BehaviourStatement& st, LocalVariablesScope*& current) {
     return resolveStatementNode(st, current, ok);
   };
-  // A compound takes its rewritten statements once all of it is done.
-  auto leave = [this](const ozm::BehaviourStatement& st, LocalVariablesScope*) {
-    if (st.asCompoundStatement() != nullptr) commitCompoundRewrites(st.getOid());
-  };
-  ozm::walkStatementsWith(statement, &scope, enter, leave);
+  ozm::walkStatementsWith(statement, &scope, enter);
   return ok;
-}
-
-void Resolver::commitCompoundRewrites(OID compound) {
-  assert(!m_OpenCompounds.empty() && m_OpenCompounds.back().compound == compound);
-  const std::vector<std::pair<OID, OID>> replaced = std::move(m_OpenCompounds.back().replaced);
-  m_OpenCompounds.pop_back();
-  if (replaced.empty()) return;
-  ozm::CompoundStatement copy(deref<ozm::CompoundStatement>(compound));
-  OidVec statements = copy.getComposition(ozm::CompoundStatement::StatementsComposition).asOidVec();
-  // The rewrites come in the order of the statements they replace.
-  auto next = replaced.begin();
-  for (OID& statement : statements) {
-    if (next != replaced.end() && statement == next->first) statement = (next++)->second;
-  }
-  if (next != replaced.end()) {
-    throw om::OMException("commitCompoundRewrites: a rewritten statement left the compound");
-  }
-  copy.setStatements(statements);
-  m_OM.update(copy);
 }
 
 namespace {
@@ -93,7 +63,6 @@ ozm::Walk Resolver::resolveStatementNode(const ozm::BehaviourStatement& statemen
           [&](const ozm::CompoundStatement& compound) {
             scope = getCompoundScope(compound.getOid(), *scope);
             assert(scope != nullptr && "a compound statement keys no other kind of scope");
-            m_OpenCompounds.push_back({compound.getOid(), {}});
             return ozm::Walk::Into;
           },
           [&](const ozm::BlockingStatement&) { return ozm::Walk::Into; },
@@ -270,10 +239,7 @@ const ozm::VariableReference* Resolver::declareTriggerName(const ozm::NameExpres
                                                            OnEventScope& triggerScope) {
   const std::string name = argument.getName();
   if (!checkNewName(triggerScope, name, locOf(argument))) return nullptr;
-  auto node = createLocatedLike<ozm::VariableExpression>(argument);
-  nameChild(node.getVariable(), name, argument);
-  const ozm::VariableExpression& stored = commitReplacement(argument, node);
-  const ozm::VariableReference& ref = stored.getVariable();
+  const ozm::VariableReference& ref = replaceByTriggerVariable(argument).getVariable();
   triggerScope.declare(triggerScope.variables, name, ref.getOid());
   return &ref;
 }
@@ -297,17 +263,9 @@ bool Resolver::bindTriggerParameter(const ozm::VariableReference& ref,
     setDeclaration(ref, earlierOid);
     return true;
   }
-  ozm::VariableDeclaration declaration(create<ozm::VariableDeclaration>());
-  declaration.setName(name);
-  copyLocation(declaration, ref);
-  ozm::TypeReference type(declaration.getType());
-  type.setName(formalType.getName());
-  copyLocation(type, ref);
-  if (formalType.hasDeclaration()) type.setDeclaration(formalType.getDeclarationOid());
-  m_OM.update(type);
-  m_OM.update(declaration);
-  setDeclaration(ref, declaration.getOid());
-  onEventScope.declare(onEventScope.variables, name, declaration.getOid());
+  const OID declaration = storeTriggerParameter(ref, formalType).getOid();
+  setDeclaration(ref, declaration);
+  onEventScope.declare(onEventScope.variables, name, declaration);
   return true;
 }
 

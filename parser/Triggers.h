@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ozm/AllClasses.g.h"
+#include "ozm/Lists.h"
 
 namespace language {
 
@@ -17,16 +18,16 @@ inline bool triggersThroughPort(ozm::PortDirection port, ozm::EventDirection eve
 template <class Visit>
 void forEachTrigger(const ozm::ModelDeclaration& model, Visit visit) {
   auto throughPort = [&](const ozm::PortDeclaration& port, ozm::PortDirection direction) {
-    for (const ozm::EventDeclaration* event : port.getInterface().getDeclaration().getEvents()) {
+    for (const ozm::EventDeclaration* event : ozm::eventsOf(port.getInterface().getDeclaration())) {
       if (triggersThroughPort(direction, event->getDirection())) visit(*event, &port);
     }
   };
   if (const ozm::InterfaceDeclaration* intf = model.asInterfaceDeclaration()) {
-    for (const ozm::EventDeclaration* event : intf->getEvents()) {
+    for (const ozm::EventDeclaration* event : ozm::eventsOf(*intf)) {
       if (event->getDirection() == ozm::edirIn) visit(*event, nullptr);
     }
   } else if (const ozm::ComponentDeclaration* component = model.asComponentDeclaration()) {
-    for (const ozm::PortDeclaration* port : component->getPorts()) {
+    for (const ozm::PortDeclaration* port : ozm::portsOf(*component)) {
       throughPort(*port, port->getDirection());
     }
     const ozm::Behaviour* behaviour = component->tryGetBehaviour();

@@ -5,6 +5,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/BuiltinContent.h"
+#include "ozm/Lists.h"
 #include "ozm/NamespaceWalk.h"
 
 namespace language {
@@ -36,6 +37,10 @@ bool TypeChecker::checkAllExpressionTypes(const ozm::Namespace& ns) {
 
 namespace {
 
+ozm::ListRange<ozm::ModelDeclaration> modelsOf(const ozm::Namespace& ns) {
+  return ozm::listOf<ozm::ModelDeclaration>(ns, ozm::Namespace::ModelsComposition);
+}
+
 /// Data cannot be returned: the reference is reported when it names an extern data type.
 bool checkReturnType(TypeChecker& checker, const ozm::TypeReference& ref) {
   if (om::TryCast<ozm::DataTypeDeclaration>(ref.tryGetDeclaration()) == nullptr) return true;
@@ -54,8 +59,10 @@ const ozm::InterfaceDeclaration* boundInterface(const ozm::InterfaceInstance& en
 
 bool TypeChecker::checkAllEventDeclarationTypes(const ozm::Namespace& ns) {
   bool result = true;
-  for (const ozm::InterfaceDeclaration* intf : ns.getModels().asInterfaceDeclaration()) {
-    for (const ozm::EventDeclaration* event : intf->getEvents())
+  for (const ozm::ModelDeclaration* model : modelsOf(ns)) {
+    const ozm::InterfaceDeclaration* intf = model->asInterfaceDeclaration();
+    if (intf == nullptr) continue;
+    for (const ozm::EventDeclaration* event : ozm::eventsOf(*intf))
       if (event->hasReturnType()) result = checkReturnType(*this, event->getReturnType()) && result;
   }
   return result;
@@ -63,7 +70,7 @@ bool TypeChecker::checkAllEventDeclarationTypes(const ozm::Namespace& ns) {
 
 bool TypeChecker::checkAllFunctionDeclarationTypes(const ozm::Namespace& ns) {
   bool result = true;
-  for (const ozm::ModelDeclaration* model : ns.getModels()) {
+  for (const ozm::ModelDeclaration* model : modelsOf(ns)) {
     const ozm::Behaviour* behaviour = model->tryGetBehaviour();
     if (behaviour == nullptr) continue;
     for (const ozm::FunctionDeclaration* function : behaviour->getFunctions()) {
@@ -77,8 +84,9 @@ bool TypeChecker::checkAllFunctionDeclarationTypes(const ozm::Namespace& ns) {
 // An unresolved port or interface ends the namespace's binding check: the resolver has said why.
 bool TypeChecker::checkAllConstructorExpressionTypes(const ozm::Namespace& ns) {
   bool result = true;
-  for (const ozm::ComponentDeclaration* component : ns.getModels().asComponentDeclaration()) {
-    if (!component->hasSystem()) continue;
+  for (const ozm::ModelDeclaration* model : modelsOf(ns)) {
+    const ozm::ComponentDeclaration* component = model->asComponentDeclaration();
+    if (component == nullptr || !component->hasSystem()) continue;
     for (const ozm::BindingStatement* binding :
          component->getSystem().getStatements().asBindingStatement()) {
       const ozm::InterfaceInstance& left = binding->getLeft();
@@ -98,13 +106,17 @@ bool TypeChecker::checkAllConstructorExpressionTypes(const ozm::Namespace& ns) {
 
 bool TypeChecker::checkAllBehaviourExpressionTypes(const ozm::Namespace& ns) {
   bool result = true;
-  ozm::ConstModelDeclarationVec models = ns.getModels();
-  for (const ozm::InterfaceDeclaration* intf : models.asInterfaceDeclaration())
-    if (intf->hasBehaviour())
+  // The interfaces' behaviours before the components'.
+  for (const ozm::ModelDeclaration* model : modelsOf(ns)) {
+    const ozm::InterfaceDeclaration* intf = model->asInterfaceDeclaration();
+    if (intf != nullptr && intf->hasBehaviour())
       result = checkBehaviourExpressionTypes(intf->getBehaviour()) && result;
-  for (const ozm::ComponentDeclaration* comp : models.asComponentDeclaration())
-    if (comp->hasBehaviour())
+  }
+  for (const ozm::ModelDeclaration* model : modelsOf(ns)) {
+    const ozm::ComponentDeclaration* comp = model->asComponentDeclaration();
+    if (comp != nullptr && comp->hasBehaviour())
       result = checkBehaviourExpressionTypes(comp->getBehaviour()) && result;
+  }
   return result;
 }
 

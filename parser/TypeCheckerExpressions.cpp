@@ -1,12 +1,13 @@
 // Types of expressions and the operand rules of their operators. Operands are typed on an
 // explicit stack, in the order of a recursive descent, since nesting comes from the model text.
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <cassert>
-#include <vector>
 
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/BuiltinContent.h"
+#include "ozm/Lists.h"
 #include "ozm/Operators.h"
 #include "ozm/Visit.g.h"
 #include "parser/TypeChecker.h"
@@ -68,7 +69,7 @@ class ExpressionTyper {
       : m_Checker(checker), m_Correct(correct), m_Boolean(boolean) {}
 
   const ozm::TypeDeclaration* run(const ozm::Expression& root) {
-    std::vector<Frame> stack{Frame{&root}};
+    boost::container::small_vector<Frame, 16> stack{Frame{&root}};
     const ozm::TypeDeclaration* last = nullptr;
     for (;;) {
       Step step = advance(stack.back(), last);
@@ -235,8 +236,8 @@ ExpressionTyper::Step ExpressionTyper::advanceCall(Frame& frame,
     m_Correct = false;
     return done(nullptr);
   }
-  ozm::ConstParameterDeclarationVec params = function->getParameters();
-  ozm::ConstExpressionVec args = call.getArguments();
+  const auto params = ozm::parametersOf(*function);
+  const auto args = ozm::argumentsOf(call);
   // frame.next counts the arguments handed out; the last of them has just been typed.
   if (frame.next > 0) {
     const ozm::TypeDeclaration* formal = typeOf(params[frame.next - 1]->getType());
@@ -262,8 +263,8 @@ ExpressionTyper::Step ExpressionTyper::advanceAction(Frame& frame,
     m_Correct = false;
     return done(nullptr);
   }
-  ozm::ConstParameterDeclarationVec params = event->getParameters();
-  ozm::ConstExpressionVec args = instance.getArguments();
+  const auto params = ozm::parametersOf(*event);
+  const auto args = ozm::argumentsOf(instance);
   if (frame.next > 0) {
     const ozm::Expression& arg = *args[frame.next - 1];
     const ozm::TypeDeclaration* formal = typeOf(params[frame.next - 1]->getType());

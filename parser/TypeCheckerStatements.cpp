@@ -4,6 +4,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/ParentOfClass.h"
 #include "ozm/AllClasses.g.h"
+#include "ozm/Lists.h"
 #include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
 #include "parser/TypeChecker.h"
@@ -127,8 +128,8 @@ bool TypeChecker::checkGuard(const ozm::BehaviourStatement& st) {
 bool TypeChecker::checkTriggers(const ozm::BehaviourStatement& st) {
   bool result = true;
   bool correct = true;
-  for (const ozm::EventInstance* trigger : st.asOnEventStatement()->getEvents()) {
-    for (const ozm::Expression* arg : trigger->getArguments()) {
+  for (const ozm::EventInstance* trigger : ozm::triggersOf(*st.asOnEventStatement())) {
+    for (const ozm::Expression* arg : ozm::argumentsOf(*trigger)) {
       const auto* assign = arg->asAssignmentExpression();
       if (assign == nullptr) continue;
       result =

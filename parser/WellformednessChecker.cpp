@@ -9,6 +9,7 @@
 #include "objectmodel/OMException.h"
 #include "objectmodel/ParentOfClass.h"
 #include "ozm/BuiltinContent.h"
+#include "ozm/Lists.h"
 #include "ozm/NamespaceWalk.h"
 #include "parser/Triggers.h"
 
@@ -38,6 +39,16 @@ WellformednessChecker::WellformednessChecker(om::ObjectModel& om, Files* files)
     : ParserBase(om, files) {}
 
 WellformednessChecker::~WellformednessChecker() = default;
+
+template <class Check>
+bool WellformednessChecker::checkWithTriggers(const ozm::ModelDeclaration& model, Check check) {
+  m_Model = &model;
+  m_TriggerKeys = triggerKeysOf(model);
+  const bool ok = check();
+  m_TriggerKeys.clear();
+  m_Model = nullptr;
+  return ok;
+}
 
 bool WellformednessChecker::checkWellformedness() {
   return checkWellformednessOfRoot();
@@ -73,7 +84,7 @@ bool WellformednessChecker::checkNamespaceDeclarations(
     ok = checkWithTriggers(*intf, [&] { return checkWellformednessInterface(*intf); }) && ok;
   }
   for (const ozm::ComponentDeclaration* comp : ns.getObjComponentDeclaration()) {
-    for (const ozm::PortDeclaration* port : comp->getPorts()) {
+    for (const ozm::PortDeclaration* port : ozm::portsOf(*comp)) {
       ok = checkModelNameclash(*port) && ok;
     }
     ok = checkInjectedPorts(*comp) && ok;
@@ -84,14 +95,6 @@ bool WellformednessChecker::checkNamespaceDeclarations(
                            }) &&
          ok;
   }
-  return ok;
-}
-
-bool WellformednessChecker::checkWithTriggers(const ozm::ModelDeclaration& model,
-                                              const std::function<bool()>& check) {
-  m_TriggerKeys = triggerKeysOf(model);
-  const bool ok = check();
-  m_TriggerKeys.clear();
   return ok;
 }
 
@@ -119,7 +122,7 @@ bool WellformednessChecker::checkWellformednessInterface(const ozm::InterfaceDec
     errorNaming(copyName(intf), errorPrefix() + "Interface must define behaviour: ");
     ok = FALSE();
   }
-  for (const ozm::EventDeclaration* event : intf.getEvents()) {
+  for (const ozm::EventDeclaration* event : ozm::eventsOf(intf)) {
     ok = checkEventDeclaration(*event) && ok;
   }
   return ok;
@@ -127,7 +130,7 @@ bool WellformednessChecker::checkWellformednessInterface(const ozm::InterfaceDec
 
 bool WellformednessChecker::checkEventDeclaration(const ozm::EventDeclaration& event) {
   bool ok = true;
-  const ozm::ConstParameterDeclarationVec parameters = event.getParameters();
+  const auto parameters = ozm::parametersOf(event);
   for (const ozm::ParameterDeclaration* parameter : parameters) {
     const ozm::TypeReference& typeRef = parameter->getType();
     const ozm::TypeDeclaration* typ = typeRef.tryGetDeclaration();
@@ -166,7 +169,7 @@ bool WellformednessChecker::checkWellformednessComponent(const ozm::ComponentDec
                 errorPrefix() + "Component with behaviour needs at least one trigger event: ");
     ok = FALSE();
   }
-  if (providedPorts(comp).empty()) {
+  if (!hasProvidedPort(comp)) {
     errorNaming(copyName(comp),
                 errorPrefix() + "Component with behaviour must have at least one provides port: ");
     ok = FALSE();
@@ -191,12 +194,12 @@ bool WellformednessChecker::checkModelNameclash(const ozm::Named& named) {
 
 bool WellformednessChecker::checkInjectedPorts(const ozm::ComponentDeclaration& comp) {
   bool ok = true;
-  for (const ozm::PortDeclaration* port : comp.getPorts()) {
+  for (const ozm::PortDeclaration* port : ozm::portsOf(comp)) {
     if (!port->getInjected()) continue;
     const ozm::InterfaceDeclaration* intf = port->getInterface().tryGetDeclaration();
     if (intf == nullptr) continue;
     bool hasOut = false;
-    for (const ozm::EventDeclaration* event : intf->getEvents()) {
+    for (const ozm::EventDeclaration* event : ozm::eventsOf(*intf)) {
       hasOut = hasOut || event->getDirection() == ozm::edirOut;
     }
     if (hasOut) {
@@ -217,12 +220,25 @@ bool WellformednessChecker::checkWellformednessInternal(const ozm::InternalDecla
   return ok;
 }
 
-std::vector<const ozm::PortDeclaration*> providedPorts(const ozm::ComponentDeclaration& comp) {
-  std::vector<const ozm::PortDeclaration*> ports;
-  for (const ozm::PortDeclaration* port : comp.getPorts()) {
-    if (port->getDirection() == ozm::idirProvided) ports.push_back(port);
+namespace {
+
+/// Whether the component has more than `count` ports of direction "provides".
+bool hasMoreProvidedPortsThan(const ozm::ComponentDeclaration& comp, std::size_t count) {
+  std::size_t seen = 0;
+  for (const ozm::PortDeclaration* port : ozm::portsOf(comp)) {
+    if (port->getDirection() == ozm::idirProvided && ++seen > count) return true;
   }
-  return ports;
+  return false;
+}
+
+}  // namespace
+
+bool hasProvidedPort(const ozm::ComponentDeclaration& comp) {
+  return hasMoreProvidedPortsThan(comp, 0);
+}
+
+bool hasMultipleProvidedPorts(const ozm::ComponentDeclaration& comp) {
+  return hasMoreProvidedPortsThan(comp, 1);
 }
 
 std::string showClassName(const ozm::Named& n) {

@@ -3,13 +3,13 @@
 // functions and records the silentness of modelling-event handlers.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ozm/AllClasses.g.h"
 #include "ozm/Classification.h"
 #include "parser/ParserBase.h"
+#include "parser/StatementOrder.h"
 
 namespace language {
 
@@ -17,13 +17,19 @@ class Recurser;
 class SilentChecker;
 class SystemGraph;
 
+/// Where a reply stands: the enclosing component, or else interface, and the enclosing handler.
+struct ReplySite {
+  const ozm::ComponentDeclaration* component;
+  const ozm::InterfaceDeclaration* interface;
+  const ozm::OnEventStatement* handler;
+};
+
 /// Works on the driver's model and file register; its problems stay in its own error list.
 /// Every check yields true when it recorded nothing and runs all its sub-checks regardless.
 class WellformednessChecker : public ParserBase {
  public:
   /// A statement check that checkEach applies to every statement of a tree.
-  using StatementCheck =
-      std::function<bool(WellformednessChecker&, const ozm::BehaviourStatement&)>;
+  using StatementCheck = bool (WellformednessChecker::*)(const ozm::BehaviourStatement&);
 
   WellformednessChecker(om::ObjectModel& om, Files* files);
   ~WellformednessChecker();
@@ -58,38 +64,27 @@ class WellformednessChecker : public ParserBase {
   // Behaviours, functions and statements.
   bool checkWellformednessBehaviour(const ozm::Behaviour& behaviour);
   bool checkWellformednessFunction(const ozm::FunctionDeclaration& function);
-  /// Checks each of the statements, in their order (a tree's pre-order), once.
-  bool checkEach(const std::vector<const ozm::BehaviourStatement*>& statements,
-                 const StatementCheck& check);
+  /// Checks each statement of the order, in that order, once.
+  bool checkEach(const StatementOrder& order, StatementCheck check);
   bool checkDirection(const ozm::BehaviourStatement& st);
-  bool checkOnOrBlockingSeen(const ozm::BehaviourStatement& st, bool onSeen, bool blockingSeen);
-  bool checkBlocking(const ozm::BehaviourStatement& st);
+  /// Handlers and blocking statements do not nest, and imperative statements stand in handlers.
+  bool checkOnOrBlockingSeen(const StatementOrder& order);
+  bool checkBlocking(const StatementOrder& order);
   bool checkNoReturn(const ozm::BehaviourStatement& st);
-  bool checkMissingReply(const ozm::BehaviourStatement& st);
   bool checkRecursion(const ozm::Behaviour& behaviour);
   bool checkTailRecursive(const ozm::CompoundStatement& compound,
                           const ozm::FunctionDeclaration& function, Recurser& recurser);
-  /// True when every path through the statement ends in a return (or in "illegal").
-  bool hasReturn(const ozm::BehaviourStatement& st) const;
+  /// True when every path through the top statement ends in a return (or in "illegal").
+  bool hasReturn(const StatementOrder& order) const;
   /// Appends a return statement located at the compound's end.
   void addMissingReturn(const ozm::CompoundStatement& compound);
 
-  // Mixing rules of statement lists.
-  bool checkMixingRelaxedVec(const ozm::ConstBehaviourStatementVec& list);
-  bool checkMixingRelaxed(const ozm::BehaviourStatement& st);
-  bool checkMixingRelaxedDeclarative(const ozm::BehaviourStatement& st);
-  bool checkMixingRelaxedDeclarative(const ozm::ConstBehaviourStatementVec& list);
-  bool checkMixingRelaxedOtherwise(const ozm::ConstBehaviourStatementVec& list,
+  // Mixing rules of statement lists, from the order's top: a behaviour's list, a function's body.
+  bool checkMixingRelaxedVec(const StatementOrder& order);
+  bool checkMixingImperative(const StatementOrder& order);
+  /// The list is the statements of the compound at position `list`.
+  bool checkMixingRelaxedOtherwise(const StatementOrder& order, std::size_t list,
                                    const ozm::GuardedStatement& other);
-  bool checkMixingImperative(const ozm::BehaviourStatement& st);
-  bool checkMixingImperative(const ozm::ConstBehaviourStatementVec& list);
-  bool checkMixingIllegal(const ozm::ConstBehaviourStatementVec& list);
-  /// The first statement in depth-first order that is not a compound.
-  static const ozm::BehaviourStatement* tryFindFirstStatement(
-      const ozm::ConstBehaviourStatementVec& list);
-  /// The first guarded statement of the list itself whose guard is "otherwise".
-  static const ozm::GuardedStatement* tryFindOtherwise(const ozm::ConstBehaviourStatementVec& list);
-  static bool isImperative(const ozm::ConstBehaviourStatementVec& list);
 
   // Values, constants and replies.
   bool checkValued(const ozm::BehaviourStatement& st);
@@ -98,21 +93,26 @@ class WellformednessChecker : public ParserBase {
   bool checkConstExpr(const ozm::Expression& expr);
   bool checkGuards(const ozm::BehaviourStatement& st);
   bool checkReply(const ozm::BehaviourStatement& st);
+  /// The replies of the order, each with its enclosing handler carried down the walk.
+  bool checkReplies(const StatementOrder& order);
 
   // Modelling events.
-  bool checkModeling(const ozm::Behaviour& behaviour);
-  bool checkModelingStatement(const ozm::BehaviourStatement& st, SilentChecker& analyser);
+  bool checkModeling(const ozm::Behaviour& behaviour, const StatementOrder& order);
+  bool checkModelingStatement(const StatementOrder& order, SilentChecker& analyser);
   bool checkModelingTriggers(const ozm::OnEventStatement& onEvent, SilentChecker& analyser);
 
  private:
   /// Runs the checks of one interface or component with the keys of its triggers at hand.
-  bool checkWithTriggers(const ozm::ModelDeclaration& model, const std::function<bool()>& check);
+  template <class Check>
+  bool checkWithTriggers(const ozm::ModelDeclaration& model, Check check);
   // The graph checks over a graph that the caller built once for both.
   bool checkCycles(const ozm::System& sys, const SystemGraph& graph);
   bool checkRecursiveNesting(const ozm::ComponentDeclaration& comp, const SystemGraph& graph);
   bool checkEventDeclaration(const ozm::EventDeclaration& event);
-  bool checkPortRulesOfReply(const ozm::ReplyStatement& reply);
-  bool checkTypeRulesOfReply(const ozm::ReplyStatement& reply);
+  bool checkReply(const ozm::ReplyStatement& reply, const ozm::OnEventStatement* handler);
+  ReplySite siteOf(const ozm::ReplyStatement& reply, const ozm::OnEventStatement* handler) const;
+  bool checkPortRulesOfReply(const ozm::ReplyStatement& reply, const ReplySite& site);
+  bool checkTypeRulesOfReply(const ozm::ReplyStatement& reply, const ReplySite& site);
   /// The rules of one tail-recursive compound, with its nested compounds, without recursion.
   bool checkTailRecursiveFrames(const ozm::CompoundStatement& compound,
                                 const ozm::FunctionDeclaration& function, Recurser& recurser);
@@ -122,9 +122,12 @@ class WellformednessChecker : public ParserBase {
   /// Whether the instance is one of the triggers of the model under check.
   bool isTrigger(const ozm::EventInstance& instance) const;
 
-  /// The sorted keys of the triggers of the model under check; filled only while that model
-  /// is checked.
+  /// The interface or component under check, and the sorted keys of its triggers; set only
+  /// while that model is checked.
+  const ozm::ModelDeclaration* m_Model = nullptr;
   std::vector<ozm::EventInstanceKey> m_TriggerKeys;
+  /// The tree of the behaviour or function under check, read into the room of the last one.
+  StatementOrder m_Order;
 };
 
 /// How every message of the check begins; made at its first use, inside the run, so that no
@@ -136,8 +139,9 @@ std::string showClassName(const ozm::Named& named);
 /// The kind of a statement as messages show it; other kinds throw om::OMException.
 std::string showClassName(const ozm::BehaviourStatement& st);
 
-/// The component's ports of direction "provides", in port order.
-std::vector<const ozm::PortDeclaration*> providedPorts(const ozm::ComponentDeclaration& comp);
+/// Whether the component has a port, or more than one, of direction "provides".
+bool hasProvidedPort(const ozm::ComponentDeclaration& comp);
+bool hasMultipleProvidedPorts(const ozm::ComponentDeclaration& comp);
 
 /// Both sides name the same port of the same instance (or of the composing component).
 bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstance& i2);
@@ -146,9 +150,5 @@ bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys);
 
 /// A statement other than a compound, or a compound holding one.
 bool isNonEmpty(const ozm::BehaviourStatement& st);
-/// The first action on "illegal", looking through nested compounds only.
-const ozm::ActionStatement* findIllegal(const ozm::ConstBehaviourStatementVec& list);
-/// The statements of the list, nested compounds counted by their contents.
-std::size_t getSize(const ozm::ConstBehaviourStatementVec& list);
 
 }  // namespace language

@@ -1,21 +1,23 @@
 // Well-formedness of the modelling events "optional" and "inevitable": each handler is silent
 // or noisy on every path, and the answer is kept in the handler's Silent flag.
-#include "ozm/StatementWalk.h"
+#include "ozm/Lists.h"
 #include "parser/SilentChecker.h"
+#include "parser/StatementOrder.h"
 #include "parser/WellformednessChecker.h"
 
 namespace language {
 
-bool WellformednessChecker::checkModeling(const ozm::Behaviour& behaviour) {
+bool WellformednessChecker::checkModeling(const ozm::Behaviour& behaviour,
+                                          const StatementOrder& order) {
   SilentChecker analyser(behaviour);
   analyser.getFixedPoint(behaviour);
-  return checkModelingStatement(behaviour.getStatement(), analyser);
+  return checkModelingStatement(order, analyser);
 }
 
-bool WellformednessChecker::checkModelingStatement(const ozm::BehaviourStatement& top,
+bool WellformednessChecker::checkModelingStatement(const StatementOrder& order,
                                                    SilentChecker& analyser) {
   bool ok = true;
-  ozm::walkStatements(top, [&](const ozm::BehaviourStatement& st) {
+  order.walk([&](const ozm::BehaviourStatement& st) {
     if (st.asGuardedStatement() || st.asBlockingStatement() || st.asCompoundStatement())
       return ozm::Walk::Into;
     if (const ozm::OnEventStatement* onEvent = st.asOnEventStatement())
@@ -27,9 +29,18 @@ bool WellformednessChecker::checkModelingStatement(const ozm::BehaviourStatement
 
 bool WellformednessChecker::checkModelingTriggers(const ozm::OnEventStatement& onEvent,
                                                   SilentChecker& analyser) {
+  auto isModeling = [](const ozm::EventInstance& trigger) {
+    return trigger.getName() == "optional" || trigger.getName() == "inevitable";
+  };
+  // Most handlers have none: their list is read without a copy.
+  bool any = false;
+  for (const ozm::EventInstance* trigger : ozm::triggersOf(onEvent))
+    any = any || isModeling(*trigger);
+  if (!any) return true;
   bool ok = true;
+  // The handler is updated in the loop, so the loop holds a copy of its list.
   for (const ozm::EventInstance* trigger : onEvent.getEvents()) {
-    if (trigger->getName() != "optional" && trigger->getName() != "inevitable") continue;
+    if (!isModeling(*trigger)) continue;
     // The handler is looked up afresh: an earlier trigger's update replaced the stored object.
     const auto& current = deref<ozm::OnEventStatement>(onEvent.getOid());
     const Silentness verdict = analyser.isSilent(current.getStatement());

@@ -2,14 +2,16 @@
 // statement decides, function bodies are imperative, "illegal" stands alone and "otherwise"
 // goes only with guarded statements. The rules call each other down the statement tree; one
 // task stack runs them in the order of a recursive descent without using the native stack.
-#include <map>
+#include <algorithm>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "objectmodel/ParentOfClass.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
-#include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
+#include "parser/StatementOrder.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
 
@@ -19,10 +21,11 @@ namespace {
 
 enum class Rule { RelaxedVec, Relaxed, Declarative, ImperativeVec, Imperative, Illegal };
 
+/// A rule and the position it applies to: for the list rules, the compound whose statements
+/// form the list.
 struct Task {
   Rule rule;
-  const ozm::BehaviourStatement* statement = nullptr;
-  ozm::ConstBehaviourStatementVec list;
+  std::size_t position;
 };
 
 /// The "illegal" rules of imperative statements that hold in interfaces only.
@@ -57,57 +60,32 @@ struct ListFacts {
   }
 };
 
-/// Facts of nested lists, each compound settled once: asking every level of a deep nest for its
-/// contents would otherwise take time quadratic in the depth.
-class ListFactsCache {
- public:
-  ListFacts of(const ozm::ConstBehaviourStatementVec& list) {
-    ListFacts facts;
-    for (const ozm::BehaviourStatement* st : list) {
-      if (const ozm::CompoundStatement* compound = st->asCompoundStatement()) {
-        facts.add(of(*compound));
+/// The facts of every compound's list, by position; each compound is settled after the
+/// compounds below it, so that a deep nest costs time linear in its depth.
+std::vector<ListFacts> listFactsOf(const StatementOrder& order) {
+  std::vector<ListFacts> facts(order.size());
+  for (std::size_t position = order.size(); position-- > 0;) {
+    if (order.at(position).asCompoundStatement() == nullptr) continue;
+    order.forEachChild(position, [&](std::size_t child) {
+      if (order.at(child).asCompoundStatement() != nullptr) {
+        facts[position].add(facts[child]);
       } else {
-        facts.add(*st);
+        facts[position].add(order.at(child));
       }
-    }
-    return facts;
+    });
   }
-
- private:
-  const ListFacts& of(const ozm::CompoundStatement& top) {
-    if (auto known = m_Facts.find(&top); known != m_Facts.end()) return known->second;
-    // Only the nested compounds not settled yet are entered; each is settled after its
-    // children, so that it finds their facts in place.
-    auto enter = [this](const ozm::BehaviourStatement& st) {
-      const ozm::CompoundStatement* compound = st.asCompoundStatement();
-      return compound != nullptr && !m_Facts.count(compound) ? ozm::Walk::Into : ozm::Walk::Skip;
-    };
-    auto settle = [this](const ozm::BehaviourStatement& st) {
-      ListFacts facts;
-      for (const ozm::BehaviourStatement* child : st.asCompoundStatement()->getStatements()) {
-        if (const ozm::CompoundStatement* nested = child->asCompoundStatement()) {
-          facts.add(m_Facts.at(nested));
-        } else {
-          facts.add(*child);
-        }
-      }
-      m_Facts[st.asCompoundStatement()] = facts;
-    };
-    ozm::walkStatements(top, enter, settle);
-    return m_Facts.at(&top);
-  }
-
-  std::map<const ozm::CompoundStatement*, ListFacts> m_Facts;
-};
+  return facts;
+}
 
 class MixingWalk {
  public:
-  explicit MixingWalk(WellformednessChecker& checker) : m_Checker(checker) {}
+  MixingWalk(WellformednessChecker& checker, const StatementOrder& order)
+      : m_Checker(checker), m_Order(order), m_Facts(listFactsOf(order)) {}
 
   bool run(Task first) {
-    m_Stack.push_back(std::move(first));
+    m_Stack.push_back(first);
     while (!m_Stack.empty()) {
-      Task task = std::move(m_Stack.back());
+      const Task task = m_Stack.back();
       m_Stack.pop_back();
       step(task);
     }
@@ -118,231 +96,163 @@ class MixingWalk {
   void step(const Task& task) {
     switch (task.rule) {
       case Rule::RelaxedVec:
-        relaxedVec(task.list);
+        relaxedVec(task.position);
         break;
       case Rule::Relaxed:
-        relaxed(*task.statement);
+        relaxed(task.position);
         break;
       case Rule::Declarative:
-        declarative(*task.statement);
+        declarative(task.position);
         break;
       case Rule::ImperativeVec:
-        imperativeVec(task.list);
+        imperativeVec(task.position);
         break;
       case Rule::Imperative:
-        imperative(*task.statement);
+        imperative(task.position);
         break;
       case Rule::Illegal:
-        illegal(task.list);
+        illegal(task.position);
         break;
     }
   }
 
   /// Later pushes run first, so tasks are pushed in reverse of their order of running.
-  void push(Rule rule, const ozm::BehaviourStatement& st) {
-    m_Stack.push_back(Task{rule, &st, {}});
+  void push(Rule rule, std::size_t position) { m_Stack.push_back(Task{rule, position}); }
+  void pushChildren(Rule rule, std::size_t parent) {
+    const std::size_t first = m_Stack.size();
+    m_Order.forEachChild(parent, [&](std::size_t child) { push(rule, child); });
+    std::reverse(m_Stack.begin() + static_cast<std::ptrdiff_t>(first), m_Stack.end());
   }
-  void push(Rule rule, const ozm::ConstBehaviourStatementVec& list) {
-    m_Stack.push_back(Task{rule, nullptr, list});
-  }
-  void pushEach(Rule rule, const std::vector<const ozm::BehaviourStatement*>& statements) {
-    for (auto it = statements.rbegin(); it != statements.rend(); ++it) push(rule, **it);
-  }
+  /// The statement that a declarative statement holds comes right after it.
+  static std::size_t inner(std::size_t position) { return position + 1; }
 
   void fail(const ozm::BehaviourStatement& st, const std::string& message) {
     m_Checker.error(ParserBase::getLocation(st), errorPrefix() + message);
     m_Ok = ParserBase::FALSE();
   }
 
-  void relaxedVec(const ozm::ConstBehaviourStatementVec& list) {
-    const ozm::BehaviourStatement* first = m_Cache.of(list).first;
+  void relaxedVec(std::size_t list) {
+    const ozm::BehaviourStatement* first = m_Facts[list].first;
     if (first == nullptr) return;
-    if (const ozm::GuardedStatement* other = WellformednessChecker::tryFindOtherwise(list)) {
-      m_Ok = m_Checker.checkMixingRelaxedOtherwise(list, *other) && m_Ok;
+    if (const ozm::GuardedStatement* other = tryFindOtherwise(list)) {
+      m_Ok = m_Checker.checkMixingRelaxedOtherwise(m_Order, list, *other) && m_Ok;
     }
     if (isDeclarativeStatement(*first)) {
-      pushEach(Rule::Declarative, {list.begin(), list.end()});
+      pushChildren(Rule::Declarative, list);
     } else {
       push(Rule::ImperativeVec, list);
     }
   }
 
-  void relaxed(const ozm::BehaviourStatement& st) {
-    ozm::visit(st,
-               ozm::Overloaded{
-                   [&](const ozm::CompoundStatement& compound) {
-                     push(Rule::RelaxedVec, compound.getStatements());
-                   },
-                   [&](const ozm::DeclarativeStatement auto& declarative) {
-                     push(Rule::Relaxed, declarative.getStatement());
-                   },
-                   [&](const ozm::IfStatement&) { pushEach(Rule::Relaxed, childStatements(st)); },
-                   [](const ozm::SimpleStatement auto&) {},
-                   [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto&) {},
-               });
+  /// The first guarded statement of the list itself whose guard is "otherwise".
+  const ozm::GuardedStatement* tryFindOtherwise(std::size_t list) const {
+    const ozm::GuardedStatement* found = nullptr;
+    m_Order.forEachChild(list, [&](std::size_t child) {
+      const ozm::GuardedStatement* guarded = m_Order.at(child).asGuardedStatement();
+      if (found == nullptr && guarded != nullptr && guarded->hasGuard() &&
+          guarded->getGuard().asOtherwiseGuard())
+        found = guarded;
+    });
+    return found;
   }
 
-  void declarative(const ozm::BehaviourStatement& st) {
-    ozm::visit(st, ozm::Overloaded{
-                       [&](const ozm::CompoundStatement&) {
-                         pushEach(Rule::Declarative, childStatements(st));
-                       },
-                       [&](const ozm::DeclarativeStatement auto& declarative) {
-                         push(Rule::Relaxed, declarative.getStatement());
-                       },
-                       [&](const ozm::SimpleStatement auto&) { notDeclarative(st); },
-                       [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::IfStatement,
-                                            ozm::NameStatement> auto&) { notDeclarative(st); },
-                   });
+  void relaxed(std::size_t position) {
+    ozm::visit(
+        m_Order.at(position),
+        ozm::Overloaded{
+            [&](const ozm::CompoundStatement&) { push(Rule::RelaxedVec, position); },
+            [&](const ozm::DeclarativeStatement auto&) { push(Rule::Relaxed, inner(position)); },
+            [&](const ozm::IfStatement&) { pushChildren(Rule::Relaxed, position); },
+            [](const ozm::SimpleStatement auto&) {},
+            [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto&) {},
+        });
+  }
+
+  void declarative(std::size_t position) {
+    const ozm::BehaviourStatement& st = m_Order.at(position);
+    ozm::visit(
+        st,
+        ozm::Overloaded{
+            [&](const ozm::CompoundStatement&) { pushChildren(Rule::Declarative, position); },
+            [&](const ozm::DeclarativeStatement auto&) { push(Rule::Relaxed, inner(position)); },
+            [&](const ozm::SimpleStatement auto&) { notDeclarative(st); },
+            [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::IfStatement,
+                                 ozm::NameStatement> auto&) { notDeclarative(st); },
+        });
   }
   void notDeclarative(const ozm::BehaviourStatement& st) {
     fail(st, "Only declarative Statement allowed here");
   }
 
-  /// The rule of checkMixingIllegal, over the cached facts.
-  void illegal(const ozm::ConstBehaviourStatementVec& list) {
-    const ListFacts facts = m_Cache.of(list);
+  void illegal(std::size_t list) {
+    const ListFacts& facts = m_Facts[list];
     if (facts.size > 1 && facts.illegal != nullptr) {
       fail(*facts.illegal, "Illegal must be the only Statement in a compound");
     }
   }
 
-  void imperativeVec(const ozm::ConstBehaviourStatementVec& list) {
+  void imperativeVec(std::size_t list) {
     // The "illegal" rule of the list runs after every statement of it.
     push(Rule::Illegal, list);
-    pushEach(Rule::Imperative, {list.begin(), list.end()});
+    pushChildren(Rule::Imperative, list);
   }
 
-  void imperative(const ozm::BehaviourStatement& st) {
-    ozm::visit(
-        st, ozm::Overloaded{
-                [&](const ozm::CompoundStatement& compound) {
-                  push(Rule::ImperativeVec, compound.getStatements());
-                },
-                [&](const ozm::IfStatement&) { pushEach(Rule::Imperative, childStatements(st)); },
-                [&](const ozm::SimpleStatement auto&) {
-                  const std::string message = illegalPlacementError(st);
-                  if (!message.empty()) fail(st, message);
-                },
-                [&](const ozm::DeclarativeStatement auto&) { notImperative(st); },
-                [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto&) {
-                  notImperative(st);
-                },
-            });
+  void imperative(std::size_t position) {
+    const ozm::BehaviourStatement& st = m_Order.at(position);
+    ozm::visit(st, ozm::Overloaded{
+                       [&](const ozm::CompoundStatement&) { push(Rule::ImperativeVec, position); },
+                       [&](const ozm::IfStatement&) { pushChildren(Rule::Imperative, position); },
+                       [&](const ozm::SimpleStatement auto&) {
+                         const std::string message = illegalPlacementError(st);
+                         if (!message.empty()) fail(st, message);
+                       },
+                       [&](const ozm::DeclarativeStatement auto&) { notImperative(st); },
+                       [&](const ozm::AnyOf<ozm::BehaviourStatement, ozm::NameStatement> auto&) {
+                         notImperative(st);
+                       },
+                   });
   }
   void notImperative(const ozm::BehaviourStatement& st) {
     fail(st, "Only imperative Statement allowed here");
   }
 
   WellformednessChecker& m_Checker;
-  ListFactsCache m_Cache;
+  const StatementOrder& m_Order;
+  std::vector<ListFacts> m_Facts;
   std::vector<Task> m_Stack;
   bool m_Ok = true;
 };
 
 }  // namespace
 
-bool WellformednessChecker::checkMixingRelaxedVec(const ozm::ConstBehaviourStatementVec& list) {
-  return MixingWalk(*this).run(Task{Rule::RelaxedVec, nullptr, list});
+bool WellformednessChecker::checkMixingRelaxedVec(const StatementOrder& order) {
+  return MixingWalk(*this, order).run(Task{Rule::RelaxedVec, 0});
 }
 
-bool WellformednessChecker::checkMixingRelaxed(const ozm::BehaviourStatement& st) {
-  return MixingWalk(*this).run(Task{Rule::Relaxed, &st, {}});
+bool WellformednessChecker::checkMixingImperative(const StatementOrder& order) {
+  return MixingWalk(*this, order).run(Task{Rule::Imperative, 0});
 }
 
-bool WellformednessChecker::checkMixingRelaxedDeclarative(const ozm::BehaviourStatement& st) {
-  return MixingWalk(*this).run(Task{Rule::Declarative, &st, {}});
-}
-
-bool WellformednessChecker::checkMixingRelaxedDeclarative(
-    const ozm::ConstBehaviourStatementVec& list) {
-  bool ok = true;
-  for (const ozm::BehaviourStatement* st : list) ok = checkMixingRelaxedDeclarative(*st) && ok;
-  return ok;
-}
-
-bool WellformednessChecker::checkMixingImperative(const ozm::BehaviourStatement& st) {
-  return MixingWalk(*this).run(Task{Rule::Imperative, &st, {}});
-}
-
-bool WellformednessChecker::checkMixingImperative(const ozm::ConstBehaviourStatementVec& list) {
-  return MixingWalk(*this).run(Task{Rule::ImperativeVec, nullptr, list});
-}
-
-bool WellformednessChecker::checkMixingRelaxedOtherwise(const ozm::ConstBehaviourStatementVec& list,
+bool WellformednessChecker::checkMixingRelaxedOtherwise(const StatementOrder& order,
+                                                        std::size_t list,
                                                         const ozm::GuardedStatement& other) {
   bool ok = true;
-  for (const ozm::BehaviourStatement* st : list) {
-    const ozm::GuardedStatement* guarded = st->asGuardedStatement();
+  order.forEachChild(list, [&](std::size_t child) {
+    const ozm::BehaviourStatement& st = order.at(child);
+    const ozm::GuardedStatement* guarded = st.asGuardedStatement();
     if (guarded != nullptr && guarded->hasGuard()) {
-      if (!guarded->getGuard().asOtherwiseGuard() || st->getOid() == other.getOid()) continue;
+      if (!guarded->getGuard().asOtherwiseGuard() || st.getOid() == other.getOid()) return;
       error(getLocation(other),
             errorPrefix() + "Otherwise guard combined with second otherwise is not allowed");
-      error(getLocation(*st), errorPrefix() + "Second otherwise defined here");
+      error(getLocation(st), errorPrefix() + "Second otherwise defined here");
     } else {
       error(getLocation(other),
             errorPrefix() + "Otherwise guard combined with non GuardedStatement is not allowed");
-      error(getLocation(*st), errorPrefix() + "non GuardedStatement defined here");
+      error(getLocation(st), errorPrefix() + "non GuardedStatement defined here");
     }
     ok = FALSE();
-  }
+  });
   return ok;
-}
-
-bool WellformednessChecker::checkMixingIllegal(const ozm::ConstBehaviourStatementVec& list) {
-  if (getSize(list) <= 1) return true;
-  const ozm::ActionStatement* illegal = findIllegal(list);
-  if (illegal == nullptr) return true;
-  error(getLocation(*illegal), errorPrefix() + "Illegal must be the only Statement in a compound");
-  return FALSE();
-}
-
-const ozm::BehaviourStatement* WellformednessChecker::tryFindFirstStatement(
-    const ozm::ConstBehaviourStatementVec& list) {
-  const ozm::BehaviourStatement* first = nullptr;
-  ozm::walkStatements(list, [&first](const ozm::BehaviourStatement& st) {
-    if (st.asCompoundStatement()) return ozm::Walk::Into;
-    first = &st;
-    return ozm::Walk::Stop;
-  });
-  return first;
-}
-
-const ozm::GuardedStatement* WellformednessChecker::tryFindOtherwise(
-    const ozm::ConstBehaviourStatementVec& list) {
-  for (const ozm::BehaviourStatement* st : list) {
-    const ozm::GuardedStatement* guarded = st->asGuardedStatement();
-    if (guarded != nullptr && guarded->hasGuard() && guarded->getGuard().asOtherwiseGuard()) {
-      return guarded;
-    }
-  }
-  return nullptr;
-}
-
-bool WellformednessChecker::isImperative(const ozm::ConstBehaviourStatementVec& list) {
-  const ozm::BehaviourStatement* first = tryFindFirstStatement(list);
-  return first == nullptr || !isDeclarativeStatement(*first);
-}
-
-const ozm::ActionStatement* findIllegal(const ozm::ConstBehaviourStatementVec& list) {
-  const ozm::ActionStatement* illegal = nullptr;
-  ozm::walkStatements(list, [&illegal](const ozm::BehaviourStatement& st) {
-    if (st.asCompoundStatement()) return ozm::Walk::Into;
-    if (!ozm::IsIllegal(st)) return ozm::Walk::Skip;
-    illegal = st.asActionStatement();
-    return ozm::Walk::Stop;
-  });
-  return illegal;
-}
-
-std::size_t getSize(const ozm::ConstBehaviourStatementVec& list) {
-  std::size_t size = 0;
-  ozm::walkStatements(list, [&size](const ozm::BehaviourStatement& st) {
-    if (st.asCompoundStatement()) return ozm::Walk::Into;
-    ++size;
-    return ozm::Walk::Skip;
-  });
-  return size;
 }
 
 }  // namespace language

@@ -1,7 +1,6 @@
 // Well-formedness of behaviours and functions: the fixed sequence of behaviour checks, the
 // statement visitor, event directions, nesting of handlers and blocking, returns and the
 // tail-recursion rule. The walks take no native stack, since statement depth comes from the input.
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -9,21 +8,14 @@
 #include "objectmodel/ParentOfClass.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
+#include "ozm/Lists.h"
 #include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
+#include "parser/StatementOrder.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
 
 namespace language {
-
-namespace {
-
-bool hasMultipleProvidedPorts(const om::Object* component) {
-  return component != nullptr &&
-         providedPorts(om::AsType<ozm::ComponentDeclaration>(*component)).size() > 1;
-}
-
-}  // namespace
 
 bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b) {
   bool ok = true;
@@ -49,29 +41,29 @@ bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b
     ok = checkWellformednessFunction(*function) && ok;
   }
   ok = checkRecursion(b) && ok;
-  const ozm::CompoundStatement& top = b.getStatement();
-  // Walked once for every statement check: none of the checks up to the modeling check
-  // changes the tree.
-  const std::vector<const ozm::BehaviourStatement*> statements = preorder(top);
-  ok = checkEach(statements, &WellformednessChecker::checkDirection) && ok;
-  ok = checkOnOrBlockingSeen(top, false, false) && ok;
-  ok = checkBlocking(top) && ok;
-  ok = checkMixingRelaxedVec(top.getStatements()) && ok;
-  ok = checkEach(statements, &WellformednessChecker::checkValued) && ok;
-  ok = checkEach(statements, &WellformednessChecker::checkNoReturn) && ok;
-  ok = checkEach(statements, &WellformednessChecker::checkReply) && ok;
-  ok = checkEach(statements, &WellformednessChecker::checkMissingReply) && ok;
-  return checkModeling(b) && ok;
+  // Read once for every statement check: none of the checks changes the tree's shape, the
+  // modeling check changes only the handlers' flags.
+  m_Order.read(b.getStatement());
+  const StatementOrder& order = m_Order;
+  ok = checkEach(order, &WellformednessChecker::checkDirection) && ok;
+  ok = checkOnOrBlockingSeen(order) && ok;
+  ok = checkBlocking(order) && ok;
+  ok = checkMixingRelaxedVec(order) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkValued) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkNoReturn) && ok;
+  ok = checkReplies(order) && ok;
+  return checkModeling(b, order) && ok;
 }
 
 bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDeclaration& f) {
   const ozm::CompoundStatement& body = f.getStatement();
-  bool ok = checkMixingImperative(body);
-  const std::vector<const ozm::BehaviourStatement*> statements = preorder(body);
-  ok = checkEach(statements, &WellformednessChecker::checkDirection) && ok;
-  ok = checkEach(statements, &WellformednessChecker::checkValued) && ok;
-  ok = checkEach(statements, &WellformednessChecker::checkReply) && ok;
-  if (hasReturn(body)) return ok;
+  m_Order.read(body);
+  const StatementOrder& order = m_Order;
+  bool ok = checkMixingImperative(order);
+  ok = checkEach(order, &WellformednessChecker::checkDirection) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkValued) && ok;
+  ok = checkReplies(order) && ok;
+  if (hasReturn(order)) return ok;
   if (f.hasReturnType()) {
     errorNaming(copyName(f), errorPrefix() + "Function does not return a value in all cases: ");
     return FALSE();
@@ -80,10 +72,9 @@ bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDecla
   return ok;
 }
 
-bool WellformednessChecker::checkEach(const std::vector<const ozm::BehaviourStatement*>& statements,
-                                      const StatementCheck& check) {
+bool WellformednessChecker::checkEach(const StatementOrder& order, StatementCheck check) {
   bool ok = true;
-  for (const ozm::BehaviourStatement* each : statements) ok = check(*this, *each) && ok;
+  for (const ozm::BehaviourStatement* each : order.statements()) ok = (this->*check)(*each) && ok;
   return ok;
 }
 
@@ -99,7 +90,7 @@ bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
   const ozm::OnEventStatement* onEvent = st.asOnEventStatement();
   if (onEvent == nullptr) return true;
   bool ok = true;
-  for (const ozm::EventInstance* trigger : onEvent->getEvents()) {
+  for (const ozm::EventInstance* trigger : ozm::triggersOf(*onEvent)) {
     if (isTrigger(*trigger)) continue;
     errorNaming(copyName(*trigger), errorPrefix() + "Event is not a valid trigger: ");
     ok = FALSE();
@@ -117,8 +108,7 @@ struct Enclosing {
 
 }  // namespace
 
-bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement& top, bool onSeen,
-                                                  bool blockingSeen) {
+bool WellformednessChecker::checkOnOrBlockingSeen(const StatementOrder& order) {
   bool ok = true;
   // A statement of the class below another one of it is an error.
   auto nestOnce = [&](const ozm::BehaviourStatement& st, bool& enclosed, const std::string& name) {
@@ -158,18 +148,19 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const ozm::BehaviourStatement&
                                     ozm::NameStatement> auto&) { return ozm::Walk::Skip; },
             });
   };
-  ozm::walkStatementsWith(top, Enclosing{onSeen, blockingSeen}, enter);
+  order.walkWith(Enclosing{false, false}, enter);
   return ok;
 }
 
-bool WellformednessChecker::checkBlocking(const ozm::BehaviourStatement& top) {
+bool WellformednessChecker::checkBlocking(const StatementOrder& order) {
   bool ok = true;
+  const ozm::BehaviourStatement& top = order.at(0);
   // Only statements lie between top and the statements below it, so they all share top's
   // enclosing interface or component: asked once instead of at every depth.
   const bool inInterface = om::tryGetParentOfClass<ozm::InterfaceDeclaration>(top) != nullptr;
-  const bool multipleProvided =
-      hasMultipleProvidedPorts(om::tryGetParentOfClass<ozm::ComponentDeclaration>(top));
-  ozm::walkStatements(top, [&](const ozm::BehaviourStatement& st) {
+  const auto* component = om::tryGetParentOfClass<ozm::ComponentDeclaration>(top);
+  const bool multipleProvided = component != nullptr && hasMultipleProvidedPorts(*component);
+  order.walk([&](const ozm::BehaviourStatement& st) {
     if (ozm::IsImperative(st)) return ozm::Walk::Skip;
     if (st.asBlockingStatement()) {
       if (inInterface) {
@@ -194,59 +185,56 @@ bool WellformednessChecker::checkNoReturn(const ozm::BehaviourStatement& st) {
   return FALSE();
 }
 
-bool WellformednessChecker::checkMissingReply(const ozm::BehaviourStatement&) {
-  return true;
-}
-
 namespace {
 
-using ReturnAnswers = std::map<const ozm::BehaviourStatement*, bool>;
-
-/// Whether every path through st returns, with the answers of its children settled; a call of
-/// the illegal event ends a path as a return does.
-bool returnsOnEveryPath(const ozm::BehaviourStatement& st, ReturnAnswers& returns,
-                        const ozm::EventDeclaration* illegal) {
+/// Whether every path through the statement at `position` returns, with the answers of its
+/// children settled; a call of the illegal event ends a path as a return does.
+bool returnsOnEveryPath(const StatementOrder& order, std::size_t position,
+                        const std::vector<bool>& returns, const ozm::EventDeclaration* illegal) {
+  auto anyChild = [&] {
+    bool answer = false;
+    order.forEachChild(position, [&](std::size_t child) { answer = answer || returns[child]; });
+    return answer;
+  };
+  // Then and else branches are an if's children, in that order.
+  auto bothBranches = [&] {
+    std::size_t branches = 0;
+    bool answer = true;
+    order.forEachChild(position, [&](std::size_t child) {
+      ++branches;
+      answer = answer && returns[child];
+    });
+    return branches == 2 && answer;
+  };
   return ozm::visit(
-      st, ozm::Overloaded{
-              [](const ozm::ReturnStatement&) { return true; },
-              [&](const ozm::CompoundStatement& compound) {
-                bool answer = false;
-                for (const ozm::BehaviourStatement* child : childStatements(compound))
-                  answer = answer || returns[child];
-                return answer;
-              },
-              [&](const ozm::DeclarativeStatement auto& declarative) {
-                return returns[&declarative.getStatement()];
-              },
-              [&](const ozm::IfStatement& ifSt) {
-                const ozm::BehaviourStatement* elseSt = ifSt.tryGetElseStatement();
-                return elseSt != nullptr && returns[&ifSt.getThenStatement()] && returns[elseSt];
-              },
-              [illegal](const ozm::ActionStatement& action) {
-                const ozm::EventReference& event = action.getExpression().getEvent().getEvent();
-                return illegal != nullptr && event.hasDeclaration() &&
-                       event.getDeclarationOid() == illegal->getOid();
-              },
-              [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::VariableDeclarationStatement,
-                                  ozm::AssignmentStatement, ozm::FunctionCallStatement,
-                                  ozm::ReplyStatement, ozm::NameStatement> auto&) { return false; },
-          });
+      order.at(position),
+      ozm::Overloaded{
+          [](const ozm::ReturnStatement&) { return true; },
+          [&](const ozm::CompoundStatement&) { return anyChild(); },
+          [&](const ozm::DeclarativeStatement auto&) { return returns[position + 1]; },
+          [&](const ozm::IfStatement&) { return bothBranches(); },
+          [illegal](const ozm::ActionStatement& action) {
+            const ozm::EventReference& event = action.getExpression().getEvent().getEvent();
+            return illegal != nullptr && event.hasDeclaration() &&
+                   event.getDeclarationOid() == illegal->getOid();
+          },
+          [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::VariableDeclarationStatement,
+                              ozm::AssignmentStatement, ozm::FunctionCallStatement,
+                              ozm::ReplyStatement, ozm::NameStatement> auto&) { return false; },
+      });
 }
 
 }  // namespace
 
-bool WellformednessChecker::hasReturn(const ozm::BehaviourStatement& top) const {
-  // Children come after their parent in pre-order, so the reverse order settles every child
-  // before the statement that needs its answer.
-  const std::vector<const ozm::BehaviourStatement*> order = preorder(top);
+bool WellformednessChecker::hasReturn(const StatementOrder& order) const {
   // Looked up once: finding it scans the global namespace's models.
   const ozm::EventDeclaration* illegal = ozm::GetIllegalEvent(std::as_const(m_OM));
-  ReturnAnswers returns;
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    const ozm::BehaviourStatement& st = **it;
-    returns[&st] = returnsOnEveryPath(st, returns, illegal);
-  }
-  return returns[&top];
+  // Children come after their parent, so the reverse order settles every child before the
+  // statement that needs its answer.
+  std::vector<bool> returns(order.size(), false);
+  for (std::size_t position = order.size(); position-- > 0;)
+    returns[position] = returnsOnEveryPath(order, position, returns, illegal);
+  return returns[0];
 }
 
 void WellformednessChecker::addMissingReturn(const ozm::CompoundStatement& compound) {

@@ -11,5 +11,6 @@ int main(int argc, char* argv[]) {
       [](const OptionMap& options, const ozm::ModelDeclaration& model,
          std::vector<std::string> trace) {
         stepundo::answer(options, model, std::move(trace), std::cout);
-      });
+      },
+      ModelAtEnd::LeftToExit);
 }

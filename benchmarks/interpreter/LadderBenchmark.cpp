@@ -234,6 +234,11 @@ std::vector<Row> ladderRows() {
                                 return ladder::repeated({"I.a", "I.return"}, 10);
                               },
                               {1000, 10000}};
+  const Case queuedNotifications{"QueuedNotifications",
+                                 "notifications",
+                                 fixedText(ladder::queuedNotificationsText()),
+                                 [](std::size_t n) { return Trace(n, "r.n"); },
+                                 {1000, 10000, 100000}};
   rows.push_back({search, nondeterministic, 28});
   // The set questions of the stepping programs merge equal states, unlike one search.
   rows.push_back({stepahead, nondeterministic, 28});
@@ -250,6 +255,7 @@ std::vector<Row> ladderRows() {
   rows.push_back({stepundo, enumReply, 100000});
   rows.push_back({lanechart, enumReply, 100000});
   rows.push_back({stepahead, declarationBlock, 10000});
+  rows.push_back({stepahead, queuedNotifications, 10000});
   return rows;
 }
 

@@ -110,6 +110,13 @@ std::string declarationBlockText(std::size_t count) {
   return "interface I { in void a(); behaviour { on a: { " + body + "} } }\n";
 }
 
+std::string queuedNotificationsText() {
+  return "interface P { in void a(); behaviour { on a: {} } }\n"
+         "interface N { out void n(); behaviour { on optional: n; } }\n"
+         "component I { provides P p; requires external N r; "
+         "behaviour { on r.n(): {} on p.a(): {} } }\n";
+}
+
 std::string declaredAtEveryLevelText(std::size_t depth) {
   std::string body;
   for (std::size_t i = 0; i < depth; ++i) body += "if (b) { bool x" + std::to_string(i) + " = b; ";

@@ -41,5 +41,8 @@ std::string declarationBlockText(std::size_t count);
 /// A handler whose body is `depth` nested if statements that all pass, each of which declares
 /// a variable of its own.
 std::string declaredAtEveryLevelText(std::size_t depth);
+/// A component named I whose external required port may notify it at any time: a trace of its
+/// notifications alone queues them all on the port.
+std::string queuedNotificationsText();
 
 }  // namespace ladder

@@ -157,7 +157,7 @@ TEST_F(ActivationTest, QueuedComponentQueuesTheSamePortAndOtherwiseRunsItsQueue)
     auto state = rootOf("Relay", {c.next});
     state->variables.enqueue("r.note");
     state->singleStep();
-    EXPECT_EQ(state->variables.getEventQueue().size(), c.queued) << c.next;
+    EXPECT_EQ(state->variables.queueLength(), c.queued) << c.next;
     EXPECT_EQ(state->isActive, c.active) << c.next;
     EXPECT_EQ(state->namedEventTraceIndex, c.consumed) << c.next;
     if (c.active) {
@@ -300,7 +300,7 @@ TEST_F(InternalEntryTest, EntryOfAnInternalPortIsNoInputOfAnIdleComponent) {
     armed->singleStep();
     armed->singleStep();
     EXPECT_EQ(armed->activationEvent, ozm::PortEvent(&port("t"))) << entry;
-    EXPECT_EQ(armed->variables.getEventQueue().size(), 1u) << entry;
+    EXPECT_EQ(armed->variables.queueLength(), 1u) << entry;
     EXPECT_EQ(armed->namedEventTraceIndex, 0u) << entry;
   }
 }

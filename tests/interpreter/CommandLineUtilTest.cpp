@@ -115,6 +115,20 @@ TEST(TraceInputTest, DropsOneCarriageReturnPerLine) {
             (std::vector<std::string>{"M.a", "M.return", "\rx", "y\r", "z ", "last"}));
 }
 
+// Long traces are read in blocks: lines that straddle a block's end, or span several, come whole.
+TEST(TraceInputTest, LinesAcrossReadBlocksComeWhole) {
+  std::vector<std::string> expected;
+  std::string text;
+  for (std::size_t length : {1u, 70000u, 3u, 65535u, 65536u, 200000u, 2u}) {
+    expected.push_back(std::string(length, static_cast<char>('a' + expected.size())));
+    text += expected.back() + (length % 2 == 0 ? "\r\n" : "\n");
+  }
+  std::istringstream in(text + "tail");
+  expected.push_back("tail");
+  EXPECT_EQ(readInputTrace(in), expected);
+  EXPECT_FALSE(in.bad());
+}
+
 /// Hands out `text`, then fails as a device or an exhausted allocator does: by throwing.
 class FailingBuffer : public std::streambuf {
  public:

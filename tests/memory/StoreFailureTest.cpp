@@ -145,6 +145,19 @@ TEST(StoreUnderFailure, InsertionIsAllOrNothing) {
             0);
 }
 
+// A box built aside takes the place of the crate's box, and its lid from it; the crate's old box
+// goes with its own lid.
+TEST(StoreUnderFailure, InsertionInPlaceIsAllOrNothing) {
+  EXPECT_GT(expectAllOrNothing([](Scene& s) {
+              auto box = std::make_unique<Box>();
+              box->setOwner(&s.model);
+              box->getCompositionRef(Box::LidComposition).push_back(s.linked);
+              box->getAssociationRef(Box::OthersAssociation).push_back(s.held);
+              s.model.insertInPlaceOf(s.box, std::move(box));
+            }),
+            0);
+}
+
 TEST(StoreUnderFailure, DestructionNeedsNoMemory) {
   EXPECT_EQ(expectAllOrNothing([](Scene& s) { s.model.destroyRecursive(s.crate); }), 0);
   EXPECT_EQ(expectAllOrNothing([](Scene& s) { s.model.destroyRecursive(s.linked); }), 0);

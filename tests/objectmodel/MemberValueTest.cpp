@@ -2,6 +2,7 @@
 // per-object values by member name.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -183,12 +184,22 @@ TEST(CompositionValue, RefusesDuplicatesEverywhere) {
   EXPECT_EQ(value.get(), 11);
 }
 
+// A short list is searched for duplicates, a long one through a set: both answer alike.
 TEST(CompositionValue, BulkInsertAppendsOnlyNewIdentitiesInOrder) {
-  om::CompositionValue value = valueOf<om::CompositionValue>({4, 6});
-  EXPECT_EQ(value.insert(OidVec{7, 4, 8, 7}), 2u);
-  EXPECT_EQ(value.asOidVec(), (OidVec{4, 6, 7, 8}));
-  EXPECT_OM_THROW(value.insert(OidVec{9, NULL_OID}), "id may not be NULL_OID");
-  EXPECT_EQ(value.asOidVec(), (OidVec{4, 6, 7, 8}));  // refused before any change
+  for (const std::size_t held : {std::size_t{0}, std::size_t{20}}) {
+    SCOPED_TRACE(held);
+    om::CompositionValue value = valueOf<om::CompositionValue>({4, 6});
+    OidVec expected{4, 6};
+    for (OID id = 100; id < 100 + static_cast<OID>(held); ++id) {
+      value.push_back(id);
+      expected.push_back(id);
+    }
+    EXPECT_EQ(value.insert(OidVec{7, 4, 8, 7, 6}), 2u);
+    expected.insert(expected.end(), {7, 8});
+    EXPECT_EQ(value.asOidVec(), expected);
+    EXPECT_OM_THROW(value.insert(OidVec{9, NULL_OID}), "id may not be NULL_OID");
+    EXPECT_EQ(value.asOidVec(), expected);  // refused before any change
+  }
 }
 
 // Spilling past the inline entries keeps every value; an object of a base class and one of a

@@ -4,6 +4,7 @@
 
 #include "ozm/Builders.h"
 #include "ozm/EventInstanceBuilders.h"
+#include "ozm/ExpressionBuilders.h"
 #include "ozm/LocationCopy.h"
 #include "ozm/ParameterCopy.h"
 #include "ozm/StatementBuilders.h"
@@ -136,6 +137,141 @@ TEST_F(LocationCopyTest, ParameterCopiesAreFreshAndUnresolved) {
   EXPECT_FALSE(first.getType().hasDeclaration());
   EXPECT_THAT(strays(copies[1]), ::testing::IsEmpty());
 }
+
+/// A builder given two placements, and where the objects it builds must lie: the built object
+/// and those `atFirst` names at the first, those `atSecond` names at the second, and every other
+/// object of its tree nowhere.
+struct PlacingCase {
+  const char* label;
+  OID (*build)(om::ObjectModel& OM, const Placement& first, const Placement& second);
+  OidVec (*atFirst)(const ModelTest& t, OID built);
+  OidVec (*atSecond)(const ModelTest& t, OID built);
+};
+
+OidVec none(const ModelTest&, OID) {
+  return {};
+}
+
+class PlacingBuilderTest : public ModelTest, public ::testing::WithParamInterface<PlacingCase> {
+ public:
+  PlacingBuilderTest() : mFile(addFile("m.ozm")), nFile(addFile("n.ozm")) {}
+  OID mFile, nFile;
+};
+
+// Placed before it is stored, each object is its file's user from the start: the user index
+// and the locations agree without a second edit.
+TEST_P(PlacingBuilderTest, PlacesEachObjectBeforeStoringIt) {
+  const Placement first{{3, 5, 3, 6, 4, 9}, &get<File>(mFile)};
+  const Placement second{{11, 1, 11, 7, 12, 2}, &get<File>(nFile)};
+  const OID built = GetParam().build(OM, first, second);
+  OidSet atFirst{built};
+  for (OID oid : GetParam().atFirst(*this, built)) atFirst.insert(oid);
+  OidSet atSecond;
+  for (OID oid : GetParam().atSecond(*this, built)) atSecond.insert(oid);
+  for (OID oid : OM.getTreeOids(built)) {
+    SCOPED_TRACE("object +" + std::to_string(oid - built));
+    const Location& node = get<Location>(oid);
+    if (atFirst.count(oid)) {
+      ExpectPlace(node, SomePlace, "m.ozm");
+    } else if (atSecond.count(oid)) {
+      ExpectPlace(node, OtherPlace, "n.ozm");
+    } else {
+      EXPECT_FALSE(node.hasFile());
+      EXPECT_EQ(node.getLine(), 0);
+    }
+  }
+  EXPECT_EQ(OM.getUserOids(mFile), atFirst);
+  EXPECT_EQ(OM.getUserOids(nFile), atSecond);
+}
+
+const PlacingCase PlacingCases[] = {
+    {"IntConstant",
+     [](om::ObjectModel& OM, const Placement& at, const Placement&) {
+       return constructIntConstantExpression(OM, 4, at);
+     },
+     none, none},
+    {"EventDeclarationAndItsReturnType",
+     [](om::ObjectModel& OM, const Placement& at, const Placement& typeAt) {
+       return constructEventDeclaration(OM, edirIn, "int", "e", {}, at, typeAt);
+     },
+     none,
+     [](const ModelTest& t, OID built) {
+       return OidVec{t.get<EventDeclaration>(built).getReturnTypeOid()};
+     }},
+    {"VariableAndItsType",
+     [](om::ObjectModel& OM, const Placement& at, const Placement& typeAt) {
+       return constructVariableDeclaration(OM, "int", "v", 0, at, typeAt);
+     },
+     none,
+     [](const ModelTest& t, OID built) {
+       return OidVec{t.get<VariableDeclaration>(built).getTypeOid()};
+     }},
+    {"PortAndItsInterface",
+     [](om::ObjectModel& OM, const Placement& at, const Placement& interfaceAt) {
+       return constructPortDeclaration(OM, "I", "p", idirProvided, false, false, at, interfaceAt);
+     },
+     none,
+     [](const ModelTest& t, OID built) {
+       return OidVec{t.get<PortDeclaration>(built).getInterfaceOid()};
+     }},
+    {"EventInstanceAndItsReferences",
+     [](om::ObjectModel& OM, const Placement& at, const Placement& other) {
+       return constructEventInstance(OM, "p", "e", true, {}, {at, other, other});
+     },
+     none,
+     [](const ModelTest& t, OID built) {
+       const EventInstance& instance = t.get<EventInstance>(built);
+       return OidVec{instance.getEventOid(), instance.getPortOid()};
+     }},
+    {"ModellingInstanceWithItsEvent",
+     [](om::ObjectModel& OM, const Placement& at, const Placement&) {
+       return constructOptionalInstance(OM, at);
+     },
+     [](const ModelTest& t, OID built) {
+       return OidVec{t.get<EventInstance>(built).getEventOid()};
+     },
+     none},
+    {"AssignmentAndBothNames",
+     [](om::ObjectModel& OM, const Placement& at, const Placement& other) {
+       return constructAssignmentExpression(OM, "v", "w", at, other, other);
+     },
+     none,
+     [](const ModelTest& t, OID built) {
+       const AssignmentExpression& assignment = t.get<AssignmentExpression>(built);
+       return OidVec{assignment.getVariableOid(), assignment.getValueOid()};
+     }},
+    {"CallAndItsExpression",
+     [](om::ObjectModel& OM, const Placement& at, const Placement& expressionAt) {
+       return constructNameStatement(OM, "f", true, {}, at, expressionAt);
+     },
+     none,
+     [](const ModelTest& t, OID built) {
+       return OidVec{t.get<NameStatement>(built).getExpressionOid()};
+     }},
+    {"IllegalWithItsActionButNotItsInstance",
+     [](om::ObjectModel& OM, const Placement& at, const Placement&) {
+       return constructIllegalStatement(OM, at);
+     },
+     [](const ModelTest& t, OID built) {
+       return OidVec{t.get<ActionStatement>(built).getExpressionOid()};
+     },
+     none},
+    {"BindingWithItsEndsAndTheirReferences",
+     [](om::ObjectModel& OM, const Placement& at, const Placement& other) {
+       return constructBindingStatement(OM, "c", "p", "", "*", at, {other, other, other},
+                                        {at, {}, {}});
+     },
+     [](const ModelTest& t, OID built) {
+       return OidVec{t.get<BindingStatement>(built).getRightOid()};
+     },
+     [](const ModelTest& t, OID built) {
+       const InterfaceInstance& left = t.get<BindingStatement>(built).getLeft();
+       return OidVec{left.getOid(), left.getPortOid(), left.getComponentOid()};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Builders, PlacingBuilderTest, ::testing::ValuesIn(PlacingCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace ozm_test

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Builders, ExpressionBuilderTest, ::testing::ValuesIn(Ex
 
 /// The ten two-operand builders differ only in the class they make.
 struct BinaryCase {
-  OID (*build)(om::ObjectModel&, OID, OID);
+  OID (*build)(om::ObjectModel&, OID, OID, const Placement&);
   const char* className;
 };
 
@@ -221,7 +221,7 @@ class BinaryExpressionTest : public ModelTest, public ::testing::WithParamInterf
 TEST_P(BinaryExpressionTest, TakesBothOperandsInOrder) {
   const OID left = anyExpression(*this);
   const OID right = anyExpression(*this);
-  const OID built = GetParam().build(OM, left, right);
+  const OID built = GetParam().build(OM, left, right, {});
   const std::string shortName = std::string(GetParam().className).substr(5);
   EXPECT_EQ(tree(built), shortName + " +0\n  Expr1: <arg 0>\n  Expr2: <arg 1>\n");
   EXPECT_THAT(strays(built), ::testing::IsEmpty());

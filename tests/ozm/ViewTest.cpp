@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "objectmodel/ObjectModel.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Factory.g.h"
+#include "ozm/Lists.h"
 #include "tests/ozm/ModelFixture.h"
 
 namespace {
@@ -128,6 +130,36 @@ TEST_F(Lists, MissingAndForeignChildrenAreErrors) {
   const std::string wrongClass = "AsType(): Object is not of the requested type.";
   expectMessage([&] { foreign.getModels(); }, wrongClass);
   expectMessage([&] { foreign.getModelsSet(); }, wrongClass);
+}
+
+TEST_F(Lists, RangesGiveTheGettersElementsAndFailAlike) {
+  const auto& compound = create<ozm::CompoundStatement>();
+  const auto& a = create<ozm::IfStatement>();
+  const auto& b = create<ozm::ReturnStatement>();
+  setStatements(compound, {b.getOid(), a.getOid()});
+  const ozm::ListRange<ozm::BehaviourStatement> range = ozm::statementsOf(compound);
+  const std::vector<const ozm::BehaviourStatement*> read(range.begin(), range.end());
+  const ozm::ConstBehaviourStatementVec snapshot = compound.getStatements();
+  EXPECT_EQ(read, std::vector<const ozm::BehaviourStatement*>(snapshot.begin(), snapshot.end()));
+  ASSERT_EQ(range.size(), 2u);
+  EXPECT_EQ(range.front(), &b);
+  EXPECT_EQ(range.back(), &a);
+  setStatements(compound, {a.getOid()});  // read through, not a snapshot
+  EXPECT_EQ(range.size(), 1u);
+  EXPECT_EQ(range[0], &a);
+
+  ozm::Namespace loose;
+  EXPECT_TRUE(ozm::listOf<ozm::ModelDeclaration>(loose, ozm::Namespace::ModelsComposition).empty());
+  loose.addToModels(OID{424242});
+  expectMessage([&] { ozm::listOf<ozm::ModelDeclaration>(loose, "Models"); }, "Owner is 0");
+  const auto& ns = create<ozm::Namespace>();
+  ozm::Namespace foreign(ns);
+  foreign.addToModels(OID{424242});
+  const auto missing = ozm::listOf<ozm::ModelDeclaration>(foreign, "Models");
+  expectMessage([&] { missing.front(); }, "find: Object with id 424242 not found");
+  foreign.setModels(OidVec{create<ozm::Expression>().getOid()});
+  const auto wrongClass = ozm::listOf<ozm::ModelDeclaration>(foreign, "Models");
+  expectMessage([&] { wrongClass.front(); }, "AsType(): Object is not of the requested type.");
 }
 
 struct DownCastCase {

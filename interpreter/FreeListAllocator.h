@@ -1,0 +1,90 @@
+// An allocator for objects made and released by the hundred thousand, one at a time: released
+// blocks go on a free list of their size and are handed out again, and new blocks are cut from
+// larger chunks, so that most allocations cost a few instructions instead of the heap's.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace freelist {
+
+/// The blocks of one size and alignment, of this thread. A pool is never destroyed, so that an
+/// object released at the very end of the process still has its list to go back to; its
+/// chunks stay reachable, and the heap's leak checks see them as such.
+template <std::size_t Size, std::size_t Align>
+class Pool {
+ public:
+  static void* take() {
+    Pool& pool = local();
+    if (pool.free == nullptr) pool.refill();
+    Free* block = pool.free;
+    pool.free = block->next;
+    return block;
+  }
+
+  static void give(void* block) {
+    Pool& pool = local();
+    Free* released = static_cast<Free*>(block);
+    released->next = pool.free;
+    pool.free = released;
+  }
+
+  Pool() = default;
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  static constexpr std::size_t kAlign = Align < alignof(Free) ? alignof(Free) : Align;
+  static constexpr std::size_t kStride = (Size < sizeof(Free) ? sizeof(Free) : Size) + kAlign - 1;
+  static constexpr std::size_t kBlock = kStride / kAlign * kAlign;
+  static constexpr std::size_t kBlocksPerChunk = 64;
+
+  static Pool& local() {
+    thread_local Pool* pool = nullptr;
+    if (pool == nullptr) pool = new Pool;
+    return *pool;
+  }
+
+  void refill() {
+    auto* chunk =
+        static_cast<std::byte*>(::operator new (kBlock* kBlocksPerChunk, std::align_val_t{kAlign}));
+    chunks.push_back(chunk);
+    for (std::size_t i = kBlocksPerChunk; i-- > 0;) give(chunk + i * kBlock);
+  }
+
+  Free* free = nullptr;
+  std::vector<std::byte*> chunks;
+};
+
+/// For std::allocate_shared and the like: single objects come from the pool of their size,
+/// arrays from the heap.
+template <class T>
+struct Allocator {
+  using value_type = T;
+
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n == 1) return static_cast<T*>(Pool<sizeof(T), alignof(T)>::take());
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n == 1)
+      Pool<sizeof(T), alignof(T)>::give(p);
+    else
+      std::allocator<T>().deallocate(p, n);
+  }
+
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace freelist
