@@ -98,9 +98,9 @@ struct Drawing {
 };
 
 /// The micro trace of the model's first matching state, after the component dump when asked.
-MicroTrace firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instance,
-                              const ModelStates& states, const Drawing& drawing,
-                              std::ostream& out) {
+std::unique_ptr<MicroTrace> firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instance,
+                                               const ModelStates& states, const Drawing& drawing,
+                                               std::ostream& out) {
   if (states.empty()) {
     throw std::runtime_error("MatchingStates shall never return empty list");
   }
@@ -108,8 +108,8 @@ MicroTrace firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instan
     printComponentDump(instance->getModel().getName(), states, drawing.tt, out);
     out << "=====Zipped Trace=====\n";
   }
-  return drawing.withPorts ? MicroTrace(*states.front(), drawing.portSteps)
-                           : MicroTrace(*states.front());
+  return drawing.withPorts ? std::make_unique<MicroTrace>(*states.front(), drawing.portSteps)
+                           : std::make_unique<MicroTrace>(*states.front());
 }
 
 /// The model's diagram formed up to its error element, and what the deadlock rule still needs
@@ -121,6 +121,8 @@ struct Drawn {
   std::optional<MicroStep> lastMainModelStep;
   /// Whether no event can follow the trace, when the drawn states could tell.
   std::optional<bool> deadlocked;
+  /// The drawn steps, kept to the end of the run so that a program can leave them to the system.
+  std::unique_ptr<MicroTrace> steps;
 };
 
 /// The deadlock rule asks about the trace without its queue-flush markers. When it holds none,
@@ -137,7 +139,8 @@ std::optional<bool> deadlockedAfter(const std::shared_ptr<const ModelInstance>& 
 Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, Trace& trace,
                 const Drawing& drawing, const std::string& errorMessage, std::ostream& out) {
   std::optional<ModelStates> states = MatchingStates(instance, trace);
-  MicroTrace utrace = firstMatchingTrace(instance, *states, drawing, out);
+  std::unique_ptr<MicroTrace> drawnSteps = firstMatchingTrace(instance, *states, drawing, out);
+  MicroTrace& utrace = *drawnSteps;
   drawing.portSteps.clear();
   if (!errorMessage.empty() && !utrace.isError()) {
     utrace.error(errorMessage);
@@ -151,13 +154,14 @@ Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, Trace& tra
   }
   // The micro trace shares the steps it shows: the states themselves end before the diagram.
   states.reset();
-  Drawn drawn{Diagram(utrace, drawing.tt), utrace.isError(), std::nullopt, deadlocked};
+  Drawn drawn{Diagram(utrace, drawing.tt), utrace.isError(), std::nullopt, deadlocked, nullptr};
   if (drawn.inError) {
     drawn.diagram.closeWithError(utrace.getErrorMsg(), utrace.MainModelLastStep(),
                                  utrace.getErrorPlace());
   } else if (const MicroStep* last = utrace.MainModelLastStep()) {
     drawn.lastMainModelStep = *last;
   }
+  drawn.steps = std::move(drawnSteps);
   return drawn;
 }
 
@@ -168,6 +172,21 @@ bool deadlockRuleHolds(const Drawn& drawn, const std::shared_ptr<const ModelInst
   if (drawn.deadlocked) return *drawn.deadlocked;
   const Trace plain = TraceAnnotator::rm_queue_flushes(trace);
   return EligibleEvents(instance, plain, QuestionStates(instance, plain), ports, 0).empty();
+}
+
+/// What a run built, freed object by object otherwise.
+struct Remains {
+  Drawn drawn;
+  PortSearches ports;
+  Trace trace;
+};
+
+// Once per process: the pointer keeps it all reachable until the system takes it back. It is
+// volatile lest a store that nothing reads be left out, and with it the allocation.
+const Remains& keepUntilExit(Remains remains) {
+  static Remains* volatile kept = nullptr;
+  kept = new Remains(std::move(remains));
+  return *kept;
 }
 
 }  // namespace
@@ -193,7 +212,7 @@ void printManual(const std::string& programName, std::ostream& out) {
 }
 
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace namedEventTrace,
-            std::ostream& out) {
+            std::ostream& out, ModelAtEnd atEnd) {
   const std::string errorMessage = getOption(options, "errormessage");
   const bool debug = options.count("debug") != 0;
   const auto* component = model.asComponentDeclaration();
@@ -223,6 +242,9 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
     drawn.diagram.closeWithError("deadlock in model " + instance->getName(), last, nullptr);
   }
   drawn.diagram.writeTo(out);
+  if (atEnd == ModelAtEnd::LeftToExit) {
+    keepUntilExit({std::move(drawn), std::move(ports), std::move(namedEventTrace)});
+  }
 }
 
 }  // namespace lanechart
