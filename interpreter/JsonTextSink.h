@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "interpreter/DecimalText.h"
 #include "interpreter/JsonText.h"
 #include "interpreter/MemberName.h"
 
@@ -86,6 +87,7 @@ class JsonTextSink {
   /// The last repeated string and its written form.
   std::string repeated;
   std::string repeatedWritten;
+  DecimalText decimal;
   /// Where the element being formed begins in its piece, and the longest element formed.
   std::size_t elementStart = 0;
   std::size_t longestElement = 0;
