@@ -13,7 +13,6 @@
 
 namespace {
 
-using Trace = std::vector<std::shared_ptr<const ProgramStep>>;
 using TraceHandle = const ozm::PortDeclaration*;
 const TraceHandle comp_trace_handle = nullptr;
 
@@ -25,11 +24,7 @@ bool comesBefore(TraceHandle a, TraceHandle b) {
   return a->getOid() < b->getOid();
 }
 
-using TraceIterator = Trace::const_iterator;
-
-Trace toTrace(const StepList& recorded) {
-  return Trace(recorded.begin(), recorded.end());
-}
+using TraceIterator = StepList::const_iterator;
 
 bool isInternalPort(const ozm::PortDeclaration* port) {
   return port != nullptr && port->asInternalDeclaration() != nullptr;
@@ -109,13 +104,16 @@ TraceHandle transfer_thread(const MicroStep& step) {
 /// One list being merged: its steps, how far the merge has taken them, and its busy count.
 struct Lane {
   TraceHandle handle;
-  Trace steps;
+  /// Read in place: the recorded lists outlive the merge, and a step is shared only once the
+  /// merge takes it.
+  const StepList* steps;
   /// An index, not an iterator: the lanes are moved while they are sorted.
   std::size_t position = 0;
   int depth = 0;
 
-  TraceIterator at() const { return steps.begin() + static_cast<std::ptrdiff_t>(position); }
-  bool done() const { return position == steps.size(); }
+  TraceIterator at() const { return steps->begin() + static_cast<std::ptrdiff_t>(position); }
+  TraceIterator end() const { return steps->end(); }
+  bool done() const { return position == steps->size(); }
 };
 
 class Zipper {
@@ -133,9 +131,7 @@ class Zipper {
   MicroTrace::Steps run();
 
  private:
-  void addLane(TraceHandle handle, const StepList& steps) {
-    lanes.push_back({handle, toTrace(steps)});
-  }
+  void addLane(TraceHandle handle, const StepList& steps) { lanes.push_back({handle, &steps}); }
   /// The few lists of a component are looked up one after the other; none for a handle without
   /// a list.
   const Lane* laneOf(TraceHandle h) const {
@@ -160,7 +156,7 @@ class Zipper {
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(TraceHandle h) {
     Lane& lane = heldLane(*this, h);
-    MicroStep step(lane.steps[lane.position++]);
+    MicroStep step((*lane.steps)[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
     lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
     lane.depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
@@ -185,7 +181,7 @@ class Zipper {
 
   bool silentTransitionAt(TraceHandle h) const {
     const Lane* lane = laneOf(h);
-    return lane != nullptr && is_silent_transition(lane->at(), lane->steps.end(), illegal);
+    return lane != nullptr && is_silent_transition(lane->at(), lane->end(), illegal);
   }
 
   int active_traces() const;
@@ -223,7 +219,7 @@ TraceHandle Zipper::next_silent_provided_port_transition() const {
     if (lane.handle == comp_trace_handle || is_provided_port(lane.handle)) {
       continue;
     }
-    if (is_silent_transition(lane.at(), lane.steps.end(), illegal)) {
+    if (is_silent_transition(lane.at(), lane.end(), illegal)) {
       return lane.handle;
     }
   }
