@@ -67,7 +67,7 @@ using ManualPrinter = std::function<void(const std::string& programName)>;
 using ModelAnswer = std::function<void(const OptionMap& options, const ozm::ModelDeclaration& model,
                                        std::vector<std::string> namedEventTrace)>;
 
-/// What becomes of the model that a run loaded, once the run ends.
+/// What becomes of what a run built (the loaded model, a program's search), once the run ends.
 enum class ModelAtEnd { Freed, LeftToExit };
 
 /// The whole run of a program over one model: reads the options -m, -f (also the bare

@@ -49,25 +49,6 @@ void addInitializeElements(Elements& elements, const MicroTrace& utrace) {
   }
 }
 
-// Walks back from the end, so that each thread entry and dequeue meets the nearest handler after
-// it.
-void chooseShownLocations(Elements& elements) {
-  const ozm::Location* handler = nullptr;
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (it->step == nullptr) {
-      continue;
-    }
-    if (it->step->isThreadEnter() || it->step->isDequeue()) {
-      it->shown = handler;
-    } else {
-      it->shown = it->step->getLocation();
-      if (it->step->isOnEvent()) {
-        handler = it->shown;
-      }
-    }
-  }
-}
-
 bool contains(const std::string& text, const char* word) {
   return text.find(word) != std::string::npos;
 }
@@ -120,16 +101,27 @@ const char* standInRole(const ozm::PortDeclaration& port) {
   return port.getDirection() == ozm::idirProvided ? "provided" : "required";
 }
 
+Elements initializationElements(const MicroTrace& utrace) {
+  Elements initializations;
+  addInitializeElements(initializations, utrace);
+  for (DiagramElement& element : initializations) {
+    if (element.step != nullptr) element.shown = element.step->getLocation();
+  }
+  return initializations;
+}
+
+const ozm::Location* NextHandler::after(MicroTrace::Steps::const_iterator step) {
+  if (m_next <= step) {
+    m_next = step + 1;
+    while (m_next != m_end && !m_next->isOnEvent()) ++m_next;
+  }
+  return m_next != m_end ? m_next->getLocation() : nullptr;
+}
+
 Elements diagramElements(const MicroTrace& utrace) {
   Elements elements;
   elements.reserve(utrace.size());
-  addInitializeElements(elements, utrace);
-  for (const auto& step : utrace) {
-    if (!isInitialize(step) && !step.isError()) {
-      elements.push_back({&step, nullptr});
-    }
-  }
-  chooseShownLocations(elements);
+  forEachDiagramElement(utrace, [&elements](const DiagramElement& e) { elements.push_back(e); });
   return elements;
 }
 

@@ -39,6 +39,33 @@ struct DiagramElement {
 /// The initialisations (each port once, provided ports before the model, required ones after),
 /// then every other step but the error steps, in trace order, each with the location it shows.
 std::vector<DiagramElement> diagramElements(const MicroTrace& utrace);
+/// The initialisations among them, each with its own location.
+std::vector<DiagramElement> initializationElements(const MicroTrace& utrace);
+
+/// The location of the nearest handler after a step, which thread entries and dequeues show:
+/// found by a scan that only moves forward, since the steps are asked for in order.
+class NextHandler {
+ public:
+  explicit NextHandler(const MicroTrace& utrace) : m_next(utrace.begin()), m_end(utrace.end()) {}
+  /// Null when no handler follows.
+  const ozm::Location* after(MicroTrace::Steps::const_iterator step);
+
+ private:
+  MicroTrace::Steps::const_iterator m_next;
+  MicroTrace::Steps::const_iterator m_end;
+};
+
+/// The same elements handed to `visit` one by one, without holding them all.
+template <typename Visit>
+void forEachDiagramElement(const MicroTrace& utrace, Visit&& visit) {
+  for (const DiagramElement& element : initializationElements(utrace)) visit(element);
+  NextHandler handler(utrace);
+  for (auto step = utrace.begin(); step != utrace.end(); ++step) {
+    if (step->getStepKind() == PSK_Initialize || step->isError()) continue;
+    const bool entry = step->isThreadEnter() || step->isDequeue();
+    visit(DiagramElement{&*step, nullptr, entry ? handler.after(step) : step->getLocation()});
+  }
+}
 
 /// The locations that explain an error text: the statement that raised it (`place`, null when
 /// no known statement did), else the behaviour of an incomplete model, the armed guards of a

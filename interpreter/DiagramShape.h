@@ -55,14 +55,14 @@ class DiagramShape {
     sink.openArray();
     traceType(tracetype);
     long index = 0;
-    for (const DiagramElement& element : diagramElements(utrace)) {
+    forEachDiagramElement(utrace, [&](const DiagramElement& element) {
       ++index;
       if (element.step != nullptr) {
         step(*element.step, element.shown, index);
       } else {
         port(*element.port, index);
       }
-    }
+    });
     return index;
   }
 

@@ -6,15 +6,15 @@ namespace {
 /// Large enough that a piece holds many diagram elements, small enough that one piece
 /// outgrowing its reserve costs little.
 constexpr std::size_t kPieceSize = std::size_t{1} << 16;
-/// Room for the element that a piece ends with: an element is mostly far shorter, and the room
-/// of every piece counts in the memory the whole text takes.
-constexpr std::size_t kLastElementRoom = kPieceSize / 32;
 
 }  // namespace
 
-std::string& JsonText::piece() {
-  if (pieces.empty() || pieces.back().size() >= kPieceSize) {
-    pieces.emplace_back().reserve(kPieceSize + kLastElementRoom);
+std::string& JsonText::piece(std::size_t room) {
+  // A piece is never left with more spare room than one element takes, and every piece's
+  // spare room counts in the memory the whole text takes.
+  if (pieces.empty() || pieces.back().size() >= kPieceSize ||
+      pieces.back().size() + room > pieces.back().capacity()) {
+    pieces.emplace_back().reserve(kPieceSize);
   }
   return pieces.back();
 }

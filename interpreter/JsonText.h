@@ -9,8 +9,9 @@
 
 class JsonText {
  public:
-  /// The piece to append to next; a fresh one begins once the last one has reached its size.
-  std::string& piece();
+  /// The piece to append to next; a fresh one begins once the last one has reached its size or
+  /// has less than `room` bytes left.
+  std::string& piece(std::size_t room = 0);
   std::size_t size() const;
   void writeTo(std::ostream& out) const;
   std::string str() const;

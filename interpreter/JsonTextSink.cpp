@@ -1,8 +1,6 @@
 // The diagram text sink's scalar values.
 #include "interpreter/JsonTextSink.h"
 
-#include <charconv>
-
 #include "interpreter/JsonEscape.h"
 
 void JsonTextSink::string(std::string_view value) {
@@ -13,9 +11,7 @@ void JsonTextSink::string(std::string_view value) {
 
 void JsonTextSink::integer(long value) {
   separate();
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out->append(digits, static_cast<std::size_t>(end - digits));
+  out->append(decimal.of(value));
   separatorDue = true;
 }
 

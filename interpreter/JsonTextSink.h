@@ -2,12 +2,14 @@
 // blanks, and ",\n" between the elements of an array and between the members of an object.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "interpreter/DecimalText.h"
 #include "interpreter/JsonText.h"
 #include "interpreter/MemberName.h"
 
@@ -61,9 +63,13 @@ class JsonTextSink {
   // The document and each of its elements begin where the text's next piece says, so that a
   // piece ends at an element's end. Moving the text leaves its pieces where they are, so `out`
   // stays valid when the sink is moved.
+  // A piece begins with room for an element as long as the longest so far; an element is
+  // measured when the next one opens, in the piece that holds it.
   void open(char bracket) {
     if (depth++ <= 1) {
-      out = &formed.piece();
+      if (out != nullptr) longestElement = std::max(longestElement, out->size() - elementStart);
+      out = &formed.piece(longestElement);
+      elementStart = out->size();
     }
     separate();
     *out += bracket;
@@ -81,6 +87,10 @@ class JsonTextSink {
   /// The last repeated string and its written form.
   std::string repeated;
   std::string repeatedWritten;
+  DecimalText decimal;
+  /// Where the element being formed begins in its piece, and the longest element formed.
+  std::size_t elementStart = 0;
+  std::size_t longestElement = 0;
   /// How many objects and arrays are open.
   int depth = 0;
   /// Whether a value or member written next follows one of its siblings.

@@ -86,9 +86,11 @@ PortStepsMap firstStepsOf(const PortSearches& searches) {
 
 /// How the model's own run is drawn.
 struct Drawing {
-  const PortStepsMap& portSteps;
-  /// What the ports' own searches found, for the questions that ask about them again.
-  const PortSearches& ports;
+  /// Emptied once the model's micro trace holds its own copies, before the diagram is formed.
+  PortStepsMap& portSteps;
+  /// What the ports' own searches found, for the questions that ask about them again; emptied
+  /// before the diagram is formed when the deadlock rule will not ask.
+  PortSearches& ports;
   /// Merged with the ports' steps and checked against them.
   bool withPorts;
   bool componentDump;
@@ -96,9 +98,9 @@ struct Drawing {
 };
 
 /// The micro trace of the model's first matching state, after the component dump when asked.
-MicroTrace firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instance,
-                              const ModelStates& states, const Drawing& drawing,
-                              std::ostream& out) {
+std::unique_ptr<MicroTrace> firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instance,
+                                               const ModelStates& states, const Drawing& drawing,
+                                               std::ostream& out) {
   if (states.empty()) {
     throw std::runtime_error("MatchingStates shall never return empty list");
   }
@@ -106,8 +108,8 @@ MicroTrace firstMatchingTrace(const std::shared_ptr<const ModelInstance>& instan
     printComponentDump(instance->getModel().getName(), states, drawing.tt, out);
     out << "=====Zipped Trace=====\n";
   }
-  return drawing.withPorts ? MicroTrace(*states.front(), drawing.portSteps)
-                           : MicroTrace(*states.front());
+  return drawing.withPorts ? std::make_unique<MicroTrace>(*states.front(), drawing.portSteps)
+                           : std::make_unique<MicroTrace>(*states.front());
 }
 
 /// The model's diagram formed up to its error element, and what the deadlock rule still needs
@@ -119,6 +121,8 @@ struct Drawn {
   std::optional<MicroStep> lastMainModelStep;
   /// Whether no event can follow the trace, when the drawn states could tell.
   std::optional<bool> deadlocked;
+  /// The drawn steps, kept to the end of the run so that a program can leave them to the system.
+  std::unique_ptr<MicroTrace> steps;
 };
 
 /// The deadlock rule asks about the trace without its queue-flush markers. When it holds none,
@@ -130,25 +134,34 @@ std::optional<bool> deadlockedAfter(const std::shared_ptr<const ModelInstance>& 
   return EligibleEvents(instance, trace, states, ports, 0).empty();
 }
 
-/// The "-e" text closes a diagram that has no error of its own.
-Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, const Trace& trace,
+/// The "-e" text closes a diagram that has no error of its own. The trace is emptied when the
+/// deadlock rule will not ask about it again.
+Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, Trace& trace,
                 const Drawing& drawing, const std::string& errorMessage, std::ostream& out) {
   std::optional<ModelStates> states = MatchingStates(instance, trace);
-  MicroTrace utrace = firstMatchingTrace(instance, *states, drawing, out);
+  std::unique_ptr<MicroTrace> drawnSteps = firstMatchingTrace(instance, *states, drawing, out);
+  MicroTrace& utrace = *drawnSteps;
+  drawing.portSteps.clear();
   if (!errorMessage.empty() && !utrace.isError()) {
     utrace.error(errorMessage);
   }
   std::optional<bool> deadlocked;
   if (!utrace.isError()) deadlocked = deadlockedAfter(instance, trace, *states, drawing.ports);
+  if (utrace.isError() || deadlocked) {
+    // Nothing asks about the trace or the ports again: their memory goes before the diagram's.
+    drawing.ports.clear();
+    Trace().swap(trace);
+  }
   // The micro trace shares the steps it shows: the states themselves end before the diagram.
   states.reset();
-  Drawn drawn{Diagram(utrace, drawing.tt), utrace.isError(), std::nullopt, deadlocked};
+  Drawn drawn{Diagram(utrace, drawing.tt), utrace.isError(), std::nullopt, deadlocked, nullptr};
   if (drawn.inError) {
     drawn.diagram.closeWithError(utrace.getErrorMsg(), utrace.MainModelLastStep(),
                                  utrace.getErrorPlace());
   } else if (const MicroStep* last = utrace.MainModelLastStep()) {
     drawn.lastMainModelStep = *last;
   }
+  drawn.steps = std::move(drawnSteps);
   return drawn;
 }
 
@@ -159,6 +172,21 @@ bool deadlockRuleHolds(const Drawn& drawn, const std::shared_ptr<const ModelInst
   if (drawn.deadlocked) return *drawn.deadlocked;
   const Trace plain = TraceAnnotator::rm_queue_flushes(trace);
   return EligibleEvents(instance, plain, QuestionStates(instance, plain), ports, 0).empty();
+}
+
+/// What a run built, freed object by object otherwise.
+struct Remains {
+  Drawn drawn;
+  PortSearches ports;
+  Trace trace;
+};
+
+// Once per process: the pointer keeps it all reachable until the system takes it back. It is
+// volatile lest a store that nothing reads be left out, and with it the allocation.
+const Remains& keepUntilExit(Remains remains) {
+  static Remains* volatile kept = nullptr;
+  kept = new Remains(std::move(remains));
+  return *kept;
 }
 
 }  // namespace
@@ -184,8 +212,7 @@ void printManual(const std::string& programName, std::ostream& out) {
 }
 
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace namedEventTrace,
-            std::ostream& out) {
-  const Trace specTrace = providedPortSpecTrace(options, namedEventTrace);
+            std::ostream& out, ModelAtEnd atEnd) {
   const std::string errorMessage = getOption(options, "errormessage");
   const bool debug = options.count("debug") != 0;
   const auto* component = model.asComponentDeclaration();
@@ -197,7 +224,9 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   PortSearches ports;
   PortStepsMap portSteps;
   if (withPorts) {
-    ports = interpretPorts(*component, namedEventTrace, specTrace, debug, tt, out);
+    // The provided ports' trace is needed for their searches alone.
+    ports = interpretPorts(*component, namedEventTrace,
+                           providedPortSpecTrace(options, namedEventTrace), debug, tt, out);
     portSteps = firstStepsOf(ports);
     namedEventTrace = TraceAnnotator::add_queue_flushes(namedEventTrace, portSteps);
   } else if (component == nullptr) {
@@ -208,13 +237,14 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   Drawn drawn = drawModel(instance, namedEventTrace, drawing, errorMessage, out);
   // The diagram's text, the model's last step and the ports' states stay for the deadlock rule;
   // the ports' states only when the drawn states could not tell it.
-  portSteps.clear();
-  if (drawn.deadlocked) ports.clear();
   if (!drawn.inError && deadlockRuleHolds(drawn, instance, namedEventTrace, ports)) {
     const MicroStep* last = drawn.lastMainModelStep ? &*drawn.lastMainModelStep : nullptr;
     drawn.diagram.closeWithError("deadlock in model " + instance->getName(), last, nullptr);
   }
   drawn.diagram.writeTo(out);
+  if (atEnd == ModelAtEnd::LeftToExit) {
+    keepUntilExit({std::move(drawn), std::move(ports), std::move(namedEventTrace)});
+  }
 }
 
 }  // namespace lanechart

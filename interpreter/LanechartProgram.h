@@ -17,8 +17,11 @@ const OptionTable& ownBoolOptions();
 
 void printManual(const std::string& programName, std::ostream& out);
 
-/// Writes the diagram to `out`, after the debug dumps when "debug" is given.
+/// Writes the diagram to `out`, after the debug dumps when "debug" is given. A program's `main`
+/// leaves the search's steps and states to the system (`LeftToExit`, once per process), as it
+/// does the model: freeing them one by one would cost a twentieth of the run.
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
-            std::vector<std::string> namedEventTrace, std::ostream& out);
+            std::vector<std::string> namedEventTrace, std::ostream& out,
+            ModelAtEnd atEnd = ModelAtEnd::Freed);
 
 }  // namespace lanechart

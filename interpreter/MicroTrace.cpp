@@ -42,6 +42,8 @@ void MicroTrace::setViolatingStep() {
 
 MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepList& recorded) {
   Steps steps;
+  // Held through the whole diagram: no spare room.
+  steps.reserve(recorded.size());
   for (const auto& step : recorded) {
     steps.emplace_back(step);
     if (steps.back().isError()) {

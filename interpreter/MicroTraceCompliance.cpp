@@ -30,27 +30,45 @@ bool isProvidedIllegal(const MicroStep& step) {
 }
 
 /// Whether two steps take part together, found once for each pair of looks: a long run repeats
-/// a few pairs. The looks hold every field the match reads but a carried value, so a step with
-/// a value is compared every time.
+/// a few pairs, mostly in a cycle, so the pair that followed the last one is tried before any
+/// lookup. The looks hold every field the match reads but a carried value, so a step with a
+/// value is compared every time.
 class StepMatches {
  public:
   bool match(const MicroStep& a, const MicroStep& b) {
     const std::optional<StepLook> lookA = lookOf(a, nullptr, false);
     const std::optional<StepLook> lookB = lookOf(b, nullptr, false);
     if (!lookA || !lookB) return MicroTrace::is_step_match(a, b);
-    const auto [known, isNew] = m_known.try_emplace({*lookA, *lookB}, false);
-    if (isNew) known->second = MicroTrace::is_step_match(a, b);
-    return known->second;
+    const Looks looks{*lookA, *lookB};
+    Entry* entry = last != nullptr ? last->second.next : nullptr;
+    if (entry == nullptr || !(entry->first == looks)) {
+      const auto [known, isNew] = m_known.try_emplace(looks);
+      if (isNew) known->second.matches = MicroTrace::is_step_match(a, b);
+      entry = &*known;
+    }
+    if (last != nullptr) last->second.next = entry;
+    last = entry;
+    return entry->second.matches;
   }
 
  private:
+  using Looks = std::pair<StepLook, StepLook>;
+  struct Known;
+  using Entry = std::pair<const Looks, Known>;
+  struct Known {
+    bool matches = false;
+    /// The pair that came after this one the last time.
+    Entry* next = nullptr;
+  };
   struct PairHash {
-    std::size_t operator()(const std::pair<StepLook, StepLook>& pair) const {
+    std::size_t operator()(const Looks& pair) const {
       const StepLookHash hash;
       return hash(pair.first) * 31 + hash(pair.second);
     }
   };
-  std::unordered_map<std::pair<StepLook, StepLook>, bool, PairHash> m_known;
+  // Nodes keep their place, so the links stay valid while the map grows.
+  std::unordered_map<Looks, Known, PairHash> m_known;
+  Entry* last = nullptr;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-using Trace = std::vector<std::shared_ptr<const ProgramStep>>;
 using TraceHandle = const ozm::PortDeclaration*;
 const TraceHandle comp_trace_handle = nullptr;
 
@@ -24,11 +24,7 @@ bool comesBefore(TraceHandle a, TraceHandle b) {
   return a->getOid() < b->getOid();
 }
 
-using TraceIterator = Trace::const_iterator;
-
-Trace toTrace(const StepList& recorded) {
-  return Trace(recorded.begin(), recorded.end());
-}
+using TraceIterator = StepList::const_iterator;
 
 bool isInternalPort(const ozm::PortDeclaration* port) {
   return port != nullptr && port->asInternalDeclaration() != nullptr;
@@ -45,8 +41,23 @@ bool is_provided_port(TraceHandle h) {
   return h != nullptr && h->getDirection() == ozm::idirProvided;
 }
 
+/// Whether a step's event is the illegal one, found once per event instance: the scan for a
+/// silent transition asks it of the same few instances again and again.
+class IllegalEvents {
+ public:
+  bool of(const ProgramStep& step) {
+    if (step.eventInstance == nullptr) return false;
+    const auto [known, isNew] = m_known.try_emplace(step.eventInstance, false);
+    if (isNew) known->second = step.isIllegal();
+    return known->second;
+  }
+
+ private:
+  std::unordered_map<const ozm::EventInstance*, bool> m_known;
+};
+
 /// From the position on, a thread exit (or the list's end) comes before anything observable.
-bool is_silent_transition(TraceIterator position, TraceIterator end) {
+bool is_silent_transition(TraceIterator position, TraceIterator end, IllegalEvents& illegal) {
   if (position == end) {
     return false;
   }
@@ -56,7 +67,7 @@ bool is_silent_transition(TraceIterator position, TraceIterator end) {
     if (step.getStepKind() == PSK_ThreadExit) {
       return true;
     }
-    if (step.isSynchronizationStep() || step.isIllegal()) {
+    if (step.isSynchronizationStep() || illegal.of(step)) {
       return false;
     }
   }
@@ -93,13 +104,16 @@ TraceHandle transfer_thread(const MicroStep& step) {
 /// One list being merged: its steps, how far the merge has taken them, and its busy count.
 struct Lane {
   TraceHandle handle;
-  Trace steps;
+  /// Read in place: the recorded lists outlive the merge, and a step is shared only once the
+  /// merge takes it.
+  const StepList* steps;
   /// An index, not an iterator: the lanes are moved while they are sorted.
   std::size_t position = 0;
   int depth = 0;
 
-  TraceIterator at() const { return steps.begin() + static_cast<std::ptrdiff_t>(position); }
-  bool done() const { return position == steps.size(); }
+  TraceIterator at() const { return steps->begin() + static_cast<std::ptrdiff_t>(position); }
+  TraceIterator end() const { return steps->end(); }
+  bool done() const { return position == steps->size(); }
 };
 
 class Zipper {
@@ -117,9 +131,7 @@ class Zipper {
   MicroTrace::Steps run();
 
  private:
-  void addLane(TraceHandle handle, const StepList& steps) {
-    lanes.push_back({handle, toTrace(steps)});
-  }
+  void addLane(TraceHandle handle, const StepList& steps) { lanes.push_back({handle, &steps}); }
   /// The few lists of a component are looked up one after the other; none for a handle without
   /// a list.
   const Lane* laneOf(TraceHandle h) const {
@@ -144,7 +156,7 @@ class Zipper {
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(TraceHandle h) {
     Lane& lane = heldLane(*this, h);
-    MicroStep step(lane.steps[lane.position++]);
+    MicroStep step((*lane.steps)[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
     lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
     lane.depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
@@ -169,7 +181,7 @@ class Zipper {
 
   bool silentTransitionAt(TraceHandle h) const {
     const Lane* lane = laneOf(h);
-    return lane != nullptr && is_silent_transition(lane->at(), lane->steps.end());
+    return lane != nullptr && is_silent_transition(lane->at(), lane->end(), illegal);
   }
 
   int active_traces() const;
@@ -185,6 +197,7 @@ class Zipper {
   std::set<TraceHandle> blocked;
   /// Enqueue steps minus dequeue steps taken so far.
   long balance = 0;
+  mutable IllegalEvents illegal;
 };
 
 // A list is busy while its thread enters and releases outnumber its exits and blocks.
@@ -206,7 +219,7 @@ TraceHandle Zipper::next_silent_provided_port_transition() const {
     if (lane.handle == comp_trace_handle || is_provided_port(lane.handle)) {
       continue;
     }
-    if (is_silent_transition(lane.at(), lane.steps.end())) {
+    if (is_silent_transition(lane.at(), lane.end(), illegal)) {
       return lane.handle;
     }
   }
@@ -294,6 +307,8 @@ void Zipper::appendProvidedPortRest() {
 
 MicroTrace::Steps rm_provides_port_error(MicroTrace::Steps steps) {
   MicroTrace::Steps kept;
+  // The list becomes the micro trace's own, held through the whole diagram: no spare room.
+  kept.reserve(steps.size());
   for (auto& step : steps) {
     if (!(step.isError() && step.instanceRole() == "provided")) {
       kept.push_back(std::move(step));

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <unordered_map>
 
+#include "interpreter/DiagramStepLook.h"
 #include "interpreter/ProgramStep.h"
 #include "interpreter/TraceChannel.h"
 
@@ -14,9 +17,26 @@ using NamedEventTrace = TraceAnnotator::NamedEventTrace;
 using PortTraces = std::map<std::string, NamedEventTrace>;
 using PortTracePositions = std::map<std::string, NamedEventTrace::const_iterator>;
 
+/// The trace names of steps, found once per look: a port's run repeats a few.
+class TraceNames {
+ public:
+  const std::string& of(const ProgramStepPtr& step) {
+    const std::optional<StepLook> look = lookOf(MicroStep(step), nullptr, false);
+    if (!look) return m_valued = step->to_net_string();
+    const auto [known, isNew] = m_known.try_emplace(*look);
+    if (isNew) known->second = step->to_net_string();
+    return known->second;
+  }
+
+ private:
+  std::unordered_map<StepLook, std::string, StepLookHash> m_known;
+  std::string m_valued;
+};
+
 // The port's synchronisation steps, with a marker after each silent thread that received events.
 NamedEventTrace condense(const StepList& port_program_trace, const std::string& port_name) {
   NamedEventTrace result;
+  TraceNames names;
   int nrQueuedEvents = 0;
   bool inTauTransition = false;
   for (const auto& step : port_program_trace) {
@@ -34,7 +54,7 @@ NamedEventTrace condense(const StepList& port_program_trace, const std::string& 
       if (step->getStepKind() == PSK_Receive) {
         ++nrQueuedEvents;
       }
-      result.push_back(step->to_net_string());
+      result.push_back(names.of(step));
     }
   }
   return result;

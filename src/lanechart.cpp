@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
       [](const std::string& programName) { lanechart::printManual(programName, std::cout); },
       [](const OptionMap& options, const ozm::ModelDeclaration& model,
          std::vector<std::string> trace) {
-        lanechart::answer(options, model, std::move(trace), std::cout);
+        lanechart::answer(options, model, std::move(trace), std::cout, ModelAtEnd::LeftToExit);
       },
       ModelAtEnd::LeftToExit);
 }
