@@ -244,13 +244,6 @@ OptionMap readProgramOptions(int argc, const char* const argv[], OptionTableSour
   return getOptions(argc, argv, {{'I', "includepath"}}, valuedOptions, boolOptions, 'f');
 }
 
-// Once per process: the pointer keeps the model reachable until the system takes it back.
-const File& keepUntilExit(std::unique_ptr<File> file) {
-  static File* kept = nullptr;
-  kept = file.release();
-  return *kept;
-}
-
 int runModelProgramUnguarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                              OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
                              const ModelAnswer& answer, ModelAtEnd atEnd) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,16 @@ using ModelAnswer = std::function<void(const OptionMap& options, const ozm::Mode
 
 /// What becomes of what a run built (the loaded model, a program's search), once the run ends.
 enum class ModelAtEnd { Freed, LeftToExit };
+
+/// For `LeftToExit`, once per type and process: the pointer keeps `owned` reachable until the
+/// system takes it back, so a leak check finds nothing. It is volatile lest a store that nothing
+/// reads be left out, and with it the allocation.
+template <class T>
+const T& keepUntilExit(std::unique_ptr<T> owned) {
+  static T* volatile kept = nullptr;
+  kept = owned.release();
+  return *kept;
+}
 
 /// The whole run of a program over one model: reads the options -m, -f (also the bare
 /// argument), -t, -T, -I and -h plus the program's own, prints the manual without a model name

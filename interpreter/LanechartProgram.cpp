@@ -181,14 +181,6 @@ struct Remains {
   Trace trace;
 };
 
-// Once per process: the pointer keeps it all reachable until the system takes it back. It is
-// volatile lest a store that nothing reads be left out, and with it the allocation.
-const Remains& keepUntilExit(Remains remains) {
-  static Remains* volatile kept = nullptr;
-  kept = new Remains(std::move(remains));
-  return *kept;
-}
-
 }  // namespace
 
 const OptionTable& ownValuedOptions() {
@@ -243,7 +235,8 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   }
   drawn.diagram.writeTo(out);
   if (atEnd == ModelAtEnd::LeftToExit) {
-    keepUntilExit({std::move(drawn), std::move(ports), std::move(namedEventTrace)});
+    keepUntilExit(std::make_unique<Remains>(
+        Remains{std::move(drawn), std::move(ports), std::move(namedEventTrace)}));
   }
 }
 
