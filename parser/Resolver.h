@@ -231,8 +231,6 @@ class Resolver : public ParserBase {
   /// The stored instance for a new action node: the name expression's place, name, port, event
   /// and arguments.
   const ozm::EventInstance& storeEventInstance(const ozm::NameExpression& expr);
-  /// A trigger's plain name as the variable expression that declares it.
-  const ozm::VariableExpression& replaceByTriggerVariable(const ozm::NameExpression& argument);
   /// The declaration that a trigger's variable gets, with the type of the event's parameter.
   const ozm::VariableDeclaration& storeTriggerParameter(const ozm::VariableReference& ref,
                                                         const ozm::TypeReference& formalType);

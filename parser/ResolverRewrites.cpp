@@ -113,13 +113,6 @@ const ozm::FunctionCallStatement& Resolver::replaceByFunctionCallStatement(
   return storeInPlaceOf(statement, std::move(node));
 }
 
-const ozm::VariableExpression& Resolver::replaceByTriggerVariable(
-    const ozm::NameExpression& argument) {
-  auto node = buildLocatedLike<ozm::VariableExpression>(argument);
-  node->setVariable(buildNamed<ozm::VariableReference>(argument.getName(), argument));
-  return storeInPlaceOf(argument, std::move(node));
-}
-
 const ozm::VariableDeclaration& Resolver::storeTriggerParameter(
     const ozm::VariableReference& ref, const ozm::TypeReference& formalType) {
   auto declaration = buildLocatedLike<ozm::VariableDeclaration>(ref);

@@ -238,7 +238,7 @@ const ozm::VariableReference* Resolver::declareTriggerName(const ozm::NameExpres
                                                            OnEventScope& triggerScope) {
   const std::string name = argument.getName();
   if (!checkNewName(triggerScope, name, locOf(argument))) return nullptr;
-  const ozm::VariableReference& ref = replaceByTriggerVariable(argument).getVariable();
+  const ozm::VariableReference& ref = replaceByVariableExpression(argument).getVariable();
   triggerScope.declare(triggerScope.variables, name, ref.getOid());
   return &ref;
 }
