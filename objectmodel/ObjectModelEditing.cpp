@@ -137,14 +137,16 @@ HeldChange heldChangeOfOne(const ValueMap& values, const Value& changed, const V
   return {difference(is, was), difference(was, is)};
 }
 
-/// The slot of the object's composition that holds `child`; one must.
-const MemberSlot<CompositionDefinition>* compositionSlotHolding(const Object& object, OID child) {
+/// The slot of the object's composition that holds `child`. A parent entry whose object does
+/// not hold the child (only unchecked in-place edits make one) is refused as a composition of no
+/// name, as a search by the holding composition's name would refuse it.
+const MemberSlot<CompositionDefinition>& compositionSlotHolding(const Object& object, OID child) {
   const char* base = reinterpret_cast<const char*>(&object);
   for (const auto& slot : object.getDefinition().getCompositionSlots()) {
-    if (CompositionValueMap::valueAt(base, slot).contains(child)) return &slot;
+    if (CompositionValueMap::valueAt(base, slot).contains(child)) return slot;
   }
-  assert(false && "a parent holds its child");
-  return nullptr;
+  object.getDefinition().getCompositionDef(std::string_view());
+  throw OMException("getCompositionDef(): composition not found: \"\"");
 }
 
 bool hasAnyChild(const Object& object) {
@@ -361,7 +363,7 @@ ObjectModel::Place ObjectModel::checkReplaceable(OID old, const Object& built,
                       " cannot be a child of the object that replaces it");
   }
   const Object& parent = find(parentId);
-  const MemberSlot<CompositionDefinition>* slot = compositionSlotHolding(parent, old);
+  const MemberSlot<CompositionDefinition>* slot = &compositionSlotHolding(parent, old);
   const CompositionDefinition& definition = *slot->definition;
   const ClassRange accepted = definition.getClassIds();
   const bool fits = accepted.numbered()
