@@ -43,6 +43,9 @@ bool AssociationDefinition::validate(const ObjectModel* om, const AssociationVal
 }
 
 void AssociationDefinition::check(const ObjectModel* om, const AssociationValue& val) const {
+  // Without a model to look targets up in, a value of one target or none always fits: the common
+  // case of every declaration the resolver writes.
+  if (om == nullptr && val.size() <= 1) return;
   std::string errorMessage;
   if (!validate(om, val, errorMessage)) throw OMException(errorMessage);
 }

@@ -32,11 +32,11 @@ namespace {
 /// Whether the identity has an entry in the user index: every object has one, and every
 /// identity ever named by an association.
 bool listed(const ObjectEntry& entry) {
-  return entry.object != nullptr || entry.users != nullptr;
+  return entry.object != nullptr || entry.users.listed();
 }
 
 OidSet usersOf(const ObjectEntry& entry) {
-  return entry.users == nullptr ? OidSet() : entry.users->asOidSet();
+  return entry.users.asOidSet();
 }
 
 bool sameEntry(const ObjectEntry& one, const ObjectEntry& two) {
@@ -64,19 +64,13 @@ bool ObjectModel::equalUpToId(const ObjectModel& other) const {
   return equal;
 }
 
-const Object* ObjectModel::tryFind(OID id) const {
-  return findHeld(id);
-}
-
-const Object& ObjectModel::find(OID id) const {
-  const Object* object = tryFind(id);
-  if (object == nullptr) throw OMException(notFound("find: Object with id ", id));
-  return *object;
+void ObjectModel::throwNotFound(const char* beginning, OID id) {
+  throw OMException(notFound(beginning, id));
 }
 
 Object& ObjectModel::findRef(OID id) {
   Object* object = findHeld(id);
-  if (object == nullptr) throw OMException(notFound("findRef: Object with id ", id));
+  if (object == nullptr) throwNotFound("findRef: Object with id ", id);
   return *object;
 }
 
@@ -145,7 +139,7 @@ ConstObjectSet ObjectModel::getUsers(OID id) const {
     throw OMException(notFound("getUsers: Object with id ", id));
   }
   ConstObjectSet users;
-  if (entry->users != nullptr) entry->users->forEach([&](OID user) { users.insert(&find(user)); });
+  entry->users.forEach([&](OID user) { users.insert(&find(user)); });
   return users;
 }
 

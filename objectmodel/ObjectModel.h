@@ -28,8 +28,16 @@ class ObjectModel {
   bool equalUpToId(const ObjectModel& other) const;
   bool operator==(const ObjectModel& other) const { return equalUpToId(other); }
 
-  const Object* tryFind(OID id) const;
-  const Object& find(OID id) const;
+  /// Inline: identities are dense, so a lookup is two indexed loads, and every pass makes many.
+  const Object* tryFind(OID id) const {
+    const ObjectEntry* entry = m_Index.find(id);
+    return entry == nullptr ? nullptr : entry->object;
+  }
+  const Object& find(OID id) const {
+    const Object* object = tryFind(id);
+    if (object == nullptr) throwNotFound("find: Object with id ", id);
+    return *object;
+  }
 
   OID getParentOid(OID id) const;
   OID getParentOid(const Object& object) const;
@@ -130,6 +138,7 @@ class ObjectModel {
   ObjectModel(const ObjectModel&);
   ObjectModel& operator=(const ObjectModel&);
 
+  [[noreturn]] static void throwNotFound(const char* beginning, OID id);
   Object& findRef(OID id);
   /// The object, or null; never throws.
   Object* findHeld(OID id) const noexcept;
@@ -154,8 +163,13 @@ class ObjectModel {
   UserList* roomInSoleTargetList(const Object& built);
   /// The checks of insert, made before its first change.
   void checkInsert(const Object& built, OidSpan children) const;
-  /// The checks that insertInPlaceOf adds to those of insert; the parent of `old`.
-  OID checkReplaceable(OID old, const Object& built, OidSpan children) const;
+  /// Where a child stands: its parent, and the slot of the parent's composition that holds it.
+  struct Place {
+    OID parent;
+    const MemberSlot<CompositionDefinition>* slot;
+  };
+  /// The checks that insertInPlaceOf adds to those of insert; the place of `old`.
+  Place checkReplaceable(OID old, const Object& built, OidSpan children) const;
   /// The changes of insert, after its checks.
   Object& admitBuilt(std::unique_ptr<Object> built, OidSpan children);
   void requireHeld(OID id) const;
@@ -166,8 +180,8 @@ class ObjectModel {
   bool isAncestorOrSelf(OID child, OID stored) const;
   /// The children that `held`, a list of `owner`, does not hold yet, in order and each once.
   OidVec notYetIn(const CompositionValue& held, OID owner, const OidVec& children) const;
-  /// The room for a user that drops the targets `dropped` and names the targets `added`.
-  UserRoom userRoomFor(OidSpan dropped, OidSpan added);
+  /// The room for `user` when it drops the targets `dropped` and names the targets `added`.
+  UserRoom userRoomFor(OID user, OidSpan dropped, OidSpan added);
   void enterUserChange(OID user, OidSpan dropped, OidSpan added, UserRoom& room) noexcept;
   /// `target` counts `user` among its users; requires the room a UserRoom made.
   void enterUser(OID target, OID user) noexcept;

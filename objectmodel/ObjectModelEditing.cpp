@@ -34,13 +34,14 @@ OidSpan span(const HeldIds& ids) {
 
 template <class ValueMap>
 HeldIds heldIds(const ValueMap& values) {
-  std::size_t total = 0;
-  for (const auto& entry : values) total += entry.second.size();
   HeldIds ids;
-  ids.reserve(total);
   for (const auto& entry : values) {
-    for (OID id : entry.second) ids.push_back(id);
+    const auto& value = entry.second;
+    if (value.size() == 0) continue;
+    ids.reserve(ids.size() + value.size());
+    for (OID id : value) ids.push_back(id);
   }
+  if (ids.size() < 2) return ids;
   if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   return ids;
@@ -102,10 +103,25 @@ HeldIds onlyIn(const Value& from, const Value& minus, const ValueMap& values,
   return result;
 }
 
+/// heldChangeOfOne for a member that holds at most one identity before and after: a declaration
+/// written or rewritten. Each of the two targets changes unless another member names it too.
+template <class ValueMap, class Value>
+HeldChange changeOfSole(const ValueMap& values, const Value& changed, const Value& value) {
+  HeldChange change;
+  const OID was = changed.size() == 0 ? NULL_OID : changed.get();
+  const OID is = value.size() == 0 ? NULL_OID : value.get();
+  if (was != is) {
+    if (is != NULL_OID && !othersHold(values, changed, is)) change.added.push_back(is);
+    if (was != NULL_OID && !othersHold(values, changed, was)) change.removed.push_back(was);
+  }
+  return change;
+}
+
 /// The change of held identities when the member `changed` of `values` becomes `value`. A
 /// location's file, the common case, is one identity: compared in place, no set is built.
 template <class ValueMap, class Value>
 HeldChange heldChangeOfOne(const ValueMap& values, const Value& changed, const Value& value) {
+  if (changed.size() <= 1 && value.size() <= 1) return changeOfSole(values, changed, value);
   if (changed.size() + value.size() <= 4) {
     return {onlyIn(value, changed, values, changed), onlyIn(changed, value, values, changed)};
   }
@@ -119,6 +135,18 @@ HeldChange heldChangeOfOne(const ValueMap& values, const Value& changed, const V
   std::sort(is.begin(), is.end());
   is.erase(std::unique(is.begin(), is.end()), is.end());
   return {difference(is, was), difference(was, is)};
+}
+
+/// The slot of the object's composition that holds `child`. A parent entry whose object does
+/// not hold the child (only unchecked in-place edits make one) is refused as a composition of no
+/// name, as a search by the holding composition's name would refuse it.
+const MemberSlot<CompositionDefinition>& compositionSlotHolding(const Object& object, OID child) {
+  const char* base = reinterpret_cast<const char*>(&object);
+  for (const auto& slot : object.getDefinition().getCompositionSlots()) {
+    if (CompositionValueMap::valueAt(base, slot).contains(child)) return slot;
+  }
+  object.getDefinition().getCompositionDef(std::string_view());
+  throw OMException("getCompositionDef(): composition not found: \"\"");
 }
 
 bool hasAnyChild(const Object& object) {
@@ -143,8 +171,10 @@ void ObjectModel::administerObjectAdded(Object* o) {
 void ObjectModel::administerChildrenAddedToObject(const Object& newParent,
                                                   OidSpan compositionsAdded, bool trackUpdate) {
   for (OID child : compositionsAdded) {
-    findRef(child);
-    ObjectEntry& entry = *m_Index.find(child);
+    ObjectEntry* found = m_Index.find(child);
+    if (found == nullptr || found->object == nullptr)
+      throwNotFound("findRef: Object with id ", child);
+    ObjectEntry& entry = *found;
     if (entry.parent != NULL_OID) {
       Object& formerParent = findRef(entry.parent);
       if (!trackUpdate) {
@@ -237,7 +267,7 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
   // Everything that needs memory is made before the first change.
   const HeldChange targets =
       heldChange(stored.associationsOf(shared), objectCopy.getAssociations());
-  UserRoom room = userRoomFor(span(targets.removed), span(targets.added));
+  UserRoom room = userRoomFor(stored.getOid(), span(targets.removed), span(targets.added));
   stored.reserveMembersFor(objectCopy);
 
   // The properties are assigned first: they are the one part that can still fail, and only
@@ -263,29 +293,29 @@ const Object& ObjectModel::insert(std::unique_ptr<Object> built) {
 Object& ObjectModel::admitBuilt(std::unique_ptr<Object> built, OidSpan children) {
   // Everything that needs memory is made before the first change.
   ObjectEntry& entry = m_Index.prepare(built->getOid());
-  UserList* soleList = roomInSoleTargetList(*built);
-  HeldIds targets;
-  UserRoom room;
-  if (soleList == nullptr) {
-    targets = heldIds(built->getAssociations());
-    room = userRoomFor({}, span(targets));
-  }
-
-  Object& object = *built.release();
-  entry.object = &object;
-  entry.parent = NULL_OID;
-  ++m_ObjectCount;
-  if (soleList != nullptr) {
+  const auto enter = [&]() -> Object& {
+    Object& object = *built.release();
+    entry.object = &object;
+    entry.parent = NULL_OID;
+    ++m_ObjectCount;
+    return object;
+  };
+  if (UserList* soleList = roomInSoleTargetList(*built)) {
+    Object& object = enter();
     soleList->insert(object.getOid());
-  } else {
-    enterUserChange(object.getOid(), {}, span(targets), room);
+    administerChildrenAddedToObject(object, children, true);
+    return object;
   }
+  const HeldIds targets = heldIds(built->getAssociations());
+  UserRoom room = userRoomFor(built->getOid(), {}, span(targets));
+  Object& object = enter();
+  enterUserChange(object.getOid(), {}, span(targets), room);
   administerChildrenAddedToObject(object, children, true);
   return object;
 }
 
-// Most objects a load stores name one target, their file, whose list exists and mostly has room:
-// the user then joins it with one lookup and no bookkeeping of the edit's own.
+// Most objects a load stores name one target, their file or a declaration, which the model holds:
+// the user then joins its list with one lookup and no bookkeeping of the edit's own.
 UserList* ObjectModel::roomInSoleTargetList(const Object& built) {
   OID sole = NULL_OID;
   for (const auto& entry : built.getAssociations()) {
@@ -296,9 +326,10 @@ UserList* ObjectModel::roomInSoleTargetList(const Object& built) {
   }
   if (sole == NULL_OID) return nullptr;
   ObjectEntry* target = m_Index.find(sole);
-  if (target == nullptr || target->users == nullptr) return nullptr;
-  target->users->reserveMore(1);
-  return target->users.get();
+  // An object is listed in the user index already: its list may grow in place.
+  if (target == nullptr || (target->object == nullptr && !target->users.listed())) return nullptr;
+  target->users.reserveMore(1, !UserList::fitsInline(built.getOid()));
+  return &target->users;
 }
 
 // A rewrite in place: the parent keeps its other children where they are, so no copy of it is
@@ -307,22 +338,21 @@ const Object& ObjectModel::insertInPlaceOf(OID old, std::unique_ptr<Object> buil
   assert(built != nullptr && "insertInPlaceOf stores an object");
   const HeldIds children = heldIds(built->getCompositions());
   checkInsert(*built, span(children));
-  const OID parentId = checkReplaceable(old, *built, span(children));
+  const Place place = checkReplaceable(old, *built, span(children));
   Object& object = admitBuilt(std::move(built), span(children));
-  Object& parent = findRef(parentId);
-  for (const auto entry : parent.compositionValues()) {
-    if (!entry.second.contains(old)) continue;
-    entry.second.at(entry.second.indexOf(old)) = object.getOid();
-    break;
-  }
-  m_Index.find(object.getOid())->parent = parentId;
+  Object& parent = findRef(place.parent);
+  CompositionValue& holder =
+      MemberValues<CompositionValue>::valueAt(reinterpret_cast<char*>(&parent), *place.slot);
+  holder.at(holder.indexOf(old)) = object.getOid();
+  m_Index.find(object.getOid())->parent = place.parent;
   // Detached first, so that its destruction leaves the parent's list alone.
   m_Index.find(old)->parent = NULL_OID;
   destroyRecursiveImpl(old);
   return object;
 }
 
-OID ObjectModel::checkReplaceable(OID old, const Object& built, OidSpan children) const {
+ObjectModel::Place ObjectModel::checkReplaceable(OID old, const Object& built,
+                                                 OidSpan children) const {
   requireHeld(old);
   const OID parentId = heldParentOid(old);
   if (parentId == NULL_OID) {
@@ -333,20 +363,20 @@ OID ObjectModel::checkReplaceable(OID old, const Object& built, OidSpan children
                       " cannot be a child of the object that replaces it");
   }
   const Object& parent = find(parentId);
-  const std::string composition = parent.findCompositionWithObject(old);
-  const CompositionDefinition& definition = parent.getDefinition().getCompositionDef(composition);
+  const MemberSlot<CompositionDefinition>* slot = &compositionSlotHolding(parent, old);
+  const CompositionDefinition& definition = *slot->definition;
   const ClassRange accepted = definition.getClassIds();
   const bool fits = accepted.numbered()
                         ? accepted.contains(built.getClassId())
                         : built.getDefinition().isDerivedFrom(definition.getClassName());
   if (!fits) {
     throw OMException("insertInPlaceOf(): a " + built.getClassName() +
-                      " cannot stand in composition " + composition + " of " +
+                      " cannot stand in composition " + std::string(slot->name) + " of " +
                       parent.getClassName());
   }
   // The new object's children must not include an ancestor of the place it takes.
   checkUpdate(parent, children, {});
-  return parentId;
+  return {parentId, slot};
 }
 
 void ObjectModel::checkInsert(const Object& built, OidSpan children) const {
@@ -359,7 +389,13 @@ void ObjectModel::checkInsert(const Object& built, OidSpan children) const {
   }
   const char* object = reinterpret_cast<const char*>(&built);
   for (const auto& slot : built.getDefinition().getCompositionSlots()) {
-    slot.definition->check(nullptr, CompositionValueMap::valueAt(object, slot));
+    // The definition words a refusal; a value that fits needs no words.
+    const CompositionValue& value = CompositionValueMap::valueAt(object, slot);
+    const std::size_t most = slot.definition->getMultiplicityMax();
+    if (value.size() < slot.definition->getMultiplicityMin() ||
+        (most != 0 && value.size() > most)) {
+      slot.definition->check(nullptr, value);
+    }
   }
   // An object the model does not hold yet is no one's ancestor: of the checks of a commit, only
   // that each child (or the parent it leaves) is held remains.
@@ -381,7 +417,7 @@ void ObjectModel::setAssociation(OID id, std::string_view name, const Associatio
   if (held == value) return;
   // As in an update, everything that needs memory is made before the first change.
   const HeldChange targets = heldChangeOfOne(stored.getAssociations(), held, value);
-  UserRoom room = userRoomFor(span(targets.removed), span(targets.added));
+  UserRoom room = userRoomFor(id, span(targets.removed), span(targets.added));
   held.reserveFor(value);
   held = value;
   enterUserChange(id, span(targets.removed), span(targets.added), room);
@@ -435,8 +471,11 @@ void ObjectModel::requireHeld(OID id) const {
 // must be.
 void ObjectModel::requireChildrenHeld(OidSpan children) const {
   for (OID child : children) {
-    const OID formerParent = heldParentOid(child);
-    requireHeld(formerParent != NULL_OID ? formerParent : child);
+    const ObjectEntry* entry = m_Index.find(child);
+    const OID formerParent = entry == nullptr ? NULL_OID : entry->parent;
+    const bool held = formerParent == NULL_OID ? entry != nullptr && entry->object != nullptr
+                                               : tryFind(formerParent) != nullptr;
+    if (!held) requireHeld(formerParent != NULL_OID ? formerParent : child);
   }
 }
 
@@ -485,10 +524,11 @@ bool ObjectModel::isAncestorOrSelf(OID child, OID stored) const {
 
 // Room for the user in every new target, and an entry for a dropped target that has none, as
 // the index keeps one for every target.
-UserRoom ObjectModel::userRoomFor(OidSpan dropped, OidSpan added) {
+UserRoom ObjectModel::userRoomFor(OID user, OidSpan dropped, OidSpan added) {
   UserRoom room;
-  for (OID target : dropped) room.reserve(m_Index, target, 0);
-  for (OID target : added) room.reserve(m_Index, target, 1);
+  const bool wide = !UserList::fitsInline(user);
+  for (OID target : dropped) room.reserve(m_Index, target, 0, false);
+  for (OID target : added) room.reserve(m_Index, target, 1, wide);
   return room;
 }
 
@@ -500,12 +540,12 @@ void ObjectModel::enterUserChange(OID user, OidSpan dropped, OidSpan added,
 }
 
 void ObjectModel::enterUser(OID target, OID user) noexcept {
-  m_Index.find(target)->users->insert(user);
+  m_Index.find(target)->users.insert(user);
 }
 
 void ObjectModel::dropUser(OID target, OID user) noexcept {
   ObjectEntry* entry = m_Index.find(target);
-  if (entry != nullptr && entry->users != nullptr) entry->users->erase(user);
+  if (entry != nullptr) entry->users.erase(user);
 }
 
 void ObjectModel::forgetAsUser(const Object& object) noexcept {
@@ -573,11 +613,9 @@ OID ObjectModel::popOwnChild(Object& object) noexcept {
 // Takes the object out of every index, and out of the associations of its users, then frees it.
 void ObjectModel::forgetAndDelete(Object& object) noexcept {
   const OID oid = object.getOid();
-  if (const UserList* users = m_Index.find(oid)->users.get()) {
-    users->forEach([&](OID user) {
-      if (Object* holder = findHeld(user)) holder->removeAssociation(oid);
-    });
-  }
+  m_Index.find(oid)->users.forEach([&](OID user) {
+    if (Object* holder = findHeld(user)) holder->removeAssociation(oid);
+  });
   dropEntry(oid);
   forgetAsUser(object);
   delete &object;

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 #include <iterator>
+#include <new>
 
 namespace om {
 
@@ -16,74 +17,126 @@ namespace {
 /// The most users that a table of `capacity` slots takes: a quarter of the slots stay free,
 /// and at least one, so that a probe always ends.
 std::size_t loadLimit(std::size_t capacity) {
-  return capacity == 0 ? 0 : capacity - std::max<std::size_t>(1, capacity / 4);
+  return capacity - std::max<std::size_t>(1, capacity / 4);
 }
 
 }  // namespace
 
-// Multiplicative hashing: the nearly consecutive identities of a model spread evenly over the
-// table through the product's high bits.
-std::size_t UserList::home(OID user) const noexcept {
-  constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
-  return static_cast<std::size_t>((static_cast<std::uint64_t>(user) * kGolden) >> m_Shift);
+UserList& UserList::operator=(UserList&& other) noexcept {
+  if (this != &other) {
+    release();
+    m_Word = std::exchange(other.m_Word, kUnlisted);
+  }
+  return *this;
 }
 
-std::size_t UserList::slotOf(OID user) const noexcept {
-  const std::size_t mask = m_Capacity - 1;
+void UserList::release() noexcept {
+  if (isTable()) ::operator delete(asTable());
+}
+
+void UserList::reset() noexcept {
+  release();
+  m_Word = kUnlisted;
+}
+
+// Multiplicative hashing: the nearly consecutive identities of a model spread evenly over the
+// table through the product's high bits.
+std::size_t UserList::Table::home(OID user) const noexcept {
+  constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(user) * kGolden) >>
+                                  (64 - capacityBits));
+}
+
+std::size_t UserList::Table::slotOf(OID user) const noexcept {
+  const std::size_t mask = capacity() - 1;
+  const OID* held = slots();
   std::size_t slot = home(user);
-  while (m_Slots[slot] != kEmpty && m_Slots[slot] != user) slot = (slot + 1) & mask;
+  while (held[slot] != kEmpty && held[slot] != user) slot = (slot + 1) & mask;
   return slot;
 }
 
-void UserList::reserveMore(std::size_t count) {
-  const std::size_t needed = m_Size + count;
-  if (needed <= loadLimit(m_Capacity)) return;
-  // Doubling, so that reserving one at a time stays amortised.
-  std::size_t capacity = std::max<std::size_t>(2, 2 * m_Capacity);
-  while (loadLimit(capacity) < needed) capacity *= 2;
-  rehash(capacity);
+std::size_t UserList::size() const noexcept {
+  if (isTable()) return asTable()->size;
+  return m_Word == kUnlisted || m_Word == kNoUser ? 0 : 1;
 }
 
-void UserList::rehash(std::size_t capacity) {
-  static_assert(kEmpty == 0, "fresh slots are value-initialised to free");
-  std::unique_ptr<OID[]> old = std::exchange(m_Slots, std::make_unique<OID[]>(capacity));
-  const std::size_t oldCapacity = std::exchange(m_Capacity, capacity);
-  m_Shift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
-  for (std::size_t i = 0; i < oldCapacity; ++i) {
-    if (old[i] != kEmpty) m_Slots[slotOf(old[i])] = old[i];
+void UserList::reserveMore(std::size_t count, bool wide) {
+  if (m_Word == kUnlisted) m_Word = kNoUser;
+  const std::size_t needed = size() + count;
+  if (isTable()) {
+    const Table& table = *asTable();
+    if (needed <= loadLimit(table.capacity())) return;
+    // Doubling, so that reserving one at a time stays amortised.
+    unsigned bits = table.capacityBits + 1;
+    while (loadLimit(std::size_t{1} << bits) < needed) ++bits;
+    rehash(bits);
+    return;
   }
+  if (needed <= 1 && !(wide && count != 0)) return;
+  unsigned bits = 2;
+  while (loadLimit(std::size_t{1} << bits) < needed) ++bits;
+  rehash(bits);
+}
+
+void UserList::rehash(unsigned capacityBits) {
+  static_assert(kEmpty == 0, "fresh slots are zeroed to free");
+  const std::size_t capacity = std::size_t{1} << capacityBits;
+  void* block = ::operator new(sizeof(Table) + capacity * sizeof(OID));
+  Table* table = new (block) Table{static_cast<std::uint32_t>(capacityBits), 0};
+  OID* slots = table->slots();
+  std::fill(slots, slots + capacity, kEmpty);
+  forEach([table, slots](OID user) {
+    slots[table->slotOf(user)] = user;
+    ++table->size;
+  });
+  release();
+  m_Word = reinterpret_cast<std::uintptr_t>(table);
 }
 
 void UserList::insert(OID user) noexcept {
-  assert(user != kEmpty && m_Capacity != 0 && "a user joins with the room that reserveMore made");
-  const std::size_t slot = slotOf(user);
-  if (m_Slots[slot] == user) return;
-  assert(m_Size < loadLimit(m_Capacity));
-  m_Slots[slot] = user;
-  ++m_Size;
+  assert(user != kEmpty && listed() && "a user joins with the room that reserveMore made");
+  if (!isTable()) {
+    if (inlineUser() == user) return;
+    assert(m_Word == kNoUser && fitsInline(user) && "one inline user; more need a table");
+    m_Word = inlineWord(user);
+    return;
+  }
+  Table& table = *asTable();
+  const std::size_t slot = table.slotOf(user);
+  if (table.slots()[slot] == user) return;
+  assert(table.size < loadLimit(table.capacity()));
+  table.slots()[slot] = user;
+  ++table.size;
 }
 
 // Linear probing without tombstones: the users after the freed slot in its run move up into it
-// unless that would put them before their home slot.
+// unless that would put them before their home slot. A table stays a table when it shrinks: a
+// target that had several users mostly gains them again.
 void UserList::erase(OID user) noexcept {
-  if (m_Capacity == 0 || user == kEmpty) return;
-  std::size_t hole = slotOf(user);
-  if (m_Slots[hole] != user) return;
-  const std::size_t mask = m_Capacity - 1;
-  for (std::size_t next = (hole + 1) & mask; m_Slots[next] != kEmpty; next = (next + 1) & mask) {
-    const std::size_t fromHome = (next - home(m_Slots[next])) & mask;
+  if (user == kEmpty || !listed()) return;
+  if (!isTable()) {
+    if (inlineUser() == user) m_Word = kNoUser;
+    return;
+  }
+  Table& table = *asTable();
+  OID* slots = table.slots();
+  std::size_t hole = table.slotOf(user);
+  if (slots[hole] != user) return;
+  const std::size_t mask = table.capacity() - 1;
+  for (std::size_t next = (hole + 1) & mask; slots[next] != kEmpty; next = (next + 1) & mask) {
+    const std::size_t fromHome = (next - table.home(slots[next])) & mask;
     if (fromHome >= ((next - hole) & mask)) {
-      m_Slots[hole] = m_Slots[next];
+      slots[hole] = slots[next];
       hole = next;
     }
   }
-  m_Slots[hole] = kEmpty;
-  --m_Size;
+  slots[hole] = kEmpty;
+  --table.size;
 }
 
 OidSet UserList::asOidSet() const {
   OidVec users;
-  users.reserve(m_Size);
+  users.reserve(size());
   forEach([&users](OID user) { users.push_back(user); });
   std::sort(users.begin(), users.end());
   // Ascending input: each insertion at the end hint takes constant time.
@@ -92,24 +145,28 @@ OidSet UserList::asOidSet() const {
   return result;
 }
 
-// Once per target and room: a second new list for the same target would replace the first.
-void UserRoom::reserve(ObjectIndex& index, OID target, std::size_t count) {
+// Once per target and room: a second new list for the same target would replace the first. An
+// object has its entry in the user index already, so its list may grow in place.
+void UserRoom::reserve(ObjectIndex& index, OID target, std::size_t count, bool wide) {
   ObjectEntry& entry = index.prepare(target);
-  if (entry.users != nullptr) {
-    entry.users->reserveMore(count);
+  if (entry.object != nullptr || entry.users.listed()) {
+    entry.users.reserveMore(count, wide);
     return;
   }
-  // An object has its entry in the user index already, if not a list.
-  if (count == 0 && entry.object != nullptr) return;
-  m_Fresh.reserve(m_Fresh.size() + 1);
-  auto users = std::make_unique<UserList>();
-  users->reserveMore(count);
-  m_Fresh.emplace_back(&entry, std::move(users));
+  UserList users;
+  users.reserveMore(count, wide);
+  if (m_FewCount < kFewFresh) {
+    m_Few[m_FewCount++] = Fresh(&entry, std::move(users));
+  } else {
+    m_More.emplace_back(&entry, std::move(users));
+  }
 }
 
 void UserRoom::install() noexcept {
-  for (auto& [entry, users] : m_Fresh) entry->users = std::move(users);
-  m_Fresh.clear();
+  for (std::size_t i = 0; i < m_FewCount; ++i) m_Few[i].first->users = std::move(m_Few[i].second);
+  m_FewCount = 0;
+  for (auto& [entry, users] : m_More) entry->users = std::move(users);
+  m_More.clear();
 }
 
 // --- entries by identity ---

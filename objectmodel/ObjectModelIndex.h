@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -16,52 +18,103 @@ namespace om {
 
 class Object;
 
-/// The users of one target, as a set: a table of open addressing with linear probing, so that a
-/// user arriving or leaving in any order costs about the same and moves no other user. Users come
-/// in no particular order out of `forEach`; the store answers with ordered sets.
+/// The users of one target, as a set, in one word: most targets (a declaration named once, an
+/// object no one names) have no user or one, and those cost no allocation. More users live in a
+/// table of open addressing with linear probing, one block, so that a user arriving or leaving in
+/// any order costs about the same and moves no other user. Users come in no particular order out
+/// of `forEach`; the store answers with ordered sets.
+///
+/// The word also tells whether the identity has an entry in the user index at all: an object
+/// always has one, an identity that is no object has one once an association named it.
 class UserList {
  public:
   UserList() = default;
   UserList(const UserList&) = delete;
   UserList& operator=(const UserList&) = delete;
+  UserList(UserList&& other) noexcept : m_Word(std::exchange(other.m_Word, kUnlisted)) {}
+  UserList& operator=(UserList&& other) noexcept;
+  ~UserList() { release(); }
 
-  /// Room for `count` more users: inserting them then allocates nothing.
-  void reserveMore(std::size_t count);
+  /// An entry in the user index, with no user yet.
+  static UserList listedEmpty() {
+    UserList list;
+    list.m_Word = kNoUser;
+    return list;
+  }
+  bool listed() const noexcept { return m_Word != kUnlisted; }
+  /// Back to no entry, with no user.
+  void reset() noexcept;
+
+  /// Room for `count` more users: inserting them then allocates nothing. A user whose identity
+  /// does not fit one bit less than an identity has (`fitsInline`) needs a table, so `wide` tells
+  /// whether one of them may be such a user. Lists the identity if it was not.
+  void reserveMore(std::size_t count, bool wide);
   /// Requires the room that reserveMore makes.
   void insert(OID user) noexcept;
   void erase(OID user) noexcept;
   OidSet asOidSet() const;
+  /// Whether `user` can be the one user that the word holds itself.
+  static bool fitsInline(OID user) noexcept {
+    return user >= std::numeric_limits<OID>::min() / 2 &&
+           user <= std::numeric_limits<OID>::max() / 2;
+  }
 
   template <class Visit>
   void forEach(Visit visit) const {
-    for (std::size_t i = 0; i < m_Capacity; ++i) {
-      if (m_Slots[i] != kEmpty) visit(m_Slots[i]);
+    if (isTable()) {
+      const Table& table = *asTable();
+      const OID* slots = table.slots();
+      for (std::size_t i = 0; i < table.capacity(); ++i) {
+        if (slots[i] != kEmpty) visit(slots[i]);
+      }
+    } else if (m_Word != kNoUser && m_Word != kUnlisted) {
+      visit(inlineUser());
     }
   }
 
  private:
   /// Marks a free slot: users are objects of the model, and no object has this identity.
   static constexpr OID kEmpty = NULL_OID;
+  /// The word's forms: no entry; an entry with no user; an odd word holding one user shifted
+  /// left by one; an even word pointing to a table (tables are aligned).
+  static constexpr std::uintptr_t kUnlisted = 0;
+  static constexpr std::uintptr_t kNoUser = 1;
 
-  std::size_t home(OID user) const noexcept;
-  /// The slot that holds `user`, or the free slot where its probe ends.
-  std::size_t slotOf(OID user) const noexcept;
-  void rehash(std::size_t capacity);
+  /// A table's header; its slots follow it in the same block. A power of two of slots, always
+  /// with a free one, so that every probe ends.
+  struct Table {
+    std::uint32_t capacityBits;
+    std::uint32_t size;
 
-  std::unique_ptr<OID[]> m_Slots;
-  /// Zero or a power of two, always with a free slot, so that every probe ends.
-  std::size_t m_Capacity = 0;
-  std::size_t m_Size = 0;
-  unsigned m_Shift = 64;
+    std::size_t capacity() const noexcept { return std::size_t{1} << capacityBits; }
+    OID* slots() noexcept { return reinterpret_cast<OID*>(this + 1); }
+    const OID* slots() const noexcept { return reinterpret_cast<const OID*>(this + 1); }
+    std::size_t home(OID user) const noexcept;
+    /// The slot that holds `user`, or the free slot where its probe ends.
+    std::size_t slotOf(OID user) const noexcept;
+  };
+  static_assert(sizeof(Table) == sizeof(OID), "the slots follow the header unpadded");
+
+  bool isTable() const noexcept { return m_Word != kUnlisted && (m_Word & 1) == 0; }
+  Table* asTable() const noexcept { return reinterpret_cast<Table*>(m_Word); }
+  OID inlineUser() const noexcept { return static_cast<OID>(m_Word) >> 1; }
+  static std::uintptr_t inlineWord(OID user) noexcept {
+    return (static_cast<std::uintptr_t>(user) << 1) | 1;
+  }
+  std::size_t size() const noexcept;
+  /// A table of at least `capacityBits` bits that holds the users this list holds.
+  void rehash(unsigned capacityBits);
+  void release() noexcept;
+
+  std::uintptr_t m_Word = kUnlisted;
 };
 
-/// What the model knows of one identity. An entry without an object but with a user list is a
-/// target named by an association whose object the model does not hold.
+/// What the model knows of one identity. An entry without an object but with a listed user list
+/// is a target named by an association whose object the model does not hold.
 struct ObjectEntry {
   Object* object = nullptr;
   OID parent = NULL_OID;
-  /// Null when the identity has no entry in the user index.
-  std::unique_ptr<UserList> users;
+  UserList users;
 };
 
 /// Entries by identity. Pages cover a dense range of page numbers in one directory; a page far
@@ -92,7 +145,7 @@ class ObjectIndex {
     auto visitPage = [&](long number, const Page& page) {
       for (std::size_t i = 0; i < kPageSize; ++i) {
         const ObjectEntry& entry = page[i];
-        if (entry.object != nullptr || entry.users != nullptr) {
+        if (entry.object != nullptr || entry.users.listed()) {
           visit(number * static_cast<long>(kPageSize) + static_cast<long>(i), entry);
         }
       }
@@ -135,13 +188,19 @@ class ObjectIndex {
 /// exist, and new lists, which join the index together once the edit can no longer fail.
 class UserRoom {
  public:
-  /// Room for `count` more users of `target`; with none, just the entry that the user index
-  /// keeps for every identity once named.
-  void reserve(ObjectIndex& index, OID target, std::size_t count);
+  /// Room for `count` more users of `target` (`wide` as for UserList::reserveMore); with none,
+  /// just the entry that the user index keeps for every identity once named.
+  void reserve(ObjectIndex& index, OID target, std::size_t count, bool wide);
   void install() noexcept;
 
  private:
-  std::vector<std::pair<ObjectEntry*, std::unique_ptr<UserList>>> m_Fresh;
+  using Fresh = std::pair<ObjectEntry*, UserList>;
+  /// Most edits name a target or two: their new lists stay out of the heap.
+  static constexpr std::size_t kFewFresh = 2;
+
+  std::array<Fresh, kFewFresh> m_Few{};
+  std::size_t m_FewCount = 0;
+  std::vector<Fresh> m_More;
 };
 
 }  // namespace om

@@ -141,15 +141,25 @@ void ObjectModel::examineElement(const Object& element, const OidSet& seenIds, O
 
 // Every entry the objects need, and the room for them as users, made before the first joins.
 UserRoom ObjectModel::prepareAdmission(const Oid2ObjectMap& index) {
-  std::map<OID, std::size_t> usersPerTarget;
+  struct Users {
+    std::size_t count = 0;
+    bool wide = false;
+  };
+  std::map<OID, Users> usersPerTarget;
   for (const auto& [id, object] : index) {
     m_Index.prepare(id);
     for (const auto& [name, value] : object->getAssociations()) {
-      for (OID target : value) ++usersPerTarget[target];
+      for (OID target : value) {
+        Users& users = usersPerTarget[target];
+        ++users.count;
+        users.wide = users.wide || !UserList::fitsInline(id);
+      }
     }
   }
   UserRoom room;
-  for (const auto& [target, users] : usersPerTarget) room.reserve(m_Index, target, users);
+  for (const auto& [target, users] : usersPerTarget) {
+    room.reserve(m_Index, target, users.count, users.wide);
+  }
   return room;
 }
 

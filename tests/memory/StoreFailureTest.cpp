@@ -19,8 +19,8 @@ using fx::Crate;
 using fx::Leaf;
 using fx::Shelf;
 
-/// A crate (its box with a lid, its handle), a shelf holding a leaf, and a leaf that the box
-/// links to; `other` holds a shelf with a box to move.
+/// A crate (its box with a lid, its handle), a shelf holding a leaf, a leaf that the box links to
+/// and a spare box; `other` holds a shelf with a box to move.
 struct Scene {
   Scene() {
     crate = model.createRecursive(Crate::ClassName).getOid();
@@ -34,6 +34,7 @@ struct Scene {
     Box linking = fx::copyOf<Box>(model.find(box));
     linking.getAssociationRef(Box::LinkAssociation).push_back(linked);
     model.update(linking);
+    spare = model.createRecursive(Box::ClassName).getOid();
     movable = other.createRecursive(Shelf::ClassName).getOid();
     const OID inner = other.createRecursive(Box::ClassName).getOid();
     Shelf moving = fx::copyOf<Shelf>(other.find(movable));
@@ -44,7 +45,7 @@ struct Scene {
   fx::Factory factory;
   om::ObjectModel model{factory};
   om::ObjectModel other{factory};
-  OID crate, box, shelf, held, linked, movable;
+  OID crate, box, shelf, held, linked, spare, movable;
 };
 
 /// Every object reachable from the roots names its parent, and is a user of what it names.
@@ -156,6 +157,25 @@ TEST(StoreUnderFailure, InsertionInPlaceIsAllOrNothing) {
               s.model.insertInPlaceOf(s.box, std::move(box));
             }),
             0);
+}
+
+// One association set in place names a target that has a user already, one that has none and an
+// identity that the model does not hold; each gains the spare box as its user, or none does.
+TEST(StoreUnderFailure, SettingAnAssociationIsAllOrNothing) {
+  constexpr OID kElsewhere = 900'000'000;
+  const auto edit = [](Scene& s) {
+    om::AssociationValue value;
+    for (OID target : {s.linked, s.held, kElsewhere}) value.push_back(target);
+    s.model.setAssociation(s.spare, Box::OthersAssociation, value);
+  };
+  EXPECT_GT(expectAllOrNothing(edit), 0);
+  // The snapshots see what the roots reach: the identity elsewhere must not be listed either.
+  for (long k = 1;; ++k) {
+    Scene scene;
+    const Attempt run = attempt(scene, k, edit);
+    if (!run.failed) break;
+    EXPECT_THROW(scene.model.getUserOids(kElsewhere), om::OMException) << "allocation " << k;
+  }
 }
 
 TEST(StoreUnderFailure, DestructionNeedsNoMemory) {

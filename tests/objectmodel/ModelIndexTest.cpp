@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/objectmodel/Fixture.h"
 #include "tests/objectmodel/OmExpect.h"
@@ -135,6 +140,90 @@ TEST(ModelIndex, UsersArrivingInAnyOrderAnswerAsASet) {
     model.setAssociation(user, Box::LinkAssociation, holding({target}));
   }
   EXPECT_EQ(model.getUserOids(target), OidSet(users.begin(), users.end()));
+}
+
+/// A box of the model with the given identity (and the lid its class requires).
+OID addBox(om::ObjectModel& model, OID id) {
+  auto box = std::make_unique<Box>();
+  box->setOid(id);
+  auto lid = std::make_unique<Leaf>();
+  box->getCompositionRef(Box::LidComposition).push_back(lid->getOid());
+  model.addObjects({box.get(), lid.get()});
+  box.release();
+  lid.release();
+  return id;
+}
+
+// Users join and leave one target one at a time: none, one, several and back, with identities of
+// every width, up to those too wide for a short form. After each step the users answer as a set.
+TEST(ModelIndex, UsersOfEveryWidthJoinAndLeaveOneAtATime) {
+  constexpr OID kWideEdge = OID{1} << 62;
+  // Each step is a user's letter, in capitals when it leaves.
+  const std::vector<std::pair<const char*, std::string>> cases{
+      {"two narrow users, both leave, one comes back", "abABa"},
+      {"a wide user joins a narrow one", "awAW"},
+      {"a narrow user joins a wide one", "waWAa"},
+      {"the widest identities that fit and the narrowest that do not", "efghEFGH"},
+      {"a user joins twice and leaves twice", "aaAA"},
+  };
+  for (const auto& [what, steps] : cases) {
+    fx::Factory factory;
+    om::ObjectModel model(factory);
+    const OID target = model.createRecursive(Leaf::ClassName).getOid();
+    const std::map<char, OID> users{
+        {'a', model.createRecursive(Box::ClassName).getOid()},
+        {'b', model.createRecursive(Box::ClassName).getOid()},
+        {'w', addBox(model, LONG_MAX)},
+        {'e', addBox(model, kWideEdge - 1)},
+        {'f', addBox(model, -kWideEdge)},
+        {'g', addBox(model, kWideEdge)},
+        {'h', addBox(model, -kWideEdge - 1)},
+    };
+    OidSet expected;
+    for (char step : steps) {
+      const bool joins = std::islower(step) != 0;
+      const OID user = users.at(static_cast<char>(std::tolower(step)));
+      model.setAssociation(user, Box::LinkAssociation, joins ? holding({target}) : holding({}));
+      if (joins) {
+        expected.insert(user);
+      } else {
+        expected.erase(user);
+      }
+      ASSERT_EQ(model.getUserOids(target), expected) << what << ", step " << step;
+      ASSERT_EQ(model.getUsers(target).size(), expected.size()) << what << ", step " << step;
+    }
+    model.destroyRecursive(target);
+    for (const auto& [letter, user] : users) {
+      EXPECT_EQ(model.find(user).getAssociation(Box::LinkAssociation).size(), 0u) << what;
+    }
+  }
+}
+
+// Objects added in bulk join the users that a target has already, and one that names the target
+// twice counts once; a wide identity becomes the first user of another.
+TEST(ModelIndex, AddedObjectsJoinTheUsersATargetHas) {
+  fx::Factory factory;
+  om::ObjectModel model(factory);
+  const OID target = model.createRecursive(Leaf::ClassName).getOid();
+  const OID lone = model.createRecursive(Leaf::ClassName).getOid();
+  const OID first = model.createRecursive(Box::ClassName).getOid();
+  model.setAssociation(first, Box::LinkAssociation, holding({target}));
+  std::vector<om::Object*> added;
+  for (const auto& [id, targets] : {std::pair{OID{5'000'000'000L}, OidVec{target, target}},
+                                    std::pair{LONG_MAX, OidVec{lone}}}) {
+    auto box = std::make_unique<Box>();
+    box->setOid(id);
+    auto lid = std::make_unique<Leaf>();
+    box->getCompositionRef(Box::LidComposition).push_back(lid->getOid());
+    for (OID named : targets) box->getAssociationRef(Box::OthersAssociation).push_back(named);
+    added.push_back(box.release());
+    added.push_back(lid.release());
+  }
+  model.addObjects(added);
+  EXPECT_EQ(model.getUserOids(target), (OidSet{first, 5'000'000'000L}));
+  EXPECT_EQ(model.getUserOids(lone), (OidSet{LONG_MAX}));
+  model.setAssociation(first, Box::LinkAssociation, holding({}));
+  EXPECT_EQ(model.getUserOids(target), (OidSet{5'000'000'000L}));
 }
 
 // An identity named by an association but not held keeps its entry in the user index once
