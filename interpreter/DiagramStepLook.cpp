@@ -35,8 +35,8 @@ std::size_t StepLookHash::operator()(const StepLook& look) const {
   return seed;
 }
 
-std::optional<StepLook> lookOf(const MicroStep& step, const ozm::Location* shown, bool numbered) {
-  const ProgramStep& recorded = *step.step;
+std::optional<StepLook> lookOf(const ProgramStep& recorded, const ozm::Location* shown,
+                               bool numbered) {
   if (recorded.hasValue()) return std::nullopt;
   return StepLook{recorded.stepKind,
                   recorded.eventCallAction,

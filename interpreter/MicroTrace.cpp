@@ -2,6 +2,7 @@
 #include "interpreter/MicroTrace.h"
 
 #include <cassert>
+#include <utility>
 
 #include "interpreter/ModelState.h"
 
@@ -19,16 +20,20 @@ MicroTrace::MicroTrace(const ModelState& ms)
 MicroTrace::MicroTrace(const ModelState& ms, const PortStatesMap& portStates)
     : MicroTrace(ms, portSteps(portStates)) {}
 
-MicroTrace::MicroTrace(const ModelState& ms, const PortStepsMap& portSteps)
-    : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms), portSteps) {}
+MicroTrace::MicroTrace(const ModelState& ms, PortStepsMap portSteps)
+    : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms), std::move(portSteps)) {}
 
-MicroTrace::MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
+MicroTrace::MicroTrace(StepList steps, const ozm::ModelDeclaration& model,
                        const std::string& programError)
-    : trace(createUnconstrainedMicroTrace(steps)), mainModel(model), errorMessage(programError) {}
+    : trace(createUnconstrainedMicroTrace(std::move(steps))),
+      mainModel(model),
+      errorMessage(programError) {}
 
-MicroTrace::MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
-                       const std::string& programError, const PortStepsMap& portSteps)
-    : trace(zip(steps, model, portSteps)), mainModel(model), errorMessage(programError) {
+MicroTrace::MicroTrace(StepList steps, const ozm::ModelDeclaration& model,
+                       const std::string& programError, PortStepsMap portSteps)
+    : trace(zip(std::move(steps), model, std::move(portSteps))),
+      mainModel(model),
+      errorMessage(programError) {
   setViolatingStep();
 }
 
@@ -40,12 +45,12 @@ void MicroTrace::setViolatingStep() {
   }
 }
 
-MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepList& recorded) {
+MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(StepList recorded) {
   Steps steps;
   // Held through the whole diagram: no spare room.
   steps.reserve(recorded.size());
-  for (const auto& step : recorded) {
-    steps.emplace_back(step);
+  for (auto& step : recorded) {
+    steps.emplace_back(std::move(step));
     if (steps.back().isError()) {
       break;
     }

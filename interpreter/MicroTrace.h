@@ -61,13 +61,12 @@ class MicroTrace {
   explicit MicroTrace(const ModelState& ms);
   /// The component's steps zipped with every port's steps, then checked for compliance.
   MicroTrace(const ModelState& ms, const PortStatesMap& portStates);
-  /// The same, with each port's recorded steps.
-  MicroTrace(const ModelState& ms, const PortStepsMap& portSteps);
+  /// The same, with each port's recorded steps, which the merge takes over.
+  MicroTrace(const ModelState& ms, PortStepsMap portSteps);
   /// The two forms over recorded steps: the model they stem from and its program error text.
-  MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
-             const std::string& programError);
-  MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
-             const std::string& programError, const PortStepsMap& portSteps);
+  MicroTrace(StepList steps, const ozm::ModelDeclaration& model, const std::string& programError);
+  MicroTrace(StepList steps, const ozm::ModelDeclaration& model, const std::string& programError,
+             PortStepsMap portSteps);
   MicroTrace(const MicroTrace&) = delete;
   MicroTrace& operator=(const MicroTrace&) = delete;
 
@@ -89,7 +88,7 @@ class MicroTrace {
   const ozm::Location* getErrorPlace() const;
   std::string getProtocolViolationErrorMsg() const;
 
-  static Steps createUnconstrainedMicroTrace(const StepList& steps);
+  static Steps createUnconstrainedMicroTrace(StepList steps);
   /// Steps that the component and a port's interface must both take, next to each other.
   static bool is_match_required(const MicroStep& step);
   static bool is_step_match(const MicroStep& a, const MicroStep& b);
@@ -97,8 +96,8 @@ class MicroTrace {
  private:
   static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
 
-  Steps zip(const StepList& steps, const ozm::ModelDeclaration& model,
-            const PortStepsMap& portSteps);
+  /// Moves every step it shows into the merged list.
+  Steps zip(StepList steps, const ozm::ModelDeclaration& model, PortStepsMap portSteps);
   /// Pairs every step that needs a counterpart; blames and cuts at the first mismatch.
   Steps compliant(Steps trace);
   Steps blame(Steps trace, std::size_t a, std::size_t b);

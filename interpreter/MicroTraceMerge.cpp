@@ -104,25 +104,28 @@ TraceHandle transfer_thread(const MicroStep& step) {
 /// One list being merged: its steps, how far the merge has taken them, and its busy count.
 struct Lane {
   TraceHandle handle;
-  /// Read in place: the recorded lists outlive the merge, and a step is shared only once the
-  /// merge takes it.
-  const StepList* steps;
+  /// The merge's own: each step moves on into the merged list when taken, and the scans ahead
+  /// read the steps not yet taken in place.
+  StepList steps;
   /// An index, not an iterator: the lanes are moved while they are sorted.
   std::size_t position = 0;
   int depth = 0;
 
-  TraceIterator at() const { return steps->begin() + static_cast<std::ptrdiff_t>(position); }
-  TraceIterator end() const { return steps->end(); }
-  bool done() const { return position == steps->size(); }
+  TraceIterator at() const { return steps.begin() + static_cast<std::ptrdiff_t>(position); }
+  TraceIterator end() const { return steps.end(); }
+  bool done() const { return position == steps.size(); }
 };
 
 class Zipper {
  public:
-  Zipper(const StepList& compSteps, const PortStepsMap& portSteps) {
+  Zipper(StepList compSteps, PortStepsMap portSteps) {
     lanes.reserve(portSteps.size() + 1);
-    addLane(comp_trace_handle, compSteps);
-    for (const auto& [port, steps] : portSteps) {
-      addLane(port, steps);
+    std::size_t total = compSteps.size();
+    for (const auto& entry : portSteps) total += entry.second.size();
+    result.reserve(total);
+    addLane(comp_trace_handle, std::move(compSteps));
+    for (auto& [port, steps] : portSteps) {
+      addLane(port, std::move(steps));
     }
     std::sort(lanes.begin(), lanes.end(),
               [](const Lane& a, const Lane& b) { return comesBefore(a.handle, b.handle); });
@@ -131,7 +134,7 @@ class Zipper {
   MicroTrace::Steps run();
 
  private:
-  void addLane(TraceHandle handle, const StepList& steps) { lanes.push_back({handle, &steps}); }
+  void addLane(TraceHandle handle, StepList steps) { lanes.push_back({handle, std::move(steps)}); }
   /// The few lists of a component are looked up one after the other; none for a handle without
   /// a list.
   const Lane* laneOf(TraceHandle h) const {
@@ -152,11 +155,11 @@ class Zipper {
     const Lane* lane = laneOf(h);
     return lane == nullptr || lane->done();
   }
-  const MicroStep next(TraceHandle h) const { return MicroStep(*heldLane(*this, h).at()); }
+  const ProgramStep& next(TraceHandle h) const { return **heldLane(*this, h).at(); }
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(TraceHandle h) {
     Lane& lane = heldLane(*this, h);
-    MicroStep step((*lane.steps)[lane.position++]);
+    MicroStep step(std::move(lane.steps[lane.position++]));
     const ProgramStepKind kind = step.getStepKind();
     lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
     lane.depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
@@ -234,11 +237,11 @@ TraceHandle Zipper::next_thread_origin() const {
   if (!is_queue_empty() || atEnd(comp_trace_handle)) {
     return comp_trace_handle;
   }
-  const MicroStep step = next(comp_trace_handle);
-  if (step.isThreadEnter()) {
+  const ProgramStep& step = next(comp_trace_handle);
+  if (step.getStepKind() == PSK_ThreadEnter) {
     return step.tryGetPort();
   }
-  if (step.isEnqueue()) {
+  if (step.getStepKind() == PSK_Enqueue) {
     const auto& port = requirePort(step.getPortEvent());
     if (!isInternalPort(&port)) {
       return &port;
@@ -264,7 +267,8 @@ MicroTrace::Steps Zipper::run() {
     if (atEnd(active)) {
       break;
     }
-    if (active != comp_trace_handle && next(active).isThreadEnter() && silentTransitionAt(active)) {
+    if (active != comp_trace_handle && next(active).getStepKind() == PSK_ThreadEnter &&
+        silentTransitionAt(active)) {
       consume_silent_transition(active);
       // A port whose silent tail ended its list hands over, as a list that ended before it was
       // chosen does; leaving the loop here would drop the component's later steps.
@@ -306,15 +310,14 @@ void Zipper::appendProvidedPortRest() {
 }
 
 MicroTrace::Steps rm_provides_port_error(MicroTrace::Steps steps) {
-  MicroTrace::Steps kept;
+  steps.erase(std::remove_if(steps.begin(), steps.end(),
+                             [](const MicroStep& step) {
+                               return step.isError() && step.instanceRole() == "provided";
+                             }),
+              steps.end());
   // The list becomes the micro trace's own, held through the whole diagram: no spare room.
-  kept.reserve(steps.size());
-  for (auto& step : steps) {
-    if (!(step.isError() && step.instanceRole() == "provided")) {
-      kept.push_back(std::move(step));
-    }
-  }
-  return kept;
+  if (steps.capacity() != steps.size()) steps.shrink_to_fit();
+  return steps;
 }
 
 MicroTrace::Steps truncate_at_error(MicroTrace::Steps steps) {
@@ -341,9 +344,9 @@ void assert_zip_args(const ozm::ModelDeclaration& model, const PortStepsMap& por
 
 }  // namespace
 
-MicroTrace::Steps MicroTrace::zip(const StepList& steps, const ozm::ModelDeclaration& model,
-                                  const PortStepsMap& portSteps) {
+MicroTrace::Steps MicroTrace::zip(StepList steps, const ozm::ModelDeclaration& model,
+                                  PortStepsMap portSteps) {
   assert_zip_args(model, portSteps);
-  Steps merged = Zipper(steps, portSteps).run();
+  Steps merged = Zipper(std::move(steps), std::move(portSteps)).run();
   return compliant(truncate_at_error(rm_provides_port_error(std::move(merged))));
 }
