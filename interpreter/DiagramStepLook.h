@@ -26,6 +26,9 @@ struct StepLook {
   const ModelInstance* instance = nullptr;
 
   bool operator==(const StepLook& other) const;
+  /// Whether this is the look of the step as drawn with `shown`: what a lookup of the look
+  /// would find, without forming it.
+  bool describes(const ProgramStep& step, const ozm::Location* shownAs, bool numberedAs) const;
 };
 
 struct StepLookHash {
@@ -80,13 +83,15 @@ class StepLooks {
 
   /// Null for a step without a look.
   Pieces* piecesOf(const MicroStep& step, const ozm::Location* shown, bool numbered) {
-    const std::optional<StepLook> look = lookOf(step, shown, numbered);
-    if (!look) {
-      last = nullptr;
-      return nullptr;
-    }
     Entry* entry = last != nullptr ? last->second.next : nullptr;
-    if (entry == nullptr || !(entry->first == *look)) entry = &*looks.try_emplace(*look).first;
+    if (entry == nullptr || !entry->first.describes(*step.step, shown, numbered)) {
+      const std::optional<StepLook> look = lookOf(step, shown, numbered);
+      if (!look) {
+        last = nullptr;
+        return nullptr;
+      }
+      entry = &*looks.try_emplace(*look).first;
+    }
     if (last != nullptr) last->second.next = entry;
     last = entry;
     return &entry->second.pieces;

@@ -54,6 +54,17 @@ class JsonTextSink {
   template <typename Write>
   void formedApart(std::optional<Fragment>& kept, Write&& write);
   static std::string_view textOf(const Fragment& fragment) { return fragment.text; }
+  /// An element formed before as `head`, a number and `tail`: an object opened, the head
+  /// replayed, the number written and the tail replayed, closing the object.
+  void replayedElement(const Fragment& head, long number, const Fragment& tail) {
+    assert(!head.separatorDueAfter && "the head ends with the number's name");
+    open('{');
+    out->append(head.text);
+    out->append(decimal.of(number));
+    out->append(tail.text);
+    depth += head.depthChange + tail.depthChange;
+    separatorDue = tail.separatorDueAfter;
+  }
 
   JsonText& text() { return formed; }
 

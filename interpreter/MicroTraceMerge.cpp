@@ -135,21 +135,25 @@ class Zipper {
 
  private:
   void addLane(TraceHandle handle, StepList steps) { lanes.push_back({handle, std::move(steps)}); }
-  /// The few lists of a component are looked up one after the other; none for a handle without
-  /// a list.
-  const Lane* laneOf(TraceHandle h) const {
-    for (const Lane& lane : lanes) {
-      if (lane.handle == h) return &lane;
+  /// The few lists of a component are looked up one after the other, the one asked for last
+  /// first: the merge mostly stays with one list for a while. None for a handle without a list.
+  std::size_t laneIndex(TraceHandle h) const {
+    if (recent < lanes.size() && lanes[recent].handle == h) return recent;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+      if (lanes[i].handle == h) return recent = i;
     }
-    return nullptr;
+    return kNoLane;
+  }
+  const Lane* laneOf(TraceHandle h) const {
+    const std::size_t index = laneIndex(h);
+    return index != kNoLane ? &lanes[index] : nullptr;
   }
   /// The list a step is taken from: the callers test atEnd first.
   template <typename Self>
   static auto& heldLane(Self& self, TraceHandle h) {
-    for (auto& lane : self.lanes) {
-      if (lane.handle == h) return lane;
-    }
-    throw std::out_of_range("no list for the handle");
+    const std::size_t index = self.laneIndex(h);
+    if (index == kNoLane) throw std::out_of_range("no list for the handle");
+    return self.lanes[index];
   }
   bool atEnd(TraceHandle h) const {
     const Lane* lane = laneOf(h);
@@ -194,8 +198,11 @@ class Zipper {
   bool is_queue_empty() const;
   void appendProvidedPortRest();
 
+  static constexpr std::size_t kNoLane = static_cast<std::size_t>(-1);
+
   /// In the order of `comesBefore`.
   std::vector<Lane> lanes;
+  mutable std::size_t recent = 0;
   MicroTrace::Steps result;
   std::set<TraceHandle> blocked;
   /// Enqueue steps minus dequeue steps taken so far.
