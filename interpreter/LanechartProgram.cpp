@@ -114,12 +114,11 @@ std::unique_ptr<MicroTrace> firstMatchingTrace(const std::shared_ptr<const Model
              : std::make_unique<MicroTrace>(*states.front());
 }
 
-/// The model's diagram formed up to its error element, and what the deadlock rule still needs
-/// once the micro trace and its steps are gone.
+/// The model's diagram formed up to its error element, and what the deadlock rule still needs.
 struct Drawn {
   Diagram diagram;
   bool inError;
-  /// The last step of the model itself, whose armed guards explain a deadlock.
+  /// The last step of the model itself, whose armed guards explain a deadlock; held by `steps`.
   std::optional<MicroStep> lastMainModelStep;
   /// Whether no event can follow the trace, when the drawn states could tell.
   std::optional<bool> deadlocked;

@@ -15,23 +15,35 @@ std::string programErrorOf(const ModelState& ms) {
 }  // namespace
 
 MicroTrace::MicroTrace(const ModelState& ms)
-    : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms)) {}
+    : heldTrace(ms.programTrace),
+      trace(createUnconstrainedMicroTrace(ms.GetProgramTrace())),
+      mainModel(ms.GetModel()),
+      errorMessage(programErrorOf(ms)) {}
 
 MicroTrace::MicroTrace(const ModelState& ms, const PortStatesMap& portStates)
     : MicroTrace(ms, portSteps(portStates)) {}
 
 MicroTrace::MicroTrace(const ModelState& ms, PortStepsMap portSteps)
-    : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms), std::move(portSteps)) {}
+    : heldTrace(ms.programTrace),
+      heldPorts(std::move(portSteps)),
+      trace(zip(ms.GetProgramTrace(), ms.GetModel(), heldPorts)),
+      mainModel(ms.GetModel()),
+      errorMessage(programErrorOf(ms)) {
+  setViolatingStep();
+}
 
 MicroTrace::MicroTrace(StepList steps, const ozm::ModelDeclaration& model,
                        const std::string& programError)
-    : trace(createUnconstrainedMicroTrace(std::move(steps))),
+    : heldSteps(std::move(steps)),
+      trace(createUnconstrainedMicroTrace(heldSteps)),
       mainModel(model),
       errorMessage(programError) {}
 
 MicroTrace::MicroTrace(StepList steps, const ozm::ModelDeclaration& model,
                        const std::string& programError, PortStepsMap portSteps)
-    : trace(zip(std::move(steps), model, std::move(portSteps))),
+    : heldSteps(std::move(steps)),
+      heldPorts(std::move(portSteps)),
+      trace(zip(heldSteps, model, heldPorts)),
       mainModel(model),
       errorMessage(programError) {
   setViolatingStep();
@@ -45,12 +57,12 @@ void MicroTrace::setViolatingStep() {
   }
 }
 
-MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(StepList recorded) {
+MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepList& recorded) {
   Steps steps;
   // Held through the whole diagram: no spare room.
   steps.reserve(recorded.size());
-  for (auto& step : recorded) {
-    steps.emplace_back(std::move(step));
+  for (const auto& step : recorded) {
+    steps.emplace_back(*step);
     if (steps.back().isError()) {
       break;
     }

@@ -10,10 +10,11 @@
 #include "interpreter/PortStates.h"
 #include "interpreter/ProgramStep.h"
 
-/// A read-only view on one recorded step, shared with the interpreter's step lists.
+/// A read-only view on one recorded step; whoever makes it keeps the step alive, as a micro
+/// trace does for the steps it shows.
 class MicroStep {
  public:
-  explicit MicroStep(std::shared_ptr<const ProgramStep> s) : step(std::move(s)) {}
+  explicit MicroStep(const ProgramStep& s) : step(&s) {}
 
   ProgramStepKind getStepKind() const { return step->getStepKind(); }
   std::string getStepKindName() const { return step->getStepKindName(); }
@@ -50,7 +51,7 @@ class MicroStep {
   /// Kind, instance, trace name and message, one line each; a debugging aid.
   std::string to_dbg_string() const;
 
-  std::shared_ptr<const ProgramStep> step;
+  const ProgramStep* step;
 };
 
 class MicroTrace {
@@ -88,7 +89,7 @@ class MicroTrace {
   const ozm::Location* getErrorPlace() const;
   std::string getProtocolViolationErrorMsg() const;
 
-  static Steps createUnconstrainedMicroTrace(StepList steps);
+  static Steps createUnconstrainedMicroTrace(const StepList& steps);
   /// Steps that the component and a port's interface must both take, next to each other.
   static bool is_match_required(const MicroStep& step);
   static bool is_step_match(const MicroStep& a, const MicroStep& b);
@@ -96,12 +97,18 @@ class MicroTrace {
  private:
   static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
 
-  /// Moves every step it shows into the merged list.
-  Steps zip(StepList steps, const ozm::ModelDeclaration& model, PortStepsMap portSteps);
+  Steps zip(const StepList& steps, const ozm::ModelDeclaration& model,
+            const PortStepsMap& portSteps);
   /// Pairs every step that needs a counterpart; blames and cuts at the first mismatch.
   Steps compliant(Steps trace);
   Steps blame(Steps trace, std::size_t a, std::size_t b);
   void setViolatingStep();
+
+  /// What keeps the steps shown alive, before the list that shows them: a state's recorded
+  /// steps, held by the newest, or the model's steps as given, and the ports' steps.
+  ProgramTrace heldTrace;
+  StepList heldSteps;
+  PortStepsMap heldPorts;
 
   bool isInterfaceComplianceError = false;
   const ozm::PortDeclaration* violatedPort = nullptr;

@@ -104,28 +104,27 @@ TraceHandle transfer_thread(const MicroStep& step) {
 /// One list being merged: its steps, how far the merge has taken them, and its busy count.
 struct Lane {
   TraceHandle handle;
-  /// The merge's own: each step moves on into the merged list when taken, and the scans ahead
-  /// read the steps not yet taken in place.
-  StepList steps;
+  /// Read in place: the micro trace holds the steps it shows.
+  const StepList* steps;
   /// An index, not an iterator: the lanes are moved while they are sorted.
   std::size_t position = 0;
   int depth = 0;
 
-  TraceIterator at() const { return steps.begin() + static_cast<std::ptrdiff_t>(position); }
-  TraceIterator end() const { return steps.end(); }
-  bool done() const { return position == steps.size(); }
+  TraceIterator at() const { return steps->begin() + static_cast<std::ptrdiff_t>(position); }
+  TraceIterator end() const { return steps->end(); }
+  bool done() const { return position == steps->size(); }
 };
 
 class Zipper {
  public:
-  Zipper(StepList compSteps, PortStepsMap portSteps) {
+  Zipper(const StepList& compSteps, const PortStepsMap& portSteps) {
     lanes.reserve(portSteps.size() + 1);
     std::size_t total = compSteps.size();
     for (const auto& entry : portSteps) total += entry.second.size();
     result.reserve(total);
-    addLane(comp_trace_handle, std::move(compSteps));
-    for (auto& [port, steps] : portSteps) {
-      addLane(port, std::move(steps));
+    addLane(comp_trace_handle, compSteps);
+    for (const auto& [port, steps] : portSteps) {
+      addLane(port, steps);
     }
     std::sort(lanes.begin(), lanes.end(),
               [](const Lane& a, const Lane& b) { return comesBefore(a.handle, b.handle); });
@@ -134,7 +133,7 @@ class Zipper {
   MicroTrace::Steps run();
 
  private:
-  void addLane(TraceHandle handle, StepList steps) { lanes.push_back({handle, std::move(steps)}); }
+  void addLane(TraceHandle handle, const StepList& steps) { lanes.push_back({handle, &steps}); }
   /// The few lists of a component are looked up one after the other, the one asked for last
   /// first: the merge mostly stays with one list for a while. None for a handle without a list.
   std::size_t laneIndex(TraceHandle h) const {
@@ -163,7 +162,7 @@ class Zipper {
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(TraceHandle h) {
     Lane& lane = heldLane(*this, h);
-    MicroStep step(std::move(lane.steps[lane.position++]));
+    const MicroStep step(*(*lane.steps)[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
     lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
     lane.depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
@@ -174,7 +173,7 @@ class Zipper {
     }
     balance += step.isEnqueue() ? 1 : 0;
     balance -= step.isDequeue() ? 1 : 0;
-    result.push_back(std::move(step));
+    result.push_back(step);
   }
 
   void consume_silent_transition(TraceHandle h) {
@@ -351,9 +350,9 @@ void assert_zip_args(const ozm::ModelDeclaration& model, const PortStepsMap& por
 
 }  // namespace
 
-MicroTrace::Steps MicroTrace::zip(StepList steps, const ozm::ModelDeclaration& model,
-                                  PortStepsMap portSteps) {
+MicroTrace::Steps MicroTrace::zip(const StepList& steps, const ozm::ModelDeclaration& model,
+                                  const PortStepsMap& portSteps) {
   assert_zip_args(model, portSteps);
-  Steps merged = Zipper(std::move(steps), std::move(portSteps)).run();
+  Steps merged = Zipper(steps, portSteps).run();
   return compliant(truncate_at_error(rm_provides_port_error(std::move(merged))));
 }
