@@ -22,7 +22,9 @@
 /// Receives a JSON document as it is formed, value by value: a member's name comes before its
 /// value, and every opened object or array is closed again. A repeated string is a value that
 /// mostly repeats the one given last that way, so a sink may keep its written form. A replayed
-/// fragment is kept by the sink under its key, or by the caller.
+/// fragment is kept by the sink under its key, or by the caller; one that begins by closing
+/// containers follows a value without a separator. One formed apart is kept without being
+/// written, to be replayed later, and tells its text where the sink keeps one.
 template <typename S>
 concept DiagramSink = requires(S sink, const MemberName& name, std::string_view text, long number,
                                const void* key, std::optional<typename S::Fragment>& kept,
@@ -37,6 +39,9 @@ concept DiagramSink = requires(S sink, const MemberName& name, std::string_view 
   sink.integer(number);
   sink.replayed(key, write);
   sink.replayedIn(kept, write);
+  sink.replayedClosing(kept, write);
+  sink.formedApart(kept, write);
+  { S::textOf(*kept) } -> std::convertible_to<std::string_view>;
 };
 
 /// The position that numbers an element's selection entries; none for an element formed alone,
@@ -47,6 +52,9 @@ using Locations = std::span<const ozm::Location* const>;
 
 template <DiagramSink Sink>
 class DiagramShape {
+  using Pieces = typename StepLooks<typename Sink::Fragment>::Pieces;
+  using Shown = typename ShownStates<typename Sink::Fragment>::Shown;
+
  public:
   explicit DiagramShape(Sink& sink) : sink(sink) {}
   /// Opens the diagram's array and forms every element before the error; gives the position
@@ -84,47 +92,25 @@ class DiagramShape {
   }
 
   /// A step keeps its selection where its own location puts it; a numbered step without one
-  /// gets it last. The texts around its number and its state are formed once per look.
+  /// gets it last. The texts around its number and its state are formed once per look, and a
+  /// numbered element with a look once per look and state text.
   void step(const MicroStep& step, const ozm::Location* shown, ElementNumber number) {
     const Locations locations = shown != nullptr ? Locations(&shown, 1) : Locations();
     auto* pieces = looks.piecesOf(step, shown, number.has_value());
+    if (pieces != nullptr && number) return wholeStep(step, locations, *number, *pieces);
     sink.openObject();
     if (step.hasLocation()) {
-      piece(pieces, 0, [&] {
-        stepHeading(step);
-        // A thread entry shows its handler's location, but a fault of its own still counts.
-        if (shown != step.getLocation()) {
-          step.getLocation()->getFile();
-        }
-        sink.name("selection");
-        stepSelectionHead(locations, number);
-      });
+      locatedHead(step, shown, locations, number, pieces);
       stepNumber(number);
       stepSelectionTail(locations, number);
-      piece(pieces, 1, [&] {
-        stepEvent(step);
-        sink.name("state");
-      });
-      state(step.getState());
+      locatedTail(step, pieces);
     } else {
-      piece(pieces, 0, [&] {
-        stepHeading(step);
-        stepEvent(step);
-        sink.name("state");
-      });
-      state(step.getState());
-      if (number) {
-        piece(pieces, 1, [&] {
-          sink.name("selection");
-          stepSelectionHead(locations, number);
-        });
-        stepNumber(number);
-        stepSelectionTail(locations, number);
-      }
+      unlocatedHead(step, locations, number, pieces);
+      stepNumber(number);
+      stepSelectionTail(locations, number);
     }
     sink.closeObject();
   }
-
   /// The stand-in initialisation of a port that recorded none of its own.
   void port(const ozm::PortDeclaration& port, ElementNumber number) {
     const ozm::Location* declaration = &port.getInterface().getDeclaration();
@@ -151,7 +137,18 @@ class DiagramShape {
   /// differs. Its fragment's key is the name's address, which lies inside an object and so is
   /// never a location's, the key of a selection entry.
   void state(const StateVector& state) {
-    sink.replayedIn(shownStates.pieceOf(state), [&] { stateEntries(state); });
+    sink.replayedIn(shownState(state).piece, [&] { stateEntries(state); });
+  }
+
+  /// The state's text, formed apart and numbered when its instance's state changed, so that
+  /// every element that shows it knows which text it is.
+  Shown& shownState(const StateVector& state) {
+    Shown& shown = shownStates.shownOf(state);
+    if (!shown.piece) {
+      sink.formedApart(shown.piece, [&] { stateEntries(state); });
+      shownStates.number(shown, Sink::textOf(*shown.piece));
+    }
+    return shown;
   }
 
   /// One entry per variable, the queue first.
@@ -189,10 +186,83 @@ class DiagramShape {
   /// piece begins with a member or a value, never with a closing bracket, which no separator
   /// may precede.
   template <typename Write>
-  void piece(typename StepLooks<typename Sink::Fragment>::Pieces* pieces, std::size_t index,
-             Write&& write) {
+  void piece(Pieces* pieces, std::size_t index, Write&& write) {
     if (pieces == nullptr) return write();
-    sink.replayedIn(pieces->at(index), write);
+    sink.replayedIn(pieces->around.at(index), write);
+  }
+
+  /// The element formed around its number from two fragments, kept for its look and the text of
+  /// its state; the state's text is formed apart first when it changed, to tell which it is.
+  void wholeStep(const MicroStep& step, Locations locations, long number, Pieces& pieces) {
+    const StateVector& state = step.getState();
+    if constexpr (requires(const typename Sink::Fragment& f) { sink.replayedElement(f, 0, f); }) {
+      // A state formed apart is kept already, and its text tells which element to replay.
+      const Shown& shown = shownStates.shownOf(state);
+      if (shown.piece) {
+        const auto& whole = pieces.wholeFor(shown.number);
+        if (whole.head && whole.tail) return sink.replayedElement(*whole.head, number, *whole.tail);
+      }
+    }
+    sink.openObject();
+    const Shown& shown = shownState(state);
+    auto& whole = pieces.wholeFor(shown.number);
+    const ozm::Location* place = locations.empty() ? nullptr : locations.front();
+    if (step.hasLocation()) {
+      sink.replayedIn(whole.head, [&] { locatedHead(step, place, locations, number, &pieces); });
+      sink.integer(number);
+      sink.replayedClosing(whole.tail, [&] {
+        stepSelectionTail(locations, number);
+        locatedTail(step, &pieces);
+        sink.closeObject();
+      });
+    } else {
+      sink.replayedIn(whole.head, [&] { unlocatedHead(step, locations, number, &pieces); });
+      sink.integer(number);
+      sink.replayedClosing(whole.tail, [&] {
+        stepSelectionTail(locations, number);
+        sink.closeObject();
+      });
+    }
+  }
+
+  /// A located step up to its number.
+  void locatedHead(const MicroStep& step, const ozm::Location* shown, Locations locations,
+                   ElementNumber number, Pieces* pieces) {
+    piece(pieces, 0, [&] {
+      stepHeading(step);
+      // A thread entry shows its handler's location, but a fault of its own still counts.
+      if (shown != step.getLocation()) {
+        step.getLocation()->getFile();
+      }
+      sink.name("selection");
+      stepSelectionHead(locations, number);
+    });
+  }
+
+  /// A located step after its selection.
+  void locatedTail(const MicroStep& step, Pieces* pieces) {
+    piece(pieces, 1, [&] {
+      stepEvent(step);
+      sink.name("state");
+    });
+    state(step.getState());
+  }
+
+  /// A step without a location up to its number, if it has one.
+  void unlocatedHead(const MicroStep& step, Locations locations, ElementNumber number,
+                     Pieces* pieces) {
+    piece(pieces, 0, [&] {
+      stepHeading(step);
+      stepEvent(step);
+      sink.name("state");
+    });
+    state(step.getState());
+    if (number) {
+      piece(pieces, 1, [&] {
+        sink.name("selection");
+        stepSelectionHead(locations, number);
+      });
+    }
   }
 
   void stepHeading(const MicroStep& step) {

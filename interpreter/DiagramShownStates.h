@@ -2,7 +2,12 @@
 // instance's variables show the same state, which is then formed once and replayed.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "interpreter/StateVector.h"
@@ -11,22 +16,47 @@
 template <typename Piece>
 class ShownStates {
  public:
-  /// The piece that holds the state's text: kept when the instance's last state shows the same,
-  /// else empty, to be formed anew.
-  std::optional<Piece>& pieceOf(const StateVector& state) {
+  /// A state's text, and its number: states that show the same text have the same number, so
+  /// that what is formed around a text can be kept for it.
+  struct Shown {
+    std::optional<Piece> piece;
+    std::size_t number = 0;
+  };
+
+  /// The instance's last state's text when the state shows the same, else empty, to be formed
+  /// anew and numbered.
+  Shown& shownOf(const StateVector& state) {
     Last& last = lastOf(state.getModelInstance().get());
     if (last.state == nullptr || !state.showsSharedWith(*last.state)) {
       last.state = &state;
-      last.piece.reset();
+      last.shown.piece.reset();
     }
-    return last.piece;
+    return last.shown;
+  }
+
+  /// Numbers a text just formed. A run whose states keep changing shows ever new texts: past a
+  /// bound each new one gets a number of its own without being kept.
+  void number(Shown& shown, std::string_view text) {
+    if (numbers.size() >= kMaxKept) {
+      shown.number = numbers.size() + unkept++;
+      return;
+    }
+    const auto known = numbers.find(text);
+    if (known != numbers.end()) {
+      shown.number = known->second;
+      return;
+    }
+    shown.number = numbers.size();
+    numbers.emplace(std::string(text), shown.number);
   }
 
  private:
+  static constexpr std::size_t kMaxKept = std::size_t{1} << 12;
+
   struct Last {
     const ModelInstance* instance = nullptr;
     const StateVector* state = nullptr;
-    std::optional<Piece> piece;
+    Shown shown;
   };
 
   /// A diagram shows a handful of instances.
@@ -34,9 +64,18 @@ class ShownStates {
     for (Last& last : lasts) {
       if (last.instance == instance) return last;
     }
-    lasts.push_back({instance, nullptr, std::nullopt});
+    lasts.push_back({instance, nullptr, {}});
     return lasts.back();
   }
 
   std::vector<Last> lasts;
+  /// Looked up by the text formed, without a copy of it.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>()(text);
+    }
+  };
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> numbers;
+  std::size_t unkept = 0;
 };

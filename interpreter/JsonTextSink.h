@@ -46,6 +46,25 @@ class JsonTextSink {
   /// The same, with the fragment kept by the caller, empty until formed.
   template <typename Write>
   void replayedIn(std::optional<Fragment>& kept, Write&& write);
+  /// The same for a fragment that begins by closing what is open: no separator before it.
+  template <typename Write>
+  void replayedClosing(std::optional<Fragment>& kept, Write&& write);
+  /// Forms the fragment as it would be formed where a value is due next, without writing it;
+  /// nothing when it is kept already.
+  template <typename Write>
+  void formedApart(std::optional<Fragment>& kept, Write&& write);
+  static std::string_view textOf(const Fragment& fragment) { return fragment.text; }
+  /// An element formed before as `head`, a number and `tail`: an object opened, the head
+  /// replayed, the number written and the tail replayed, closing the object.
+  void replayedElement(const Fragment& head, long number, const Fragment& tail) {
+    assert(!head.separatorDueAfter && "the head ends with the number's name");
+    open('{');
+    out->append(head.text);
+    out->append(decimal.of(number));
+    out->append(tail.text);
+    depth += head.depthChange + tail.depthChange;
+    separatorDue = tail.separatorDueAfter;
+  }
 
   JsonText& text() { return formed; }
 
@@ -82,6 +101,8 @@ class JsonTextSink {
   }
 
   JsonText formed;
+  /// Where fragments are formed apart.
+  std::string apart;
   std::unordered_map<const void*, std::optional<Fragment>> fragments;
   std::string* out = nullptr;
   /// The last repeated string and its written form.
@@ -119,4 +140,31 @@ void JsonTextSink::replayedIn(std::optional<Fragment>& kept, Write&& write) {
   write();
   // Kept only once formed in full: a write that throws leaves nothing to replay.
   kept = Fragment{out->substr(start), depth - depthBefore, separatorDue};
+}
+
+template <typename Write>
+void JsonTextSink::formedApart(std::optional<Fragment>& kept, Write&& write) {
+  if (kept) return;
+  // The sink's place is restored however the forming ends.
+  struct Restore {
+    JsonTextSink& sink;
+    std::string* out;
+    int depth;
+    bool separatorDue;
+    ~Restore() {
+      sink.out = out;
+      sink.depth = depth;
+      sink.separatorDue = separatorDue;
+    }
+  } restore{*this, out, depth, separatorDue};
+  apart.clear();
+  out = &apart;
+  separatorDue = false;
+  replayedIn(kept, write);
+}
+
+template <typename Write>
+void JsonTextSink::replayedClosing(std::optional<Fragment>& kept, Write&& write) {
+  separatorDue = false;
+  replayedIn(kept, write);
 }

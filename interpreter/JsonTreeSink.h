@@ -31,6 +31,16 @@ class JsonTreeSink {
   void replayedIn(std::optional<Fragment>&, Write&& write) {
     write();
   }
+  template <typename Write>
+  void replayedClosing(std::optional<Fragment>&, Write&& write) {
+    write();
+  }
+  /// Kept as formed, to be formed again where it is replayed.
+  template <typename Write>
+  void formedApart(std::optional<Fragment>& kept, Write&&) {
+    kept.emplace();
+  }
+  static std::string_view textOf(const Fragment&) { return {}; }
 
   /// The value formed, once every container is closed.
   JsonValue take() { return std::move(root); }

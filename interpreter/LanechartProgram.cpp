@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "interpreter/MicroTrace.h"
 #include "interpreter/ModelInstance.h"
@@ -86,7 +87,7 @@ PortStepsMap firstStepsOf(const PortSearches& searches) {
 
 /// How the model's own run is drawn.
 struct Drawing {
-  /// Emptied once the model's micro trace holds its own copies, before the diagram is formed.
+  /// Taken over by the model's micro trace, before the diagram is formed.
   PortStepsMap& portSteps;
   /// What the ports' own searches found, for the questions that ask about them again; emptied
   /// before the diagram is formed when the deadlock rule will not ask.
@@ -108,16 +109,16 @@ std::unique_ptr<MicroTrace> firstMatchingTrace(const std::shared_ptr<const Model
     printComponentDump(instance->getModel().getName(), states, drawing.tt, out);
     out << "=====Zipped Trace=====\n";
   }
-  return drawing.withPorts ? std::make_unique<MicroTrace>(*states.front(), drawing.portSteps)
-                           : std::make_unique<MicroTrace>(*states.front());
+  return drawing.withPorts
+             ? std::make_unique<MicroTrace>(*states.front(), std::move(drawing.portSteps))
+             : std::make_unique<MicroTrace>(*states.front());
 }
 
-/// The model's diagram formed up to its error element, and what the deadlock rule still needs
-/// once the micro trace and its steps are gone.
+/// The model's diagram formed up to its error element, and what the deadlock rule still needs.
 struct Drawn {
   Diagram diagram;
   bool inError;
-  /// The last step of the model itself, whose armed guards explain a deadlock.
+  /// The last step of the model itself, whose armed guards explain a deadlock; held by `steps`.
   std::optional<MicroStep> lastMainModelStep;
   /// Whether no event can follow the trace, when the drawn states could tell.
   std::optional<bool> deadlocked;
@@ -220,7 +221,7 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
     ports = interpretPorts(*component, namedEventTrace,
                            providedPortSpecTrace(options, namedEventTrace), debug, tt, out);
     portSteps = firstStepsOf(ports);
-    namedEventTrace = TraceAnnotator::add_queue_flushes(namedEventTrace, portSteps);
+    namedEventTrace = TraceAnnotator::add_queue_flushes(std::move(namedEventTrace), portSteps);
   } else if (component == nullptr) {
     namedEventTrace = stripOffCspChannelName(namedEventTrace, model.getName());
   }

@@ -2,6 +2,7 @@
 #include "interpreter/MicroTrace.h"
 
 #include <cassert>
+#include <utility>
 
 #include "interpreter/ModelState.h"
 
@@ -14,21 +15,37 @@ std::string programErrorOf(const ModelState& ms) {
 }  // namespace
 
 MicroTrace::MicroTrace(const ModelState& ms)
-    : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms)) {}
+    : heldTrace(ms.programTrace),
+      trace(createUnconstrainedMicroTrace(ms.GetProgramTrace())),
+      mainModel(ms.GetModel()),
+      errorMessage(programErrorOf(ms)) {}
 
 MicroTrace::MicroTrace(const ModelState& ms, const PortStatesMap& portStates)
     : MicroTrace(ms, portSteps(portStates)) {}
 
-MicroTrace::MicroTrace(const ModelState& ms, const PortStepsMap& portSteps)
-    : MicroTrace(ms.GetProgramTrace(), ms.GetModel(), programErrorOf(ms), portSteps) {}
+MicroTrace::MicroTrace(const ModelState& ms, PortStepsMap portSteps)
+    : heldTrace(ms.programTrace),
+      heldPorts(std::move(portSteps)),
+      trace(zip(ms.GetProgramTrace(), ms.GetModel(), heldPorts)),
+      mainModel(ms.GetModel()),
+      errorMessage(programErrorOf(ms)) {
+  setViolatingStep();
+}
 
-MicroTrace::MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
+MicroTrace::MicroTrace(StepList steps, const ozm::ModelDeclaration& model,
                        const std::string& programError)
-    : trace(createUnconstrainedMicroTrace(steps)), mainModel(model), errorMessage(programError) {}
+    : heldSteps(std::move(steps)),
+      trace(createUnconstrainedMicroTrace(heldSteps)),
+      mainModel(model),
+      errorMessage(programError) {}
 
-MicroTrace::MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
-                       const std::string& programError, const PortStepsMap& portSteps)
-    : trace(zip(steps, model, portSteps)), mainModel(model), errorMessage(programError) {
+MicroTrace::MicroTrace(StepList steps, const ozm::ModelDeclaration& model,
+                       const std::string& programError, PortStepsMap portSteps)
+    : heldSteps(std::move(steps)),
+      heldPorts(std::move(portSteps)),
+      trace(zip(heldSteps, model, heldPorts)),
+      mainModel(model),
+      errorMessage(programError) {
   setViolatingStep();
 }
 
@@ -45,7 +62,7 @@ MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepList& reco
   // Held through the whole diagram: no spare room.
   steps.reserve(recorded.size());
   for (const auto& step : recorded) {
-    steps.emplace_back(step);
+    steps.emplace_back(*step);
     if (steps.back().isError()) {
       break;
     }

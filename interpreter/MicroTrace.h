@@ -10,10 +10,11 @@
 #include "interpreter/PortStates.h"
 #include "interpreter/ProgramStep.h"
 
-/// A read-only view on one recorded step, shared with the interpreter's step lists.
+/// A read-only view on one recorded step; whoever makes it keeps the step alive, as a micro
+/// trace does for the steps it shows.
 class MicroStep {
  public:
-  explicit MicroStep(std::shared_ptr<const ProgramStep> s) : step(std::move(s)) {}
+  explicit MicroStep(const ProgramStep& s) : step(&s) {}
 
   ProgramStepKind getStepKind() const { return step->getStepKind(); }
   std::string getStepKindName() const { return step->getStepKindName(); }
@@ -50,7 +51,7 @@ class MicroStep {
   /// Kind, instance, trace name and message, one line each; a debugging aid.
   std::string to_dbg_string() const;
 
-  std::shared_ptr<const ProgramStep> step;
+  const ProgramStep* step;
 };
 
 class MicroTrace {
@@ -61,13 +62,12 @@ class MicroTrace {
   explicit MicroTrace(const ModelState& ms);
   /// The component's steps zipped with every port's steps, then checked for compliance.
   MicroTrace(const ModelState& ms, const PortStatesMap& portStates);
-  /// The same, with each port's recorded steps.
-  MicroTrace(const ModelState& ms, const PortStepsMap& portSteps);
+  /// The same, with each port's recorded steps, which the merge takes over.
+  MicroTrace(const ModelState& ms, PortStepsMap portSteps);
   /// The two forms over recorded steps: the model they stem from and its program error text.
-  MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
-             const std::string& programError);
-  MicroTrace(const StepList& steps, const ozm::ModelDeclaration& model,
-             const std::string& programError, const PortStepsMap& portSteps);
+  MicroTrace(StepList steps, const ozm::ModelDeclaration& model, const std::string& programError);
+  MicroTrace(StepList steps, const ozm::ModelDeclaration& model, const std::string& programError,
+             PortStepsMap portSteps);
   MicroTrace(const MicroTrace&) = delete;
   MicroTrace& operator=(const MicroTrace&) = delete;
 
@@ -103,6 +103,12 @@ class MicroTrace {
   Steps compliant(Steps trace);
   Steps blame(Steps trace, std::size_t a, std::size_t b);
   void setViolatingStep();
+
+  /// What keeps the steps shown alive, before the list that shows them: a state's recorded
+  /// steps, held by the newest, or the model's steps as given, and the ports' steps.
+  ProgramTrace heldTrace;
+  StepList heldSteps;
+  PortStepsMap heldPorts;
 
   bool isInterfaceComplianceError = false;
   const ozm::PortDeclaration* violatedPort = nullptr;

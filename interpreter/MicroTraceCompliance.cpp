@@ -36,13 +36,13 @@ bool isProvidedIllegal(const MicroStep& step) {
 class StepMatches {
  public:
   bool match(const MicroStep& a, const MicroStep& b) {
-    const std::optional<StepLook> lookA = lookOf(a, nullptr, false);
-    const std::optional<StepLook> lookB = lookOf(b, nullptr, false);
-    if (!lookA || !lookB) return MicroTrace::is_step_match(a, b);
-    const Looks looks{*lookA, *lookB};
     Entry* entry = last != nullptr ? last->second.next : nullptr;
-    if (entry == nullptr || !(entry->first == looks)) {
-      const auto [known, isNew] = m_known.try_emplace(looks);
+    if (entry == nullptr || !entry->first.first.describes(*a.step, nullptr, false) ||
+        !entry->first.second.describes(*b.step, nullptr, false)) {
+      const std::optional<StepLook> lookA = lookOf(a, nullptr, false);
+      const std::optional<StepLook> lookB = lookOf(b, nullptr, false);
+      if (!lookA || !lookB) return MicroTrace::is_step_match(a, b);
+      const auto [known, isNew] = m_known.try_emplace(Looks{*lookA, *lookB});
       if (isNew) known->second.matches = MicroTrace::is_step_match(a, b);
       entry = &*known;
     }

@@ -104,8 +104,7 @@ TraceHandle transfer_thread(const MicroStep& step) {
 /// One list being merged: its steps, how far the merge has taken them, and its busy count.
 struct Lane {
   TraceHandle handle;
-  /// Read in place: the recorded lists outlive the merge, and a step is shared only once the
-  /// merge takes it.
+  /// Read in place: the micro trace holds the steps it shows.
   const StepList* steps;
   /// An index, not an iterator: the lanes are moved while they are sorted.
   std::size_t position = 0;
@@ -120,6 +119,9 @@ class Zipper {
  public:
   Zipper(const StepList& compSteps, const PortStepsMap& portSteps) {
     lanes.reserve(portSteps.size() + 1);
+    std::size_t total = compSteps.size();
+    for (const auto& entry : portSteps) total += entry.second.size();
+    result.reserve(total);
     addLane(comp_trace_handle, compSteps);
     for (const auto& [port, steps] : portSteps) {
       addLane(port, steps);
@@ -132,31 +134,35 @@ class Zipper {
 
  private:
   void addLane(TraceHandle handle, const StepList& steps) { lanes.push_back({handle, &steps}); }
-  /// The few lists of a component are looked up one after the other; none for a handle without
-  /// a list.
-  const Lane* laneOf(TraceHandle h) const {
-    for (const Lane& lane : lanes) {
-      if (lane.handle == h) return &lane;
+  /// The few lists of a component are looked up one after the other, the one asked for last
+  /// first: the merge mostly stays with one list for a while. None for a handle without a list.
+  std::size_t laneIndex(TraceHandle h) const {
+    if (recent < lanes.size() && lanes[recent].handle == h) return recent;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+      if (lanes[i].handle == h) return recent = i;
     }
-    return nullptr;
+    return kNoLane;
+  }
+  const Lane* laneOf(TraceHandle h) const {
+    const std::size_t index = laneIndex(h);
+    return index != kNoLane ? &lanes[index] : nullptr;
   }
   /// The list a step is taken from: the callers test atEnd first.
   template <typename Self>
   static auto& heldLane(Self& self, TraceHandle h) {
-    for (auto& lane : self.lanes) {
-      if (lane.handle == h) return lane;
-    }
-    throw std::out_of_range("no list for the handle");
+    const std::size_t index = self.laneIndex(h);
+    if (index == kNoLane) throw std::out_of_range("no list for the handle");
+    return self.lanes[index];
   }
   bool atEnd(TraceHandle h) const {
     const Lane* lane = laneOf(h);
     return lane == nullptr || lane->done();
   }
-  const MicroStep next(TraceHandle h) const { return MicroStep(*heldLane(*this, h).at()); }
+  const ProgramStep& next(TraceHandle h) const { return **heldLane(*this, h).at(); }
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(TraceHandle h) {
     Lane& lane = heldLane(*this, h);
-    MicroStep step((*lane.steps)[lane.position++]);
+    const MicroStep step(*(*lane.steps)[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
     lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
     lane.depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
@@ -167,7 +173,7 @@ class Zipper {
     }
     balance += step.isEnqueue() ? 1 : 0;
     balance -= step.isDequeue() ? 1 : 0;
-    result.push_back(std::move(step));
+    result.push_back(step);
   }
 
   void consume_silent_transition(TraceHandle h) {
@@ -191,8 +197,11 @@ class Zipper {
   bool is_queue_empty() const;
   void appendProvidedPortRest();
 
+  static constexpr std::size_t kNoLane = static_cast<std::size_t>(-1);
+
   /// In the order of `comesBefore`.
   std::vector<Lane> lanes;
+  mutable std::size_t recent = 0;
   MicroTrace::Steps result;
   std::set<TraceHandle> blocked;
   /// Enqueue steps minus dequeue steps taken so far.
@@ -234,11 +243,11 @@ TraceHandle Zipper::next_thread_origin() const {
   if (!is_queue_empty() || atEnd(comp_trace_handle)) {
     return comp_trace_handle;
   }
-  const MicroStep step = next(comp_trace_handle);
-  if (step.isThreadEnter()) {
+  const ProgramStep& step = next(comp_trace_handle);
+  if (step.getStepKind() == PSK_ThreadEnter) {
     return step.tryGetPort();
   }
-  if (step.isEnqueue()) {
+  if (step.getStepKind() == PSK_Enqueue) {
     const auto& port = requirePort(step.getPortEvent());
     if (!isInternalPort(&port)) {
       return &port;
@@ -264,7 +273,8 @@ MicroTrace::Steps Zipper::run() {
     if (atEnd(active)) {
       break;
     }
-    if (active != comp_trace_handle && next(active).isThreadEnter() && silentTransitionAt(active)) {
+    if (active != comp_trace_handle && next(active).getStepKind() == PSK_ThreadEnter &&
+        silentTransitionAt(active)) {
       consume_silent_transition(active);
       // A port whose silent tail ended its list hands over, as a list that ended before it was
       // chosen does; leaving the loop here would drop the component's later steps.
@@ -306,15 +316,14 @@ void Zipper::appendProvidedPortRest() {
 }
 
 MicroTrace::Steps rm_provides_port_error(MicroTrace::Steps steps) {
-  MicroTrace::Steps kept;
+  steps.erase(std::remove_if(steps.begin(), steps.end(),
+                             [](const MicroStep& step) {
+                               return step.isError() && step.instanceRole() == "provided";
+                             }),
+              steps.end());
   // The list becomes the micro trace's own, held through the whole diagram: no spare room.
-  kept.reserve(steps.size());
-  for (auto& step : steps) {
-    if (!(step.isError() && step.instanceRole() == "provided")) {
-      kept.push_back(std::move(step));
-    }
-  }
-  return kept;
+  if (steps.capacity() != steps.size()) steps.shrink_to_fit();
+  return steps;
 }
 
 MicroTrace::Steps truncate_at_error(MicroTrace::Steps steps) {

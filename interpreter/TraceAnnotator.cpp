@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "interpreter/DiagramStepLook.h"
 #include "interpreter/ProgramStep.h"
@@ -21,7 +22,7 @@ using PortTracePositions = std::map<std::string, NamedEventTrace::const_iterator
 class TraceNames {
  public:
   const std::string& of(const ProgramStepPtr& step) {
-    const std::optional<StepLook> look = lookOf(MicroStep(step), nullptr, false);
+    const std::optional<StepLook> look = lookOf(*step, nullptr, false);
     if (!look) return m_valued = step->to_net_string();
     const auto [known, isNew] = m_known.try_emplace(*look);
     if (isNew) known->second = step->to_net_string();
@@ -33,29 +34,50 @@ class TraceNames {
   std::string m_valued;
 };
 
+/// Follows a port's silent threads: a marker is due after each one that received events.
+class SilentThreads {
+ public:
+  /// Whether a marker is due at the step, before its own name.
+  bool markerAt(const ProgramStep& step) {
+    bool due = false;
+    if (step.isTauThreadEnter()) {
+      nrQueuedEvents = 0;
+      inTauTransition = true;
+    } else if (step.isTauThreadExit()) {
+      due = inTauTransition && nrQueuedEvents > 0;
+      inTauTransition = false;
+      nrQueuedEvents = 0;
+    }
+    if (step.isSynchronizationStep() && step.getStepKind() == PSK_Receive) ++nrQueuedEvents;
+    return due;
+  }
+
+ private:
+  int nrQueuedEvents = 0;
+  bool inTauTransition = false;
+};
+
+bool hasMarker(const StepList& port_program_trace) {
+  SilentThreads threads;
+  return std::any_of(port_program_trace.begin(), port_program_trace.end(),
+                     [&threads](const ProgramStepPtr& step) { return threads.markerAt(*step); });
+}
+
+bool anyRequiredPortHasMarker(const PortStepsMap& portSteps) {
+  return std::any_of(portSteps.begin(), portSteps.end(), [](const auto& entry) {
+    const ozm::PortDeclaration* port = entry.first;
+    return port != nullptr && port->getDirection() == ozm::idirRequired && hasMarker(entry.second);
+  });
+}
+
 // The port's synchronisation steps, with a marker after each silent thread that received events.
 NamedEventTrace condense(const StepList& port_program_trace, const std::string& port_name) {
   NamedEventTrace result;
   TraceNames names;
-  int nrQueuedEvents = 0;
-  bool inTauTransition = false;
+  SilentThreads threads;
   for (const auto& step : port_program_trace) {
-    if (step->isTauThreadEnter()) {
-      nrQueuedEvents = 0;
-      inTauTransition = true;
-    } else if (step->isTauThreadExit()) {
-      if (inTauTransition && nrQueuedEvents > 0) {
-        result.push_back(channel::flushMarker(port_name));
-      }
-      inTauTransition = false;
-      nrQueuedEvents = 0;
-    }
-    if (step->isSynchronizationStep()) {
-      if (step->getStepKind() == PSK_Receive) {
-        ++nrQueuedEvents;
-      }
-      result.push_back(names.of(step));
-    }
+    if (threads.markerAt(*step)) result.push_back(channel::flushMarker(port_name));
+    if (step->isSynchronizationStep()) result.push_back(names.of(step));
   }
   return result;
 }
@@ -89,13 +111,14 @@ PortTraces condensed_required_port_traces(const PortStepsMap& portSteps) {
 
 }  // namespace
 
-NamedEventTrace TraceAnnotator::add_queue_flushes(const NamedEventTrace& named_event_trace,
+NamedEventTrace TraceAnnotator::add_queue_flushes(NamedEventTrace named_event_trace,
                                                   const PortStatesMap& portStatesMap) {
-  return add_queue_flushes(named_event_trace, portSteps(portStatesMap));
+  return add_queue_flushes(std::move(named_event_trace), portSteps(portStatesMap));
 }
 
-NamedEventTrace TraceAnnotator::add_queue_flushes(const NamedEventTrace& named_event_trace,
+NamedEventTrace TraceAnnotator::add_queue_flushes(NamedEventTrace named_event_trace,
                                                   const PortStepsMap& portSteps) {
+  if (!anyRequiredPortHasMarker(portSteps)) return named_event_trace;
   const PortTraces annotated_port_traces = condensed_required_port_traces(portSteps);
   PortTracePositions annotated_port_trace_its = trace_begins(annotated_port_traces);
   const PortTracePositions ends = trace_ends(annotated_port_traces);

@@ -12,10 +12,10 @@ class TraceAnnotator {
   using NamedEventTrace = std::vector<std::string>;
 
   /// Inserts each required port's markers after the trace event that its silent thread followed.
-  static NamedEventTrace add_queue_flushes(const NamedEventTrace& named_event_trace,
+  static NamedEventTrace add_queue_flushes(NamedEventTrace named_event_trace,
                                            const PortStatesMap& portStatesMap);
-  /// The same over the ports' recorded steps.
-  static NamedEventTrace add_queue_flushes(const NamedEventTrace& named_event_trace,
+  /// The same over the ports' recorded steps; the trace itself when no port has a marker.
+  static NamedEventTrace add_queue_flushes(NamedEventTrace named_event_trace,
                                            const PortStepsMap& portSteps);
   static NamedEventTrace rm_queue_flushes(const NamedEventTrace& named_event_trace);
   static bool is_queue_flush(const std::string& named_event);

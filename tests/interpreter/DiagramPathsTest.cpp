@@ -181,6 +181,13 @@ const ChartCase kRuns[] = {
      "C",
      {"p.x", "r.get", "r.2147483646", "p.return", "p.x", "r.get", "r.7", "p.return"},
      TtConstrained},
+    // One look drawn with more state texts in turn than the diagram keeps for it.
+    {"one_handler_drawn_with_many_states",
+     "Dial",
+     {"Dial.turn", "Dial.return", "Dial.turn", "Dial.return", "Dial.turn", "Dial.return",
+      "Dial.turn", "Dial.return", "Dial.turn", "Dial.return", "Dial.turn", "Dial.return",
+      "Dial.turn", "Dial.return", "Dial.turn", "Dial.return", "Dial.turn", "Dial.return"},
+     TtInterface},
     {"deadlock_after_trace", "Once", {"Once.go", "Once.return"}, TtInterface},
     {"uninitialized_read_in_operator", "I", {"I.a"}, TtInterface},
     {"debug_on_interface_has_no_dump",

@@ -137,9 +137,9 @@ TEST_F(MicroTraceTest, MissingPortStateIsAnErrorAndNoProvidedPortLeavesNothingTo
 }
 
 TEST_F(MicroTraceTest, DebugTextNamesKindInstanceTraceNameAndMessage) {
-  EXPECT_EQ(MicroStep(ProgramStep::ThreadEnter(bare("e"), pState(), PE())).to_dbg_string(),
+  EXPECT_EQ(MicroStep(*ProgramStep::ThreadEnter(bare("e"), pState(), PE())).to_dbg_string(),
             "kind: ThreadEnter\ninstance: p\nevent: p.e\nmsg: \n");
-  EXPECT_EQ(MicroStep(ProgramStep::Error("boom", compState(), PE())).to_dbg_string(),
+  EXPECT_EQ(MicroStep(*ProgramStep::Error("boom", compState(), PE())).to_dbg_string(),
             "kind: Error\ninstance: C\nevent: PSK_Error\nmsg: boom\n");
 }
 
@@ -161,22 +161,26 @@ TEST_F(MicroTraceTest, StepsThatNeedACounterpart) {
       {ProgramStep::Initialize(s, PE()), false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MicroTrace::is_match_required(MicroStep(c.step)), c.required)
+    EXPECT_EQ(MicroTrace::is_match_required(MicroStep(*c.step)), c.required)
         << c.step->getStepKindName();
   }
-  EXPECT_THROW(MicroTrace::is_match_required(MicroStep(ProgramStep::Enqueue(PE(), s, PE()))),
+  EXPECT_THROW(MicroTrace::is_match_required(MicroStep(*ProgramStep::Enqueue(PE(), s, PE()))),
                std::runtime_error);
 }
 
 TEST_F(MicroTraceTest, DequeueAndOnEventOfTheSameEventMatch) {
   const StateVector s = compState();
-  const MicroStep dequeue(ProgramStep::Dequeue(onPort(p, "e"), s, PE()));
-  const MicroStep handled(ProgramStep::OnEvent(trigger(3), s, PE()));
-  const MicroStep portSide(ProgramStep::OnEvent(trigger(0), pState(), PE()));
+  // A micro step is a view: the steps outlive it.
+  const StepList steps{ProgramStep::Dequeue(onPort(p, "e"), s, PE()),
+                       ProgramStep::OnEvent(trigger(3), s, PE()),
+                       ProgramStep::OnEvent(trigger(0), pState(), PE())};
+  const MicroStep dequeue(*steps[0]);
+  const MicroStep handled(*steps[1]);
+  const MicroStep portSide(*steps[2]);
   EXPECT_TRUE(MicroTrace::is_step_match(dequeue, handled));
   EXPECT_TRUE(MicroTrace::is_step_match(portSide, handled));
   EXPECT_FALSE(MicroTrace::is_step_match(
-      handled, MicroStep(ProgramStep::OnEventVoidReturn(trigger(3), s, PE()))));
+      handled, MicroStep(*ProgramStep::OnEventVoidReturn(trigger(3), s, PE()))));
 }
 
 }  // namespace
