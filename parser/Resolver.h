@@ -172,7 +172,7 @@ class Resolver : public ParserBase {
   bool buildComponentSymbolTable(const ozm::ComponentDeclaration& component, NamespaceScope& scope);
   bool checkParameters(const ozm::ConstParameterDeclarationVec& parameters);
   /// Enters the declaration under its name when checkNewName passes.
-  bool enterNew(SymbolTable& table, Scope& scope, const ozm::Named& named);
+  bool enterNew(const SymbolTable& table, Scope& scope, const ozm::Named& named);
   location locationOf(OID oid) const;
   void mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces);
 
