@@ -205,10 +205,11 @@ class Resolver : public ParserBase {
   /// Steps up to the argument count; true in `arguments` when the arguments are to be resolved.
   bool resolveEventInstanceHead(const ozm::EventInstance& instance, const Scope& scope,
                                 bool& arguments);
-  bool resolveEventWithPort(const ozm::EventInstance& instance, const ozm::ModelDeclaration& model,
-                            const Scope& scope);
-  bool checkEventForm(const ozm::EventInstance& instance, const ozm::ModelDeclaration& model,
-                      bool& arguments);
+  /// `eventRef` is the instance's event, read once by the caller.
+  bool resolveEventWithPort(const ozm::EventInstance& instance, const ozm::EventReference& eventRef,
+                            const ozm::ModelDeclaration& model, const Scope& scope);
+  bool checkEventForm(const ozm::EventInstance& instance, const ozm::EventReference& eventRef,
+                      const ozm::ModelDeclaration& model, bool& arguments);
   bool resolveEventInstanceIn(const ozm::EventInstance& instance, const Scope& scope,
                               bool resolveParameters, Pending<const Scope>* pending);
   /// A location for messages, also for objects that stem from no file.

@@ -175,8 +175,9 @@ bool Resolver::resolveEventInstanceIn(const ozm::EventInstance& instance, const 
 bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, const Scope& scope,
                                         bool& arguments) {
   arguments = false;
+  // Read once: each reading of a member finds its object again.
   const ozm::EventReference& eventRef = instance.getEvent();
-  if (isBuiltin(instance)) {
+  if (isBuiltin(eventRef.getName())) {
     if (!eventRef.hasDeclaration()) {
       if (const ozm::EventDeclaration* builtin = builtinEventOf(instance)) {
         setDeclaration(eventRef, builtin->getOid());
@@ -191,11 +192,11 @@ bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, cons
   }
   const ozm::ModelDeclaration& model = *enclosingOne;
   if (instance.hasPort()) {
-    if (!resolveEventWithPort(instance, model, scope)) return false;
-  } else if (!resolve(instance.getEvent(), scope)) {
+    if (!resolveEventWithPort(instance, eventRef, model, scope)) return false;
+  } else if (!resolve(eventRef, scope)) {
     return false;
   }
-  return checkEventForm(instance, model, arguments);
+  return checkEventForm(instance, eventRef, model, arguments);
 }
 
 // Mirrors resolveEventInstanceHead and resolveEventWithPort, which then find these bound and
@@ -235,9 +236,9 @@ const ozm::EventDeclaration* Resolver::builtinEventOf(const ozm::EventInstance& 
 
 /// The event of a port-qualified instance is one of the port's interface.
 bool Resolver::resolveEventWithPort(const ozm::EventInstance& instance,
+                                    const ozm::EventReference& eventRef,
                                     const ozm::ModelDeclaration& model, const Scope& scope) {
   const ozm::PortReference& portRef = instance.getPort();
-  const ozm::EventReference& eventRef = instance.getEvent();
   if (model.asComponentDeclaration() == nullptr) {
     error(locOf(instance), "this is not a valid InterfaceInstance: " +
                                q(portRef.getName() + "." + eventRef.getName()));
@@ -260,8 +261,9 @@ bool Resolver::resolveEventWithPort(const ozm::EventInstance& instance,
 /// the triggers of a handler that is an "illegal" action. A wrong count still lets the
 /// arguments be resolved.
 bool Resolver::checkEventForm(const ozm::EventInstance& instance,
+                              const ozm::EventReference& eventRef,
                               const ozm::ModelDeclaration& model, bool& arguments) {
-  const std::string& eventName = instance.getEvent().getName();
+  const std::string& eventName = eventRef.getName();
   if (model.asInterfaceDeclaration() != nullptr) {
     if (!instance.getParentheses()) return true;
     error(locOf(instance), "Event must be used without parentheses: " + q(eventName));
@@ -275,7 +277,7 @@ bool Resolver::checkEventForm(const ozm::EventInstance& instance,
     return FALSE();
   }
   arguments = true;
-  const std::size_t formals = instance.getEvent().getDeclaration().getParametersSize();
+  const std::size_t formals = eventRef.getDeclaration().getParametersSize();
   const std::size_t actuals = instance.getArgumentsSize();
   if (formals == actuals || (actuals == 0 && illegalTrigger)) return true;
   error(locOf(instance),

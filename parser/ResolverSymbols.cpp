@@ -29,8 +29,11 @@ bool Resolver::checkNewName(const Scope& scope, const std::string& name, const l
   return FALSE();
 }
 
+// The place is made only for a message: most names are new.
 bool Resolver::checkNewName(const Scope& scope, const ozm::Named& named) {
-  return checkNewName(scope, named.getName(), locOf(named));
+  const std::string& name = named.getName();
+  if (scope.findName(name) == NULL_OID) return true;
+  return checkNewName(scope, name, locOf(named));
 }
 
 bool Resolver::enterNew(const SymbolTable& table, Scope& scope, const ozm::Named& named) {
