@@ -1,18 +1,40 @@
 // The names of one scope, hashed once per lookup.
 #include "parser/ScopeNames.h"
 
+#include <cstring>
+
 namespace language {
 
 namespace {
 
-/// Names are short: a byte-wise hash costs less than setting up a block-wise one.
+/// Mixes eight bytes of a name into the hash.
+std::uint64_t mix(std::uint64_t hash, std::uint64_t word) {
+  hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+  return hash ^ (hash >> 29);
+}
+
+std::uint64_t wordAt(std::string_view text, std::size_t at) {
+  std::uint64_t word;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return word;
+}
+
+/// Eight bytes at a time, the last word overlapping the one before it: names are a word or two
+/// long, and a byte-wise hash costs a step per byte. The length is mixed in first.
 std::uint64_t hashOf(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
+  std::uint64_t hash = mix(0xcbf29ce484222325ull, text.size());
+  if (text.size() < sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      word = word << 8 | static_cast<unsigned char>(text[i]);
+    }
+    return mix(hash, word);
   }
-  return hash;
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) < text.size(); at += sizeof(std::uint64_t)) {
+    hash = mix(hash, wordAt(text, at));
+  }
+  return mix(hash, wordAt(text, text.size() - sizeof(std::uint64_t)));
 }
 
 /// The index size that a scope's first name gets.
