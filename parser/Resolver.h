@@ -116,13 +116,17 @@ class Resolver : public ParserBase {
   const ozm::VariableExpression& replaceByVariableExpression(const ozm::NameExpression& expr,
                                                              OID declaration = NULL_OID);
   const ozm::EnumConstantExpression& replaceByEnumConstantExpression(
-      const ozm::NameExpression& expr);
+      const ozm::NameExpression& expr, OID value = NULL_OID);
   const ozm::EnumVariableValueExpression& replaceByEnumVariableValueExpression(
       const ozm::NameExpression& expr);
-  const ozm::ActionExpression& replaceByActionExpression(const ozm::NameExpression& expr);
+  /// With `resolvedIn`, the scope the new action is resolved in, its port and event are built
+  /// bound to what that resolution would bind them to.
+  const ozm::ActionExpression& replaceByActionExpression(const ozm::NameExpression& expr,
+                                                         const Scope* resolvedIn = nullptr);
   const ozm::FunctionCallExpression& replaceByFunctionCallExpression(
       const ozm::NameExpression& expr, OID declaration = NULL_OID);
-  const ozm::ActionStatement& replaceByActionStatement(const ozm::NameStatement& statement);
+  const ozm::ActionStatement& replaceByActionStatement(const ozm::NameStatement& statement,
+                                                       const Scope* resolvedIn = nullptr);
   const ozm::FunctionCallStatement& replaceByFunctionCallStatement(
       const ozm::NameStatement& statement, OID declaration = NULL_OID);
 
@@ -172,12 +176,13 @@ class Resolver : public ParserBase {
   bool buildComponentSymbolTable(const ozm::ComponentDeclaration& component, NamespaceScope& scope);
   bool checkParameters(const ozm::ConstParameterDeclarationVec& parameters);
   /// Enters the declaration under its name when checkNewName passes.
-  bool enterNew(SymbolTable& table, Scope& scope, const ozm::Named& named);
+  bool enterNew(const SymbolTable& table, Scope& scope, const ozm::Named& named);
   location locationOf(OID oid) const;
   void mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces);
 
+  /// `message` is only made into a text when it is reported.
   template <typename T, typename Ref>
-  bool resolveByLookup(const Ref& ref, const Scope& scope, const std::string& message);
+  bool resolveByLookup(const Ref& ref, const Scope& scope, const char* message);
   template <typename Ref>
   void setDeclaration(const Ref& ref, OID declaration);
 
@@ -200,10 +205,11 @@ class Resolver : public ParserBase {
   /// Steps up to the argument count; true in `arguments` when the arguments are to be resolved.
   bool resolveEventInstanceHead(const ozm::EventInstance& instance, const Scope& scope,
                                 bool& arguments);
-  bool resolveEventWithPort(const ozm::EventInstance& instance, const ozm::ModelDeclaration& model,
-                            const Scope& scope);
-  bool checkEventForm(const ozm::EventInstance& instance, const ozm::ModelDeclaration& model,
-                      bool& arguments);
+  /// `eventRef` is the instance's event, read once by the caller.
+  bool resolveEventWithPort(const ozm::EventInstance& instance, const ozm::EventReference& eventRef,
+                            const ozm::ModelDeclaration& model, const Scope& scope);
+  bool checkEventForm(const ozm::EventInstance& instance, const ozm::EventReference& eventRef,
+                      const ozm::ModelDeclaration& model, bool& arguments);
   bool resolveEventInstanceIn(const ozm::EventInstance& instance, const Scope& scope,
                               bool resolveParameters, Pending<const Scope>* pending);
   /// A location for messages, also for objects that stem from no file.
@@ -229,8 +235,21 @@ class Resolver : public ParserBase {
   void makeFunctionCall(ozm::FunctionCallExpression& node, const ozm::NameExpression& expr,
                         OID declaration);
   /// The stored instance for a new action node: the name expression's place, name, port, event
-  /// and arguments.
-  const ozm::EventInstance& storeEventInstance(const ozm::NameExpression& expr);
+  /// and arguments, bound as replaceByActionExpression says.
+  const ozm::EventInstance& storeEventInstance(const ozm::NameExpression& expr,
+                                               const Scope* resolvedIn);
+  /// The declarations of an action's port and event; NULL_OID where none is bound.
+  struct ActionTargets {
+    OID port = NULL_OID;
+    OID event = NULL_OID;
+  };
+  /// What resolving an action instance of that name in `scope` binds: its port and event, as
+  /// resolveEventInstanceHead finds them. A built-in event, or a walk that knows no model, is
+  /// left to the resolution.
+  ActionTargets actionTargets(const std::string& name, const Scope& scope);
+  /// The enumeration value that the last part of the name means, looked up from `scope`
+  /// outwards, or NULL_OID.
+  OID enumValueIn(const std::string& name, const Scope& scope) const;
   /// The declaration that a trigger's variable gets, with the type of the event's parameter.
   const ozm::VariableDeclaration& storeTriggerParameter(const ozm::VariableReference& ref,
                                                         const ozm::TypeReference& formalType);
@@ -260,7 +279,7 @@ class Resolver : public ParserBase {
   const ozm::VariableReference* declareTriggerName(const ozm::NameExpression& argument,
                                                    OnEventScope& triggerScope);
 
-  /// The nearest strict ancestor of that class, or null. Remembered along the way, since
+  /// The nearest strict ancestor of that class, or null. Long walks are remembered, since
   /// statements nest as deep as the input does and the ancestors of a node stay put.
   template <class T>
   const T* enclosing(const om::Object& object);
@@ -285,6 +304,8 @@ class Resolver : public ParserBase {
   std::deque<OnEventScope> m_OnEventScopes;
   /// By a class's first number: each node's nearest strict ancestor of that class, or null.
   std::map<om::ClassId, std::unordered_map<OID, const om::Object*>> m_Enclosing;
+  /// The nodes that enclosingIn passed, kept with their room.
+  std::vector<OID> m_Visited;
   /// The model whose behaviour is being walked, or null outside such a walk.
   const ozm::ModelDeclaration* m_Model = nullptr;
   /// The enclosing model and a built-in event's name -> its declaration, or null for none.

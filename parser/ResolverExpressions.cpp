@@ -175,7 +175,7 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, std::s
   std::string complaint;
   if (object == nullptr) {
     if (isBuiltin(std::string(name))) {
-      pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
+      pending.push_back({replaceByActionExpression(expression, &scope).getOid(), &scope});
       return true;
     }
     complaint = "Undefined identifier: ";
@@ -188,7 +188,7 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, std::s
     }
     complaint = "Parentheses not allowed for variable: ";
   } else if (om::TryCast<ozm::EventDeclaration>(object)) {
-    pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
+    pending.push_back({replaceByActionExpression(expression, &scope).getOid(), &scope});
     return true;
   } else if (om::TryCast<ozm::FunctionDeclaration>(object)) {
     if (parentheses) {
@@ -216,7 +216,10 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
       return FALSE();
     }
     const EnumTypeScope* enumScope = getEnumTypeScope(enumeration->getOid());
-    const ozm::EnumConstantExpression& constant = replaceByEnumConstantExpression(expression);
+    // Bound as it is built, to what resolving it below would find.
+    const OID value = enumScope == nullptr ? NULL_OID : enumValueIn(fullName, *enumScope);
+    const ozm::EnumConstantExpression& constant =
+        replaceByEnumConstantExpression(expression, value);
     if (enumScope == nullptr) {
       // Only an enumeration that lost its name to an earlier declaration has no table.
       error(locOf(constant.getValue()),
@@ -240,7 +243,7 @@ bool Resolver::resolveDottedHead(const ozm::NameExpression& expression, const om
     return FALSE();
   }
   if (om::TryCast<ozm::PortDeclaration>(&head)) {
-    pending.push_back({replaceByActionExpression(expression).getOid(), &scope});
+    pending.push_back({replaceByActionExpression(expression, &scope).getOid(), &scope});
     return true;
   }
   error(locOf(expression), "Expression with type " + q(lookupTypeName(headName, scope)) +

@@ -6,9 +6,17 @@
 
 namespace language {
 
+namespace {
+
+/// Walks shorter than this are not remembered: most answers are a step or two away, and
+/// remembering every node on the way costs more than walking again.
+constexpr std::size_t kRememberedWalk = 8;
+
+}  // namespace
+
 const om::Object* Resolver::enclosingIn(const om::Object& object, om::ClassRange ids) {
   std::unordered_map<OID, const om::Object*>& memo = m_Enclosing[ids.first];
-  std::vector<OID> visited;
+  m_Visited.clear();
   const om::Object* found = nullptr;
   for (const om::Object* node = object.tryGetParent(); node != nullptr;
        node = node->tryGetParent()) {
@@ -17,14 +25,17 @@ const om::Object* Resolver::enclosingIn(const om::Object& object, om::ClassRange
       found = known->second;
       break;
     }
-    visited.push_back(node->getOid());
+    m_Visited.push_back(node->getOid());
     if (ids.contains(node->getClassId())) {
       found = node;
       break;
     }
   }
-  // Each visited node has the answer as its nearest ancestor-or-self of the class.
-  for (OID oid : visited) memo[oid] = found;
+  // Each visited node has the answer as its nearest ancestor-or-self of the class. A long walk
+  // is remembered whole, so a walk never passes the same long stretch twice.
+  if (m_Visited.size() >= kRememberedWalk) {
+    for (OID oid : m_Visited) memo[oid] = found;
+  }
   return found;
 }
 
@@ -44,7 +55,7 @@ std::string lastPart(const std::string& name) {
 
 /// A reference that is resolved already is never looked up again.
 template <typename T, typename Ref>
-bool Resolver::resolveByLookup(const Ref& ref, const Scope& scope, const std::string& message) {
+bool Resolver::resolveByLookup(const Ref& ref, const Scope& scope, const char* message) {
   if (ref.hasDeclaration()) return true;
   const OID found = lookupReference<T>(ref.getName(), scope);
   if (found == NULL_OID) {
@@ -91,7 +102,7 @@ bool Resolver::resolve(const ozm::TypeReference& ref, const Scope& scope) {
     return resolveByLookup<ozm::TypeDeclaration>(ref, scope, "undefined Type reference: ");
   }
   const bool inBehaviour = enclosing<ozm::Behaviour>(ref) != nullptr;
-  const bool asResult = enclosing<ozm::EventDeclaration>(ref) != nullptr &&
+  const bool asResult = !inBehaviour && enclosing<ozm::EventDeclaration>(ref) != nullptr &&
                         enclosing<ozm::ParameterDeclaration>(ref) == nullptr;
   if (!inBehaviour && !asResult) {
     error(locOf(ref), "bool is not allowed as type here");
@@ -101,13 +112,18 @@ bool Resolver::resolve(const ozm::TypeReference& ref, const Scope& scope) {
   return true;
 }
 
+OID Resolver::enumValueIn(const std::string& name, const Scope& scope) const {
+  const OID found = lookupCompoundName(lastPart(name), scope, Search::Outwards);
+  return found != NULL_OID && isref<ozm::EnumValueDeclaration>(found) ? found : NULL_OID;
+}
+
 /// Only the last part of the name is looked up, from the enumeration's scope outwards.
 bool Resolver::resolve(const ozm::EnumValueReference& ref, const Scope& scope) {
   if (ref.hasDeclaration()) return true;
-  const std::string value = lastPart(ref.getName());
-  const OID found = lookupCompoundName(value, scope, Search::Outwards);
-  if (found == NULL_OID || !isref<ozm::EnumValueDeclaration>(found)) {
-    error(locOf(ref), "undefined Enum value reference: " + q(value) + " in " + q(ref.getName()));
+  const OID found = enumValueIn(ref.getName(), scope);
+  if (found == NULL_OID) {
+    error(locOf(ref), "undefined Enum value reference: " + q(lastPart(ref.getName())) + " in " +
+                          q(ref.getName()));
     return FALSE();
   }
   setDeclaration(ref, found);
@@ -159,8 +175,9 @@ bool Resolver::resolveEventInstanceIn(const ozm::EventInstance& instance, const 
 bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, const Scope& scope,
                                         bool& arguments) {
   arguments = false;
+  // Read once: each reading of a member finds its object again.
   const ozm::EventReference& eventRef = instance.getEvent();
-  if (isBuiltin(instance)) {
+  if (isBuiltin(eventRef.getName())) {
     if (!eventRef.hasDeclaration()) {
       if (const ozm::EventDeclaration* builtin = builtinEventOf(instance)) {
         setDeclaration(eventRef, builtin->getOid());
@@ -175,11 +192,34 @@ bool Resolver::resolveEventInstanceHead(const ozm::EventInstance& instance, cons
   }
   const ozm::ModelDeclaration& model = *enclosingOne;
   if (instance.hasPort()) {
-    if (!resolveEventWithPort(instance, model, scope)) return false;
-  } else if (!resolve(instance.getEvent(), scope)) {
+    if (!resolveEventWithPort(instance, eventRef, model, scope)) return false;
+  } else if (!resolve(eventRef, scope)) {
     return false;
   }
-  return checkEventForm(instance, model, arguments);
+  return checkEventForm(instance, eventRef, model, arguments);
+}
+
+// Mirrors resolveEventInstanceHead and resolveEventWithPort, which then find these bound and
+// decide everything else as they would have.
+Resolver::ActionTargets Resolver::actionTargets(const std::string& name, const Scope& scope) {
+  ActionTargets targets;
+  if (m_Model == nullptr) return targets;
+  const std::size_t dot = name.find('.');
+  if (dot == std::string::npos) {
+    if (!isBuiltin(name)) targets.event = lookupReference<ozm::EventDeclaration>(name, scope);
+    return targets;
+  }
+  const std::string event = name.substr(dot + 1);
+  if (isBuiltin(event) || m_Model->asComponentDeclaration() == nullptr) return targets;
+  targets.port =
+      lookupReference<ozm::PortDeclaration>(std::string_view(name).substr(0, dot), scope);
+  if (targets.port == NULL_OID) return targets;
+  const ozm::InterfaceReference& intfRef = deref<ozm::PortDeclaration>(targets.port).getInterface();
+  if (!intfRef.hasDeclaration()) return targets;
+  if (const InterfaceScope* intfScope = getInterfaceScope(intfRef.getDeclarationOid())) {
+    targets.event = lookupReference<ozm::EventDeclaration>(event, *intfScope);
+  }
+  return targets;
 }
 
 // The models of a walk do not nest, so the enclosing model decides the answer.
@@ -196,9 +236,9 @@ const ozm::EventDeclaration* Resolver::builtinEventOf(const ozm::EventInstance& 
 
 /// The event of a port-qualified instance is one of the port's interface.
 bool Resolver::resolveEventWithPort(const ozm::EventInstance& instance,
+                                    const ozm::EventReference& eventRef,
                                     const ozm::ModelDeclaration& model, const Scope& scope) {
   const ozm::PortReference& portRef = instance.getPort();
-  const ozm::EventReference& eventRef = instance.getEvent();
   if (model.asComponentDeclaration() == nullptr) {
     error(locOf(instance), "this is not a valid InterfaceInstance: " +
                                q(portRef.getName() + "." + eventRef.getName()));
@@ -221,8 +261,9 @@ bool Resolver::resolveEventWithPort(const ozm::EventInstance& instance,
 /// the triggers of a handler that is an "illegal" action. A wrong count still lets the
 /// arguments be resolved.
 bool Resolver::checkEventForm(const ozm::EventInstance& instance,
+                              const ozm::EventReference& eventRef,
                               const ozm::ModelDeclaration& model, bool& arguments) {
-  const std::string& eventName = instance.getEvent().getName();
+  const std::string& eventName = eventRef.getName();
   if (model.asInterfaceDeclaration() != nullptr) {
     if (!instance.getParentheses()) return true;
     error(locOf(instance), "Event must be used without parentheses: " + q(eventName));
@@ -236,7 +277,7 @@ bool Resolver::checkEventForm(const ozm::EventInstance& instance,
     return FALSE();
   }
   arguments = true;
-  const std::size_t formals = instance.getEvent().getDeclaration().getParametersSize();
+  const std::size_t formals = eventRef.getDeclaration().getParametersSize();
   const std::size_t actuals = instance.getArgumentsSize();
   if (formals == actuals || (actuals == 0 && illegalTrigger)) return true;
   error(locOf(instance),

@@ -36,9 +36,9 @@ const ozm::VariableExpression& Resolver::replaceByVariableExpression(
 }
 
 const ozm::EnumConstantExpression& Resolver::replaceByEnumConstantExpression(
-    const ozm::NameExpression& expr) {
+    const ozm::NameExpression& expr, OID value) {
   auto node = buildLocatedLike<ozm::EnumConstantExpression>(expr);
-  node->setValue(buildNamed<ozm::EnumValueReference>(expr.getName(), expr));
+  node->setValue(buildNamed<ozm::EnumValueReference>(expr.getName(), expr, value));
   return storeInPlaceOf(expr, std::move(node));
 }
 
@@ -58,9 +58,10 @@ const ozm::FunctionCallExpression& Resolver::replaceByFunctionCallExpression(
   return storeInPlaceOf(expr, std::move(node));
 }
 
-const ozm::ActionExpression& Resolver::replaceByActionExpression(const ozm::NameExpression& expr) {
+const ozm::ActionExpression& Resolver::replaceByActionExpression(const ozm::NameExpression& expr,
+                                                                 const Scope* resolvedIn) {
   auto node = buildLocatedLike<ozm::ActionExpression>(expr);
-  node->setEvent(storeEventInstance(expr));
+  node->setEvent(storeEventInstance(expr, resolvedIn));
   return storeInPlaceOf(expr, std::move(node));
 }
 
@@ -72,19 +73,23 @@ void Resolver::makeFunctionCall(ozm::FunctionCallExpression& node, const ozm::Na
 }
 
 /// "p.e" names port p and event e; a plain name is the event alone.
-const ozm::EventInstance& Resolver::storeEventInstance(const ozm::NameExpression& expr) {
+const ozm::EventInstance& Resolver::storeEventInstance(const ozm::NameExpression& expr,
+                                                       const Scope* resolvedIn) {
   const std::string& name = expr.getName();
+  // Bound as they are built: binding them after the store would edit each once more.
+  const ActionTargets targets =
+      resolvedIn == nullptr ? ActionTargets{} : actionTargets(name, *resolvedIn);
   auto instance = buildLocatedLike<ozm::EventInstance>(expr);
   instance->setName(name);
   instance->setParentheses(expr.getParentheses());
   instance->setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) {
-    instance->setEvent(buildNamed<ozm::EventReference>(name, expr));
+    instance->setEvent(buildNamed<ozm::EventReference>(name, expr, targets.event));
   } else {
     // The required event reference comes before the optional port.
-    const auto& event = buildNamed<ozm::EventReference>(name.substr(dot + 1), expr);
-    instance->setPort(buildNamed<ozm::PortReference>(name.substr(0, dot), expr));
+    const auto& event = buildNamed<ozm::EventReference>(name.substr(dot + 1), expr, targets.event);
+    instance->setPort(buildNamed<ozm::PortReference>(name.substr(0, dot), expr, targets.port));
     instance->setEvent(event);
   }
   return store(std::move(instance));
@@ -93,12 +98,12 @@ const ozm::EventInstance& Resolver::storeEventInstance(const ozm::NameExpression
 // A new statement node comes with the expression node it holds; that node takes the name
 // expression's members, so that no second one is made and dropped.
 
-const ozm::ActionStatement& Resolver::replaceByActionStatement(
-    const ozm::NameStatement& statement) {
+const ozm::ActionStatement& Resolver::replaceByActionStatement(const ozm::NameStatement& statement,
+                                                               const Scope* resolvedIn) {
   auto node = buildLocatedLike<ozm::ActionStatement>(statement);
   const ozm::NameExpression& expr = statement.getExpression();
   auto action = buildLocatedLike<ozm::ActionExpression>(expr);
-  action->setEvent(storeEventInstance(expr));
+  action->setEvent(storeEventInstance(expr, resolvedIn));
   node->setExpression(store(std::move(action)));
   return storeInPlaceOf(statement, std::move(node));
 }

@@ -143,7 +143,7 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement,
   if (object != nullptr) {
     if (dotted ? om::TryCast<ozm::PortDeclaration>(object) != nullptr
                : om::TryCast<ozm::EventDeclaration>(object) != nullptr) {
-      replacement = &replaceByActionStatement(statement);
+      replacement = &replaceByActionStatement(statement, &scope);
     } else if (!dotted && om::TryCast<ozm::FunctionDeclaration>(object) != nullptr) {
       // The declaration is known already; the queued call need not look its name up again.
       replacement = &replaceByFunctionCallStatement(statement, found);

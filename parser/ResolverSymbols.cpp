@@ -29,11 +29,14 @@ bool Resolver::checkNewName(const Scope& scope, const std::string& name, const l
   return FALSE();
 }
 
+// The place is made only for a message: most names are new.
 bool Resolver::checkNewName(const Scope& scope, const ozm::Named& named) {
-  return checkNewName(scope, named.getName(), locOf(named));
+  const std::string& name = named.getName();
+  if (scope.findName(name) == NULL_OID) return true;
+  return checkNewName(scope, name, locOf(named));
 }
 
-bool Resolver::enterNew(SymbolTable& table, Scope& scope, const ozm::Named& named) {
+bool Resolver::enterNew(const SymbolTable& table, Scope& scope, const ozm::Named& named) {
   if (!checkNewName(scope, named)) return FALSE();
   scope.declare(table, named.getName(), named.getOid());
   return true;
@@ -110,9 +113,8 @@ std::string conflictKind(const ozm::TypeDeclaration& type, const ozm::TypeDeclar
 /// A repeated enumeration or data type is a conflict unless both declarations say the same.
 bool Resolver::checkConflictingType(const ozm::TypeDeclaration& type, const NamespaceScope& scope) {
   const std::string& name = type.getName();
-  const auto held = scope.types.find(name);
-  const om::Object* earlierObject =
-      held == scope.types.end() ? nullptr : m_OM.tryFind(held->second);
+  const OID held = scope.find(scope.types, name);
+  const om::Object* earlierObject = held == NULL_OID ? nullptr : m_OM.tryFind(held);
   const auto* earlier = om::TryCast<ozm::TypeDeclaration>(earlierObject);
   const location earlierAt = earlier == nullptr ? location() : locOf(*earlier);
   const std::string kind = conflictKind(type, earlier);
@@ -125,7 +127,8 @@ bool Resolver::checkConflictingType(const ozm::TypeDeclaration& type, const Name
 bool Resolver::buildNamespaceModels(const ozm::Namespace& ns, NamespaceScope& scope) {
   bool ok = true;
   for (const ozm::ModelDeclaration* model : ns.getModels()) {
-    SymbolTable& table = model->asInterfaceDeclaration() ? scope.interfaces : scope.components;
+    const SymbolTable& table =
+        model->asInterfaceDeclaration() ? scope.interfaces : scope.components;
     ok = enterNew(table, scope, *model) && ok;
     ok = buildModelSymbolTable(*model, scope) && ok;
   }
@@ -265,16 +268,18 @@ bool Resolver::buildEnumTypeSymbolTable(const ozm::EnumTypeDeclaration& enumerat
 }
 
 OID Resolver::lookupName(std::string_view name, const Scope& scope) {
+  const HashedName hashed(name);
   for (const Scope* current = &scope; current != nullptr; current = current->outerHolding()) {
-    const OID found = current->findName(name);
+    const OID found = current->findName(hashed);
     if (found != NULL_OID) return found;
   }
   return NULL_OID;
 }
 
 std::string Resolver::lookupTypeName(std::string_view name, const Scope& scope) {
+  const HashedName hashed(name);
   for (const Scope* current = &scope; current != nullptr; current = current->outerHolding()) {
-    std::string word = current->getType(name);
+    std::string word = current->getType(hashed);
     if (!word.empty()) return word;
   }
   return "";

@@ -1,63 +1,79 @@
 // Search order, category words and debug dump of each scope class.
 #include "parser/Scope.h"
 
-#include <initializer_list>
+#include <algorithm>
 #include <iostream>
-#include <utility>
+#include <vector>
 
 namespace language {
 
 namespace {
 
-/// One table with the word that names the kind of its declarations.
-using Table = std::pair<const SymbolTable*, const char*>;
-
-OID findFirst(std::initializer_list<Table> tables, std::string_view name) {
-  for (const Table& table : tables) {
-    const auto found = table.first->find(name);
-    if (found != table.first->end()) return found->second;
-  }
-  return NULL_OID;
-}
-
-std::string wordOfFirst(std::initializer_list<Table> tables, std::string_view name) {
-  for (const Table& table : tables) {
-    if (table.first->count(name) != 0) return table.second;
-  }
-  return "";
-}
-
 void printLine(const std::string& text) {
   std::clog << text << '\n' << std::flush;
 }
 
-/// The header, then each table after its label; labels begin with two blanks.
-void printTables(const char* header, std::initializer_list<Table> tables) {
-  printLine(header);
-  for (const Table& table : tables) {
-    printLine(table.second);
-    printSymbolTable(*table.first);
-  }
+/// The word of the rank from a class's words, searched order; "" past them.
+template <std::size_t N>
+const char* wordIn(const char* const (&words)[N], unsigned rank) {
+  return rank < N ? words[rank] : "";
 }
 
 }  // namespace
 
-void printSymbolTable(const SymbolTable& table) {
-  for (const auto& [name, oid] : table) printLine("    " + name + ": " + Oid2String(oid));
+OID Scope::findName(const HashedName& name) const {
+  const ScopeNames::Slots* slots = m_Names.find(name);
+  if (slots == nullptr) return NULL_OID;
+  for (OID oid : *slots) {
+    if (oid != NULL_OID) return oid;
+  }
+  return NULL_OID;
 }
 
-void Scope::declare(SymbolTable& table, const std::string& name, OID oid) {
-  noteFirstName();
-  table.m_Entries[name] = oid;
+std::string Scope::getType(const HashedName& name) const {
+  const ScopeNames::Slots* slots = m_Names.find(name);
+  if (slots == nullptr) return "";
+  for (unsigned rank = 0; rank < ScopeNames::kTables; ++rank) {
+    if ((*slots)[rank] != NULL_OID) return wordOf(rank);
+  }
+  return "";
 }
 
-void Scope::declareFirst(SymbolTable& table, const std::string& name, OID oid) {
+OID Scope::find(const SymbolTable& table, std::string_view name) const {
+  const ScopeNames::Slots* slots = m_Names.find(HashedName(name));
+  return slots == nullptr ? NULL_OID : (*slots)[table.rank];
+}
+
+void Scope::declare(const SymbolTable& table, std::string_view name, OID oid) {
   noteFirstName();
-  table.m_Entries.emplace(name, oid);
+  m_Names.findOrAdd(HashedName(name))[table.rank] = oid;
+}
+
+void Scope::declareFirst(const SymbolTable& table, std::string_view name, OID oid) {
+  noteFirstName();
+  OID& slot = m_Names.findOrAdd(HashedName(name))[table.rank];
+  if (slot == NULL_OID) slot = oid;
 }
 
 void Scope::noteFirstName() {
   if (m_PassedOver && !holdsNames()) ++*m_Changes;
+}
+
+void Scope::printTables(
+    const char* header,
+    std::initializer_list<std::pair<const SymbolTable*, const char*>> tables) const {
+  printLine(header);
+  for (const auto& [table, label] : tables) {
+    printLine(label);
+    std::vector<std::pair<std::string_view, OID>> entries;
+    m_Names.forEach([&](std::string_view name, const ScopeNames::Slots& slots) {
+      if (slots[table->rank] != NULL_OID) entries.emplace_back(name, slots[table->rank]);
+    });
+    std::sort(entries.begin(), entries.end());
+    for (const auto& [name, oid] : entries) {
+      printLine("    " + std::string(name) + ": " + Oid2String(oid));
+    }
+  }
 }
 
 // Remembered links stay valid until a scope that one of them passes over gets a name; then the
@@ -88,170 +104,95 @@ const Scope* Scope::outerHolding() const {
   return found;
 }
 
-OID Scope::findIn(const SymbolTable& table, std::string_view name) {
-  const auto found = table.find(name);
-  return found == table.end() ? NULL_OID : found->second;
-}
-
-OID RootScope::findName(std::string_view name) const {
-  return findIn(namespaces, name);
-}
-std::string RootScope::getType(std::string_view name) const {
-  return wordOfFirst({{&namespaces, "Namespace"}}, name);
-}
 void RootScope::print() const {
   printTables("RootScope: ", {{&namespaces, "  namespaces: "}});
 }
-bool RootScope::holdsNames() const {
-  return !namespaces.empty();
+const char* RootScope::wordOf(unsigned rank) const {
+  static const char* const words[] = {"Namespace"};
+  return wordIn(words, rank);
 }
 
-OID NamespaceScope::findName(std::string_view name) const {
-  return findFirst({{&namespaces, ""}, {&interfaces, ""}, {&components, ""}, {&types, ""}}, name);
-}
-std::string NamespaceScope::getType(std::string_view name) const {
-  return wordOfFirst({{&namespaces, "Namespace"},
-                      {&interfaces, "Interface"},
-                      {&components, "Component"},
-                      {&types, "Type"}},
-                     name);
-}
 void NamespaceScope::print() const {
   printTables("NamespaceScope: ", {{&namespaces, "  namespaces: "},
                                    {&interfaces, "  interfaces: "},
                                    {&components, "  components: "},
                                    {&types, "  types: "}});
 }
-bool NamespaceScope::holdsNames() const {
-  return !namespaces.empty() || !interfaces.empty() || !components.empty() || !types.empty();
+const char* NamespaceScope::wordOf(unsigned rank) const {
+  static const char* const words[] = {"Namespace", "Interface", "Component", "Type"};
+  return wordIn(words, rank);
 }
 
-OID ModelScope::findName(std::string_view) const {
-  return NULL_OID;
-}
-std::string ModelScope::getType(std::string_view) const {
-  return "";
-}
 void ModelScope::print() const {
   printTables("ModelScope: ", {});
 }
-bool ModelScope::holdsNames() const {
-  return false;
+const char* ModelScope::wordOf(unsigned) const {
+  return "";
 }
 
-OID InterfaceScope::findName(std::string_view name) const {
-  return findFirst({{&types, ""}, {&events, ""}}, name);
-}
-std::string InterfaceScope::getType(std::string_view name) const {
-  return wordOfFirst({{&types, "Type"}, {&events, "Event"}}, name);
-}
 void InterfaceScope::print() const {
   printTables("InterfaceScope: ", {{&types, "  types: "}, {&events, "  internals: "}});
 }
-bool InterfaceScope::holdsNames() const {
-  return !types.empty() || !events.empty();
+const char* InterfaceScope::wordOf(unsigned rank) const {
+  static const char* const words[] = {"Type", "Event"};
+  return wordIn(words, rank);
 }
 
-OID ComponentScope::findName(std::string_view name) const {
-  return findIn(ports, name);
-}
-std::string ComponentScope::getType(std::string_view name) const {
-  return wordOfFirst({{&ports, "Port"}}, name);
-}
 void ComponentScope::print() const {
   printTables("ComponentScope: ", {{&ports, "  ports: "}});
 }
-bool ComponentScope::holdsNames() const {
-  return !ports.empty();
+const char* ComponentScope::wordOf(unsigned rank) const {
+  static const char* const words[] = {"", "Port"};
+  return wordIn(words, rank);
 }
 
-OID SystemScope::findName(std::string_view name) const {
-  return findFirst({{&instances, ""}, {&ports, ""}}, name);
-}
-std::string SystemScope::getType(std::string_view name) const {
-  return wordOfFirst({{&instances, "Instance"}, {&ports, "Port"}}, name);
-}
 void SystemScope::print() const {
   printTables("SystemScope: ", {{&ports, "  ports: "}, {&instances, "  instances: "}});
 }
-bool SystemScope::holdsNames() const {
-  return !instances.empty() || ComponentScope::holdsNames();
+const char* SystemScope::wordOf(unsigned rank) const {
+  static const char* const words[] = {"Instance", "Port"};
+  return wordIn(words, rank);
 }
 
-OID EnumTypeScope::findName(std::string_view name) const {
-  return findIn(values, name);
-}
-std::string EnumTypeScope::getType(std::string_view name) const {
-  return wordOfFirst({{&values, "Value"}}, name);
-}
 void EnumTypeScope::print() const {
   printTables("EnumTypeScope: ", {{&values, "  values: "}});
 }
-bool EnumTypeScope::holdsNames() const {
-  return !values.empty();
+const char* EnumTypeScope::wordOf(unsigned rank) const {
+  static const char* const words[] = {"Value"};
+  return wordIn(words, rank);
 }
 
-OID LocalVariablesScope::findName(std::string_view name) const {
-  return findIn(variables, name);
-}
-std::string LocalVariablesScope::getType(std::string_view name) const {
-  return wordOfFirst({{&variables, "Variable"}}, name);
-}
 void LocalVariablesScope::print() const {
   printTables("LocalVariablesScope: ", {{&variables, "  variables: "}});
 }
-bool LocalVariablesScope::holdsNames() const {
-  return !variables.empty();
+const char* LocalVariablesScope::wordOf(unsigned rank) const {
+  static const char* const words[] = {"", "", "", "Variable"};
+  return wordIn(words, rank);
 }
 
-OID BehaviourScope::findName(std::string_view name) const {
-  return findFirst({{&types, ""}, {&internals, ""}, {&functions, ""}, {&variables, ""}}, name);
-}
-std::string BehaviourScope::getType(std::string_view name) const {
-  return wordOfFirst(
-      {{&types, "Type"}, {&internals, "Event"}, {&functions, "Function"}, {&variables, "Variable"}},
-      name);
-}
 void BehaviourScope::print() const {
   printTables("BehaviourScope: ", {{&variables, "  variables: "},
                                    {&types, "  types: "},
                                    {&internals, "  internals: "},
                                    {&functions, "  functions: "}});
 }
-bool BehaviourScope::holdsNames() const {
-  return !types.empty() || !internals.empty() || !functions.empty() ||
-         LocalVariablesScope::holdsNames();
+const char* BehaviourScope::wordOf(unsigned rank) const {
+  static const char* const words[] = {"Type", "Event", "Function", "Variable"};
+  return wordIn(words, rank);
 }
 
-OID FunctionScope::findName(std::string_view name) const {
-  return findFirst({{&parameters, ""}, {&variables, ""}}, name);
-}
-std::string FunctionScope::getType(std::string_view name) const {
-  return wordOfFirst({{&parameters, "Parameter"}, {&variables, "Variable"}}, name);
-}
 void FunctionScope::print() const {
   printTables("FunctionScope: ", {{&variables, "  variables: "}, {&parameters, "  parameters: "}});
 }
-bool FunctionScope::holdsNames() const {
-  return !parameters.empty() || LocalVariablesScope::holdsNames();
+const char* FunctionScope::wordOf(unsigned rank) const {
+  static const char* const words[] = {"Parameter", "", "", "Variable"};
+  return wordIn(words, rank);
 }
 
-OID CompoundScope::findName(std::string_view name) const {
-  return LocalVariablesScope::findName(name);
-}
-std::string CompoundScope::getType(std::string_view name) const {
-  return LocalVariablesScope::getType(name);
-}
 void CompoundScope::print() const {
   printTables("CompoundScope: ", {{&variables, "  variables: "}});
 }
 
-OID OnEventScope::findName(std::string_view name) const {
-  return LocalVariablesScope::findName(name);
-}
-std::string OnEventScope::getType(std::string_view name) const {
-  return LocalVariablesScope::getType(name);
-}
 void OnEventScope::print() const {
   printTables("OnEventScope: ", {{&variables, "  variables: "}});
 }

@@ -4,35 +4,26 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "objectmodel/OID.h"
+#include "parser/ScopeNames.h"
 
 namespace language {
 
-/// A name occurs at most once per table; names compare byte-wise. Only the scope that holds
-/// the table writes it (Scope::declare), so that the scope sees its first name come.
+/// One of a scope's tables: its place in the scope's search order. A name occurs at most once
+/// per table; the entries live in the scope that holds the table, and only that scope writes
+/// them (Scope::declare), so that it sees its first name come.
 class SymbolTable {
  public:
-  // Transparent, so that a lookup by a part of a dotted name copies nothing.
-  using Entries = std::map<std::string, OID, std::less<>>;
-  Entries::const_iterator find(std::string_view name) const { return m_Entries.find(name); }
-  std::size_t count(std::string_view name) const { return m_Entries.count(name); }
-  Entries::const_iterator begin() const { return m_Entries.begin(); }
-  Entries::const_iterator end() const { return m_Entries.end(); }
-  bool empty() const { return m_Entries.empty(); }
-
- private:
-  friend class Scope;
-  Entries m_Entries;
+  explicit constexpr SymbolTable(unsigned rank) : rank(rank) {}
+  const unsigned rank;
 };
-
-/// Writes each entry as "    name: oid" to the standard log stream.
-void printSymbolTable(const SymbolTable& table);
 
 /// A scope answers for its own tables only; walking outwards is the lookups' business. Names
 /// are only ever added, and always through declare, so that a scope knows when it first holds
@@ -42,31 +33,43 @@ class Scope {
   Scope() : parent(nullptr), m_Changes(&m_OwnChanges) {}
   /// Also the copy constructor of every derived scope: a copy holds copies of the tables of the
   /// scope it was made from and has that scope itself as parent.
-  Scope(const Scope& parentScope) : parent(&parentScope), m_Changes(parentScope.m_Changes) {}
+  Scope(const Scope& original)
+      : parent(&original), m_Changes(original.m_Changes), m_Names(original.m_Names) {}
   Scope& operator=(const Scope&) = delete;
   virtual ~Scope() = default;
 
   /// The first table in search order that holds the name decides; NULL_OID when none does.
-  virtual OID findName(std::string_view name) const = 0;
+  OID findName(const HashedName& name) const;
+  OID findName(std::string_view name) const { return findName(HashedName(name)); }
   /// The category word of the table that holds the name, or "".
-  virtual std::string getType(std::string_view name) const = 0;
+  std::string getType(const HashedName& name) const;
+  std::string getType(std::string_view name) const { return getType(HashedName(name)); }
   virtual void print() const = 0;
 
   /// Enters or replaces the name in one of this scope's own tables.
-  void declare(SymbolTable& table, const std::string& name, OID oid);
+  void declare(const SymbolTable& table, std::string_view name, OID oid);
   /// Enters the name unless the table holds it already.
-  void declareFirst(SymbolTable& table, const std::string& name, OID oid);
+  void declareFirst(const SymbolTable& table, std::string_view name, OID oid);
+  /// The entry of one of this scope's own tables, or NULL_OID.
+  OID find(const SymbolTable& table, std::string_view name) const;
   /// The nearest enclosing scope that holds a name, or null: the only ones a lookup need ask.
   const Scope* outerHolding() const;
 
   const Scope* const parent;
 
  protected:
-  /// The entry of the table, or NULL_OID.
-  static OID findIn(const SymbolTable& table, std::string_view name);
-  virtual bool holdsNames() const = 0;
+  /// A new, empty scope below `parentScope`.
+  struct Below {};
+  Scope(const Scope& parentScope, Below) : parent(&parentScope), m_Changes(parentScope.m_Changes) {}
+
+  /// The word of the table of that rank.
+  virtual const char* wordOf(unsigned rank) const = 0;
+  /// Writes the header, then each table after its label, its entries sorted by name.
+  void printTables(const char* header,
+                   std::initializer_list<std::pair<const SymbolTable*, const char*>> tables) const;
 
  private:
+  bool holdsNames() const { return !m_Names.empty(); }
   void noteFirstName();
 
   std::uint64_t m_OwnChanges = 0;
@@ -76,79 +79,70 @@ class Scope {
   mutable const Scope* m_Outer = nullptr;
   mutable std::uint64_t m_OuterAt = ~std::uint64_t{0};
   mutable bool m_PassedOver = false;
+  ScopeNames m_Names;
 };
 
 class RootScope : public Scope {
  public:
   RootScope() = default;
-  explicit RootScope(const Scope& parentScope) : Scope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
+  explicit RootScope(const Scope& parentScope) : Scope(parentScope, Below{}) {}
   void print() const override;
 
-  SymbolTable namespaces;
+  const SymbolTable namespaces{0};
 
  protected:
-  bool holdsNames() const override;
+  const char* wordOf(unsigned rank) const override;
 };
 
 class NamespaceScope : public Scope {
  public:
   NamespaceScope() = default;
-  explicit NamespaceScope(const Scope& parentScope) : Scope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
+  explicit NamespaceScope(const Scope& parentScope) : Scope(parentScope, Below{}) {}
   void print() const override;
 
-  SymbolTable namespaces;
-  SymbolTable interfaces;
-  SymbolTable components;
-  SymbolTable types;
+  const SymbolTable namespaces{0};
+  const SymbolTable interfaces{1};
+  const SymbolTable components{2};
+  const SymbolTable types{3};
 
  protected:
-  bool holdsNames() const override;
+  const char* wordOf(unsigned rank) const override;
 };
 
 /// The common class of interface and component scopes; it holds no names itself.
 class ModelScope : public Scope {
  public:
   ModelScope() = default;
-  explicit ModelScope(const Scope& parentScope) : Scope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
+  explicit ModelScope(const Scope& parentScope) : Scope(parentScope, Below{}) {}
   void print() const override;
 
  protected:
-  bool holdsNames() const override;
+  const char* wordOf(unsigned rank) const override;
 };
 
 class InterfaceScope : public ModelScope {
  public:
   InterfaceScope() = default;
   explicit InterfaceScope(const Scope& parentScope) : ModelScope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
   void print() const override;
 
-  SymbolTable types;
-  SymbolTable events;
+  const SymbolTable types{0};
+  const SymbolTable events{1};
 
  protected:
-  bool holdsNames() const override;
+  const char* wordOf(unsigned rank) const override;
 };
 
 class ComponentScope : public ModelScope {
  public:
   ComponentScope() = default;
   explicit ComponentScope(const Scope& parentScope) : ModelScope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
   void print() const override;
 
-  SymbolTable ports;
+  const SymbolTable ports{1};
 
  protected:
-  bool holdsNames() const override;
+  const char* wordOf(unsigned rank) const override;
 };
 
 /// A component with a system: its instances shadow its ports.
@@ -156,43 +150,38 @@ class SystemScope : public ComponentScope {
  public:
   SystemScope() = default;
   explicit SystemScope(const Scope& parentScope) : ComponentScope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
   void print() const override;
 
-  SymbolTable instances;
+  const SymbolTable instances{0};
 
  protected:
-  bool holdsNames() const override;
+  const char* wordOf(unsigned rank) const override;
 };
 
 class EnumTypeScope : public Scope {
  public:
   EnumTypeScope() = default;
-  explicit EnumTypeScope(const Scope& parentScope) : Scope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
+  explicit EnumTypeScope(const Scope& parentScope) : Scope(parentScope, Below{}) {}
   void print() const override;
 
-  SymbolTable values;
+  const SymbolTable values{0};
 
  protected:
-  bool holdsNames() const override;
+  const char* wordOf(unsigned rank) const override;
 };
 
-/// Every scope that statements see: it may declare variables.
+/// Every scope that statements see: it may declare variables, which come last in the search
+/// order of every scope below.
 class LocalVariablesScope : public Scope {
  public:
   LocalVariablesScope() = default;
-  explicit LocalVariablesScope(const Scope& parentScope) : Scope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
+  explicit LocalVariablesScope(const Scope& parentScope) : Scope(parentScope, Below{}) {}
   void print() const override;
 
-  SymbolTable variables;
+  const SymbolTable variables{3};
 
  protected:
-  bool holdsNames() const override;
+  const char* wordOf(unsigned rank) const override;
 };
 
 /// Internal events answer as "Event", although they are port declarations.
@@ -200,38 +189,32 @@ class BehaviourScope : public LocalVariablesScope {
  public:
   BehaviourScope() = default;
   explicit BehaviourScope(const Scope& parentScope) : LocalVariablesScope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
   void print() const override;
 
-  SymbolTable types;
-  SymbolTable internals;
-  SymbolTable functions;
+  const SymbolTable types{0};
+  const SymbolTable internals{1};
+  const SymbolTable functions{2};
 
  protected:
-  bool holdsNames() const override;
+  const char* wordOf(unsigned rank) const override;
 };
 
 class FunctionScope : public LocalVariablesScope {
  public:
   FunctionScope() = default;
   explicit FunctionScope(const Scope& parentScope) : LocalVariablesScope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
   void print() const override;
 
-  SymbolTable parameters;
+  const SymbolTable parameters{0};
 
  protected:
-  bool holdsNames() const override;
+  const char* wordOf(unsigned rank) const override;
 };
 
 class CompoundScope : public LocalVariablesScope {
  public:
   CompoundScope() = default;
   explicit CompoundScope(const Scope& parentScope) : LocalVariablesScope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
   void print() const override;
 };
 
@@ -240,12 +223,10 @@ class OnEventScope : public LocalVariablesScope {
  public:
   OnEventScope() = default;
   explicit OnEventScope(const Scope& parentScope) : LocalVariablesScope(parentScope) {}
-  OID findName(std::string_view name) const override;
-  std::string getType(std::string_view name) const override;
   void print() const override;
 };
 
 /// Keyed by the identity of the declaring model object; owns its scopes.
-using ScopeMap = std::map<OID, std::unique_ptr<Scope>>;
+using ScopeMap = std::unordered_map<OID, std::unique_ptr<Scope>>;
 
 }  // namespace language
