@@ -11,6 +11,7 @@
 #include "ozm/Classification.h"
 #include "parser/ParserBase.h"
 #include "parser/StatementOrder.h"
+#include "parser/WellformednessMixing.h"
 
 namespace language {
 
@@ -135,6 +136,8 @@ class WellformednessChecker : public ParserBase {
   std::vector<ozm::EventInstanceKey> m_TriggerKeys;
   /// The tree of the behaviour or function under check, read into the room of the last one.
   StatementOrder m_Order;
+  /// The mixing rules' room, kept for the next tree.
+  mixing::Room m_Mixing;
   /// Types the values of replies, made at the first one; its own problem list is not read.
   std::unique_ptr<TypeChecker> m_ValueTyper;
 };
