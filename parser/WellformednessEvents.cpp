@@ -17,11 +17,12 @@ bool WellformednessChecker::checkModeling(const ozm::Behaviour& behaviour,
 bool WellformednessChecker::checkModelingStatement(const StatementOrder& order,
                                                    SilentChecker& analyser) {
   bool ok = true;
-  order.walk([&](const ozm::BehaviourStatement& st) {
-    if (st.asGuardedStatement() || st.asBlockingStatement() || st.asCompoundStatement())
+  using K = ozm::BehaviourStatementKind;
+  order.walk([&](const ozm::BehaviourStatement& st, K kind) {
+    if (kind == K::GuardedStatement || kind == K::BlockingStatement || kind == K::CompoundStatement)
       return ozm::Walk::Into;
-    if (const ozm::OnEventStatement* onEvent = st.asOnEventStatement())
-      ok = checkModelingTriggers(*onEvent, analyser) && ok;
+    if (kind == K::OnEventStatement)
+      ok = checkModelingTriggers(*st.asOnEventStatement(), analyser) && ok;
     return ozm::Walk::Skip;
   });
   return ok;

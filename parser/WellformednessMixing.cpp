@@ -43,11 +43,12 @@ std::string illegalPlacementError(const ozm::BehaviourStatement& st) {
 /// each compound is settled after the compounds below it, so that a deep nest costs time
 /// linear in its depth.
 void readListFacts(const StatementOrder& order, std::vector<ListFacts>& facts) {
+  using K = ozm::BehaviourStatementKind;
   facts.assign(order.size(), ListFacts{});
   for (std::size_t position = order.size(); position-- > 0;) {
-    if (order.at(position).asCompoundStatement() == nullptr) continue;
+    if (order.kind(position) != K::CompoundStatement) continue;
     order.forEachChild(position, [&](std::size_t child) {
-      if (order.at(child).asCompoundStatement() != nullptr) {
+      if (order.kind(child) == K::CompoundStatement) {
         facts[position].add(facts[child]);
       } else {
         facts[position].add(order.at(child));

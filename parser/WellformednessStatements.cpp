@@ -119,11 +119,12 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const StatementOrder& order) {
     enclosed = true;
     return ozm::Walk::Into;
   };
-  auto enter = [&](const ozm::BehaviourStatement& st, Enclosing& enclosing) {
-    const ozm::CompoundStatement* compound = st.asCompoundStatement();
-    const bool emptyInner = compound != nullptr && !compound->hasStatements() &&
+  using K = ozm::BehaviourStatementKind;
+  auto enter = [&](const ozm::BehaviourStatement& st, K kind, Enclosing& enclosing) {
+    const bool emptyInner = kind == K::CompoundStatement &&
+                            !st.asCompoundStatement()->hasStatements() &&
                             om::TryCast<ozm::Behaviour>(st.tryGetParent()) == nullptr;
-    if (ozm::IsImperative(st) || emptyInner) {
+    if (isImperativeKind(kind) || emptyInner) {
       if (!enclosing.on) {
         error(getLocation(st),
               errorPrefix() + showClassName(st) + " only allowed within OnEventStatement");
@@ -131,22 +132,27 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const StatementOrder& order) {
       }
       return ozm::Walk::Skip;
     }
-    return ozm::visit(
-        st, ozm::Overloaded{
-                [&](const ozm::BlockingStatement&) {
-                  return nestOnce(st, enclosing.blocking, "BlockingStatement");
-                },
-                [&](const ozm::OnEventStatement&) {
-                  return nestOnce(st, enclosing.on, "OnEventStatement");
-                },
-                [](const ozm::AnyOf<ozm::CompoundStatement, ozm::GuardedStatement> auto&) {
-                  return ozm::Walk::Into;
-                },
-                // Imperative statements stopped above; a name statement holds none.
-                [](const ozm::SimpleStatement auto&) { return ozm::Walk::Skip; },
-                [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::IfStatement,
-                                    ozm::NameStatement> auto&) { return ozm::Walk::Skip; },
-            });
+    switch (kind) {
+      case K::BlockingStatement:
+        return nestOnce(st, enclosing.blocking, "BlockingStatement");
+      case K::OnEventStatement:
+        return nestOnce(st, enclosing.on, "OnEventStatement");
+      case K::CompoundStatement:
+      case K::GuardedStatement:
+        return ozm::Walk::Into;
+      // Imperative statements stopped above; a name statement holds none.
+      case K::BehaviourStatement:
+      case K::VariableDeclarationStatement:
+      case K::AssignmentStatement:
+      case K::ActionStatement:
+      case K::IfStatement:
+      case K::FunctionCallStatement:
+      case K::ReplyStatement:
+      case K::ReturnStatement:
+      case K::NameStatement:
+        break;
+    }
+    return ozm::Walk::Skip;
   };
   order.walkWith(Enclosing{false, false}, enter);
   return ok;
@@ -160,9 +166,10 @@ bool WellformednessChecker::checkBlocking(const StatementOrder& order) {
   const bool inInterface = om::tryGetParentOfClass<ozm::InterfaceDeclaration>(top) != nullptr;
   const auto* component = om::tryGetParentOfClass<ozm::ComponentDeclaration>(top);
   const bool multipleProvided = component != nullptr && hasMultipleProvidedPorts(*component);
-  order.walk([&](const ozm::BehaviourStatement& st) {
-    if (ozm::IsImperative(st)) return ozm::Walk::Skip;
-    if (st.asBlockingStatement()) {
+  using K = ozm::BehaviourStatementKind;
+  order.walk([&](const ozm::BehaviourStatement& st, K kind) {
+    if (isImperativeKind(kind)) return ozm::Walk::Skip;
+    if (kind == K::BlockingStatement) {
       if (inInterface) {
         error(getLocation(st),
               errorPrefix() + "BlockingStatement not allowed in interface behaviour");
@@ -173,7 +180,7 @@ bool WellformednessChecker::checkBlocking(const StatementOrder& order) {
         ok = FALSE();
       }
     }
-    const bool holdsStatements = isDeclarativeStatement(st) || st.asCompoundStatement();
+    const bool holdsStatements = isDeclarativeKind(kind) || kind == K::CompoundStatement;
     return holdsStatements ? ozm::Walk::Into : ozm::Walk::Skip;
   });
   return ok;
