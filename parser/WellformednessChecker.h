@@ -31,8 +31,10 @@ struct ReplySite {
 /// Every check yields true when it recorded nothing and runs all its sub-checks regardless.
 class WellformednessChecker : public ParserBase {
  public:
-  /// A statement check that checkEach applies to every statement of a tree.
+  /// A statement check that checkEach applies to the statements of a tree.
   using StatementCheck = bool (WellformednessChecker::*)(const ozm::BehaviourStatement&);
+  /// Whether a statement check has anything to say about a statement of the kind.
+  using KindTest = bool (*)(ozm::BehaviourStatementKind);
 
   WellformednessChecker(om::ObjectModel& om, Files* files);
   ~WellformednessChecker();
@@ -67,8 +69,8 @@ class WellformednessChecker : public ParserBase {
   // Behaviours, functions and statements.
   bool checkWellformednessBehaviour(const ozm::Behaviour& behaviour);
   bool checkWellformednessFunction(const ozm::FunctionDeclaration& function);
-  /// Checks each statement of the order, in that order, once.
-  bool checkEach(const StatementOrder& order, StatementCheck check);
+  /// Checks each statement of the order whose kind the check applies to, in that order, once.
+  bool checkEach(const StatementOrder& order, StatementCheck check, KindTest applies);
   bool checkDirection(const ozm::BehaviourStatement& st);
   /// Handlers and blocking statements do not nest, and imperative statements stand in handlers.
   bool checkOnOrBlockingSeen(const StatementOrder& order);

@@ -17,6 +17,29 @@
 
 namespace language {
 
+namespace {
+
+using K = ozm::BehaviourStatementKind;
+
+/// The statements that checkDirection judges: actions, the statements that assign a value
+/// (which may be an action), and handlers.
+bool mayNameEvents(K kind) {
+  return kind == K::ActionStatement || kind == K::AssignmentStatement ||
+         kind == K::VariableDeclarationStatement || kind == K::OnEventStatement;
+}
+
+/// The statements that checkValued judges: all but those that hold no value of their own.
+bool mayHoldValues(K kind) {
+  return kind != K::BehaviourStatement && kind != K::CompoundStatement &&
+         kind != K::OnEventStatement && kind != K::BlockingStatement && kind != K::NameStatement;
+}
+
+bool isReturn(K kind) {
+  return kind == K::ReturnStatement;
+}
+
+}  // namespace
+
 bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b) {
   bool ok = true;
   const ozm::ConstTypeDeclarationVec types = b.getTypes();
@@ -45,12 +68,12 @@ bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b
   // modeling check changes only the handlers' flags.
   m_Order.read(b.getStatement());
   const StatementOrder& order = m_Order;
-  ok = checkEach(order, &WellformednessChecker::checkDirection) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkDirection, mayNameEvents) && ok;
   ok = checkOnOrBlockingSeen(order) && ok;
   ok = checkBlocking(order) && ok;
   ok = checkMixingRelaxedVec(order) && ok;
-  ok = checkEach(order, &WellformednessChecker::checkValued) && ok;
-  ok = checkEach(order, &WellformednessChecker::checkNoReturn) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkValued, mayHoldValues) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkNoReturn, isReturn) && ok;
   ok = checkReplies(order) && ok;
   return checkModeling(b, order) && ok;
 }
@@ -60,8 +83,8 @@ bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDecla
   m_Order.read(body);
   const StatementOrder& order = m_Order;
   bool ok = checkMixingImperative(order);
-  ok = checkEach(order, &WellformednessChecker::checkDirection) && ok;
-  ok = checkEach(order, &WellformednessChecker::checkValued) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkDirection, mayNameEvents) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkValued, mayHoldValues) && ok;
   ok = checkReplies(order) && ok;
   if (hasReturn(order)) return ok;
   if (f.hasReturnType()) {
@@ -72,9 +95,12 @@ bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDecla
   return ok;
 }
 
-bool WellformednessChecker::checkEach(const StatementOrder& order, StatementCheck check) {
+bool WellformednessChecker::checkEach(const StatementOrder& order, StatementCheck check,
+                                      KindTest applies) {
   bool ok = true;
-  for (const ozm::BehaviourStatement* each : order.statements()) ok = (this->*check)(*each) && ok;
+  for (std::size_t position = 0; position < order.size(); ++position) {
+    if (applies(order.kind(position))) ok = (this->*check)(order.at(position)) && ok;
+  }
   return ok;
 }
 
@@ -119,7 +145,6 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const StatementOrder& order) {
     enclosed = true;
     return ozm::Walk::Into;
   };
-  using K = ozm::BehaviourStatementKind;
   auto enter = [&](const ozm::BehaviourStatement& st, K kind, Enclosing& enclosing) {
     const bool emptyInner = kind == K::CompoundStatement &&
                             !st.asCompoundStatement()->hasStatements() &&
@@ -166,7 +191,6 @@ bool WellformednessChecker::checkBlocking(const StatementOrder& order) {
   const bool inInterface = om::tryGetParentOfClass<ozm::InterfaceDeclaration>(top) != nullptr;
   const auto* component = om::tryGetParentOfClass<ozm::ComponentDeclaration>(top);
   const bool multipleProvided = component != nullptr && hasMultipleProvidedPorts(*component);
-  using K = ozm::BehaviourStatementKind;
   order.walk([&](const ozm::BehaviourStatement& st, K kind) {
     if (isImperativeKind(kind)) return ozm::Walk::Skip;
     if (kind == K::BlockingStatement) {
