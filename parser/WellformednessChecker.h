@@ -136,6 +136,10 @@ class WellformednessChecker : public ParserBase {
   /// while that model is checked.
   const ozm::ModelDeclaration* m_Model = nullptr;
   std::vector<ozm::EventInstanceKey> m_TriggerKeys;
+  /// While a behaviour is checked, its handlers with a modelling trigger, as the direction
+  /// check meets them: the modelling check then reads no other handler's triggers.
+  bool m_ModelingHandlersNoted = false;
+  std::vector<OID> m_ModelingHandlers;
   /// The tree of the behaviour or function under check, read into the room of the last one.
   StatementOrder m_Order;
   /// The mixing rules' room, kept for the next tree.
@@ -161,6 +165,9 @@ bool hasMultipleProvidedPorts(const ozm::ComponentDeclaration& comp);
 bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstance& i2);
 /// Some binding of the system names the port, of whichever instance.
 bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys);
+
+/// Whether the trigger is one of the modelling events "optional" and "inevitable".
+bool isModelingTrigger(const ozm::EventInstance& trigger);
 
 /// A statement other than a compound, or a compound holding one.
 bool isNonEmpty(const ozm::BehaviourStatement& st);

@@ -68,6 +68,8 @@ bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b
   // modeling check changes only the handlers' flags.
   m_Order.read(b.getStatement());
   const StatementOrder& order = m_Order;
+  m_ModelingHandlers.clear();
+  m_ModelingHandlersNoted = true;
   ok = checkEach(order, &WellformednessChecker::checkDirection, mayNameEvents) && ok;
   ok = checkOnOrBlockingSeen(order) && ok;
   ok = checkBlocking(order) && ok;
@@ -75,7 +77,9 @@ bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b
   ok = checkEach(order, &WellformednessChecker::checkValued, mayHoldValues) && ok;
   ok = checkEach(order, &WellformednessChecker::checkNoReturn, isReturn) && ok;
   ok = checkReplies(order) && ok;
-  return checkModeling(b, order) && ok;
+  ok = checkModeling(b, order) && ok;
+  m_ModelingHandlersNoted = false;
+  return ok;
 }
 
 bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDeclaration& f) {
@@ -117,6 +121,10 @@ bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
   if (onEvent == nullptr) return true;
   bool ok = true;
   for (const ozm::EventInstance* trigger : ozm::triggersOf(*onEvent)) {
+    const bool noteHandler =
+        isModelingTrigger(*trigger) &&
+        (m_ModelingHandlers.empty() || m_ModelingHandlers.back() != onEvent->getOid());
+    if (noteHandler) m_ModelingHandlers.push_back(onEvent->getOid());
     if (isTrigger(*trigger)) continue;
     errorNaming(copyName(*trigger), errorPrefix() + "Event is not a valid trigger: ");
     ok = FALSE();
