@@ -9,6 +9,7 @@ namespace language {
 
 void StatementOrder::read(const ozm::BehaviourStatement& top) {
   m_Statements.clear();
+  m_Kinds.clear();
   m_Ends.clear();
   m_Parents.clear();
   // Each statement waits with its parent's position; the top has none.
@@ -18,6 +19,7 @@ void StatementOrder::read(const ozm::BehaviourStatement& top) {
     m_Pending.pop_back();
     const std::size_t position = m_Statements.size();
     m_Statements.push_back(statement);
+    m_Kinds.push_back(ozm::kindOf(*statement));
     m_Parents.push_back(parent);
     m_Children.clear();
     ozm::addChildStatements(*statement, m_Children);

@@ -4,10 +4,12 @@
 
 #include <boost/container/small_vector.hpp>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "ozm/AllClasses.g.h"
+#include "ozm/Kinds.g.h"
 #include "ozm/TreeWalk.h"
 
 namespace language {
@@ -25,6 +27,8 @@ class StatementOrder {
 
   std::size_t size() const { return m_Statements.size(); }
   const ozm::BehaviourStatement& at(std::size_t position) const { return *m_Statements[position]; }
+  /// The class of the statement at `position`, read with the tree.
+  ozm::BehaviourStatementKind kind(std::size_t position) const { return m_Kinds[position]; }
   const std::vector<const ozm::BehaviourStatement*>& statements() const { return m_Statements; }
   /// One past the last statement of the subtree at `position`.
   std::size_t subtreeEnd(std::size_t position) const { return m_Ends[position]; }
@@ -38,10 +42,11 @@ class StatementOrder {
 
   /// The walk of ozm::walkStatements from the top: pre(statement) answers Into, Skip (the
   /// statement's children) or Stop (the whole walk). Answers whether a hook stopped the walk.
+  /// A hook may take the statement's kind after the statement, here and in walkWith.
   template <class Pre>
   bool walk(Pre pre) const {
     for (std::size_t position = 0; position < size();) {
-      const ozm::Walk next = pre(at(position));
+      const ozm::Walk next = callAt(pre, position);
       if (next == ozm::Walk::Stop) return true;
       position = next == ozm::Walk::Skip ? m_Ends[position] : position + 1;
     }
@@ -57,7 +62,7 @@ class StatementOrder {
     for (std::size_t position = 0; position < size();) {
       while (!open.empty() && position >= open.back().first) open.pop_back();
       Context current = open.empty() ? context : open.back().second;
-      const ozm::Walk next = pre(at(position), current);
+      const ozm::Walk next = callAt(pre, position, current);
       if (next == ozm::Walk::Stop) return true;
       if (next == ozm::Walk::Skip) {
         position = m_Ends[position];
@@ -70,7 +75,20 @@ class StatementOrder {
   }
 
  private:
+  /// Calls the hook with the statement at `position`, its kind if the hook takes one, and the
+  /// context if the walk has one.
+  template <class Hook, class... Context>
+  ozm::Walk callAt(Hook& hook, std::size_t position, Context&... context) const {
+    if constexpr (std::is_invocable_v<Hook&, const ozm::BehaviourStatement&,
+                                      ozm::BehaviourStatementKind, Context&...>) {
+      return hook(at(position), kind(position), context...);
+    } else {
+      return hook(at(position), context...);
+    }
+  }
+
   std::vector<const ozm::BehaviourStatement*> m_Statements;
+  std::vector<ozm::BehaviourStatementKind> m_Kinds;
   std::vector<std::size_t> m_Ends;
   // Room for reading, kept for the next tree.
   std::vector<std::pair<const ozm::BehaviourStatement*, std::size_t>> m_Pending;

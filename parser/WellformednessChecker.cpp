@@ -23,15 +23,15 @@ const std::string& errorPrefix() {
 
 namespace {
 
-/// The keys of every event that can trigger the model, sorted. Read off the declarations
-/// rather than made as instances in the model: a key is all that a check asks of a trigger.
-std::vector<ozm::EventInstanceKey> triggerKeysOf(const ozm::ModelDeclaration& model) {
-  std::vector<ozm::EventInstanceKey> keys;
+/// Reads into `keys` the keys of every event that can trigger the model, sorted, in the room
+/// the last model left. Read off the declarations rather than made as instances in the model:
+/// a key is all that a check asks of a trigger.
+void readTriggerKeys(const ozm::ModelDeclaration& model, std::vector<ozm::EventInstanceKey>& keys) {
+  keys.clear();
   forEachTrigger(model, [&](const ozm::EventDeclaration& event, const ozm::PortDeclaration* port) {
     keys.emplace_back(event.getOid(), port != nullptr, port != nullptr ? port->getOid() : NULL_OID);
   });
   std::sort(keys.begin(), keys.end());
-  return keys;
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ WellformednessChecker::~WellformednessChecker() = default;
 template <class Check>
 bool WellformednessChecker::checkWithTriggers(const ozm::ModelDeclaration& model, Check check) {
   m_Model = &model;
-  m_TriggerKeys = triggerKeysOf(model);
+  readTriggerKeys(model, m_TriggerKeys);
   const bool ok = check();
   m_TriggerKeys.clear();
   m_Model = nullptr;

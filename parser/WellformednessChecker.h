@@ -11,6 +11,7 @@
 #include "ozm/Classification.h"
 #include "parser/ParserBase.h"
 #include "parser/StatementOrder.h"
+#include "parser/WellformednessMixing.h"
 
 namespace language {
 
@@ -30,8 +31,10 @@ struct ReplySite {
 /// Every check yields true when it recorded nothing and runs all its sub-checks regardless.
 class WellformednessChecker : public ParserBase {
  public:
-  /// A statement check that checkEach applies to every statement of a tree.
+  /// A statement check that checkEach applies to the statements of a tree.
   using StatementCheck = bool (WellformednessChecker::*)(const ozm::BehaviourStatement&);
+  /// Whether a statement check has anything to say about a statement of the kind.
+  using KindTest = bool (*)(ozm::BehaviourStatementKind);
 
   WellformednessChecker(om::ObjectModel& om, Files* files);
   ~WellformednessChecker();
@@ -66,8 +69,8 @@ class WellformednessChecker : public ParserBase {
   // Behaviours, functions and statements.
   bool checkWellformednessBehaviour(const ozm::Behaviour& behaviour);
   bool checkWellformednessFunction(const ozm::FunctionDeclaration& function);
-  /// Checks each statement of the order, in that order, once.
-  bool checkEach(const StatementOrder& order, StatementCheck check);
+  /// Checks each statement of the order whose kind the check applies to, in that order, once.
+  bool checkEach(const StatementOrder& order, StatementCheck check, KindTest applies);
   bool checkDirection(const ozm::BehaviourStatement& st);
   /// Handlers and blocking statements do not nest, and imperative statements stand in handlers.
   bool checkOnOrBlockingSeen(const StatementOrder& order);
@@ -133,8 +136,14 @@ class WellformednessChecker : public ParserBase {
   /// while that model is checked.
   const ozm::ModelDeclaration* m_Model = nullptr;
   std::vector<ozm::EventInstanceKey> m_TriggerKeys;
+  /// While a behaviour is checked, its handlers with a modelling trigger, as the direction
+  /// check meets them: the modelling check then reads no other handler's triggers.
+  bool m_ModelingHandlersNoted = false;
+  std::vector<OID> m_ModelingHandlers;
   /// The tree of the behaviour or function under check, read into the room of the last one.
   StatementOrder m_Order;
+  /// The mixing rules' room, kept for the next tree.
+  mixing::Room m_Mixing;
   /// Types the values of replies, made at the first one; its own problem list is not read.
   std::unique_ptr<TypeChecker> m_ValueTyper;
 };
@@ -156,6 +165,9 @@ bool hasMultipleProvidedPorts(const ozm::ComponentDeclaration& comp);
 bool equalPortDecl(const ozm::InterfaceInstance& i1, const ozm::InterfaceInstance& i2);
 /// Some binding of the system names the port, of whichever instance.
 bool hasBinding(const ozm::PortDeclaration& port, const ozm::System& sys);
+
+/// Whether the trigger is one of the modelling events "optional" and "inevitable".
+bool isModelingTrigger(const ozm::EventInstance& trigger);
 
 /// A statement other than a compound, or a compound holding one.
 bool isNonEmpty(const ozm::BehaviourStatement& st);

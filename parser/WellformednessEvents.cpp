@@ -1,5 +1,7 @@
 // Well-formedness of the modelling events "optional" and "inevitable": each handler is silent
 // or noisy on every path, and the answer is kept in the handler's Silent flag.
+#include <algorithm>
+
 #include "ozm/Lists.h"
 #include "parser/SilentChecker.h"
 #include "parser/StatementOrder.h"
@@ -7,8 +9,13 @@
 
 namespace language {
 
+bool isModelingTrigger(const ozm::EventInstance& trigger) {
+  return trigger.getName() == "optional" || trigger.getName() == "inevitable";
+}
+
 bool WellformednessChecker::checkModeling(const ozm::Behaviour& behaviour,
                                           const StatementOrder& order) {
+  if (m_ModelingHandlersNoted) std::sort(m_ModelingHandlers.begin(), m_ModelingHandlers.end());
   SilentChecker analyser(behaviour);
   analyser.getFixedPoint(behaviour);
   return checkModelingStatement(order, analyser);
@@ -17,11 +24,16 @@ bool WellformednessChecker::checkModeling(const ozm::Behaviour& behaviour,
 bool WellformednessChecker::checkModelingStatement(const StatementOrder& order,
                                                    SilentChecker& analyser) {
   bool ok = true;
-  order.walk([&](const ozm::BehaviourStatement& st) {
-    if (st.asGuardedStatement() || st.asBlockingStatement() || st.asCompoundStatement())
+  auto mayHaveModelingTrigger = [this](OID handler) {
+    return !m_ModelingHandlersNoted ||
+           std::binary_search(m_ModelingHandlers.begin(), m_ModelingHandlers.end(), handler);
+  };
+  using K = ozm::BehaviourStatementKind;
+  order.walk([&](const ozm::BehaviourStatement& st, K kind) {
+    if (kind == K::GuardedStatement || kind == K::BlockingStatement || kind == K::CompoundStatement)
       return ozm::Walk::Into;
-    if (const ozm::OnEventStatement* onEvent = st.asOnEventStatement())
-      ok = checkModelingTriggers(*onEvent, analyser) && ok;
+    if (kind == K::OnEventStatement && mayHaveModelingTrigger(st.getOid()))
+      ok = checkModelingTriggers(*st.asOnEventStatement(), analyser) && ok;
     return ozm::Walk::Skip;
   });
   return ok;
@@ -29,18 +41,15 @@ bool WellformednessChecker::checkModelingStatement(const StatementOrder& order,
 
 bool WellformednessChecker::checkModelingTriggers(const ozm::OnEventStatement& onEvent,
                                                   SilentChecker& analyser) {
-  auto isModeling = [](const ozm::EventInstance& trigger) {
-    return trigger.getName() == "optional" || trigger.getName() == "inevitable";
-  };
   // Most handlers have none: their list is read without a copy.
   bool any = false;
   for (const ozm::EventInstance* trigger : ozm::triggersOf(onEvent))
-    any = any || isModeling(*trigger);
+    any = any || isModelingTrigger(*trigger);
   if (!any) return true;
   bool ok = true;
   // The handler is updated in the loop, so the loop holds a copy of its list.
   for (const ozm::EventInstance* trigger : onEvent.getEvents()) {
-    if (!isModeling(*trigger)) continue;
+    if (!isModelingTrigger(*trigger)) continue;
     // The handler is looked up afresh: an earlier trigger's update replaced the stored object.
     const auto& current = deref<ozm::OnEventStatement>(onEvent.getOid());
     const Silentness verdict = analyser.isSilent(current.getStatement());

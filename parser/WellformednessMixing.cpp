@@ -2,6 +2,8 @@
 // statement decides, function bodies are imperative, "illegal" stands alone and "otherwise"
 // goes only with guarded statements. The rules call each other down the statement tree; one
 // task stack runs them in the order of a recursive descent without using the native stack.
+#include "parser/WellformednessMixing.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -19,14 +21,9 @@ namespace language {
 
 namespace {
 
-enum class Rule { RelaxedVec, Relaxed, Declarative, ImperativeVec, Imperative, Illegal };
-
-/// A rule and the position it applies to: for the list rules, the compound whose statements
-/// form the list.
-struct Task {
-  Rule rule;
-  std::size_t position;
-};
+using mixing::ListFacts;
+using mixing::Rule;
+using mixing::Task;
 
 /// The "illegal" rules of imperative statements that hold in interfaces only.
 std::string illegalPlacementError(const ozm::BehaviourStatement& st) {
@@ -42,45 +39,32 @@ std::string illegalPlacementError(const ozm::BehaviourStatement& st) {
   return "";
 }
 
-/// What the rules ask of a statement list, with nested compounds seen through: the count of
-/// statements, the first non-compound statement and the first action on "illegal".
-struct ListFacts {
-  std::size_t size = 0;
-  const ozm::BehaviourStatement* first = nullptr;
-  const ozm::ActionStatement* illegal = nullptr;
-
-  void add(const ListFacts& nested) {
-    size += nested.size;
-    if (first == nullptr) first = nested.first;
-    if (illegal == nullptr) illegal = nested.illegal;
-  }
-  void add(const ozm::BehaviourStatement& st) {
-    ListFacts single{1, &st, ozm::IsIllegal(st) ? st.asActionStatement() : nullptr};
-    add(single);
-  }
-};
-
-/// The facts of every compound's list, by position; each compound is settled after the
-/// compounds below it, so that a deep nest costs time linear in its depth.
-std::vector<ListFacts> listFactsOf(const StatementOrder& order) {
-  std::vector<ListFacts> facts(order.size());
+/// Reads the facts of every compound's list, by position, into the room of the last tree;
+/// each compound is settled after the compounds below it, so that a deep nest costs time
+/// linear in its depth.
+void readListFacts(const StatementOrder& order, std::vector<ListFacts>& facts) {
+  using K = ozm::BehaviourStatementKind;
+  facts.assign(order.size(), ListFacts{});
   for (std::size_t position = order.size(); position-- > 0;) {
-    if (order.at(position).asCompoundStatement() == nullptr) continue;
+    if (order.kind(position) != K::CompoundStatement) continue;
     order.forEachChild(position, [&](std::size_t child) {
-      if (order.at(child).asCompoundStatement() != nullptr) {
+      if (order.kind(child) == K::CompoundStatement) {
         facts[position].add(facts[child]);
       } else {
         facts[position].add(order.at(child));
       }
     });
   }
-  return facts;
 }
 
 class MixingWalk {
  public:
-  MixingWalk(WellformednessChecker& checker, const StatementOrder& order)
-      : m_Checker(checker), m_Order(order), m_Facts(listFactsOf(order)) {}
+  /// Reads the order's list facts into the room, whose stack no other walk uses meanwhile.
+  MixingWalk(WellformednessChecker& checker, const StatementOrder& order, mixing::Room& room)
+      : m_Checker(checker), m_Order(order), m_Facts(room.facts), m_Stack(room.stack) {
+    readListFacts(order, m_Facts);
+    m_Stack.clear();
+  }
 
   bool run(Task first) {
     m_Stack.push_back(first);
@@ -218,19 +202,30 @@ class MixingWalk {
 
   WellformednessChecker& m_Checker;
   const StatementOrder& m_Order;
-  std::vector<ListFacts> m_Facts;
-  std::vector<Task> m_Stack;
+  std::vector<ListFacts>& m_Facts;
+  std::vector<Task>& m_Stack;
   bool m_Ok = true;
 };
 
 }  // namespace
 
+void mixing::ListFacts::add(const ListFacts& nested) {
+  size += nested.size;
+  if (first == nullptr) first = nested.first;
+  if (illegal == nullptr) illegal = nested.illegal;
+}
+
+void mixing::ListFacts::add(const ozm::BehaviourStatement& st) {
+  ListFacts single{1, &st, ozm::IsIllegal(st) ? st.asActionStatement() : nullptr};
+  add(single);
+}
+
 bool WellformednessChecker::checkMixingRelaxedVec(const StatementOrder& order) {
-  return MixingWalk(*this, order).run(Task{Rule::RelaxedVec, 0});
+  return MixingWalk(*this, order, m_Mixing).run(Task{Rule::RelaxedVec, 0});
 }
 
 bool WellformednessChecker::checkMixingImperative(const StatementOrder& order) {
-  return MixingWalk(*this, order).run(Task{Rule::Imperative, 0});
+  return MixingWalk(*this, order, m_Mixing).run(Task{Rule::Imperative, 0});
 }
 
 bool WellformednessChecker::checkMixingRelaxedOtherwise(const StatementOrder& order,

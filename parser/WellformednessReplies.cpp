@@ -75,15 +75,16 @@ bool WellformednessChecker::checkReply(const ozm::BehaviourStatement& st) {
 bool WellformednessChecker::checkReplies(const StatementOrder& order) {
   bool ok = true;
   const ozm::OnEventStatement* none = nullptr;
-  order.walkWith(none,
-                 [&](const ozm::BehaviourStatement& st, const ozm::OnEventStatement*& handler) {
-                   if (const ozm::OnEventStatement* onEvent = st.asOnEventStatement()) {
-                     handler = onEvent;
-                   } else if (const ozm::ReplyStatement* reply = st.asReplyStatement()) {
-                     ok = checkReply(*reply, handler) && ok;
-                   }
-                   return ozm::Walk::Into;
-                 });
+  using K = ozm::BehaviourStatementKind;
+  order.walkWith(
+      none, [&](const ozm::BehaviourStatement& st, K kind, const ozm::OnEventStatement*& handler) {
+        if (kind == K::OnEventStatement) {
+          handler = st.asOnEventStatement();
+        } else if (kind == K::ReplyStatement) {
+          ok = checkReply(*st.asReplyStatement(), handler) && ok;
+        }
+        return ozm::Walk::Into;
+      });
   return ok;
 }
 

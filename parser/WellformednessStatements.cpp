@@ -17,6 +17,29 @@
 
 namespace language {
 
+namespace {
+
+using K = ozm::BehaviourStatementKind;
+
+/// The statements that checkDirection judges: actions, the statements that assign a value
+/// (which may be an action), and handlers.
+bool mayNameEvents(K kind) {
+  return kind == K::ActionStatement || kind == K::AssignmentStatement ||
+         kind == K::VariableDeclarationStatement || kind == K::OnEventStatement;
+}
+
+/// The statements that checkValued judges: all but those that hold no value of their own.
+bool mayHoldValues(K kind) {
+  return kind != K::BehaviourStatement && kind != K::CompoundStatement &&
+         kind != K::OnEventStatement && kind != K::BlockingStatement && kind != K::NameStatement;
+}
+
+bool isReturn(K kind) {
+  return kind == K::ReturnStatement;
+}
+
+}  // namespace
+
 bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b) {
   bool ok = true;
   const ozm::ConstTypeDeclarationVec types = b.getTypes();
@@ -45,14 +68,18 @@ bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b
   // modeling check changes only the handlers' flags.
   m_Order.read(b.getStatement());
   const StatementOrder& order = m_Order;
-  ok = checkEach(order, &WellformednessChecker::checkDirection) && ok;
+  m_ModelingHandlers.clear();
+  m_ModelingHandlersNoted = true;
+  ok = checkEach(order, &WellformednessChecker::checkDirection, mayNameEvents) && ok;
   ok = checkOnOrBlockingSeen(order) && ok;
   ok = checkBlocking(order) && ok;
   ok = checkMixingRelaxedVec(order) && ok;
-  ok = checkEach(order, &WellformednessChecker::checkValued) && ok;
-  ok = checkEach(order, &WellformednessChecker::checkNoReturn) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkValued, mayHoldValues) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkNoReturn, isReturn) && ok;
   ok = checkReplies(order) && ok;
-  return checkModeling(b, order) && ok;
+  ok = checkModeling(b, order) && ok;
+  m_ModelingHandlersNoted = false;
+  return ok;
 }
 
 bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDeclaration& f) {
@@ -60,8 +87,8 @@ bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDecla
   m_Order.read(body);
   const StatementOrder& order = m_Order;
   bool ok = checkMixingImperative(order);
-  ok = checkEach(order, &WellformednessChecker::checkDirection) && ok;
-  ok = checkEach(order, &WellformednessChecker::checkValued) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkDirection, mayNameEvents) && ok;
+  ok = checkEach(order, &WellformednessChecker::checkValued, mayHoldValues) && ok;
   ok = checkReplies(order) && ok;
   if (hasReturn(order)) return ok;
   if (f.hasReturnType()) {
@@ -72,9 +99,12 @@ bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDecla
   return ok;
 }
 
-bool WellformednessChecker::checkEach(const StatementOrder& order, StatementCheck check) {
+bool WellformednessChecker::checkEach(const StatementOrder& order, StatementCheck check,
+                                      KindTest applies) {
   bool ok = true;
-  for (const ozm::BehaviourStatement* each : order.statements()) ok = (this->*check)(*each) && ok;
+  for (std::size_t position = 0; position < order.size(); ++position) {
+    if (applies(order.kind(position))) ok = (this->*check)(order.at(position)) && ok;
+  }
   return ok;
 }
 
@@ -91,6 +121,10 @@ bool WellformednessChecker::checkDirection(const ozm::BehaviourStatement& st) {
   if (onEvent == nullptr) return true;
   bool ok = true;
   for (const ozm::EventInstance* trigger : ozm::triggersOf(*onEvent)) {
+    const bool noteHandler =
+        isModelingTrigger(*trigger) &&
+        (m_ModelingHandlers.empty() || m_ModelingHandlers.back() != onEvent->getOid());
+    if (noteHandler) m_ModelingHandlers.push_back(onEvent->getOid());
     if (isTrigger(*trigger)) continue;
     errorNaming(copyName(*trigger), errorPrefix() + "Event is not a valid trigger: ");
     ok = FALSE();
@@ -119,11 +153,11 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const StatementOrder& order) {
     enclosed = true;
     return ozm::Walk::Into;
   };
-  auto enter = [&](const ozm::BehaviourStatement& st, Enclosing& enclosing) {
-    const ozm::CompoundStatement* compound = st.asCompoundStatement();
-    const bool emptyInner = compound != nullptr && !compound->hasStatements() &&
+  auto enter = [&](const ozm::BehaviourStatement& st, K kind, Enclosing& enclosing) {
+    const bool emptyInner = kind == K::CompoundStatement &&
+                            !st.asCompoundStatement()->hasStatements() &&
                             om::TryCast<ozm::Behaviour>(st.tryGetParent()) == nullptr;
-    if (ozm::IsImperative(st) || emptyInner) {
+    if (isImperativeKind(kind) || emptyInner) {
       if (!enclosing.on) {
         error(getLocation(st),
               errorPrefix() + showClassName(st) + " only allowed within OnEventStatement");
@@ -131,22 +165,27 @@ bool WellformednessChecker::checkOnOrBlockingSeen(const StatementOrder& order) {
       }
       return ozm::Walk::Skip;
     }
-    return ozm::visit(
-        st, ozm::Overloaded{
-                [&](const ozm::BlockingStatement&) {
-                  return nestOnce(st, enclosing.blocking, "BlockingStatement");
-                },
-                [&](const ozm::OnEventStatement&) {
-                  return nestOnce(st, enclosing.on, "OnEventStatement");
-                },
-                [](const ozm::AnyOf<ozm::CompoundStatement, ozm::GuardedStatement> auto&) {
-                  return ozm::Walk::Into;
-                },
-                // Imperative statements stopped above; a name statement holds none.
-                [](const ozm::SimpleStatement auto&) { return ozm::Walk::Skip; },
-                [](const ozm::AnyOf<ozm::BehaviourStatement, ozm::IfStatement,
-                                    ozm::NameStatement> auto&) { return ozm::Walk::Skip; },
-            });
+    switch (kind) {
+      case K::BlockingStatement:
+        return nestOnce(st, enclosing.blocking, "BlockingStatement");
+      case K::OnEventStatement:
+        return nestOnce(st, enclosing.on, "OnEventStatement");
+      case K::CompoundStatement:
+      case K::GuardedStatement:
+        return ozm::Walk::Into;
+      // Imperative statements stopped above; a name statement holds none.
+      case K::BehaviourStatement:
+      case K::VariableDeclarationStatement:
+      case K::AssignmentStatement:
+      case K::ActionStatement:
+      case K::IfStatement:
+      case K::FunctionCallStatement:
+      case K::ReplyStatement:
+      case K::ReturnStatement:
+      case K::NameStatement:
+        break;
+    }
+    return ozm::Walk::Skip;
   };
   order.walkWith(Enclosing{false, false}, enter);
   return ok;
@@ -160,9 +199,9 @@ bool WellformednessChecker::checkBlocking(const StatementOrder& order) {
   const bool inInterface = om::tryGetParentOfClass<ozm::InterfaceDeclaration>(top) != nullptr;
   const auto* component = om::tryGetParentOfClass<ozm::ComponentDeclaration>(top);
   const bool multipleProvided = component != nullptr && hasMultipleProvidedPorts(*component);
-  order.walk([&](const ozm::BehaviourStatement& st) {
-    if (ozm::IsImperative(st)) return ozm::Walk::Skip;
-    if (st.asBlockingStatement()) {
+  order.walk([&](const ozm::BehaviourStatement& st, K kind) {
+    if (isImperativeKind(kind)) return ozm::Walk::Skip;
+    if (kind == K::BlockingStatement) {
       if (inInterface) {
         error(getLocation(st),
               errorPrefix() + "BlockingStatement not allowed in interface behaviour");
@@ -173,7 +212,7 @@ bool WellformednessChecker::checkBlocking(const StatementOrder& order) {
         ok = FALSE();
       }
     }
-    const bool holdsStatements = isDeclarativeStatement(st) || st.asCompoundStatement();
+    const bool holdsStatements = isDeclarativeKind(kind) || kind == K::CompoundStatement;
     return holdsStatements ? ozm::Walk::Into : ozm::Walk::Skip;
   });
   return ok;

@@ -18,6 +18,50 @@ bool isDeclarativeStatement(const ozm::BehaviourStatement& st) {
           });
 }
 
+bool isDeclarativeKind(ozm::BehaviourStatementKind kind) {
+  using K = ozm::BehaviourStatementKind;
+  switch (kind) {
+    case K::GuardedStatement:
+    case K::OnEventStatement:
+    case K::BlockingStatement:
+      return true;
+    case K::BehaviourStatement:
+    case K::VariableDeclarationStatement:
+    case K::CompoundStatement:
+    case K::AssignmentStatement:
+    case K::ActionStatement:
+    case K::IfStatement:
+    case K::FunctionCallStatement:
+    case K::ReplyStatement:
+    case K::ReturnStatement:
+    case K::NameStatement:
+      break;
+  }
+  return false;
+}
+
+bool isImperativeKind(ozm::BehaviourStatementKind kind) {
+  using K = ozm::BehaviourStatementKind;
+  switch (kind) {
+    case K::VariableDeclarationStatement:
+    case K::AssignmentStatement:
+    case K::ActionStatement:
+    case K::IfStatement:
+    case K::FunctionCallStatement:
+    case K::ReplyStatement:
+    case K::ReturnStatement:
+      return true;
+    case K::BehaviourStatement:
+    case K::GuardedStatement:
+    case K::CompoundStatement:
+    case K::OnEventStatement:
+    case K::BlockingStatement:
+    case K::NameStatement:
+      break;
+  }
+  return false;
+}
+
 const ozm::BehaviourStatement* tryGetInnerStatement(const ozm::BehaviourStatement& st) {
   using Inner = const ozm::BehaviourStatement*;
   return ozm::visit(

@@ -76,7 +76,7 @@ TEST_F(StatementOrderWalk, HandsEachStatementTheContextItsParentLeft) {
   }
 }
 
-TEST_F(StatementOrderWalk, ChildrenAreTheModelsChildrenAndSubtreesEndAfterTheirLast) {
+TEST_F(StatementOrderWalk, ChildrenAndKindsAreTheModelsAndSubtreesEndAfterTheirLast) {
   const language::StatementOrder order(sample());
   for (std::size_t position = 0; position < order.size(); ++position) {
     std::vector<const ozm::BehaviourStatement*> children;
@@ -84,6 +84,7 @@ TEST_F(StatementOrderWalk, ChildrenAreTheModelsChildrenAndSubtreesEndAfterTheirL
     std::vector<const ozm::BehaviourStatement*> expected;
     ozm::addChildStatements(order.at(position), expected);
     EXPECT_EQ(children, expected) << "at " << position;
+    EXPECT_EQ(order.kind(position), ozm::kindOf(order.at(position))) << "at " << position;
     EXPECT_EQ(order.subtreeEnd(position),
               position + language::StatementOrder(order.at(position)).size());
   }
