@@ -38,9 +38,18 @@ void StateVector::OpenContext(const ozm::CompoundStatement& st) {
   innermost = std::make_shared<FrameNode>(st, std::move(innermost));
 }
 
+// A frame that holds a good part of all values goes in one pass over them, any other one value
+// at a time: a path of the tree each.
 void StateVector::CloseContext() {
   assert(frameCount() > 1 && "the behaviour's top frame is never closed");
-  innermost->declared.forEach([this](OID oid) { values.erase({oid, innermost->count}); });
+  const std::size_t closed = innermost->count;
+  const std::size_t leaving = innermost->declared.size();
+  if (leaving != 0 && kBulkShare * leaving >= valueCount) {
+    values.eraseWhere([closed](const Slot& slot) { return slot.second == closed; });
+  } else {
+    innermost->declared.forEach([this, closed](OID oid) { values.erase({oid, closed}); });
+  }
+  valueCount -= leaving;
   innermost = innermost->outer;
 }
 
@@ -48,6 +57,7 @@ void StateVector::declareInInnermost(OID oid, SharedValue value) {
   assert(innermost != nullptr);
   values.assign({oid, innermost->count}, std::move(value));
   if (innermost->declared.contains(oid)) return;
+  ++valueCount;
   // Only the innermost frame gains variables, so only it is ever copied.
   if (innermost.use_count() != 1) innermost = std::make_shared<FrameNode>(*innermost);
   innermost->declared.insert(oid);

@@ -202,5 +202,9 @@ class StateVector {
   /// Every open frame's variables: a lookup finds the innermost frame that holds a variable
   /// without walking the frames inside it.
   Values values;
+  /// The entries of `values`.
+  std::size_t valueCount = 0;
+  /// A frame closes in one pass over the values when it holds at least this part of them.
+  static constexpr std::size_t kBulkShare = 4;
   EventQueue eventQueue;
 };
