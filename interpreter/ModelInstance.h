@@ -7,6 +7,7 @@
 #include <string>
 
 #include "interpreter/InstanceTables.h"
+#include "interpreter/QueueIdentities.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
 
@@ -64,6 +65,8 @@ class ModelInstance {
   bool isPortInput(const ozm::PortDeclaration& port, const std::string& name) const {
     return tables->isPortInput(port, name);
   }
+  /// Numbers the event queues of the instance's states; fills as their keys ask.
+  QueueIdentities& queueIdentities() const { return *queues; }
 
   /// For a port instance, the interface the port is typed by.
   const ozm::ModelDeclaration& model;
@@ -74,4 +77,5 @@ class ModelInstance {
   StepKeeping keeping = StepKeeping::All;
   /// Filled as the states ask; shared by every state of the instance.
   std::shared_ptr<InstanceTables> tables;
+  std::shared_ptr<QueueIdentities> queues = std::make_shared<QueueIdentities>();
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 template <class Key, class Value>
 class PersistentMap {
@@ -57,6 +58,17 @@ class PersistentMap {
 
   void erase(const Key& key) {
     if (find(key) != nullptr) root = remove(root, key);
+  }
+
+  /// Removes every entry whose key `drops` holds for, in one pass that builds the tree anew:
+  /// cheaper than a removal per entry once a good part of the map goes.
+  template <class Drops>
+  void eraseWhere(Drops&& drops) {
+    std::vector<Entry> kept;
+    forEach([&](const Entry& entry) {
+      if (!drops(entry.first)) kept.push_back(entry);
+    });
+    root = balanced(kept, 0, kept.size());
   }
 
  private:
@@ -117,6 +129,16 @@ class PersistentMap {
   static Link make(Entry entry, Link left, Link right) {
     const int h = 1 + std::max(height(left), height(right));
     return Link(new Node{std::move(entry), std::move(left), std::move(right), h});
+  }
+
+  /// The entries from `begin` to `end`, in key order, as a tree whose sides differ by at most
+  /// one entry.
+  static Link balanced(std::vector<Entry>& entries, std::size_t begin, std::size_t end) {
+    if (begin == end) return nullptr;
+    const std::size_t middle = begin + (end - begin) / 2;
+    Link left = balanced(entries, begin, middle);
+    Link right = balanced(entries, middle + 1, end);
+    return make(std::move(entries[middle]), std::move(left), std::move(right));
   }
 
   /// Joins two subtrees whose heights differ by at most two under a new node, rotating once or

@@ -51,15 +51,7 @@ const ProgramStep* SilentStretch::tombstone() {
 
 bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
   if (endsStretch(step)) {
-    // A stretch of this state alone is emptied in place, so that the next one reuses it.
-    if (stretch != nullptr && stretch.use_count() == 1 &&
-        stretch->slots.size() <= kLargestKeptSize) {
-      std::fill(stretch->slots.begin(), stretch->slots.end(), Slot());
-      stretch->taken = stretch->live = 0;
-      stretch->newest = nullptr;
-    } else {
-      stretch.reset();
-    }
+    end(stretch);
     return true;
   }
   // A step that carries a value is below no other step, and none is below it.
@@ -68,10 +60,36 @@ bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const Progra
     stretch = std::make_shared<SilentStretch>();
   else if (stretch.use_count() != 1)
     stretch = std::make_shared<SilentStretch>(*stretch);
-  stretch->newestKey = keyOf(step);
+  stretch->settle();
   stretch->newest = &step;
-  stretch->insert(stretch->newestKey, &step);
   return false;
+}
+
+void SilentStretch::end(std::shared_ptr<SilentStretch>& stretch) {
+  // A stretch of this state alone is emptied in place, so that the next one reuses it.
+  if (stretch == nullptr || stretch.use_count() != 1 || stretch->slots.size() > kLargestKeptSize) {
+    stretch.reset();
+    return;
+  }
+  if (stretch->taken != 0) std::fill(stretch->slots.begin(), stretch->slots.end(), Slot());
+  stretch->taken = stretch->live = 0;
+  stretch->newest = nullptr;
+  stretch->newestKeyKnown = false;
+}
+
+void SilentStretch::settle() {
+  if (newest == nullptr) return;
+  insert(newestKeyOf(), newest);
+  newest = nullptr;
+  newestKeyKnown = false;
+}
+
+std::size_t SilentStretch::newestKeyOf() const {
+  if (!newestKeyKnown) {
+    newestKey = keyOf(*newest);
+    newestKeyKnown = true;
+  }
+  return newestKey;
 }
 
 void SilentStretch::insert(std::size_t key, const ProgramStep* step) {
@@ -94,10 +112,11 @@ void SilentStretch::grow() {
   }
 }
 
+// The forgotten step leaves a tombstone, as it would had it gone into the table when it came.
 void SilentStretch::forget(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
-  if (stretch == nullptr || stretch->live == 0 || step.hasValue()) return;
+  if (isEmpty(stretch) || step.hasValue()) return;
   if (stretch.use_count() != 1) stretch = std::make_shared<SilentStretch>(*stretch);
-  if (stretch->newest == &step) stretch->newest = nullptr;
+  stretch->settle();
   const std::size_t key = keyOf(step);
   std::vector<Slot>& slots = stretch->slots;
   for (std::size_t i = key & stretch->mask(); slots[i].step != nullptr;
@@ -110,8 +129,10 @@ void SilentStretch::forget(std::shared_ptr<SilentStretch>& stretch, const Progra
   }
 }
 
+// Settling changes no copy's stretch, only where it holds the newest step.
 void SilentStretch::appendKey(const std::shared_ptr<SilentStretch>& stretch, StateKey& key) {
-  if (stretch == nullptr || stretch->live == 0) return;
+  if (isEmpty(stretch)) return;
+  stretch->settle();
   key.add(std::uint64_t{stretch->live});
   // The table's hash is made of the fields below, so it adds nothing to the key.
   for (const Slot& slot : stretch->slots) {
@@ -134,14 +155,20 @@ void SilentStretch::appendKey(const std::shared_ptr<SilentStretch>& stretch, Sta
   }
 }
 
-bool SilentStretch::repeats(const ProgramStep& last) const {
-  if (last.hasValue() || live == 0) return false;
-  const std::size_t key = &last == newest ? newestKey : keyOf(last);
+bool SilentStretch::repeatsAmongOlder(const ProgramStep& last) const {
+  if (last.hasValue()) return false;
+  const bool isNewest = &last == newest;
+  const std::size_t key = isNewest ? newestKeyOf() : keyOf(last);
+  if (!isNewest && newest != nullptr && newestKeyOf() == key && isBelow(*newest, last)) return true;
+  if (live == 0) return false;
   for (std::size_t i = key & mask(); slots[i].step != nullptr; i = (i + 1) & mask()) {
     const Slot& slot = slots[i];
     if (slot.key != key || slot.step == tombstone() || slot.step == &last) continue;
-    const ProgramStep& older = *slot.step;
-    if (older.activationEvent == last.activationEvent && older <= last) return true;
+    if (isBelow(*slot.step, last)) return true;
   }
   return false;
+}
+
+bool SilentStretch::isBelow(const ProgramStep& older, const ProgramStep& last) {
+  return older.activationEvent == last.activationEvent && older <= last;
 }

@@ -25,11 +25,15 @@ class SilentStretch {
   /// Whether no step was taken since the last synchronisation: a missing stretch, or one that a
   /// synchronising step emptied in place.
   static bool isEmpty(const std::shared_ptr<SilentStretch>& stretch) {
-    return stretch == nullptr || stretch->live == 0;
+    return stretch == nullptr || (stretch->live == 0 && stretch->newest == nullptr);
   }
 
   /// Whether an older step of the stretch, of the same activation, is below `last`.
-  bool repeats(const ProgramStep& last) const;
+  bool repeats(const ProgramStep& last) const {
+    // Asked after every step, of a stretch that most often holds no step before the newest.
+    if (live == 0 && (&last == newest || newest == nullptr)) return false;
+    return repeatsAmongOlder(last);
+  }
 
  private:
   /// One slot of an open-addressing table: a copy of the stretch is one block of memory, not a
@@ -40,8 +44,17 @@ class SilentStretch {
     const ProgramStep* step = nullptr;
   };
 
+  bool repeatsAmongOlder(const ProgramStep& last) const;
+  /// Empties the stretch for the steps after a synchronisation.
+  static void end(std::shared_ptr<SilentStretch>& stretch);
   static std::size_t keyOf(const ProgramStep& step);
   static const ProgramStep* tombstone();
+  /// Moves the newest step into the table, where it would have gone when it came: the table's
+  /// order is part of the key.
+  void settle();
+  std::size_t newestKeyOf() const;
+  /// The livelock order between an older step of the stretch and the newest.
+  static bool isBelow(const ProgramStep& older, const ProgramStep& last);
   void insert(std::size_t key, const ProgramStep* step);
   void grow();
   std::size_t mask() const { return slots.size() - 1; }
@@ -52,7 +65,11 @@ class SilentStretch {
   std::size_t taken = 0;
   /// Slots that hold a step.
   std::size_t live = 0;
-  /// The step inserted last, with its key: the livelock test asks about it after every step.
+  /// The step recorded last, kept out of the table until the next one comes: the livelock test
+  /// asks about it after every step, and most stretches end before they grow, so that the
+  /// first step of a stretch is asked about without its key and a last one never goes in.
   const ProgramStep* newest = nullptr;
-  std::size_t newestKey = 0;
+  /// Its key once it was asked for, else zero with `newestKeyKnown` false.
+  mutable std::size_t newestKey = 0;
+  mutable bool newestKeyKnown = false;
 };

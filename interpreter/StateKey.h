@@ -37,7 +37,4 @@ class StateKey {
   /// them, and by node, so that a frame that many snapshots share is looked at once.
   std::unordered_map<std::string, std::uint64_t> frameNumbers;
   std::unordered_map<const FrameNode*, std::uint64_t> frameNodeNumbers;
-  /// The same for the snapshots' queues, which most steps of a stretch leave as they were.
-  std::unordered_map<std::string, std::uint64_t> queueNumbers;
-  std::unordered_map<const void*, std::uint64_t> queueVersionNumbers;
 };

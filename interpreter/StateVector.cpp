@@ -38,9 +38,18 @@ void StateVector::OpenContext(const ozm::CompoundStatement& st) {
   innermost = std::make_shared<FrameNode>(st, std::move(innermost));
 }
 
+// A frame that holds a good part of all values goes in one pass over them, any other one value
+// at a time: a path of the tree each.
 void StateVector::CloseContext() {
   assert(frameCount() > 1 && "the behaviour's top frame is never closed");
-  innermost->declared.forEach([this](OID oid) { values.erase({oid, innermost->count}); });
+  const std::size_t closed = innermost->count;
+  const std::size_t leaving = innermost->declared.size();
+  if (leaving != 0 && kBulkShare * leaving >= valueCount) {
+    values.eraseWhere([closed](const Slot& slot) { return slot.second == closed; });
+  } else {
+    innermost->declared.forEach([this, closed](OID oid) { values.erase({oid, closed}); });
+  }
+  valueCount -= leaving;
   innermost = innermost->outer;
 }
 
@@ -48,6 +57,7 @@ void StateVector::declareInInnermost(OID oid, SharedValue value) {
   assert(innermost != nullptr);
   values.assign({oid, innermost->count}, std::move(value));
   if (innermost->declared.contains(oid)) return;
+  ++valueCount;
   // Only the innermost frame gains variables, so only it is ever copied.
   if (innermost.use_count() != 1) innermost = std::make_shared<FrameNode>(*innermost);
   innermost->declared.insert(oid);
@@ -279,8 +289,7 @@ void StateVector::appendKey(StateKey& key) const {
 }
 
 void StateVector::appendQueueKey(StateKey& key) const {
-  key.add(std::uint64_t{queueLength()});
-  eventQueue.entries.forEach([&key](const auto& entry) { key.add(entry.second); });
+  key.add(instance->queueIdentities().of(eventQueue));
 }
 
 namespace {
@@ -334,40 +343,7 @@ void StateVector::appendSnapshotKey(StateKey& key) const {
        node = node->nearestWithVariables) {
     node->declared.forEach([&](OID oid) { key.add(values.find({oid, node->count})->get()); });
   }
-  appendQueueNumber(key);
-}
-
-namespace {
-
-constexpr std::size_t kInlineQueueLength = 8;
-/// Beside the flags of a numbered queue, which are zero and one.
-constexpr char kInlineQueue = '\2';
-
-}  // namespace
-
-// Numbered like the frames: by content, so that the numbers follow from the bytes, and by
-// version, so that a queue that many snapshots share is written out once.
-void StateVector::appendQueueNumber(StateKey& key) const {
-  // A short queue, as most are, costs less written out than looked up.
-  if (queueLength() <= kInlineQueueLength) {
-    key.bytes += kInlineQueue;
-    return appendQueueKey(key);
-  }
-  const void* version = eventQueue.entries.version();
-  auto known = key.queueVersionNumbers.find(version);
-  if (known == key.queueVersionNumbers.end()) {
-    StateKey content;
-    appendQueueKey(content);
-    const std::uint64_t next = key.queueNumbers.size() + 1;
-    auto [entry, added] = key.queueNumbers.try_emplace(std::move(content.bytes), next);
-    if (added) {
-      key.addFlag(true);
-      key.bytes += entry->first;
-    }
-    known = key.queueVersionNumbers.emplace(version, entry->second).first;
-  }
-  key.addFlag(false);
-  key.add(known->second);
+  appendQueueKey(key);
 }
 
 VarValPairVec StateVector::ToVarValPairVec() const {
@@ -381,9 +357,9 @@ VarValPairVec StateVector::ToVarValPairVec() const {
 void StateVector::forEachShownEntry(ShownEntry shown, const void* callee) const {
   if (hasQueue()) {
     std::string entries;
-    eventQueue.entries.forEach([&entries](const auto& entry) {
+    eventQueue.forEach([&entries](const std::string& name) {
       if (!entries.empty()) entries += ", ";
-      entries += entry.second;
+      entries += name;
     });
     shown(callee, getQueueName(), entries);
   }
@@ -401,8 +377,7 @@ void StateVector::forEachShownEntry(ShownEntry shown, const void* callee) const 
 bool StateVector::showsSharedWith(const StateVector& other) const {
   // Frames and queues are copied before a change once another vector holds them.
   return instance == other.instance && values.sharesAllWith(other.values) &&
-         eventQueue.entries.sharesAllWith(other.eventQueue.entries) &&
-         eventQueue.first == other.eventQueue.first && eventQueue.end == other.eventQueue.end &&
+         eventQueue.sharesAllWith(other.eventQueue) &&
          FrameNode::firstWithVariables(innermost.get()) ==
              FrameNode::firstWithVariables(other.innermost.get());
 }
@@ -421,14 +396,14 @@ const std::string& StateVector::getQueueName() const {
 }
 
 void StateVector::enqueue(const std::string& name) {
-  eventQueue.entries.assign(eventQueue.end++, name);
+  eventQueue.push(name);
 }
 
 void StateVector::dequeue() {
   assert(isQueued() && "dequeue from an empty queue");
-  eventQueue.entries.erase(eventQueue.first++);
+  eventQueue.pop();
 }
 
 std::string StateVector::getQueueFront() const {
-  return hasQueue() && isQueued() ? *eventQueue.entries.find(eventQueue.first) : std::string();
+  return hasQueue() && isQueued() ? eventQueue.front() : std::string();
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/EventQueue.h"
 #include "interpreter/ModelInstance.h"
 #include "interpreter/PersistentMap.h"
 #include "interpreter/StateVariableValue.h"
@@ -106,7 +107,7 @@ class StateVector {
   const std::shared_ptr<const ModelInstance>& getModelInstance() const { return instance; }
   /// Open frames, the behaviour's top frame included.
   std::size_t frameCount() const { return innermost ? innermost->count : 0; }
-  std::size_t queueLength() const { return eventQueue.end - eventQueue.first; }
+  std::size_t queueLength() const { return eventQueue.size(); }
   const om::ObjectModel& getOwner() const { return instance->getModel().getOwner(); }
 
   void OpenContext(const ozm::CompoundStatement& st);
@@ -148,7 +149,8 @@ class StateVector {
   void appendKey(class StateKey& key) const;
   /// The same for a recorded step's snapshot, which shares most frames with the other
   /// snapshots of the key: a frame the key already holds is written as its number, so that
-  /// the bytes still tell two vectors apart exactly when they differ.
+  /// the bytes still tell two vectors apart exactly when they differ. A queue is one word in
+  /// both: its identity among the instance's queues.
   void appendSnapshotKey(class StateKey& key) const;
 
   /// The queue (when the instance has one), then every variable innermost frame first.
@@ -192,8 +194,6 @@ class StateVector {
   const Values::Entry* innermostEntryOf(OID oid) const;
   bool isEqualFrame(const FrameNode& mine, const StateVector& other, const FrameNode& theirs) const;
   void appendQueueKey(class StateKey& key) const;
-  /// The queue of a snapshot, by its number in the key once the key holds it.
-  void appendQueueNumber(class StateKey& key) const;
   /// Innermost first.
   std::vector<const FrameNode*> frameNodes() const;
 
@@ -202,13 +202,9 @@ class StateVector {
   /// Every open frame's variables: a lookup finds the innermost frame that holds a variable
   /// without walking the frames inside it.
   Values values;
-  /// The entries by their number in the order they were queued, so that a copy shares them all
-  /// and queueing or taking one costs a path of the tree, however long the queue.
-  struct Queue {
-    PersistentMap<std::uint64_t, std::string> entries;
-    /// The number of the front entry, and the number the next entry takes.
-    std::uint64_t first = 0;
-    std::uint64_t end = 0;
-  };
-  Queue eventQueue;
+  /// The entries of `values`.
+  std::size_t valueCount = 0;
+  /// A frame closes in one pass over the values when it holds at least this part of them.
+  static constexpr std::size_t kBulkShare = 4;
+  EventQueue eventQueue;
 };

@@ -69,4 +69,31 @@ TEST(PersistentMapTest, AgreesWithAnOrdinaryMapAndKeepsOlderVersions) {
   EXPECT_TRUE(map.empty());
 }
 
+// Removing many entries in one pass builds the tree anew: the older version keeps every entry,
+// and the new tree takes further updates as any other.
+TEST(PersistentMapTest, ErasesManyAtOnce) {
+  constexpr int keys = 300;
+  Map map;
+  std::map<int, int> expected;
+  for (int key = 0; key < keys; ++key) {
+    map.assign(key, -key);
+    expected[key] = -key;
+  }
+  const Map full = map;
+  const std::map<int, int> fullExpected = expected;
+  map.eraseWhere([](int key) { return key % 5 != 0; });
+  std::erase_if(expected, [](const auto& entry) { return entry.first % 5 != 0; });
+  expectSame(map, expected, keys);
+  for (int key = 1; key < keys; key += 2) {
+    map.assign(key, key);
+    expected[key] = key;
+  }
+  map.erase(10);
+  expected.erase(10);
+  expectSame(map, expected, keys);
+  expectSame(full, fullExpected, keys);
+  map.eraseWhere([](int) { return true; });
+  EXPECT_TRUE(map.empty());
+}
+
 }  // namespace

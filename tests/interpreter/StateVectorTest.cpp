@@ -414,11 +414,12 @@ TEST_F(StateVectorTest, ManyDeclarationsInOneFrame) {
   EXPECT_FALSE(snapshots.back().hasValue(var("x").getOid()));
 }
 
-// A queue in a key follows its entries alone: one that was reached by other steps, held by
-// other nodes, or numbered once it is long, keys alike; another entry or length does not.
+// A queue in a key follows its entries alone: one of the same instance that was reached by
+// other steps or is held by other nodes keys alike; another entry or length does not.
 TEST_F(StateVectorTest, QueueKeysFollowTheEntriesNotTheirHistory) {
+  const auto comp = instanceOf("Comp");
   auto queued = [&](const std::string& first, int count, int taken = 0) {
-    StateVector v(instanceOf("Comp"));
+    StateVector v(comp);
     for (int i = 0; i < taken; ++i) v.enqueue("r.old");
     v.enqueue(first);
     for (int i = 1; i < count; ++i) v.enqueue("r.e" + std::to_string(i));
@@ -432,6 +433,11 @@ TEST_F(StateVectorTest, QueueKeysFollowTheEntriesNotTheirHistory) {
   const StateVector shorter = queued("r.a", 3);
   const StateVector shorterAgain = queued("r.a", 3, 2);
   const StateVector shorterOther = queued("r.b", 3);
+  // The same entries as `longer`, its first two swapped.
+  StateVector reordered(comp);
+  reordered.enqueue("r.e1");
+  reordered.enqueue("r.a");
+  for (int i = 2; i < 12; ++i) reordered.enqueue("r.e" + std::to_string(i));
   using Snapshots = std::vector<const StateVector*>;
   auto keyOf = [](const Snapshots& snapshots, bool whole) {
     StateKey key;
@@ -448,6 +454,7 @@ TEST_F(StateVectorTest, QueueKeysFollowTheEntriesNotTheirHistory) {
       {{&longer, &shorter}, {&longerAgain, &shorterAgain}, true},
       {{&longer}, {&longerOther}, false},
       {{&longer}, {&longerByOne}, false},
+      {{&longer}, {&reordered}, false},
       {{&longer, &longer}, {&longer, &longerOther}, false},
       {{&shorter}, {&shorterOther}, false},
       {{&longer, &shorter}, {&longer, &shorterOther}, false},
