@@ -45,6 +45,10 @@ class ModelInstance {
   const DeclarativeChoice& choiceOf(const ozm::CompoundStatement& compound) const {
     return tables->choiceOf(compound);
   }
+  /// Of an alternative of a choice that choiceOf has made.
+  const DeclarativeChoice::Handler* handlerOf(const ozm::BehaviourStatement& alternative) const {
+    return tables->handlerOf(alternative);
+  }
   const EventTriggers& triggersOf(const ozm::OnEventStatement& statement) const {
     return tables->triggersOf(statement);
   }
@@ -55,6 +59,7 @@ class ModelInstance {
     return tables->factsOf(statement);
   }
   const EventFacts& factsOf(const ozm::PortEvent& pe) const { return tables->factsOf(pe); }
+  const std::string& nameOf(const ozm::PortEvent& pe) const { return tables->nameOf(pe); }
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& event) const {
     return tables->portEventOf(event);
   }
