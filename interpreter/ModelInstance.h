@@ -26,8 +26,8 @@ class ModelInstance {
   const ozm::ModelDeclaration& getModel() const { return model; }
   const ozm::PortDeclaration* getPortInstance() const { return port_instance; }
   bool isAnonymous() const { return port_instance == nullptr; }
-  bool isComponent() const;
-  bool isInterface() const;
+  bool isComponent() const { return modelIsComponent; }
+  bool isInterface() const { return modelIsInterface; }
   bool isRequiredPort() const;
   bool isProvidedPort() const;
   bool isExternalPort() const;
@@ -77,6 +77,9 @@ class ModelInstance {
 
  private:
   StepKeeping keeping = StepKeeping::All;
+  /// What the model is, asked at nearly every step.
+  bool modelIsComponent;
+  bool modelIsInterface;
   /// Filled as the states ask; shared by every state of the instance.
   std::shared_ptr<InstanceTables> tables;
 };

@@ -30,7 +30,7 @@ void ModelState::singleStep() {
   }
   const ozm::BehaviourStatement& st = *programCounter.TopStatement();
   if (!isActive) {
-    if (instance->getModel().asInterfaceDeclaration() != nullptr)
+    if (instance->isInterface())
       singleStepInterfaceProgramActivation();
     else
       singleStepComponentProgramActivation();
