@@ -22,14 +22,14 @@ Outlook handlerOutlook(const ModelState& state, const EventTriggers& triggers,
 
 }  // namespace
 
-ChoiceOutlook outlookOf(const ModelState& state, const DeclarativeChoice& choice,
+ChoiceOutlook outlookOf(const ModelState& state,
                         const std::vector<const ozm::BehaviourStatement*>& taken,
                         const std::string& activation) {
   ChoiceOutlook outlook;
   outlook.each.reserve(taken.size());
   const bool queued = state.instance->isComponent() && state.variables.isQueued();
   for (const ozm::BehaviourStatement* alternative : taken) {
-    const DeclarativeChoice::Handler* handler = choice.handlerOf(*alternative);
+    const DeclarativeChoice::Handler* handler = state.instance->handlerOf(*alternative);
     const Outlook each = handler != nullptr
                              ? handlerOutlook(state, *handler->triggers, activation, queued)
                              : Outlook::Unknown;

@@ -37,9 +37,9 @@ struct ChoiceOutlook {
   bool survives(std::size_t i) const { return !anyConsumes || each[i] != Outlook::Dies; }
 };
 
-/// The outlook of the `taken` alternatives of `choice` when `state` takes them under an
-/// activation named `activation`. Only the handler an alternative steps to first is looked at;
-/// the livelock test is left to the caller.
-ChoiceOutlook outlookOf(const ModelState& state, const DeclarativeChoice& choice,
+/// The outlook of the `taken` alternatives of a choice, made by the instance's tables, when
+/// `state` takes them under an activation named `activation`. Only the handler an alternative
+/// steps to first is looked at; the livelock test is left to the caller.
+ChoiceOutlook outlookOf(const ModelState& state,
                         const std::vector<const ozm::BehaviourStatement*>& taken,
                         const std::string& activation);

@@ -47,8 +47,9 @@ void appendListValue(OptionMap& options, const std::string& name, const std::str
 /// beneath `in` when `in` reads through C's buffer, where a failed read leaves only C's error
 /// flag and looks to `in` like the end of the input.
 std::vector<std::string> readWholeTrace(std::istream& in, const std::string& failure,
+                                        std::string_view strippedPrefix,
                                         std::FILE* cFile = nullptr) {
-  std::vector<std::string> trace = readInputTrace(in);
+  std::vector<std::string> trace = readInputTrace(in, strippedPrefix);
   if (in.bad() || (cFile != nullptr && std::ferror(cFile) != 0)) {
     throw std::runtime_error(failure);
   }
@@ -116,11 +117,23 @@ std::vector<std::string> getOptionList(const OptionMap& om, const std::string& n
 
 namespace {
 
-/// Appends one line of a trace; a line that is empty, or a lone CR, is no event.
-void appendTraceLine(std::string_view line, std::vector<std::string>& trace) {
+/// Drops everything up to and including the first `prefix` in the event, when it holds one.
+void stripPrefix(std::string_view& event, std::string_view prefix) {
+  if (prefix.empty()) return;
+  const std::size_t at = event.find(prefix);
+  if (at != std::string_view::npos) event.remove_prefix(at + prefix.size());
+}
+
+/// Appends one line of a trace; a line that is empty, or a lone CR, is no event. A line that
+/// stripping leaves empty is one.
+void appendTraceLine(std::string_view line, std::string_view strippedPrefix,
+                     std::vector<std::string>& trace) {
   // A trace file written where lines end in CR LF reads as the same trace.
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (!line.empty()) trace.emplace_back(line);
+  if (line.empty()) return;
+  // Stripped before it is stored: a short event then fits in its string without an allocation.
+  stripPrefix(line, strippedPrefix);
+  trace.emplace_back(line);
 }
 
 }  // namespace
@@ -147,7 +160,8 @@ std::size_t takeBlock(std::streambuf& buffer, std::string& block) {
 // Read in large blocks and split in place: a trace of millions of lines costs finding its line
 // ends, not a stream extraction per line. The stream ends as a line-by-line read leaves it: at
 // its end, or bad after a read that threw, without the line that the failure cut.
-std::vector<std::string> readInputTrace(std::istream& inputTraceStream) {
+std::vector<std::string> readInputTrace(std::istream& inputTraceStream,
+                                        std::string_view strippedPrefix) {
   std::vector<std::string> trace;
   const std::istream::sentry ready(inputTraceStream, true);
   if (!ready) return trace;
@@ -161,10 +175,10 @@ std::vector<std::string> readInputTrace(std::istream& inputTraceStream) {
       for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos;
            start = end + 1) {
         if (partial.empty()) {
-          appendTraceLine(text.substr(start, end - start), trace);
+          appendTraceLine(text.substr(start, end - start), strippedPrefix, trace);
         } else {
           partial.append(text.substr(start, end - start));
-          appendTraceLine(partial, trace);
+          appendTraceLine(partial, strippedPrefix, trace);
           partial.clear();
         }
       }
@@ -174,7 +188,7 @@ std::vector<std::string> readInputTrace(std::istream& inputTraceStream) {
     inputTraceStream.setstate(std::ios_base::badbit);
     return trace;
   }
-  appendTraceLine(partial, trace);
+  appendTraceLine(partial, strippedPrefix, trace);
   inputTraceStream.setstate(std::ios_base::eofbit | std::ios_base::failbit);
   return trace;
 }
@@ -200,24 +214,33 @@ void string_split(std::string& str, std::string any, std::vector<std::string>& o
   });
 }
 
-std::vector<std::string> stripOffCspChannelName(std::vector<std::string> namedEventTrace,
-                                                const std::string& channelName) {
-  const std::string prefix = channel::prefixOf(channelName);
+namespace {
+
+std::vector<std::string> stripEach(std::vector<std::string> namedEventTrace,
+                                   std::string_view prefix) {
   for (std::string& event : namedEventTrace) {
-    const std::size_t at = event.find(prefix);
-    if (at != std::string::npos) event.erase(0, at + prefix.size());
+    std::string_view kept = event;
+    stripPrefix(kept, prefix);
+    event.erase(0, event.size() - kept.size());
   }
   return namedEventTrace;
 }
 
-std::vector<std::string> readTraceFile(const std::string& path) {
+}  // namespace
+
+std::vector<std::string> stripOffCspChannelName(std::vector<std::string> namedEventTrace,
+                                                const std::string& channelName) {
+  return stripEach(std::move(namedEventTrace), channel::prefixOf(channelName));
+}
+
+std::vector<std::string> readTraceFile(const std::string& path, std::string_view strippedPrefix) {
   std::ifstream traceFile(path);
   // A trace file that cannot be read is no empty trace: answering it would hide the mistake.
   std::error_code ignored;
   if (!traceFile || std::filesystem::is_directory(path, ignored)) {
     throw std::runtime_error("cannot open trace file '" + path + "'");
   }
-  return readWholeTrace(traceFile, "cannot read trace file '" + path + "'");
+  return readWholeTrace(traceFile, "cannot read trace file '" + path + "'", strippedPrefix);
 }
 
 std::vector<std::string> splitTraceText(std::string text) {
@@ -226,10 +249,18 @@ std::vector<std::string> splitTraceText(std::string text) {
   return trace;
 }
 
-std::vector<std::string> readNamedEventTrace(const OptionMap& options) {
-  if (options.count("tracefile") != 0) return readTraceFile(options.at("tracefile"));
-  if (options.count("trace") != 0) return splitTraceText(options.at("trace"));
-  return readWholeTrace(std::cin, "cannot read the trace from standard input", stdin);
+std::vector<std::string> readNamedEventTrace(const OptionMap& options,
+                                             std::string_view strippedPrefix) {
+  if (options.count("tracefile") != 0)
+    return readTraceFile(options.at("tracefile"), strippedPrefix);
+  if (options.count("trace") != 0)
+    return stripEach(splitTraceText(options.at("trace")), strippedPrefix);
+  return readWholeTrace(std::cin, "cannot read the trace from standard input", strippedPrefix,
+                        stdin);
+}
+
+std::string interpreterNamingPrefix(const ozm::ModelDeclaration& model) {
+  return model.asInterfaceDeclaration() != nullptr ? channel::prefixOf(model.getName()) : "";
 }
 
 namespace {
@@ -246,7 +277,7 @@ OptionMap readProgramOptions(int argc, const char* const argv[], OptionTableSour
 
 int runModelProgramUnguarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                              OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                             const ModelAnswer& answer, ModelAtEnd atEnd) {
+                             const ModelAnswer& answer, ModelAtEnd atEnd, TraceNaming naming) {
   const OptionMap options = readProgramOptions(argc, argv, ownValuedOptions, ownBoolOptions);
   if (!hasOption(options, "modelname") || !hasOption(options, "modelpath") ||
       hasOption(options, "help")) {
@@ -262,7 +293,9 @@ int runModelProgramUnguarded(int argc, const char* const argv[], OptionTableSour
     std::cerr << "Model '" << modelName << "' not found." << std::endl;
     return 1;
   }
-  answer(options, *model, readNamedEventTrace(options));
+  const std::string stripped =
+      naming == TraceNaming::Interpreter ? interpreterNamingPrefix(*model) : "";
+  answer(options, *model, readNamedEventTrace(options, stripped));
   return 0;
 }
 
@@ -278,12 +311,12 @@ void reportFailure(const char* text, const char* reason = "") noexcept {
 
 int runModelProgramGuarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                            OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                           const ModelAnswer& answer, ModelAtEnd atEnd) {
+                           const ModelAnswer& answer, ModelAtEnd atEnd, TraceNaming naming) {
   // Everything the run does, down to reading its options and printing its manual, may fail
   // (memory runs out, a stream throws); none of it may end the program without a status.
   try {
     return runModelProgramUnguarded(argc, argv, ownValuedOptions, ownBoolOptions, printManual,
-                                    answer, atEnd);
+                                    answer, atEnd, naming);
   } catch (const std::bad_alloc&) {
     // The library's own name for it tells a user nothing.
     reportFailure("out of memory");
@@ -304,14 +337,14 @@ const OptionTable& noOwnOptions() {
 
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                    const ModelAnswer& answer, ModelAtEnd atEnd) {
+                    const ModelAnswer& answer, ModelAtEnd atEnd, TraceNaming naming) {
   // A reader that leaves early, or a file that reaches its size limit, makes a failed write,
   // reported below, not a signal that ends the run unseen.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   AnswerOutput output;
   const int status = runModelProgramGuarded(argc, argv, ownValuedOptions, ownBoolOptions,
-                                            printManual, answer, atEnd);
+                                            printManual, answer, atEnd, naming);
   // An answer that did not reach its reader is no success, whatever the run found.
   if (const int error = output.finish(); error != 0) {
     reportFailure("cannot write the answer: ", std::strerror(error));

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ozm {
@@ -33,9 +34,11 @@ std::string getOption(const OptionMap& om, const std::string& name);
 std::vector<std::string> getOptionList(const OptionMap& om, const std::string& name);
 
 /// One event per line, without one carriage return at its end; lines left empty are skipped,
-/// everything else is kept as it stands. Stops at the end of the input or at a failed read,
-/// which the stream's badbit tells apart.
-std::vector<std::string> readInputTrace(std::istream& inputTraceStream);
+/// everything else is kept as it stands, but for everything up to and including the first
+/// `strippedPrefix` in the line, which is dropped (none when it is empty). Stops at the end of
+/// the input or at a failed read, which the stream's badbit tells apart.
+std::vector<std::string> readInputTrace(std::istream& inputTraceStream,
+                                        std::string_view strippedPrefix = {});
 
 /// Appends the pieces of `str` between separators of `any` to `out`, then drops from `out`
 /// every empty piece and every piece holding '<' (queue-flush markers). `str` is consumed.
@@ -46,17 +49,27 @@ void string_split(std::string& str, std::string any, std::vector<std::string>& o
 std::vector<std::string> stripOffCspChannelName(std::vector<std::string> namedEventTrace,
                                                 const std::string& channelName);
 
-/// The trace in the file at `path`, one event per line; a file that cannot be opened, or not be
-/// read to its end, throws std::runtime_error.
-std::vector<std::string> readTraceFile(const std::string& path);
+/// The trace in the file at `path`, one event per line, stripped as readInputTrace strips; a
+/// file that cannot be opened, or not be read to its end, throws std::runtime_error.
+std::vector<std::string> readTraceFile(const std::string& path,
+                                       std::string_view strippedPrefix = {});
 
 /// The events of a trace given as text: separated by commas, blanks or newlines.
 std::vector<std::string> splitTraceText(std::string text);
 
 /// The trace of a run: from the "tracefile" option's file, else split from the "trace"
-/// option's text, else read from standard input. A trace file that cannot be opened, or a trace
-/// file or standard input that cannot be read to its end, throws std::runtime_error.
-std::vector<std::string> readNamedEventTrace(const OptionMap& options);
+/// option's text, else read from standard input; each event stripped as readInputTrace strips.
+/// A trace file that cannot be opened, or a trace file or standard input that cannot be read to
+/// its end, throws std::runtime_error.
+std::vector<std::string> readNamedEventTrace(const OptionMap& options,
+                                             std::string_view strippedPrefix = {});
+
+/// How a program takes its trace: as written, or in the interpreter's naming, in which an
+/// interface's events go without the interface's name and dot.
+enum class TraceNaming { AsWritten, Interpreter };
+/// What an event of the model's trace loses in the interpreter's naming: the interface's name
+/// and a dot; nothing for another model.
+std::string interpreterNamingPrefix(const ozm::ModelDeclaration& model);
 
 /// A program's own options, made when the run asks for them: a table built before the run's
 /// handler could run out of memory where no failure is caught.
@@ -84,17 +97,19 @@ const T& keepUntilExit(std::unique_ptr<T> owned) {
 /// The whole run of a program over one model: reads the options -m, -f (also the bare
 /// argument), -t, -T, -I and -h plus the program's own, prints the manual without a model name
 /// or model file or on -h, loads the file, finds the model, reads the named event trace and
-/// lets `answer` write the result. Exit status 1 after the manual, for a model not found and
-/// for anything thrown on the way, which is reported on standard error (its message, "out of
-/// memory" for std::bad_alloc, or "unknown exception" for what is no std::exception); else 0.
-/// What the run writes to std::cout reaches standard output in large pieces; a write that fails
-/// there, on a full disk, a file at its size limit, a closed descriptor or a pipe whose reader
-/// has left (SIGPIPE and SIGXFSZ are ignored from here on), ends the run with status 1 and the
-/// line "cannot write the answer: " followed by the system's text for the error. A non-blocking
-/// standard output that is full is waited for.
-/// A program's `main`, whose process ends with the run, leaves the loaded model to the system
+/// lets `answer` write the result; the trace is in the interpreter's naming when `naming` asks
+/// for it, stripped as it is read, so that no event is held in both namings. Exit status 1 after
+/// the manual, for a model not found and for anything thrown on the way, which is reported on
+/// standard error (its message, "out of memory" for std::bad_alloc, or "unknown exception" for what
+/// is no std::exception); else 0. What the run writes to std::cout reaches standard output in large
+/// pieces; a write that fails there, on a full disk, a file at its size limit, a closed descriptor
+/// or a pipe whose reader has left (SIGPIPE and SIGXFSZ are ignored from here on), ends the run
+/// with status 1 and the line "cannot write the answer: " followed by the system's text for the
+/// error. A non-blocking standard output that is full is waited for. A program's `main`, whose
+/// process ends with the run, leaves the loaded model to the system
 /// (`LeftToExit`, once per process): freeing it object by object would cost a twentieth of the
 /// run. It stays reachable, so a leak check finds nothing. Any other caller frees it.
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
-                    const ModelAnswer& answer, ModelAtEnd atEnd = ModelAtEnd::Freed);
+                    const ModelAnswer& answer, ModelAtEnd atEnd = ModelAtEnd::Freed,
+                    TraceNaming naming = TraceNaming::AsWritten);

@@ -52,13 +52,14 @@ OwnVerdict ownVerdict(const ozm::CompoundStatement& compound,
 // The chain of first nested compounds is followed once; every compound on it shares the
 // verdict, so that entering each level of a deep nesting costs the same.
 bool InstanceTables::isDeclarative(const ozm::CompoundStatement& compound) {
+  using Verdict = ObjectEntry::Verdict;
   std::vector<const ozm::CompoundStatement*> chain;
   const ozm::CompoundStatement* current = &compound;
   bool verdict = false;
   while (true) {
-    auto known = declarative.find(current);
-    if (known != declarative.end()) {
-      verdict = known->second;
+    const Verdict known = entryOf(*current).declarative;
+    if (known != Verdict::Unknown) {
+      verdict = known == Verdict::Declarative;
       break;
     }
     chain.push_back(current);
@@ -70,8 +71,27 @@ bool InstanceTables::isDeclarative(const ozm::CompoundStatement& compound) {
     }
     current = next;
   }
-  for (const ozm::CompoundStatement* link : chain) declarative.emplace(link, verdict);
+  for (const ozm::CompoundStatement* link : chain)
+    entryOf(*link).declarative = verdict ? Verdict::Declarative : Verdict::Imperative;
   return verdict;
+}
+
+// Identities below the lowest one asked about so far move the table up; that happens only while
+// the first steps meet the model's objects.
+InstanceTables::ObjectEntry& InstanceTables::addEntry(OID oid) {
+  if (entryNumbers.empty()) {
+    firstOid = oid;
+  } else if (oid < firstOid) {
+    entryNumbers.insert(entryNumbers.begin(), static_cast<std::size_t>(firstOid - oid), 0);
+    firstOid = oid;
+  }
+  const auto offset = static_cast<std::size_t>(oid - firstOid);
+  if (offset >= entryNumbers.size()) entryNumbers.resize(offset + 1, 0);
+  if (entryNumbers[offset] == 0) {
+    entries.emplace_back();
+    entryNumbers[offset] = static_cast<std::uint32_t>(entries.size());
+  }
+  return entries[entryNumbers[offset] - 1];
 }
 
 namespace {
@@ -150,6 +170,13 @@ const typename Map::mapped_type& remembered(Map& map, const typename Map::key_ty
   return known->second;
 }
 
+/// The fact that `slot` holds, made by `make` the first time it is asked for.
+template <typename Fact, typename Make>
+const Fact& rememberedIn(std::unique_ptr<const Fact>& slot, Make make) {
+  if (slot == nullptr) slot = std::make_unique<const Fact>(make());
+  return *slot;
+}
+
 std::unordered_set<std::string> inputNamesOf(const ozm::PortDeclaration& port) {
   std::unordered_set<std::string> names;
   for (const ozm::PortEvent& pe : ozm::InputEvents(port)) names.insert(pe.str());
@@ -167,20 +194,14 @@ DeclarativeChoice DeclarativeChoice::of(const ozm::ConstBehaviourStatementVec& s
     else if (om::TryCast<ozm::OtherwiseGuard>(guard) != nullptr)
       choice.otherwise.push_back(gs);
     if (const ozm::OnEventStatement* handler = gs->getStatement().asOnEventStatement())
-      choice.handlers.emplace(gs, DeclarativeChoice::Handler{handler});
+      choice.handlers.emplace_back(gs, DeclarativeChoice::Handler{handler});
   }
   appendOfKind(statements, &ozm::BehaviourStatement::asOnEventStatement, choice.unguarded);
   for (const ozm::BehaviourStatement* st : choice.unguarded)
-    choice.handlers.emplace(st, DeclarativeChoice::Handler{st->asOnEventStatement()});
+    choice.handlers.emplace_back(st, DeclarativeChoice::Handler{st->asOnEventStatement()});
   appendOfKind(statements, &ozm::BehaviourStatement::asCompoundStatement, choice.unguarded);
   appendOfKind(statements, &ozm::BehaviourStatement::asBlockingStatement, choice.unguarded);
   return choice;
-}
-
-const DeclarativeChoice::Handler* DeclarativeChoice::handlerOf(
-    const ozm::BehaviourStatement& alternative) const {
-  auto known = handlers.find(&alternative);
-  return known != handlers.end() ? &known->second : nullptr;
 }
 
 const ozm::EventInstance* EventTriggers::find(const std::string& name) const {
@@ -189,25 +210,29 @@ const ozm::EventInstance* EventTriggers::find(const std::string& name) const {
   return nullptr;
 }
 
+// Making the choice adds entries for its handlers' triggers, so the compound's entry is looked
+// up again once the choice is made.
 const DeclarativeChoice& InstanceTables::choiceOf(const ozm::CompoundStatement& compound) {
-  return remembered(choices, &compound, [&] {
-    DeclarativeChoice choice = DeclarativeChoice::of(compound.getStatements());
-    for (auto& [alternative, handler] : choice.handlers)
-      handler.triggers = &triggersOf(*handler.statement);
-    return choice;
-  });
+  if (const DeclarativeChoice* known = entryOf(compound).choice.get()) return *known;
+  auto choice =
+      std::make_unique<DeclarativeChoice>(DeclarativeChoice::of(compound.getStatements()));
+  for (auto& [alternative, handler] : choice->handlers) {
+    handler.triggers = &triggersOf(*handler.statement);
+    entryOf(*alternative).handler = &handler;
+  }
+  return *(entryOf(compound).choice = std::move(choice));
 }
 
 const EventTriggers& InstanceTables::triggersOf(const ozm::OnEventStatement& statement) {
-  return remembered(triggers, &statement, [&] { return makeTriggers(statement); });
+  return rememberedIn(entryOf(statement).triggers, [&] { return makeTriggers(statement); });
 }
 
 const ActionFacts& InstanceTables::actionOf(const ozm::BehaviourStatement& statement) {
-  return remembered(actions, &statement, [&] { return makeActionFacts(statement); });
+  return rememberedIn(entryOf(statement).action, [&] { return makeActionFacts(statement); });
 }
 
 const StatementFacts& InstanceTables::factsOf(const ozm::BehaviourStatement& statement) {
-  return remembered(statements, &statement, [&] { return makeStatementFacts(statement); });
+  return rememberedIn(entryOf(statement).statement, [&] { return makeStatementFacts(statement); });
 }
 
 const EventFacts& InstanceTables::factsOf(const ozm::PortEvent& pe) {
@@ -221,7 +246,16 @@ const EventFacts& InstanceTables::factsOf(const ozm::PortEvent& pe) {
 }
 
 const ozm::PortEvent& InstanceTables::portEventOf(const ozm::EventInstance& instance) {
-  return remembered(portEvents, &instance, [&] { return ozm::PortEvent(instance); });
+  return rememberedIn(entryOf(instance).portEvent, [&] { return ozm::PortEvent(instance); });
+}
+
+const std::string& InstanceTables::nameOf(const ozm::PortEvent& pe) {
+  static const std::string silent = ozm::PortEvent().str();
+  if (pe.event == nullptr && pe.port == nullptr) return silent;
+  auto& names = pe.event != nullptr ? entryOf(*pe.event).names : entryOf(*pe.port).names;
+  for (const auto& [port, name] : names)
+    if (port == pe.port) return name;
+  return names.emplace_back(pe.port, pe.str()).second;
 }
 
 bool InstanceTables::isValidReturn(const ozm::PortEvent& pe, const std::string& text) {

@@ -4,7 +4,9 @@
 // instance, since the model does not change while it is interpreted.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "interpreter/ExpressionEvaluator.h"
+#include "objectmodel/OID.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
 
@@ -34,10 +37,7 @@ struct DeclarativeChoice {
   std::vector<const ozm::BehaviourStatement*> unguarded;
   /// The on-event statement that an alternative steps to first: itself, or the statement that
   /// its guard guards. Alternatives that start otherwise are not listed.
-  std::unordered_map<const ozm::BehaviourStatement*, Handler> handlers;
-
-  /// The handler of an alternative; null when it starts with another statement.
-  const Handler* handlerOf(const ozm::BehaviourStatement& alternative) const;
+  std::vector<std::pair<const ozm::BehaviourStatement*, Handler>> handlers;
 
   /// The alternatives of these statements, in the order the choice takes them.
   static DeclarativeChoice of(const ozm::ConstBehaviourStatementVec& statements);
@@ -104,6 +104,8 @@ struct EventFacts {
 
 class InstanceTables {
  public:
+  InstanceTables(const InstanceTables&) = delete;
+  InstanceTables& operator=(const InstanceTables&) = delete;
   explicit InstanceTables(const ozm::ModelDeclaration& model);
 
   /// The observable or internal event that a trace name stands for; null when none.
@@ -113,11 +115,18 @@ class InstanceTables {
   /// The same answer as ozm::IsDeclarative, remembered for every compound of a nested chain.
   bool isDeclarative(const ozm::CompoundStatement& compound);
   const DeclarativeChoice& choiceOf(const ozm::CompoundStatement& compound);
+  /// The handler an alternative of a declarative choice steps to first; null when it starts
+  /// with another statement or its choice was not asked for yet.
+  const DeclarativeChoice::Handler* handlerOf(const ozm::BehaviourStatement& alternative) {
+    return entryOf(alternative).handler;
+  }
   const EventTriggers& triggersOf(const ozm::OnEventStatement& statement);
   const ActionFacts& actionOf(const ozm::BehaviourStatement& statement);
   const StatementFacts& factsOf(const ozm::BehaviourStatement& statement);
   /// The facts of a port event's event; those of a built-in one for a port event without.
   const EventFacts& factsOf(const ozm::PortEvent& pe);
+  /// The same as pe.str(), remembered: an activation's name is matched at every handler.
+  const std::string& nameOf(const ozm::PortEvent& pe);
   /// The same as ozm::PortEvent(instance), remembered.
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& instance);
   /// The same answer as pe.IsValidReturn(text); the reply texts of an event without an integer
@@ -127,15 +136,46 @@ class InstanceTables {
   bool isPortInput(const ozm::PortDeclaration& port, const std::string& name);
 
  private:
+  /// What the tables know of one object of the model, made as it is asked for.
+  struct ObjectEntry {
+    enum class Verdict : std::uint8_t { Unknown, Declarative, Imperative };
+    std::unique_ptr<const DeclarativeChoice> choice;
+    std::unique_ptr<const EventTriggers> triggers;
+    std::unique_ptr<const ActionFacts> action;
+    std::unique_ptr<const StatementFacts> statement;
+    std::unique_ptr<const ozm::PortEvent> portEvent;
+    /// For an event, its names as a port event, by port (null for none); for a port, the name
+    /// of its port event without event.
+    std::vector<std::pair<const ozm::PortDeclaration*, std::string>> names;
+    /// Set when the choice this object is an alternative of is made.
+    const DeclarativeChoice::Handler* handler = nullptr;
+    Verdict declarative = Verdict::Unknown;
+  };
+
+  /// The entry of an object, made empty the first time. Adding an entry moves the others:
+  /// nothing holds on to an entry while another one is looked up.
+  ObjectEntry& entryOf(const om::Object& object) {
+    const OID offset = object.getOid() - firstOid;
+    if (offset >= 0 && static_cast<std::size_t>(offset) < entryNumbers.size()) {
+      const std::uint32_t number = entryNumbers[static_cast<std::size_t>(offset)];
+      if (number != 0) return entries[number - 1];
+    }
+    return addEntry(object.getOid());
+  }
+  ObjectEntry& addEntry(OID oid);
+
   std::unordered_map<std::string, ozm::PortEvent> events;
   std::unordered_set<std::string> outputs;
   std::unordered_set<std::string> inputs;
-  std::unordered_map<const ozm::CompoundStatement*, bool> declarative;
-  // Node-based, so that references handed out stay valid as the tables grow.
-  std::unordered_map<const ozm::CompoundStatement*, DeclarativeChoice> choices;
-  std::unordered_map<const ozm::OnEventStatement*, EventTriggers> triggers;
-  std::unordered_map<const ozm::BehaviourStatement*, ActionFacts> actions;
-  std::unordered_map<const ozm::BehaviourStatement*, StatementFacts> statements;
+  /// The objects of one model take identities close together: each object asked about gets a
+  /// small number, found by its identity's offset from the lowest one asked about, and its
+  /// entry is found by that number, without hashing at every step.
+  OID firstOid = 0;
+  /// One plus the entry's index; zero for an object not asked about.
+  std::vector<std::uint32_t> entryNumbers;
+  /// The facts themselves live behind the entries' pointers, so that references handed out stay
+  /// valid as entries are added.
+  std::vector<ObjectEntry> entries;
   std::unordered_map<const ozm::EventDeclaration*, EventFacts> eventFacts;
   /// The event asked about last, with its facts: a thread asks about its activation again
   /// and again.
@@ -143,6 +183,5 @@ class InstanceTables {
   const EventFacts* lastEventFacts = nullptr;
   /// None for an event with an integer reply, whose replies are read off the text.
   std::map<std::pair<const void*, const void*>, std::optional<std::vector<std::string>>> replyTexts;
-  std::unordered_map<const ozm::EventInstance*, ozm::PortEvent> portEvents;
   std::unordered_map<const ozm::PortDeclaration*, std::unordered_set<std::string>> portInputs;
 };

@@ -7,11 +7,15 @@ ModelInstance::ModelInstance(const ozm::ModelDeclaration& model, StepKeeping kee
     : model(model),
       port_instance(nullptr),
       keeping(keeping),
+      modelIsComponent(model.asComponentDeclaration() != nullptr),
+      modelIsInterface(model.asInterfaceDeclaration() != nullptr),
       tables(std::make_shared<InstanceTables>(model)) {}
 
 ModelInstance::ModelInstance(const ozm::PortDeclaration& port)
     : model(port.getInterface().getDeclaration()),
       port_instance(&port),
+      modelIsComponent(this->model.asComponentDeclaration() != nullptr),
+      modelIsInterface(this->model.asInterfaceDeclaration() != nullptr),
       tables(std::make_shared<InstanceTables>(this->model)) {}
 
 std::string ModelInstance::getName() const {
@@ -29,14 +33,6 @@ std::string ModelInstance::getRoleName() const {
   }
   if (port_instance->getDirection() == ozm::idirProvided) return "provided";
   return "unknown";
-}
-
-bool ModelInstance::isComponent() const {
-  return model.asComponentDeclaration() != nullptr;
-}
-
-bool ModelInstance::isInterface() const {
-  return model.asInterfaceDeclaration() != nullptr;
 }
 
 bool ModelInstance::isRequiredPort() const {

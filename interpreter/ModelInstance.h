@@ -27,8 +27,8 @@ class ModelInstance {
   const ozm::ModelDeclaration& getModel() const { return model; }
   const ozm::PortDeclaration* getPortInstance() const { return port_instance; }
   bool isAnonymous() const { return port_instance == nullptr; }
-  bool isComponent() const;
-  bool isInterface() const;
+  bool isComponent() const { return modelIsComponent; }
+  bool isInterface() const { return modelIsInterface; }
   bool isRequiredPort() const;
   bool isProvidedPort() const;
   bool isExternalPort() const;
@@ -46,6 +46,10 @@ class ModelInstance {
   const DeclarativeChoice& choiceOf(const ozm::CompoundStatement& compound) const {
     return tables->choiceOf(compound);
   }
+  /// Of an alternative of a choice that choiceOf has made.
+  const DeclarativeChoice::Handler* handlerOf(const ozm::BehaviourStatement& alternative) const {
+    return tables->handlerOf(alternative);
+  }
   const EventTriggers& triggersOf(const ozm::OnEventStatement& statement) const {
     return tables->triggersOf(statement);
   }
@@ -56,6 +60,7 @@ class ModelInstance {
     return tables->factsOf(statement);
   }
   const EventFacts& factsOf(const ozm::PortEvent& pe) const { return tables->factsOf(pe); }
+  const std::string& nameOf(const ozm::PortEvent& pe) const { return tables->nameOf(pe); }
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& event) const {
     return tables->portEventOf(event);
   }
@@ -75,6 +80,9 @@ class ModelInstance {
 
  private:
   StepKeeping keeping = StepKeeping::All;
+  /// What the model is, asked at nearly every step.
+  bool modelIsComponent;
+  bool modelIsInterface;
   /// Filled as the states ask; shared by every state of the instance.
   std::shared_ptr<InstanceTables> tables;
   std::shared_ptr<QueueIdentities> queues = std::make_shared<QueueIdentities>();

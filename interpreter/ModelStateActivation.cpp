@@ -99,9 +99,9 @@ bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
   const ozm::CompoundStatement* compound = choiceOnTop();
   if (compound == nullptr || !hasVisibleEvent(*instance, call) || endsInHiddenLoop()) return false;
   std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(*compound);
-  const DeclarativeChoice& choice = instance->choiceOf(*compound);
-  const bool alone = outlookOf(*this, choice, alternatives, kSilentActivation).allDie &&
-                     outlookOf(*this, choice, alternatives, call.str()).anyConsumes;
+  instance->choiceOf(*compound);  // makes the handlers the outlook reads
+  const bool alone = outlookOf(*this, alternatives, kSilentActivation).allDie &&
+                     outlookOf(*this, alternatives, instance->nameOf(call)).anyConsumes;
   const std::size_t silentCopies = alternatives.size() > 1 ? alternatives.size() : 0;
   choiceCache.prepare(*compound, std::move(alternatives));
   if (!alone) return false;

@@ -116,7 +116,7 @@ void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
   const EventTriggers& triggers = instance->triggersOf(st);
   const ozm::EventInstance* accepted = nullptr;
   if (triggers.builtin != nullptr) {
-    if (activationEvent.str() != kSilentActivation)
+    if (instance->nameOf(activationEvent) != kSilentActivation)
       return deadend("On event statement on line: " + lineOf(st) +
                      " does not represent current call context.");
     currentCallContext = accepted = triggers.builtin;
@@ -128,7 +128,7 @@ void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
     variables.dequeue();
     trace(ProgramStep::Dequeue(ozm::PortEvent(*accepted), variables, activationEvent));
   } else {
-    const std::string name = activationEvent.str();
+    const std::string& name = instance->nameOf(activationEvent);
     accepted = matchingTrigger(triggers, name);
     if (accepted == nullptr)
       return deadend("On event statement on line: " + lineOf(st) +

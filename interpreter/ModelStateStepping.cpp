@@ -30,7 +30,7 @@ void ModelState::singleStep() {
   }
   const ozm::BehaviourStatement& st = *programCounter.TopStatement();
   if (!isActive) {
-    if (instance->getModel().asInterfaceDeclaration() != nullptr)
+    if (instance->isInterface())
       singleStepInterfaceProgramActivation();
     else
       singleStepComponentProgramActivation();
@@ -150,8 +150,10 @@ void ModelState::takeAlternative(const ozm::BehaviourStatement& alternative) {
 void ModelState::branchInto(const ozm::CompoundStatement& compound,
                             const std::vector<const ozm::BehaviourStatement*>& alternatives) {
   ChoiceOutlook outlook;
-  if (SilentStretch::isEmpty(silentStretch))
-    outlook = outlookOf(*this, instance->choiceOf(compound), alternatives, activationEvent.str());
+  if (SilentStretch::isEmpty(silentStretch)) {
+    instance->choiceOf(compound);  // makes the handlers the outlook reads
+    outlook = outlookOf(*this, alternatives, instance->nameOf(activationEvent));
+  }
   std::size_t survivors = 0;
   for (std::size_t i = 0; i < alternatives.size(); ++i) survivors += outlook.survives(i) ? 1 : 0;
   const ozm::BehaviourStatement* inPlace = nullptr;

@@ -65,16 +65,20 @@ void printManual(const std::string& programName, std::ostream& out) {
 
 void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEventTrace,
             std::ostream& out) {
-  SteppingSearch search(model, inInterpreterNaming(model, std::move(namedEventTrace)));
+  answerInInterpreterNaming(model, inInterpreterNaming(model, std::move(namedEventTrace)), out);
+}
+
+void answerInInterpreterNaming(const ozm::ModelDeclaration& model, Trace trace, std::ostream& out) {
+  SteppingSearch search(model, std::move(trace));
   const unsigned validLength = validLengthEventTrace(search);
-  const Trace& trace = search.trace();
-  if (validLength < trace.size()) {
+  const Trace& searched = search.trace();
+  if (validLength < searched.size()) {
     // The accepted part and the first event the model could not consume.
-    printEvents(trace.begin(), trace.begin() + validLength + 1, out);
+    printEvents(searched.begin(), searched.begin() + validLength + 1, out);
   } else {
     // The search's trace then ends with the added events.
     ExtendTrace(search);
-    printEvents(trace.begin(), trace.end(), out);
+    printEvents(searched.begin(), searched.end(), out);
   }
 }
 
@@ -122,11 +126,15 @@ void printManual(const std::string& programName, std::ostream& out) {
 
 void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEventTrace,
             std::ostream& out) {
-  if (namedEventTrace.size() < 2 || !model.hasBehaviour()) return;
-  namedEventTrace = inInterpreterNaming(model, std::move(namedEventTrace));
+  answerInInterpreterNaming(model, inInterpreterNaming(model, std::move(namedEventTrace)), out);
+}
+
+// Stripping keeps every event, so the trace's length tells the same before and after it.
+void answerInInterpreterNaming(const ozm::ModelDeclaration& model, Trace trace, std::ostream& out) {
+  if (trace.size() < 2 || !model.hasBehaviour()) return;
   // The full trace itself is never tested: the first removal is unconditional.
-  namedEventTrace.pop_back();
-  SteppingSearch search(model, std::move(namedEventTrace), SteppingSearch::Heading::Back);
+  trace.pop_back();
+  SteppingSearch search(model, std::move(trace), SteppingSearch::Heading::Back);
   while (!search.trace().empty() && !isUserDecisionPoint(search)) search.dropLast();
   printEvents(search.trace().begin(), search.trace().end(), out);
 }

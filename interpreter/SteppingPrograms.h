@@ -18,6 +18,9 @@ void printManual(const std::string& programName, std::ostream& out);
 /// trace followed by the events that must come next.
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
             std::vector<std::string> namedEventTrace, std::ostream& out);
+/// The same for a trace in the interpreter's naming (see below).
+void answerInInterpreterNaming(const ozm::ModelDeclaration& model, std::vector<std::string> trace,
+                               std::ostream& out);
 
 // The questions behind the answer. Traces are in the interpreter's naming: an interface's
 // events without its name and dot. Each is asked of a model and a trace, or of the search of a
@@ -46,6 +49,9 @@ void printManual(const std::string& programName, std::ostream& out);
 /// trace of fewer than two events or a model without behaviour.
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
             std::vector<std::string> namedEventTrace, std::ostream& out);
+/// The same for a trace in the interpreter's naming.
+void answerInInterpreterNaming(const ozm::ModelDeclaration& model, std::vector<std::string> trace,
+                               std::ostream& out);
 
 /// False exactly when, after the trace (in the interpreter's naming), one single event is
 /// eligible and the model is busy: the point at which the back step does not stop.

@@ -8,9 +8,8 @@ int main(int argc, char* argv[]) {
   return runModelProgram(
       argc, argv, noOwnOptions, noOwnOptions,
       [](const std::string& programName) { stepahead::printManual(programName, std::cerr); },
-      [](const OptionMap& options, const ozm::ModelDeclaration& model,
-         std::vector<std::string> trace) {
-        stepahead::answer(options, model, std::move(trace), std::cout);
+      [](const OptionMap&, const ozm::ModelDeclaration& model, std::vector<std::string> trace) {
+        stepahead::answerInInterpreterNaming(model, std::move(trace), std::cout);
       },
-      ModelAtEnd::LeftToExit);
+      ModelAtEnd::LeftToExit, TraceNaming::Interpreter);
 }

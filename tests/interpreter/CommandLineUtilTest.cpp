@@ -129,6 +129,19 @@ TEST(TraceInputTest, LinesAcrossReadBlocksComeWhole) {
   EXPECT_FALSE(in.bad());
 }
 
+// Stripping as the lines are read gives what stripping the read trace gives, also for a line
+// that only stripping leaves empty and for lines that straddle a read block.
+TEST(TraceInputTest, StrippingWhileReadingEqualsStrippingAfter) {
+  const std::string straddling = std::string(65530, 'x') + "I.I.a";
+  for (const std::string& text :
+       {std::string("I.a\nJ.a\r\nx.I.a\n\nI.I.a\nI.\n\r\nI.b\r"), straddling + "\nI.c",
+        std::string("I.a\n") + std::string(70000, 'I') + ".z\n"}) {
+    std::istringstream written(text);
+    std::istringstream stripped(text);
+    EXPECT_EQ(readInputTrace(stripped, "I."), stripOffCspChannelName(readInputTrace(written), "I"));
+  }
+}
+
 /// Hands out `text`, then fails as a device or an exhausted allocator does: by throwing.
 class FailingBuffer : public std::streambuf {
  public:
@@ -180,6 +193,14 @@ TEST(NamedEventTraceTest, StandardInputReadToItsEnd) {
   EXPECT_EQ(readNamedEventTrace({}), (std::vector<std::string>{"M.a", "M.b"}));
 }
 
+TEST(NamedEventTraceTest, EverySourceIsStrippedAlike) {
+  std::istringstream text("M.a\nN.b\nx.M.c");
+  const StandardInputFrom input(text.rdbuf());
+  const std::vector<std::string> stripped{"a", "N.b", "c"};
+  EXPECT_EQ(readNamedEventTrace({}, "M."), stripped);
+  EXPECT_EQ(readNamedEventTrace({{"trace", "M.a, N.b,x.M.c"}}, "M."), stripped);
+}
+
 TEST(TraceSplitTest, DropsEmptyPiecesAndQueueFlushMarkers) {
   std::string text = ",p.a, p.b\n\nq.c,p.<<flush_queue>>,r.d";
   std::vector<std::string> out{"kept", "", "x<y"};
@@ -215,14 +236,15 @@ struct RunOutcome {
 
 RunOutcome runOnModel(
     std::vector<const char*> args, const ModelAnswer& answer,
-    const ManualPrinter& printManual = [](const std::string&) {}) {
+    const ManualPrinter& printManual = [](const std::string&) {},
+    TraceNaming naming = TraceNaming::AsWritten) {
   args.insert(args.begin(), "prog");
   std::istringstream model(kModel);
   const StandardInputFrom input(model.rdbuf());
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   const int status = runModelProgram(static_cast<int>(args.size()), args.data(), noOwnOptions,
-                                     noOwnOptions, printManual, answer);
+                                     noOwnOptions, printManual, answer, ModelAtEnd::Freed, naming);
   std::string out = ::testing::internal::GetCapturedStdout();
   return {status, out, ::testing::internal::GetCapturedStderr()};
 }
@@ -246,6 +268,18 @@ TEST(RunModelProgramTest, AnswersAndReportsFailures) {
   const RunOutcome failed = runOnModel({"-m", "M", "-", "-T", ""}, failing);
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.err, "broken\n");
+}
+
+// An interface's events lose its name and dot in the interpreter's naming, and only then.
+TEST(RunModelProgramTest, TheTraceComesInTheNamingAskedFor) {
+  const auto printTrace = [](const OptionMap&, const ozm::ModelDeclaration&,
+                             const std::vector<std::string>& trace) {
+    for (const std::string& event : trace) std::cout << event << ";";
+  };
+  const std::vector<const char*> args{"-m", "M", "-", "-T", "M.a,x.M.a,N.a,a"};
+  const ManualPrinter none = [](const std::string&) {};
+  EXPECT_EQ(runOnModel(args, printTrace).out, "M.a;x.M.a;N.a;a;");
+  EXPECT_EQ(runOnModel(args, printTrace, none, TraceNaming::Interpreter).out, "a;a;N.a;a;");
 }
 
 TEST(RunModelProgramTest, WhatIsNoStandardExceptionIsCaughtToo) {
