@@ -337,7 +337,11 @@ TEST_F(ScannerTest, IntegerAboveTheLargestIntIsReportedAtTheLiteral) {
   EXPECT_EQ(m_Errors.getErrors().size(), 2u);
 }
 
-TEST(ValueSlot, MisuseStopsTheProgramInEveryBuild) {
+// Only the sanitized build checks each use of a value slot: the check costs every engine step.
+TEST(ValueSlot, MisuseStopsTheSanitizedProgram) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "only the sanitized build checks value slots";
+#endif
   EXPECT_DEATH(
       {
         BisonParser::semantic_type value;
