@@ -1,0 +1,41 @@
+// Where the scanner keeps the texts of the tokens it hands out: the engine moves a view of each
+// text, and the texts stay in place until the scanner goes.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace language {
+
+class TextArena {
+ public:
+  /// A copy of the text that lives as long as the arena.
+  std::string_view keep(std::string_view text) {
+    if (text.size() > m_Room) addBlock(text.size());
+    char* copy = m_Next;
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+    m_Next += text.size();
+    m_Room -= text.size();
+    return std::string_view(copy, text.size());
+  }
+
+ private:
+  static constexpr std::size_t BlockSize = 16 * 1024;
+
+  void addBlock(std::size_t atLeast) {
+    const std::size_t size = std::max(atLeast, BlockSize);
+    m_Blocks.push_back(std::make_unique<char[]>(size));
+    m_Next = m_Blocks.back().get();
+    m_Room = size;
+  }
+
+  std::vector<std::unique_ptr<char[]>> m_Blocks;
+  char* m_Next = nullptr;
+  std::size_t m_Room = 0;
+};
+
+}  // namespace language
