@@ -24,11 +24,15 @@ class TextArena {
   }
 
  private:
-  static constexpr std::size_t BlockSize = 16 * 1024;
+  // Blocks start small and double: a chain of imports keeps the arena of every open file, and
+  // a file holds only its import clause's text when it opens the next one.
+  static constexpr std::size_t FirstBlockSize = 64;
+  static constexpr std::size_t LargestBlockSize = 16 * 1024;
 
   void addBlock(std::size_t atLeast) {
-    const std::size_t size = std::max(atLeast, BlockSize);
-    m_Blocks.push_back(std::make_unique<char[]>(size));
+    m_BlockSize = std::min(m_BlockSize * 2, LargestBlockSize);
+    const std::size_t size = std::max(atLeast, m_BlockSize);
+    m_Blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
     m_Next = m_Blocks.back().get();
     m_Room = size;
   }
@@ -36,6 +40,7 @@ class TextArena {
   std::vector<std::unique_ptr<char[]>> m_Blocks;
   char* m_Next = nullptr;
   std::size_t m_Room = 0;
+  std::size_t m_BlockSize = FirstBlockSize / 2;
 };
 
 }  // namespace language
