@@ -68,8 +68,8 @@ OID Parser::constructBehaviour(const location& beginloc, const location& endloc,
 }
 
 OID Parser::constructVariableDeclaration(const location& beginloc, const location& endloc,
-                                         const location& loc, const NameVec& typeName,
-                                         const Name& nm, OID value) {
+                                         const location& loc, NameSpan typeName, const Name& nm,
+                                         OID value) {
   if (skipComponent()) return NULL_OID;
   const Name type = concatNames(typeName);
   return ozm::constructVariableDeclaration(
@@ -77,7 +77,7 @@ OID Parser::constructVariableDeclaration(const location& beginloc, const locatio
 }
 
 OID Parser::constructInternalDeclaration(const location& beginloc, const location& endloc,
-                                         const location& loc, const NameVec& names, const Name& nm,
+                                         const location& loc, NameSpan names, const Name& nm,
                                          const OidVec& params) {
   const Name intf = concatNames(names);
   return ozm::constructInternalDeclaration(
@@ -102,9 +102,8 @@ void Parser::fileFunctionEntries(ozm::CompoundStatement& body, const OidVec& dec
 }
 
 OID Parser::constructFunctionDeclaration(const location& beginloc, const location& endloc,
-                                         const location& loc, const NameVec& typeName,
-                                         const Name& nm, const OidVec& params,
-                                         const OidVec& declstats) {
+                                         const location& loc, NameSpan typeName, const Name& nm,
+                                         const OidVec& params, const OidVec& declstats) {
   if (skipComponent()) return NULL_OID;
   const Name type = concatNames(typeName);
   const ozm::Placement at = placementOf(beginloc, endloc, loc);
@@ -119,7 +118,7 @@ OID Parser::constructFunctionDeclaration(const location& beginloc, const locatio
 
 OID Parser::constructFormalParameter(const location& beginloc, const location& endloc,
                                      const location& loc, ozm::ParameterDirection dir,
-                                     const NameVec& typeName, const Name& nm) {
+                                     NameSpan typeName, const Name& nm) {
   if (skipComponent()) return NULL_OID;
   const Name type = concatNames(typeName);
   return ozm::constructFormalParameter(m_OM, dir, type.id, nm.id,

@@ -20,7 +20,7 @@ const char* const BehaviourAndSystem =
 /// the declaration named pn, which buildInner makes. Every empty part is reported at loc. A
 /// model goes to "Models" of its namespace, a type to "Types". Returns the outermost object.
 template <typename BuildInner>
-OID declareDotted(Parser& parser, const NameVec& nm, const location& loc, bool isModel,
+OID declareDotted(Parser& parser, NameSpan nm, const location& loc, bool isModel,
                   BuildInner buildInner) {
   assert(!nm.empty() && "the grammar gives every declaration a name");
   std::vector<ozm::Namespace> wrappers;
@@ -48,7 +48,7 @@ OID declareDotted(Parser& parser, const NameVec& nm, const location& loc, bool i
 
 /// Where a side of a binding and its references lie: a side without instance at its port, one
 /// with an instance at the instance.
-ozm::BindingEndPlacement bindingEndPlacement(const Parser& parser, const NameVec& names) {
+ozm::BindingEndPlacement bindingEndPlacement(const Parser& parser, NameSpan names) {
   ozm::BindingEndPlacement placed;
   const Name port = Parser::lastName(names);
   if (port.id != "*") placed.portAt = parser.placementOf(port.loc);
@@ -114,7 +114,7 @@ OID Parser::constructNativeStatement(const location& beginloc, const location& e
 }
 
 OID Parser::constructNamespaceDeclaration(const location&, const location&, const location& loc,
-                                          const NameVec& nm, const OidVec& entries) {
+                                          NameSpan nm, const OidVec& entries) {
   assert(!nm.empty() && "the grammar gives every namespace a name");
   // Outermost first, so that the objects are made in reading order; committed innermost first.
   std::vector<ozm::Namespace> levels;
@@ -134,15 +134,14 @@ OID Parser::constructNamespaceDeclaration(const location&, const location&, cons
 }
 
 OID Parser::constructEnumTypeDeclaration(const location& beginloc, const location& endloc,
-                                         const location& loc, const NameVec& nm,
-                                         const OidVec& values) {
+                                         const location& loc, NameSpan nm, const OidVec& values) {
   return declareDotted(*this, nm, loc, false, [&](const std::string& id) {
     return ozm::constructEnumTypeDeclaration(m_OM, id, values, placementOf(beginloc, endloc, loc));
   });
 }
 
 OID Parser::constructIntTypeDeclaration(const location& beginloc, const location& endloc,
-                                        const location& loc, const NameVec& nm, const int i1,
+                                        const location& loc, NameSpan nm, const int i1,
                                         const int i2) {
   return declareDotted(*this, nm, loc, false, [&](const std::string& id) {
     return ozm::constructIntTypeDeclaration(m_OM, id, i1, i2, placementOf(beginloc, endloc, loc));
@@ -150,8 +149,7 @@ OID Parser::constructIntTypeDeclaration(const location& beginloc, const location
 }
 
 OID Parser::constructDataTypeDeclaration(const location& beginloc, const location& endloc,
-                                         const location& loc, const NameVec& nm,
-                                         std::string value) {
+                                         const location& loc, NameSpan nm, std::string value) {
   return declareDotted(*this, nm, loc, false, [&](const std::string& id) {
     return ozm::constructDataTypeDeclaration(m_OM, id, value, placementOf(beginloc, endloc, loc));
   });
@@ -163,8 +161,8 @@ OID Parser::constructEnumValueDeclaration(const location& beginloc, const locati
 }
 
 OID Parser::constructInterfaceDeclaration(const location& beginloc, const location& endloc,
-                                          const location& loc, const NameVec& nm,
-                                          const OidVec& entries, OID behaviour) {
+                                          const location& loc, NameSpan nm, const OidVec& entries,
+                                          OID behaviour) {
   return declareDotted(*this, nm, loc, true, [&](const std::string& id) {
     ozm::InterfaceDeclaration intf(
         deref<ozm::InterfaceDeclaration>(ozm::constructInterfaceDeclaration(
@@ -191,16 +189,15 @@ OID Parser::constructInterfaceDeclaration(const location& beginloc, const locati
 
 OID Parser::constructEventDeclaration(const location& beginloc, const location& endloc,
                                       const location& loc, ozm::EventDirection dir,
-                                      const NameVec& typeName, const Name& nm,
-                                      const OidVec& params) {
+                                      NameSpan typeName, const Name& nm, const OidVec& params) {
   const Name type = concatNames(typeName);
   return ozm::constructEventDeclaration(m_OM, dir, type.id, nm.id, params,
                                         placementOf(beginloc, endloc, loc), placementOf(type.loc));
 }
 
 OID Parser::constructComponentDeclaration(const location& beginloc, const location& endloc,
-                                          const location& loc, const NameVec& nm,
-                                          const OidVec& ports, OID behaviour, OID system) {
+                                          const location& loc, NameSpan nm, const OidVec& ports,
+                                          OID behaviour, OID system) {
   return declareDotted(*this, nm, loc, true, [&](const std::string& id) {
     if (behaviour != NULL_OID && system != NULL_OID) error(loc, BehaviourAndSystem);
     // A behaviour of imported text is parsed but stays out of its component.
@@ -218,7 +215,7 @@ OID Parser::constructComponentDeclaration(const location& beginloc, const locati
 }
 
 OID Parser::constructPortDeclaration(const location& beginloc, const location& endloc,
-                                     const location& loc, Direction dir, const NameVec& names,
+                                     const location& loc, Direction dir, NameSpan names,
                                      const Name& nm) {
   const Name intf = concatNames(names);
   return ozm::constructPortDeclaration(m_OM, intf.id, nm.id, dir.direction, dir.injected,
@@ -234,8 +231,7 @@ OID Parser::constructSystem(const location& beginloc, const location& endloc, co
 }
 
 OID Parser::constructInstantiationStatement(const location& beginloc, const location& endloc,
-                                            const location& loc, const NameVec& names,
-                                            const Name& nm) {
+                                            const location& loc, NameSpan names, const Name& nm) {
   if (skipImported()) return NULL_OID;
   const Name component = concatNames(names);
   return ozm::constructInstantiationStatement(
@@ -243,10 +239,9 @@ OID Parser::constructInstantiationStatement(const location& beginloc, const loca
 }
 
 OID Parser::constructBindingStatement(const location& beginloc, const location& endloc,
-                                      const location& loc, const NameVec& names1,
-                                      const NameVec& names2) {
+                                      const location& loc, NameSpan names1, NameSpan names2) {
   if (skipImported()) return NULL_OID;
-  auto instanceOf = [](const NameVec& end) {
+  auto instanceOf = [](NameSpan end) {
     return end.size() == 1 ? std::string() : prepartName(end).id;
   };
   return ozm::constructBindingStatement(

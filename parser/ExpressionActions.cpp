@@ -89,8 +89,8 @@ OID Parser::constructDataExpression(const location&, const location&, const loca
 OID Parser::constructNamedExpression(const location& beginloc, const location& endloc,
                                      const location& loc, const Compound& comp) {
   if (skipComponent()) return NULL_OID;
-  return ozm::constructNamedExpression(m_OM, concatNameIds(comp.names), comp.hasargs, comp.args,
-                                       placementOf(beginloc, endloc, loc));
+  return ozm::constructNamedExpression(m_OM, concatNameIds(comp.names), comp.hasargs,
+                                       comp.copiedArgs(), placementOf(beginloc, endloc, loc));
 }
 
 OID Parser::constructAssignmentExpression(const location& beginloc, const location& endloc,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "parser/GrammarStack.h"
 #include "parser/OpenDirectories.h"
 #include "parser/ParserBase.h"
 #include "parser/SourceFiles.h"
@@ -50,6 +51,8 @@ class Parser : public ParserBase {
 
   /// The scanner of the parse in progress; the parser engine takes every token from it.
   Scanner& getLexer();
+  /// Where the engine keeps the names and lists it is building.
+  GrammarStacks& stacks() { return m_Stacks; }
   /// Records "cannot open 'name'" at loc, or without location when loc is null.
   void fileNotFound(const std::string& filename, const location* loc);
   /// Behaviour content of a file imported for its components only is left out.
@@ -71,49 +74,47 @@ class Parser : public ParserBase {
   OID constructNativeStatement(const location& beginloc, const location& endloc,
                                const location& loc, std::string value);
   OID constructNamespaceDeclaration(const location& beginloc, const location& endloc,
-                                    const location& loc, const NameVec& nm, const OidVec& entries);
+                                    const location& loc, NameSpan nm, const OidVec& entries);
   OID constructInterfaceDeclaration(const location& beginloc, const location& endloc,
-                                    const location& loc, const NameVec& nm, const OidVec& entries,
+                                    const location& loc, NameSpan nm, const OidVec& entries,
                                     OID behaviour);
   OID constructEventDeclaration(const location& beginloc, const location& endloc,
-                                const location& loc, ozm::EventDirection dir,
-                                const NameVec& typeName, const Name& nm, const OidVec& params);
+                                const location& loc, ozm::EventDirection dir, NameSpan typeName,
+                                const Name& nm, const OidVec& params);
   OID constructDataTypeDeclaration(const location& beginloc, const location& endloc,
-                                   const location& loc, const NameVec& nm, std::string value);
+                                   const location& loc, NameSpan nm, std::string value);
   OID constructEnumTypeDeclaration(const location& beginloc, const location& endloc,
-                                   const location& loc, const NameVec& nm, const OidVec& values);
+                                   const location& loc, NameSpan nm, const OidVec& values);
   OID constructEnumValueDeclaration(const location& beginloc, const location& endloc,
                                     const location& loc, const Name& nm);
   OID constructIntTypeDeclaration(const location& beginloc, const location& endloc,
-                                  const location& loc, const NameVec& nm, const int i1,
-                                  const int i2);
+                                  const location& loc, NameSpan nm, const int i1, const int i2);
   OID constructComponentDeclaration(const location& beginloc, const location& endloc,
-                                    const location& loc, const NameVec& nm, const OidVec& ports,
+                                    const location& loc, NameSpan nm, const OidVec& ports,
                                     OID behaviour, OID system);
   OID constructPortDeclaration(const location& beginloc, const location& endloc,
-                               const location& loc, Direction dir, const NameVec& names,
-                               const Name& nm);
+                               const location& loc, Direction dir, NameSpan names, const Name& nm);
   OID constructSystem(const location& beginloc, const location& endloc, const location& loc,
                       const OidVec& statements);
   OID constructInstantiationStatement(const location& beginloc, const location& endloc,
-                                      const location& loc, const NameVec& names, const Name& nm);
+                                      const location& loc, NameSpan names, const Name& nm);
   OID constructBindingStatement(const location& beginloc, const location& endloc,
-                                const location& loc, const NameVec& names1, const NameVec& names2);
+                                const location& loc, NameSpan names1, NameSpan names2);
 
   OID constructBehaviour(const location& beginloc, const location& endloc, const location& loc,
                          const Name& nm, const OidVec& declstats);
   OID constructVariableDeclaration(const location& beginloc, const location& endloc,
-                                   const location& loc, const NameVec& typeName, const Name& nm,
+                                   const location& loc, NameSpan typeName, const Name& nm,
                                    OID value);
   OID constructInternalDeclaration(const location& beginloc, const location& endloc,
-                                   const location& loc, const NameVec& names, const Name& nm,
+                                   const location& loc, NameSpan names, const Name& nm,
                                    const OidVec& params);
   OID constructFunctionDeclaration(const location& beginloc, const location& endloc,
-                                   const location& loc, const NameVec& typeName, const Name& nm,
+                                   const location& loc, NameSpan typeName, const Name& nm,
                                    const OidVec& params, const OidVec& declstats);
   OID constructFormalParameter(const location& beginloc, const location& endloc,
-                               const location& loc, ozm::ParameterDirection dir,
-                               const NameVec& typeName, const Name& nm);
+                               const location& loc, ozm::ParameterDirection dir, NameSpan typeName,
+                               const Name& nm);
   OID constructGuardedStatement(const location& beginloc, const location& endloc,
                                 const location& loc, OID grd, OID statement);
   OID constructExpressionGuard(const location& beginloc, const location& endloc,
@@ -143,7 +144,7 @@ class Parser : public ParserBase {
   OID constructIfStatement(const location& beginloc, const location& endloc, const location& loc,
                            OID expr, OID thenStatement, OID elseStatement);
   OID constructReplyStatement(const location& beginloc, const location& endloc, const location& loc,
-                              const NameVec& nm, OID expr);
+                              NameSpan nm, OID expr);
   OID constructReturnStatement(const location& beginloc, const location& endloc,
                                const location& loc, OID expr);
 
@@ -194,6 +195,7 @@ class Parser : public ParserBase {
   /// The next component is foreign unless a behaviour or system clause clears this first.
   bool m_isForeign = true;
   Scanner* m_Lexer = nullptr;
+  GrammarStacks m_Stacks;
   /// The last search prefix of this file's imports.
   std::string m_Directory = ".";
   Imported m_Imported = iNot;
@@ -243,7 +245,7 @@ class Parser : public ParserBase {
   /// Binds an internal port of "ozm.async" to a generated interface; refuses any other.
   void bindInternalPort(OID port);
   void fileFunctionEntries(ozm::CompoundStatement& body, const OidVec& declstats);
-  void checkEventArguments(const OidVec& args);
+  void checkEventArguments(OidSpan args);
   OID binaryExpression(BinaryBuilder build, const location& beginloc, const location& endloc,
                        const location& loc, OID expr1, OID expr2);
   /// The passes over the whole model; true when none found a problem.

@@ -5,7 +5,7 @@ namespace language {
 
 namespace {
 
-using NameIter = NameVec::const_iterator;
+using NameIter = NameSpan::iterator;
 
 /// Joins the parts [first, last) by "."; the range runs from the first's begin to the last's end.
 Name joinParts(NameIter first, NameIter last) {
@@ -33,33 +33,33 @@ Name ParserBase::concatNames(const Name& a, const Name& b) {
   return Name(a.id + "." + b.id, location(a.loc.begin, b.loc.end));
 }
 
-Name ParserBase::concatNames(const NameVec& names) {
+Name ParserBase::concatNames(NameSpan names) {
   return joinParts(names.begin(), names.end());
 }
 
-std::string ParserBase::concatNameIds(const NameVec& names) {
+std::string ParserBase::concatNameIds(NameSpan names) {
   return concatNames(names).id;
 }
 
-Name ParserBase::firstName(const NameVec& names) {
+Name ParserBase::firstName(NameSpan names) {
   return names.empty() ? Name() : names.front();
 }
 
-Name ParserBase::lastName(const NameVec& names) {
+Name ParserBase::lastName(NameSpan names) {
   return names.empty() ? Name() : names.back();
 }
 
-Name ParserBase::prepartName(const NameVec& names) {
+Name ParserBase::prepartName(NameSpan names) {
   if (names.size() < 2) return Name();
   return joinParts(names.begin(), names.end() - 1);
 }
 
-Name ParserBase::tailName(const NameVec& names) {
+Name ParserBase::tailName(NameSpan names) {
   if (names.size() < 2) return Name();
   return joinParts(names.begin() + 1, names.end());
 }
 
-NameVec ParserBase::tail(const NameVec& names) {
+NameVec ParserBase::tail(NameSpan names) {
   if (names.size() < 2) return NameVec();
   return NameVec(names.begin() + 1, names.end());
 }

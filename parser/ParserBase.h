@@ -69,16 +69,16 @@ class ParserBase : public ErrorList, public LocationOverride {
   /// "a.b", spanning from the begin of a to the end of b.
   static Name concatNames(const Name& a, const Name& b);
   /// All parts joined by "."; an empty list gives the default Name.
-  static Name concatNames(const NameVec& names);
-  static std::string concatNameIds(const NameVec& names);
-  static Name firstName(const NameVec& names);
-  static Name lastName(const NameVec& names);
+  static Name concatNames(NameSpan names);
+  static std::string concatNameIds(NameSpan names);
+  static Name firstName(NameSpan names);
+  static Name lastName(NameSpan names);
   /// All parts but the last; fewer than two parts give the default Name.
-  static Name prepartName(const NameVec& names);
+  static Name prepartName(NameSpan names);
   /// All parts but the first; fewer than two parts give the default Name.
-  static Name tailName(const NameVec& names);
-  static NameVec tail(const NameVec& names);
-  static bool isVariable(const NameVec& names) { return names.size() == 1; }
+  static Name tailName(NameSpan names);
+  static NameVec tail(NameSpan names);
+  static bool isVariable(NameSpan names) { return names.size() == 1; }
 
   // Files of the model and locations between the parser and model objects. Locations set
   // under a "#file" or "#imported" directive count their lines from it and name its file.

@@ -106,6 +106,8 @@ bool Parser::parseImportChain(std::istream& in) {
 
 int Parser::runEngine(Scanner& scanner) {
   LexerBinding binding(m_Lexer, scanner);
+  // No name or list outlives the engine that built it.
+  m_Stacks = GrammarStacks();
   BisonParser engine(*this);
   try {
     return engine.parse();

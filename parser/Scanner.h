@@ -20,6 +20,7 @@
 
 #include "parser/BisonParser.hh"
 #include "parser/ErrorList.h"
+#include "parser/TextArena.h"
 #include "parser/location.h"
 #include "preparser/ScannerBuffer.h"
 
@@ -39,7 +40,8 @@ class Scanner : public ozmFlexLexer {
   void fitBufferTo(std::size_t textSize);
 
   /// Scans the next token: stores its value, advances the location, returns its number; at the
-  /// end of input, and on every call after it, returns END.
+  /// end of input, and on every call after it, returns END. Token texts stay valid as long as
+  /// the scanner.
   virtual BisonParser::token_type lex(BisonParser::semantic_type* yylval, location* yylloc);
 
   /// The value of a minus sign and the literal just scanned.
@@ -67,6 +69,7 @@ class Scanner : public ozmFlexLexer {
   void reportUnnegatedMinimum();
 
   ErrorList* m_Errors;
+  TextArena m_Texts;
   /// The location of the token being scanned, for a token too long to finish.
   const location* m_Token = nullptr;
   bool m_AfterMinus = false;

@@ -18,6 +18,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -61,19 +62,19 @@ void spanLines(language::location& loc, const char* text, int length) {
 }
 
 /// The file name of "import <name> ;": after the keyword and its blanks, before blanks or ";".
-std::string importFileName(const char* text, int length) {
+std::string_view importFileName(const char* text, int length) {
   const char* nameBegin = text + std::strlen("import");
   while (*nameBegin == ' ' || *nameBegin == '\t' || *nameBegin == '\r') ++nameBegin;
   const char* nameEnd = nameBegin;
   while (nameEnd < text + length && *nameEnd != ' ' && *nameEnd != '\t' && *nameEnd != '\r' &&
          *nameEnd != ';')
     ++nameEnd;
-  return std::string(nameBegin, nameEnd);
+  return std::string_view(nameBegin, nameEnd - nameBegin);
 }
 
 /// The text between the first and the last double quote of a directive, unescaped as written.
-std::string quotedText(const char* text, int length) {
-  const std::string whole(text, length);
+std::string_view quotedText(const char* text, int length) {
+  const std::string_view whole(text, length);
   const std::size_t open = whole.find('"');
   const std::size_t close = whole.rfind('"');
   return whole.substr(open + 1, close - open - 1);
@@ -107,19 +108,19 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 %}
 
 "import"{blank}+{filename}{blank}*";"  {
-    yylval->emplace<std::string>(importFileName(yytext, yyleng));
+    yylval->emplace<std::string_view>(m_Texts.keep(importFileName(yytext, yyleng)));
     return token::IMPORT;
   }
 "#imported"{blank}+{quoted}{blank}*  {
-    yylval->emplace<std::string>(quotedText(yytext, yyleng));
+    yylval->emplace<std::string_view>(m_Texts.keep(quotedText(yytext, yyleng)));
     return token::IMPORTED;
   }
 "#file"{blank}+{quoted}{blank}*  {
-    yylval->emplace<std::string>(quotedText(yytext, yyleng));
+    yylval->emplace<std::string_view>(m_Texts.keep(quotedText(yytext, yyleng)));
     return token::FILE;
   }
 "#dir"{blank}+{quoted}{blank}*  {
-    yylval->emplace<std::string>(quotedText(yytext, yyleng));
+    yylval->emplace<std::string_view>(m_Texts.keep(quotedText(yytext, yyleng)));
     return token::DIR;
   }
 
@@ -181,7 +182,7 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 "true"        return token::TRUE;
 
 {identifier}  {
-    yylval->emplace<std::string>(yytext, yyleng);
+    yylval->emplace<std::string_view>(m_Texts.keep(std::string_view(yytext, yyleng)));
     return token::ID;
   }
 [0-9]+  {
@@ -190,7 +191,7 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
   }
 \$([^$]|\\\$)*\$  {
     spanLines(*yylloc, yytext, yyleng);
-    yylval->emplace<std::string>(yytext, yyleng);
+    yylval->emplace<std::string_view>(m_Texts.keep(std::string_view(yytext, yyleng)));
     return token::DOLLARSTRING;
   }
 

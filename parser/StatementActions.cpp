@@ -81,13 +81,13 @@ OID Parser::constructActionOrFunctionCallStatement(const location& beginloc, con
                                                    const location& loc, const Compound& comp) {
   if (skipComponent()) return NULL_OID;
   // The call's expression covers only the name's first symbol; the statement the whole call.
-  return ozm::constructNameStatement(m_OM, concatNameIds(comp.names), comp.hasargs, comp.args,
-                                     placementOf(beginloc, endloc, loc),
+  return ozm::constructNameStatement(m_OM, concatNameIds(comp.names), comp.hasargs,
+                                     comp.copiedArgs(), placementOf(beginloc, endloc, loc),
                                      placementOf(beginloc, beginloc, loc));
 }
 
 OID Parser::constructReplyStatement(const location& beginloc, const location& endloc,
-                                    const location& loc, const NameVec& nm, OID expr) {
+                                    const location& loc, NameSpan nm, OID expr) {
   if (skipComponent()) return NULL_OID;
   const OID statement = ozm::constructReplyStatement(m_OM, concatNameIds(nm), expr,
                                                      placementOf(beginloc, endloc, loc));
@@ -95,7 +95,7 @@ OID Parser::constructReplyStatement(const location& beginloc, const location& en
   return statement;
 }
 
-void Parser::checkEventArguments(const OidVec& args) {
+void Parser::checkEventArguments(OidSpan args) {
   for (OID arg : args) {
     // An argument that names no stored object has nothing to report on.
     const om::Object* object = m_OM.tryFind(arg);
@@ -118,7 +118,7 @@ OID Parser::constructEventInstance(const location& beginloc, const location& end
   const ozm::InstancePlacement placed{placementOf(beginloc, endloc, loc), placementOf(event.loc),
                                       port.id.empty() ? ozm::Placement{} : placementOf(port.loc)};
   const OID instance =
-      ozm::constructEventInstance(m_OM, port.id, event.id, comp.hasargs, comp.args, placed);
+      ozm::constructEventInstance(m_OM, port.id, event.id, comp.hasargs, comp.copiedArgs(), placed);
   checkEventArguments(comp.args);
   return instance;
 }

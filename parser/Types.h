@@ -2,6 +2,8 @@
 // port directions.
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,17 +25,30 @@ struct Name {
 /// A dotted name: one Name per part, in reading order; a leading "." is an empty first part.
 using NameVec = std::vector<Name>;
 
-/// A dotted name that may carry a parenthesised argument list of expressions.
+/// The parts of a dotted name where the caller holds them: a NameVec, the grammar's stack, or a
+/// braced list, which lives until the end of the call it is written in.
+class NameSpan : public std::span<const Name> {
+ public:
+  NameSpan() = default;
+  NameSpan(std::span<const Name> parts) : span(parts) {}
+  NameSpan(const NameVec& parts) : span(parts) {}
+  NameSpan(std::initializer_list<Name> parts) : span(parts.begin(), parts.size()) {}
+};
+
+using OidSpan = std::span<const OID>;
+
+/// A dotted name that may carry a parenthesised argument list of expressions, both held by the
+/// caller.
 struct Compound {
   Compound() = default;
-  explicit Compound(NameVec dotted) : names(std::move(dotted)) {}
+  explicit Compound(NameSpan dotted) : names(dotted) {}
   /// Written with parentheses, even when the list is empty.
-  Compound(NameVec dotted, OidVec arguments)
-      : names(std::move(dotted)), hasargs(true), args(std::move(arguments)) {}
+  Compound(NameSpan dotted, OidSpan arguments) : names(dotted), hasargs(true), args(arguments) {}
 
-  NameVec names;
+  NameSpan names;
   bool hasargs = false;
-  OidVec args;
+  OidSpan args;
+  OidVec copiedArgs() const { return OidVec(args.begin(), args.end()); }
 };
 
 /// The direction keywords of a port declaration.

@@ -47,7 +47,7 @@ long scanTokens(const std::string& text, language::ErrorList& errors) {
     if (kind == language::BisonParser::token::INTEGER) {
       value.destroy<int>();
     } else if (carriesText(kind)) {
-      value.destroy<std::string>();
+      value.destroy<std::string_view>();
     }
   }
   return tokens;

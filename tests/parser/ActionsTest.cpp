@@ -182,8 +182,10 @@ TEST_F(Actions, EventInstanceSplitsPortAndEventAndChecksItsArguments) {
                                                 language::Compound({name("x", 2, 12)}));
   const OID three =
       parser.constructIntConstantExpression(at(2, 15, 16), at(2, 15, 16), at(2, 15, 16), 3);
-  const language::Compound comp({name("a", 2, 4), name("b", 2, 6), name("e", 2, 8)},
-                                OidVec{x, three});
+  // A call form only refers to its parts: they outlive it here.
+  const language::NameVec parts{name("a", 2, 4), name("b", 2, 6), name("e", 2, 8)};
+  const OidVec args{x, three};
+  const language::Compound comp(parts, args);
   const auto& instance = get<ozm::EventInstance>(
       parser.constructEventInstance(at(2, 4, 17), at(2, 4, 17), at(2, 4, 17), comp));
   EXPECT_EQ(instance.getName(), "a.b.e");

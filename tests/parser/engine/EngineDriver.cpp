@@ -27,11 +27,11 @@ std::string text(const std::string& s) {
 std::string text(const Name& name) {
   return name.id;
 }
-std::string text(const NameVec& names) {
+std::string text(NameSpan names) {
   return language::ParserBase::concatNameIds(names);
 }
 
-std::string text(const OidVec& oids) {
+std::string text(OidSpan oids) {
   std::string out = "[";
   for (std::size_t i = 0; i < oids.size(); ++i) out += (i ? "," : "") + text(oids[i]);
   return out + "]";
@@ -67,8 +67,8 @@ BisonParser::token_type ScannerAdapter::lex(BisonParser::semantic_type* value, l
   const int kind = m_Scanner.lex(&scanned, loc);
   ++m_TokensRead;
   if (hasText(kind)) {
-    value->emplace<std::string>(std::move(scanned.as<std::string>()));
-    scanned.destroy<std::string>();
+    value->emplace<std::string_view>(scanned.as<std::string_view>());
+    scanned.destroy<std::string_view>();
   } else if (kind == BisonParser::token::INTEGER) {
     value->emplace<int>(scanned.as<int>());
     scanned.destroy<int>();
@@ -126,24 +126,24 @@ OID Driver::constructNativeStatement(const location& b, const location& e, const
   return record("Native", b, e, p, value);
 }
 OID Driver::constructNamespaceDeclaration(const location& b, const location& e, const location& p,
-                                          const NameVec& nm, const OidVec& entries) {
+                                          NameSpan nm, const OidVec& entries) {
   return record("Namespace", b, e, p, nm, entries);
 }
 OID Driver::constructInterfaceDeclaration(const location& b, const location& e, const location& p,
-                                          const NameVec& nm, const OidVec& entries, OID behaviour) {
+                                          NameSpan nm, const OidVec& entries, OID behaviour) {
   return record("Interface", b, e, p, nm, entries, behaviour);
 }
 OID Driver::constructEventDeclaration(const location& b, const location& e, const location& p,
-                                      ozm::EventDirection dir, const NameVec& typeName,
-                                      const Name& nm, const OidVec& params) {
+                                      ozm::EventDirection dir, NameSpan typeName, const Name& nm,
+                                      const OidVec& params) {
   return record("Event", b, e, p, dir, typeName, nm, params);
 }
 OID Driver::constructDataTypeDeclaration(const location& b, const location& e, const location& p,
-                                         const NameVec& nm, std::string value) {
+                                         NameSpan nm, std::string value) {
   return record("DataType", b, e, p, nm, value);
 }
 OID Driver::constructEnumTypeDeclaration(const location& b, const location& e, const location& p,
-                                         const NameVec& nm, const OidVec& values) {
+                                         NameSpan nm, const OidVec& values) {
   return record("Enum", b, e, p, nm, values);
 }
 OID Driver::constructEnumValueDeclaration(const location& b, const location& e, const location& p,
@@ -151,16 +151,16 @@ OID Driver::constructEnumValueDeclaration(const location& b, const location& e, 
   return record("EnumValue", b, e, p, nm);
 }
 OID Driver::constructIntTypeDeclaration(const location& b, const location& e, const location& p,
-                                        const NameVec& nm, int i1, int i2) {
+                                        NameSpan nm, int i1, int i2) {
   return record("Subint", b, e, p, nm, i1, i2);
 }
 OID Driver::constructComponentDeclaration(const location& b, const location& e, const location& p,
-                                          const NameVec& nm, const OidVec& ports, OID behaviour,
+                                          NameSpan nm, const OidVec& ports, OID behaviour,
                                           OID system) {
   return record("Component", b, e, p, nm, ports, behaviour, system);
 }
 OID Driver::constructPortDeclaration(const location& b, const location& e, const location& p,
-                                     Direction dir, const NameVec& names, const Name& nm) {
+                                     Direction dir, NameSpan names, const Name& nm) {
   return record("Port", b, e, p, dir, names, nm);
 }
 OID Driver::constructSystem(const location& b, const location& e, const location& p,
@@ -168,11 +168,11 @@ OID Driver::constructSystem(const location& b, const location& e, const location
   return record("System", b, e, p, statements);
 }
 OID Driver::constructInstantiationStatement(const location& b, const location& e, const location& p,
-                                            const NameVec& names, const Name& nm) {
+                                            NameSpan names, const Name& nm) {
   return record("Instance", b, e, p, names, nm);
 }
 OID Driver::constructBindingStatement(const location& b, const location& e, const location& p,
-                                      const NameVec& names1, const NameVec& names2) {
+                                      NameSpan names1, NameSpan names2) {
   return record("Binding", b, e, p, names1, names2);
 }
 OID Driver::constructBehaviour(const location& b, const location& e, const location& p,
@@ -180,21 +180,20 @@ OID Driver::constructBehaviour(const location& b, const location& e, const locat
   return record("Behaviour", b, e, p, nm, declstats);
 }
 OID Driver::constructVariableDeclaration(const location& b, const location& e, const location& p,
-                                         const NameVec& typeName, const Name& nm, OID value) {
+                                         NameSpan typeName, const Name& nm, OID value) {
   return record("Variable", b, e, p, typeName, nm, value);
 }
 OID Driver::constructInternalDeclaration(const location& b, const location& e, const location& p,
-                                         const NameVec& names, const Name& nm,
-                                         const OidVec& params) {
+                                         NameSpan names, const Name& nm, const OidVec& params) {
   return record("Internal", b, e, p, names, nm, params);
 }
 OID Driver::constructFunctionDeclaration(const location& b, const location& e, const location& p,
-                                         const NameVec& typeName, const Name& nm,
-                                         const OidVec& params, const OidVec& declstats) {
+                                         NameSpan typeName, const Name& nm, const OidVec& params,
+                                         const OidVec& declstats) {
   return record("Function", b, e, p, typeName, nm, params, declstats);
 }
 OID Driver::constructFormalParameter(const location& b, const location& e, const location& p,
-                                     ozm::ParameterDirection dir, const NameVec& typeName,
+                                     ozm::ParameterDirection dir, NameSpan typeName,
                                      const Name& nm) {
   return record("Parameter", b, e, p, dir, typeName, nm);
 }
@@ -247,7 +246,7 @@ OID Driver::constructIfStatement(const location& b, const location& e, const loc
   return record("If", b, e, p, expr, thenStatement, elseStatement);
 }
 OID Driver::constructReplyStatement(const location& b, const location& e, const location& p,
-                                    const NameVec& nm, OID expr) {
+                                    NameSpan nm, OID expr) {
   return record("Reply", b, e, p, nm, expr);
 }
 OID Driver::constructReturnStatement(const location& b, const location& e, const location& p,

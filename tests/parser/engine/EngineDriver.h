@@ -10,6 +10,7 @@
 
 #include "EngineParser.hh"
 #include "parser/ErrorList.h"
+#include "parser/GrammarStack.h"
 #include "parser/ParserBase.h"
 #include "parser/Scanner.h"
 #include "parser/Types.h"
@@ -21,7 +22,8 @@ using language::Compound;
 using language::Direction;
 using language::location;
 using language::Name;
-using language::NameVec;
+using language::NameSpan;
+using language::OidSpan;
 
 /// Feeds the engine from the main scanner, moving each token's value into the engine's slot.
 class ScannerAdapter {
@@ -44,6 +46,7 @@ class Driver {
   /// Runs the engine once over the whole stream; 0 accepted, 1 given up.
   int parse();
   ScannerAdapter& getLexer() { return m_Lexer; }
+  language::GrammarStacks& stacks() { return m_Stacks; }
   void error(const location& loc, const std::string& msg) { m_Errors.error(loc, msg); }
   std::string printedErrors() const;
 
@@ -61,43 +64,41 @@ class Driver {
   OID constructNativeStatement(const location& b, const location& e, const location& p,
                                std::string value);
   OID constructNamespaceDeclaration(const location& b, const location& e, const location& p,
-                                    const NameVec& nm, const OidVec& entries);
+                                    NameSpan nm, const OidVec& entries);
   OID constructInterfaceDeclaration(const location& b, const location& e, const location& p,
-                                    const NameVec& nm, const OidVec& entries, OID behaviour);
+                                    NameSpan nm, const OidVec& entries, OID behaviour);
   OID constructEventDeclaration(const location& b, const location& e, const location& p,
-                                ozm::EventDirection dir, const NameVec& typeName, const Name& nm,
+                                ozm::EventDirection dir, NameSpan typeName, const Name& nm,
                                 const OidVec& params);
   OID constructDataTypeDeclaration(const location& b, const location& e, const location& p,
-                                   const NameVec& nm, std::string value);
+                                   NameSpan nm, std::string value);
   OID constructEnumTypeDeclaration(const location& b, const location& e, const location& p,
-                                   const NameVec& nm, const OidVec& values);
+                                   NameSpan nm, const OidVec& values);
   OID constructEnumValueDeclaration(const location& b, const location& e, const location& p,
                                     const Name& nm);
   OID constructIntTypeDeclaration(const location& b, const location& e, const location& p,
-                                  const NameVec& nm, int i1, int i2);
+                                  NameSpan nm, int i1, int i2);
   OID constructComponentDeclaration(const location& b, const location& e, const location& p,
-                                    const NameVec& nm, const OidVec& ports, OID behaviour,
-                                    OID system);
+                                    NameSpan nm, const OidVec& ports, OID behaviour, OID system);
   OID constructPortDeclaration(const location& b, const location& e, const location& p,
-                               Direction dir, const NameVec& names, const Name& nm);
+                               Direction dir, NameSpan names, const Name& nm);
   OID constructSystem(const location& b, const location& e, const location& p,
                       const OidVec& statements);
   OID constructInstantiationStatement(const location& b, const location& e, const location& p,
-                                      const NameVec& names, const Name& nm);
+                                      NameSpan names, const Name& nm);
   OID constructBindingStatement(const location& b, const location& e, const location& p,
-                                const NameVec& names1, const NameVec& names2);
+                                NameSpan names1, NameSpan names2);
   OID constructBehaviour(const location& b, const location& e, const location& p, const Name& nm,
                          const OidVec& declstats);
   OID constructVariableDeclaration(const location& b, const location& e, const location& p,
-                                   const NameVec& typeName, const Name& nm, OID value);
+                                   NameSpan typeName, const Name& nm, OID value);
   OID constructInternalDeclaration(const location& b, const location& e, const location& p,
-                                   const NameVec& names, const Name& nm, const OidVec& params);
+                                   NameSpan names, const Name& nm, const OidVec& params);
   OID constructFunctionDeclaration(const location& b, const location& e, const location& p,
-                                   const NameVec& typeName, const Name& nm, const OidVec& params,
+                                   NameSpan typeName, const Name& nm, const OidVec& params,
                                    const OidVec& declstats);
   OID constructFormalParameter(const location& b, const location& e, const location& p,
-                               ozm::ParameterDirection dir, const NameVec& typeName,
-                               const Name& nm);
+                               ozm::ParameterDirection dir, NameSpan typeName, const Name& nm);
   OID constructGuardedStatement(const location& b, const location& e, const location& p, OID grd,
                                 OID statement);
   OID constructExpressionGuard(const location& b, const location& e, const location& p, OID expr);
@@ -119,8 +120,8 @@ class Driver {
                                              const location& p, const Compound& comp);
   OID constructIfStatement(const location& b, const location& e, const location& p, OID expr,
                            OID thenStatement, OID elseStatement);
-  OID constructReplyStatement(const location& b, const location& e, const location& p,
-                              const NameVec& nm, OID expr);
+  OID constructReplyStatement(const location& b, const location& e, const location& p, NameSpan nm,
+                              OID expr);
   OID constructReturnStatement(const location& b, const location& e, const location& p, OID expr);
   OID constructNotExpression(const location& b, const location& e, const location& p, OID expr);
   OID constructAndExpression(const location& b, const location& e, const location& p, OID x, OID y);
@@ -169,6 +170,7 @@ class Driver {
              const Args&... args);
 
   ScannerAdapter m_Lexer;
+  language::GrammarStacks m_Stacks;
   OID m_LastOid = 0;
 };
 
