@@ -24,6 +24,9 @@ namespace {
 /// are counted instead: a model that chooses little runs a few per entry, and is left as it was.
 constexpr std::size_t kEnumeratedPerEntry = 4;
 constexpr std::size_t kEnumeratedAtStart = 64;
+/// The matching states it may find: where the runs double with every call, the first solutions
+/// come after one run through the trace, and many soon after.
+constexpr std::size_t kEnumeratedMatches = 64;
 
 std::size_t enumerationBound(const std::vector<std::string>& trace) {
   return kEnumeratedPerEntry * trace.size() + kEnumeratedAtStart;
@@ -168,7 +171,8 @@ ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
 
 ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
                                 const std::vector<std::string>& trace, std::size_t maxEnumerated) {
-  if (std::optional<ModelStates> states = MatchingStatesWithin(instance, trace, maxEnumerated))
+  if (std::optional<ModelStates> states =
+          MatchingStatesWithin(instance, trace, {maxEnumerated, kEnumeratedMatches}))
     return std::move(*states);
   if (std::optional<ModelStates> states = countedStates(instance, trace)) return std::move(*states);
   return MatchingStates(std::move(instance), trace);
@@ -182,7 +186,7 @@ PortSearch SearchPortFirst(const ozm::PortDeclaration& port, std::vector<std::st
 PortSearch SearchPortFirst(const ozm::PortDeclaration& port, std::vector<std::string> portTrace,
                            std::size_t maxEnumerated) {
   if (std::optional<PortSearch> search =
-          SearchPortWithin(port, std::move(portTrace), maxEnumerated))
+          SearchPortWithin(port, std::move(portTrace), {maxEnumerated, kEnumeratedMatches}))
     return std::move(*search);
   // A dump shows every state's identity, and never reads counted states: none is passed over.
   if (std::optional<ModelStates> states =

@@ -204,20 +204,19 @@ class Worklist {
   std::map<std::size_t, std::vector<PendingState>> m_positions;
 };
 
-/// No bound on the states a search runs.
-constexpr std::size_t kEveryRun = std::numeric_limits<std::size_t>::max();
+constexpr SearchBound kUnbounded{std::numeric_limits<std::size_t>::max(),
+                                 std::numeric_limits<std::size_t>::max()};
 
 /// Runs the pending states, the last first, and every state they branch into, children in
-/// creation order, as the policy says. False when it would run more than `maxRuns` states: it
-/// stops there.
+/// creation order, as the policy says. False when it would go beyond the bound: it stops there.
 bool CompleteMatchingStates(std::vector<PendingState> start, SearchLists& lists,
-                            SearchPolicy policy, std::size_t maxRuns = kEveryRun) {
+                            SearchPolicy policy, SearchBound bound = kUnbounded) {
   Worklist pending(std::move(start), policy.byPosition());
   std::size_t runs = 0;
   while (!pending.empty()) {
     auto [state, reached] = pending.pop();
     if (policy.skips(*state, reached)) continue;
-    if (runs++ == maxRuns) return false;
+    if (runs++ == bound.runs || lists.result.size() > bound.matches) return false;
     policy.run(*state, reached);
     if (state->IsSolution() || state->IsProgramError()) {
       lists.result.push_back(std::move(state));
@@ -277,21 +276,21 @@ ModelStates finishedResults(SearchLists& lists) {
 
 /// The search behind MatchingStates. With merging, equal states count once: the list then holds
 /// the same distinct states, but neither every copy nor the order of a full enumeration. None
-/// when it would run more than `maxRuns` states.
+/// when it would go beyond the bound.
 std::optional<ModelStates> searchStatesWithin(std::shared_ptr<const ModelInstance> instance,
                                               SharedTrace trace, SearchPolicy policy,
-                                              std::size_t maxRuns) {
+                                              SearchBound bound) {
   SearchLists lists;
   if (!CompleteMatchingStates(
           pendingOf(std::make_unique<ModelState>(std::move(instance), std::move(trace))), lists,
-          policy, maxRuns))
+          policy, bound))
     return std::nullopt;
   return finishedResults(lists);
 }
 
 ModelStates searchStates(std::shared_ptr<const ModelInstance> instance, SharedTrace trace,
                          SearchPolicy policy) {
-  return *searchStatesWithin(std::move(instance), std::move(trace), policy, kEveryRun);
+  return *searchStatesWithin(std::move(instance), std::move(trace), policy, kUnbounded);
 }
 
 ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
@@ -561,23 +560,23 @@ ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
 
 std::optional<ModelStates> MatchingStatesWithin(std::shared_ptr<const ModelInstance> instance,
                                                 const std::vector<std::string>& trace,
-                                                std::size_t maxRuns) {
+                                                SearchBound bound) {
   return searchStatesWithin(std::move(instance), SharedTrace(trace),
-                            SearchPolicy(Merging::EveryState), maxRuns);
+                            SearchPolicy(Merging::EveryState), bound);
 }
 
 PortSearch SearchPort(const ozm::PortDeclaration& port, std::vector<std::string> portTrace) {
-  return *SearchPortWithin(port, std::move(portTrace), kEveryRun);
+  return *SearchPortWithin(port, std::move(portTrace), kUnbounded);
 }
 
 std::optional<PortSearch> SearchPortWithin(const ozm::PortDeclaration& port,
                                            std::vector<std::string>&& portTrace,
-                                           std::size_t maxRuns) {
+                                           SearchBound bound) {
   const auto firstIdentity = static_cast<std::uint32_t>(ModelState::next_oid);
   EqualStatesWatch watch;
   std::optional<ModelStates> states =
       searchStatesWithin(std::make_shared<const ModelInstance>(port), SharedTrace(portTrace),
-                         SearchPolicy(watch), maxRuns);
+                         SearchPolicy(watch), bound);
   if (!states) return std::nullopt;
   // Several states might be listed in another order, and the questions' trials go by it.
   const bool servesMerged =
