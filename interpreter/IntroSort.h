@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace introsort {
 
@@ -136,6 +137,34 @@ void sort(It first, It last, Less less) {
   } else {
     insertionSort(first, last, less);
   }
+}
+
+/// The position before sort() of the element that it puts first among `n` equal elements. Each
+/// round of the loop on [0, L) swaps the middle element L / 2 to the front, the median of three
+/// equal elements; the partition then swaps t with L - t for every t from 1 below the cut at
+/// L - L / 2, where the loop goes on; the part right of the cut, and the final insertion sort of
+/// equal elements, leave the front alone. `Count` is an unsigned integer of any size with `+`,
+/// `-`, the comparisons, halved() and isOdd(): n can be beyond any machine word.
+template <class Count>
+Count firstOfEqual(const Count& n) {
+  const Count threshold(InsertionThreshold);
+  // Each round's length from the next one's: it halves, rounded up, so its parity is all that
+  // is lost.
+  std::vector<bool> oddLengths;
+  Count length = n;
+  while (threshold < length) {
+    oddLengths.push_back(length.isOdd());
+    length = length - length.halved();
+  }
+  // Back from the last round: the front came from the middle, any other position p in the left
+  // part from L - p.
+  Count position(0);
+  for (auto odd = oddLengths.rbegin(); odd != oddLengths.rend(); ++odd) {
+    length = length + length;
+    if (*odd) length = length - Count(1);
+    position = position == Count(0) ? length.halved() : length - position;
+  }
+  return position;
 }
 
 }  // namespace introsort

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "interpreter/FirstRun.h"
 #include "interpreter/MicroTrace.h"
 #include "interpreter/ModelInstance.h"
 #include "interpreter/PortStates.h"
@@ -67,7 +68,9 @@ PortSearches interpretPorts(const ozm::ComponentDeclaration& component,
   PortSearches searches;
   for (const auto* port : component.getPorts()) {
     const Trace& source = port->getDirection() == ozm::idirProvided ? specTrace : namedEventTrace;
-    PortSearch search = SearchPort(*port, channel::portPart(source, port->getName()));
+    Trace portTrace = channel::portPart(source, port->getName());
+    PortSearch search = debug ? SearchPort(*port, std::move(portTrace))
+                              : SearchPortFirst(*port, std::move(portTrace));
     if (debug) {
       printPortDump(*port, search.states, tt, out);
     }
@@ -139,7 +142,8 @@ std::optional<bool> deadlockedAfter(const std::shared_ptr<const ModelInstance>& 
 /// deadlock rule will not ask about it again.
 Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, Trace& trace,
                 const Drawing& drawing, const std::string& errorMessage, std::ostream& out) {
-  std::optional<ModelStates> states = MatchingStates(instance, trace);
+  std::optional<ModelStates> states = drawing.componentDump ? MatchingStates(instance, trace)
+                                                            : FirstMatchingStates(instance, trace);
   std::unique_ptr<MicroTrace> drawnSteps = firstMatchingTrace(instance, *states, drawing, out);
   MicroTrace& utrace = *drawnSteps;
   drawing.portSteps.clear();

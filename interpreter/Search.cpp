@@ -204,14 +204,19 @@ class Worklist {
   std::map<std::size_t, std::vector<PendingState>> m_positions;
 };
 
+constexpr SearchBound kUnbounded{std::numeric_limits<std::size_t>::max(),
+                                 std::numeric_limits<std::size_t>::max()};
+
 /// Runs the pending states, the last first, and every state they branch into, children in
-/// creation order, as the policy says.
-void CompleteMatchingStates(std::vector<PendingState> start, SearchLists& lists,
-                            SearchPolicy policy) {
+/// creation order, as the policy says. False when it would go beyond the bound: it stops there.
+bool CompleteMatchingStates(std::vector<PendingState> start, SearchLists& lists,
+                            SearchPolicy policy, SearchBound bound = kUnbounded) {
   Worklist pending(std::move(start), policy.byPosition());
+  std::size_t runs = 0;
   while (!pending.empty()) {
     auto [state, reached] = pending.pop();
     if (policy.skips(*state, reached)) continue;
+    if (runs++ == bound.runs || lists.result.size() > bound.matches) return false;
     policy.run(*state, reached);
     if (state->IsSolution() || state->IsProgramError()) {
       lists.result.push_back(std::move(state));
@@ -227,6 +232,7 @@ void CompleteMatchingStates(std::vector<PendingState> start, SearchLists& lists,
       }
     }
   }
+  return true;
 }
 
 /// The states to run, first first, as the pending stack of a search.
@@ -269,14 +275,22 @@ ModelStates finishedResults(SearchLists& lists) {
 }
 
 /// The search behind MatchingStates. With merging, equal states count once: the list then holds
-/// the same distinct states, but neither every copy nor the order of a full enumeration.
+/// the same distinct states, but neither every copy nor the order of a full enumeration. None
+/// when it would go beyond the bound.
+std::optional<ModelStates> searchStatesWithin(std::shared_ptr<const ModelInstance> instance,
+                                              SharedTrace trace, SearchPolicy policy,
+                                              SearchBound bound) {
+  SearchLists lists;
+  if (!CompleteMatchingStates(
+          pendingOf(std::make_unique<ModelState>(std::move(instance), std::move(trace))), lists,
+          policy, bound))
+    return std::nullopt;
+  return finishedResults(lists);
+}
+
 ModelStates searchStates(std::shared_ptr<const ModelInstance> instance, SharedTrace trace,
                          SearchPolicy policy) {
-  SearchLists lists;
-  CompleteMatchingStates(
-      pendingOf(std::make_unique<ModelState>(std::move(instance), std::move(trace))), lists,
-      policy);
-  return finishedResults(lists);
+  return *searchStatesWithin(std::move(instance), std::move(trace), policy, kUnbounded);
 }
 
 ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
@@ -544,16 +558,31 @@ ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
   return searchStates(std::move(instance), trace, Merging::EveryState);
 }
 
+std::optional<ModelStates> MatchingStatesWithin(std::shared_ptr<const ModelInstance> instance,
+                                                const std::vector<std::string>& trace,
+                                                SearchBound bound) {
+  return searchStatesWithin(std::move(instance), SharedTrace(trace),
+                            SearchPolicy(Merging::EveryState), bound);
+}
+
 PortSearch SearchPort(const ozm::PortDeclaration& port, std::vector<std::string> portTrace) {
+  return *SearchPortWithin(port, std::move(portTrace), kUnbounded);
+}
+
+std::optional<PortSearch> SearchPortWithin(const ozm::PortDeclaration& port,
+                                           std::vector<std::string>&& portTrace,
+                                           SearchBound bound) {
   const auto firstIdentity = static_cast<std::uint32_t>(ModelState::next_oid);
   EqualStatesWatch watch;
-  ModelStates states =
-      searchStates(std::make_shared<const ModelInstance>(port), portTrace, SearchPolicy(watch));
+  std::optional<ModelStates> states =
+      searchStatesWithin(std::make_shared<const ModelInstance>(port), SharedTrace(portTrace),
+                         SearchPolicy(watch), bound);
+  if (!states) return std::nullopt;
   // Several states might be listed in another order, and the questions' trials go by it.
   const bool servesMerged =
-      !watch.met() && (states.size() == 1 || states.front()->IsProgramError());
+      !watch.met() && (states->size() == 1 || states->front()->IsProgramError());
   const std::size_t identities = static_cast<std::uint32_t>(ModelState::next_oid) - firstIdentity;
-  return {std::move(portTrace), std::move(states), servesMerged, identities};
+  return PortSearch{std::move(portTrace), std::move(*states), servesMerged, identities};
 }
 
 ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,

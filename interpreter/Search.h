@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ using ModelStates = std::vector<std::unique_ptr<ModelState>>;
 /// turned into an error. Never empty.
 ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace);
+/// How far a search goes before it gives up: the states it runs, each to its next branch point,
+/// and the matching states it finds.
+struct SearchBound {
+  std::size_t runs;
+  std::size_t matches;
+};
+/// The same, unless the search would go beyond the bound: none then.
+std::optional<ModelStates> MatchingStatesWithin(std::shared_ptr<const ModelInstance> instance,
+                                                const std::vector<std::string>& trace,
+                                                SearchBound bound);
 
 /// The matching states that both questions below read, so that a program asking both about one
 /// trace searches it once: equal states merged. A component's eligible events also read its
@@ -95,6 +106,10 @@ struct PortSearch {
 };
 /// Searches the port's interface against the port's part of a trace.
 PortSearch SearchPort(const ozm::PortDeclaration& port, std::vector<std::string> portTrace);
+/// The same, unless the search would go beyond the bound: none then, and the trace is left to
+/// the caller.
+std::optional<PortSearch> SearchPortWithin(const ozm::PortDeclaration& port,
+                                           std::vector<std::string>&& portTrace, SearchBound bound);
 using PortSearches = std::map<const ozm::PortDeclaration*, PortSearch>;
 
 /// The same, where a component's questions about a port read that port's earlier search instead

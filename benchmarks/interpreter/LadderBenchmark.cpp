@@ -199,6 +199,9 @@ std::vector<Row> ladderRows() {
                               fixedText(ladder::nondeterministicText()),
                               cycles({"I.a", "I.return"}),
                               {4, 8, 12, 16, 20, 24, 28}};
+  const Case nondeterministicRuns{"NonDeterministic", kEvents,
+                                  fixedText(ladder::nondeterministicText()),
+                                  cycles({"I.a", "I.return"}), kDecades};
   const Case twoHandlers{"TwoHandlers", kEvents, fixedText(ladder::twoHandlersComponentText()),
                          cycles({"p.a", "p.return"}), kDecades};
   const Case tailRecursive{"TailRecursive",
@@ -245,6 +248,9 @@ std::vector<Row> ladderRows() {
   // Equal states merged: the cost follows the distinct states, not the paths.
   rows.push_back({stepahead, twoHandlers, 100000});
   rows.push_back({stepundo, twoHandlers, 100000});
+  // The diagram's first run is counted among the runs of merged states, not enumerated.
+  rows.push_back({lanechart, twoHandlers, 100000});
+  rows.push_back({lanechart, nondeterministicRuns, 100000});
   rows.push_back({search, tailRecursive, 3200});
   rows.push_back({search, nestedBraces, 10000});
   rows.push_back({search, longList, 10000});

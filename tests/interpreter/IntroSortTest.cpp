@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "interpreter/BigCount.h"
 #include "interpreter/IntroSort.h"
 
 namespace {
@@ -80,6 +83,19 @@ TEST(IntroSort, MatchesTheCompilersSortOnTiesBeyondSixteen) {
   }
 }
 #endif
+
+// The first of n equal results is told from n alone, for n beyond what could be sorted; here
+// against the sort itself for every n up to a few thousand.
+TEST(IntroSort, FirstOfEqualIsTheResultTheSortPutsFirst) {
+  for (int count = 1; count <= 4096; ++count) {
+    std::vector<Found> found = numbered(std::vector<int>(count, 0));
+    introsort::sort(found.begin(), found.end(), furtherFirst);
+    const std::optional<std::uint64_t> first =
+        introsort::firstOfEqual(BigCount(static_cast<std::uint64_t>(count))).word();
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ(*first, static_cast<std::uint64_t>(found.front().second)) << count << " results";
+  }
+}
 
 TEST(IntroSort, SortsMoveOnlyElements) {
   std::vector<std::unique_ptr<int>> values;
