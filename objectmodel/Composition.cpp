@@ -45,13 +45,8 @@ size_t CompositionValue::insert(const OidVec& ids) {
 }
 
 void CompositionValue::reserveMore(size_t count) {
-  const size_t needed = size() + count;
   // The inline slot holds one child.
-  if (!m_IsVector && needed <= 1) return;
-  if (!m_IsVector) convertToVector(kAlreadyVector);
-  OidVec& children = *m_Data.pvec;
-  // Doubling, so that appending one child at a time stays amortised.
-  if (needed > children.capacity()) children.reserve(std::max(needed, 2 * children.capacity()));
+  reserveTotal(size() + count, kAlreadyVector);
 }
 
 void CompositionValue::appendAbsent(OID id) noexcept {

@@ -20,7 +20,8 @@ class CompositionValue : public OidValue<CompositionValue, true> {
   /// Appends, in order, each identity not yet present (as `insert` one by one, in linear
   /// time); a NULL_OID among them refuses the whole call before any change.
   size_t insert(const OidVec& ids);
-  /// Room for `count` more children: appending them with appendAbsent then allocates nothing.
+  /// Room for `count` more children: appending them with appendAbsent then allocates nothing,
+  /// except for a first child below kFirstInline, an identity that the generator never issues.
   void reserveMore(size_t count);
   /// Appends a child that the caller knows the list not to hold, without looking for it;
   /// requires the room that reserveMore made.

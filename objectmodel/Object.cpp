@@ -6,6 +6,7 @@
 
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/PropertyViews.h"
+#include "objectmodel/SizedBlocks.h"
 
 namespace om {
 
@@ -37,23 +38,37 @@ auto lookupMember(const Values& values, std::string_view name, const char* kind)
 
 }  // namespace
 
-Object::Object() : m_Owner(nullptr), m_Oid(OidGenerator::instance().getNewOid()) {}
+Object::Object() : m_OwnerWord(0), m_Oid(OidGenerator::instance().getNewOid()) {}
 
-Object::Object(bool) : m_Owner(nullptr), m_Oid(OidGenerator::instance().getNewOid()) {}
+Object::Object(bool) : m_OwnerWord(0), m_Oid(OidGenerator::instance().getNewOid()) {}
 
-// The subclasses copy their own member values.
-Object::Object(const Object& other) : m_Owner(other.m_Owner), m_Oid(other.m_Oid) {}
+// The subclasses copy their own member values; the handles read by name stay with `other`.
+Object::Object(const Object& other) : m_OwnerWord(0), m_Oid(other.m_Oid) {
+  setOwner(other.tryGetOwner());
+}
 
 Object& Object::operator=(const Object& other) {
   if (this == &other) return *this;
-  m_Owner = other.m_Owner;
+  setOwner(other.tryGetOwner());
   m_Oid = other.m_Oid;
   tryAssignProperties(other, false);
   assignCommonMembers(other);
   return *this;
 }
 
-Object::~Object() = default;
+Object::~Object() {
+  // The owner's address leaves its lowest bit to the flag.
+  static_assert(alignof(ObjectModel) > kHasViews);
+  if (hasPropertyViews()) propertyviews::drop(this);
+}
+
+void* Object::operator new(std::size_t size) {
+  return blocks::take(size);
+}
+
+void Object::operator delete(void* object, std::size_t size) noexcept {
+  blocks::give(object, size);
+}
 
 Object* Object::clone() const {
   return new Object(*this);
@@ -80,17 +95,19 @@ void Object::setProperty(std::string_view name, const PropertyValueBase&) {
 
 const PropertyValueBase& Object::viewProperty(std::string_view name,
                                               const PropertyValueImpl& current) const {
-  if (!m_PropertyViews) m_PropertyViews = std::make_unique<PropertyViews>();
-  return m_PropertyViews->show(name, current);
+  PropertyViews& views = propertyviews::of(this);
+  m_OwnerWord |= kHasViews;
+  return views.show(name, current);
 }
 
 // Reading by name again is what brings a handle up to date: getProperty knows the member.
 void Object::refreshPropertyView(std::string_view name) {
-  if (m_PropertyViews->holds(name)) getProperty(name);
+  if (propertyviews::existing(this).holds(name)) getProperty(name);
 }
 
 void Object::refreshPropertyViews() {
-  for (std::size_t i = 0; i < m_PropertyViews->size(); ++i) getProperty(m_PropertyViews->name(i));
+  const PropertyViews& views = propertyviews::existing(this);
+  for (std::size_t i = 0; i < views.size(); ++i) getProperty(views.name(i));
 }
 
 // The properties come first: where room for the other values was made (reserveMembersFor), the
@@ -98,7 +115,7 @@ void Object::refreshPropertyViews() {
 void Object::conservativeAssign(const Object& other, bool ignoreOptionallyUndoableProperties) {
   if (this == &other) return;
   tryAssignProperties(other, ignoreOptionallyUndoableProperties);
-  m_Owner = other.m_Owner;
+  setOwner(other.tryGetOwner());
   m_Oid = other.m_Oid;
   assignCommonMembers(other);
 }
@@ -267,8 +284,9 @@ ConstObjectSet Object::getCompositionAsObjectSet(std::string_view name) const {
 // --- owner and structure ---
 
 const ObjectModel& Object::getOwner() const {
-  if (m_Owner == nullptr) throw OMException("Owner is 0");
-  return *m_Owner;
+  const ObjectModel* owner = tryGetOwner();
+  if (owner == nullptr) throw OMException("Owner is 0");
+  return *owner;
 }
 
 OidSet Object::getUserOids() const {
@@ -342,7 +360,7 @@ bool Object::membersEqual(const Object& other) const {
 }
 
 bool Object::operator==(const Object& other) const {
-  return m_Owner == other.m_Owner && equalExceptOwner(other);
+  return tryGetOwner() == other.tryGetOwner() && equalExceptOwner(other);
 }
 
 bool Object::operator!=(const Object& other) const {
@@ -365,11 +383,11 @@ bool Object::validate(std::string& errorMessage) const {
   const char* self = reinterpret_cast<const char*>(this);
   for (const auto& slot : getDefinition().getAssociationSlots()) {
     const AssociationValue& value = AssociationValueMap::valueAt(self, slot);
-    if (!slot.definition->validate(m_Owner, value, errorMessage)) return false;
+    if (!slot.definition->validate(tryGetOwner(), value, errorMessage)) return false;
   }
   for (const auto& slot : getDefinition().getCompositionSlots()) {
     const CompositionValue& value = CompositionValueMap::valueAt(self, slot);
-    if (!slot.definition->validate(m_Owner, value, errorMessage)) return false;
+    if (!slot.definition->validate(tryGetOwner(), value, errorMessage)) return false;
   }
   return true;
 }

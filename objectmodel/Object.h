@@ -1,8 +1,11 @@
 // Base class of every model object: identity, owning model, and the association and
 // composition values by member name, in name order. The values, like the properties, are data
-// members of the subclasses; their definitions tell where (MemberSlot.h).
+// members of the subclasses; their definitions tell where (MemberSlot.h). Objects come from the
+// free lists of their size (SizedBlocks.h), as a load makes them by the hundred thousand.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,6 +54,9 @@ class Object {
   virtual ~Object();
   virtual Object* clone() const;
 
+  static void* operator new(std::size_t size);
+  static void operator delete(void* object, std::size_t size) noexcept;
+
  protected:
   /// For generated constructors: a fresh identity.
   explicit Object(bool);
@@ -64,11 +70,11 @@ class Object {
   /// For every writer of such a member: a handle handed out for `name` shows the new value.
   /// An object that was never read by name (every object a load makes) pays one test.
   void propertyWritten(std::string_view name) {
-    if (m_PropertyViews) refreshPropertyView(name);
+    if (hasPropertyViews()) refreshPropertyView(name);
   }
   /// The same after several members were written at once.
   void propertiesWritten() {
-    if (m_PropertyViews) refreshPropertyViews();
+    if (hasPropertyViews()) refreshPropertyViews();
   }
 
  public:
@@ -120,8 +126,12 @@ class Object {
 
   // Owner and identity.
   const ObjectModel& getOwner() const;
-  const ObjectModel* tryGetOwner() const { return m_Owner; }
-  void setOwner(const ObjectModel* owner) { m_Owner = owner; }
+  const ObjectModel* tryGetOwner() const {
+    return reinterpret_cast<const ObjectModel*>(m_OwnerWord & ~kHasViews);
+  }
+  void setOwner(const ObjectModel* owner) {
+    m_OwnerWord = reinterpret_cast<std::uintptr_t>(owner) | (m_OwnerWord & kHasViews);
+  }
   OID getOid() const { return m_Oid; }
   void setOid(OID id) { m_Oid = id; }
 
@@ -181,16 +191,19 @@ class Object {
   /// Copies the values of the members both classes have.
   void assignCommonMembers(const Object& other);
   bool membersEqual(const Object& other) const;
+  bool hasPropertyViews() const { return (m_OwnerWord & kHasViews) != 0; }
   void refreshPropertyView(std::string_view name);
   void refreshPropertyViews();
   /// Makes room in the association and composition values for those of `other`, so that
   /// assigning them allocates nothing.
   void reserveMembersFor(const Object& other);
 
-  const ObjectModel* m_Owner;
+  /// The owner's address, its lowest bit telling whether this object was read by name: then its
+  /// handles are kept apart (PropertyViews.h), made at the first `viewProperty` and never
+  /// copied, as they belong to this object.
+  static constexpr std::uintptr_t kHasViews = 1;
+  mutable std::uintptr_t m_OwnerWord;
   OID m_Oid;
-  /// Made at the first `viewProperty`; never copied, as the handles belong to this object.
-  mutable std::unique_ptr<PropertyViews> m_PropertyViews;
   static const ObjectDefinition* Definition;
 };
 

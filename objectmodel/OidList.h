@@ -1,8 +1,10 @@
-// Shared storage of the two member-value classes: up to one identity inline, more in an
-// owned vector. The public classes add their own checks and messages on top.
+// Shared storage of the two member-value classes, in one word: up to one identity inline, more
+// in an owned block. The public classes add their own checks and messages on top.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 #include "objectmodel/OID.h"
 
@@ -26,18 +28,24 @@ struct IDPred {
   OID m_ID;
 };
 
-/// Inline-or-vector identity list. The inline form holds at most one entry; NULL_OID in
-/// the inline slot means "no entry". Entries are never NULL_OID (the subclasses refuse it).
+/// Inline-or-block identity list. The word holds either the one entry (NULL_OID for none) or the
+/// address of a block of entries with the sign bit set. Identities of the lowest range
+/// (below kFirstInline, far from any the generator issues) are never held inline, so that the
+/// two forms cannot be mistaken; a write through a mutable reference must keep to the others.
+/// Entries are never NULL_OID (the subclasses refuse it).
 class OidList {
  public:
+  /// The lowest identity that the inline form holds.
+  static constexpr OID kFirstInline = std::numeric_limits<OID>::min() + (OID{1} << 56);
+
   // The readers that every walk over a value calls are inline.
   size_t size() const {
-    if (m_IsVector) return m_Data.pvec->size();
-    return m_Data.id == NULL_OID ? 0 : 1;
+    if (isBlock()) return block()->size;
+    return m_Word == NULL_OID ? 0 : 1;
   }
   OID get() const {
-    if (m_IsVector) return getFromVector();
-    return m_Data.id;
+    if (isBlock()) return getFromVector();
+    return m_Word;
   }
   void set(OID id);
   void eraseAt(size_t index);
@@ -49,14 +57,16 @@ class OidList {
   OidVec asOidVec() const;
 
  protected:
-  OidList();
+  OidList() : m_Word(NULL_OID) {}
   OidList(const OidList& other);
   OidList& operator=(const OidList& other);
-  ~OidList();
+  ~OidList() { release(); }
 
   /// Unchecked element access; the caller has tested the index.
-  OID& rawAt(size_t index) { return m_IsVector ? (*m_Data.pvec)[index] : m_Data.id; }
-  const OID& rawAt(size_t index) const { return m_IsVector ? (*m_Data.pvec)[index] : m_Data.id; }
+  OID& rawAt(size_t index) { return isBlock() ? block()->at(index) : m_Word; }
+  const OID& rawAt(size_t index) const { return isBlock() ? block()->at(index) : m_Word; }
+  /// Writes entry `index` (< size()), moving an identity that cannot stand inline to a block.
+  void rawWrite(size_t index, OID id);
   /// Inserts without checks other than the form change; `index` <= size().
   void rawInsert(size_t index, OID id, const char* alreadyVectorMessage);
   /// Position of the first entry equal to `id`, or size() when there is none.
@@ -66,17 +76,41 @@ class OidList {
   bool less(const OidList& other) const;
   /// Makes room for the entries of `source`: assigning it then allocates nothing.
   void reserveFor(const OidList& source);
-  /// Moves the single inline entry into a new vector; `alreadyVectorMessage` names the class.
+  /// Room for `total` entries, doubling the block as it grows, so that appending one entry at a
+  /// time stays amortised: inserting up to that many then allocates nothing.
+  void reserveTotal(size_t total, const char* alreadyVectorMessage);
+  /// Moves the single inline entry into a new block; `alreadyVectorMessage` names the class.
   void convertToVector(const char* alreadyVectorMessage);
-  void clearCompletely();
-  /// `get` of the vector form, which refuses more than one entry.
+  /// `get` of the block form, which refuses more than one entry.
   OID getFromVector() const;
+  bool isBlock() const { return m_Word < kFirstInline; }
 
-  union Data {
-    OidVec* pvec;
-    OID id;
-  } m_Data;
-  bool m_IsVector;
+ private:
+  /// The entries follow the header.
+  struct Block {
+    std::uint32_t size;
+    std::uint32_t capacity;
+    OID& at(size_t index) { return reinterpret_cast<OID*>(this + 1)[index]; }
+    OID* begin() { return reinterpret_cast<OID*>(this + 1); }
+    OID* end() { return begin() + size; }
+  };
+
+  static bool fitsInline(OID id) { return id >= kFirstInline; }
+  Block* block() const {
+    return reinterpret_cast<Block*>(static_cast<std::uintptr_t>(m_Word) & ~kBlockTag);
+  }
+  /// A block for `capacity` entries, holding `count` of `source`.
+  static Block* makeBlock(size_t capacity, const OID* source, size_t count);
+  static void freeBlock(Block* block) noexcept;
+  void adopt(Block* block);
+  void release() noexcept;
+  /// The inline form of entries that fit it, or nothing.
+  static bool inlineForm(const OidList& list) { return !list.isBlock() || list.fitsInlineAll(); }
+  bool fitsInlineAll() const;
+
+  static constexpr std::uintptr_t kBlockTag = std::uintptr_t{1} << 63;
+
+  OID m_Word;
 };
 
 }  // namespace om

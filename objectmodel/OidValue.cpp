@@ -21,7 +21,7 @@ void OidValue<Value, unique>::setAt(size_t index, OID id) {
     const size_t existing = find(id);
     if (existing != size() && existing != index) throw OMException("id not unique");
   }
-  rawAt(index) = id;
+  rawWrite(index, id);
 }
 
 template <class Value, bool unique>

@@ -22,6 +22,7 @@ class OidValue : protected OidList {
   using OidList::erase;
   using OidList::eraseAt;
   using OidList::get;
+  using OidList::kFirstInline;
   using OidList::set;
   using OidList::size;
   using OidList::swap;

@@ -2,6 +2,9 @@
 #include "objectmodel/PropertyViews.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace om {
 
@@ -21,5 +24,51 @@ bool PropertyViews::holds(std::string_view name) const {
   return std::any_of(m_Views.begin(), m_Views.end(),
                      [name](const auto& view) { return view.first == name; });
 }
+
+namespace propertyviews {
+
+namespace {
+
+struct Table {
+  std::mutex lock;
+  /// Each object's views stay where they are while the table grows.
+  std::unordered_map<const void*, std::unique_ptr<PropertyViews>> views;
+};
+
+/// Never destroyed: an object may be released after static destruction began.
+Table& table() {
+  static Table* made = new Table;
+  return *made;
+}
+
+}  // namespace
+
+PropertyViews& of(const void* object) {
+  Table& views = table();
+  const std::lock_guard<std::mutex> guard(views.lock);
+  std::unique_ptr<PropertyViews>& held = views.views[object];
+  if (held != nullptr) return *held;
+  try {
+    held = std::make_unique<PropertyViews>();
+  } catch (...) {
+    views.views.erase(object);
+    throw;
+  }
+  return *held;
+}
+
+PropertyViews& existing(const void* object) {
+  Table& views = table();
+  const std::lock_guard<std::mutex> guard(views.lock);
+  return *views.views.at(object);
+}
+
+void drop(const void* object) noexcept {
+  Table& views = table();
+  const std::lock_guard<std::mutex> guard(views.lock);
+  views.views.erase(object);
+}
+
+}  // namespace propertyviews
 
 }  // namespace om

@@ -28,4 +28,17 @@ class PropertyViews {
   std::deque<std::pair<std::string, PropertyValueBase>> m_Views;
 };
 
+/// The views of the objects that were read by name, kept apart from the objects, as most objects
+/// never are. Keyed by the object's address; safe to use from several threads.
+namespace propertyviews {
+
+/// The views of `object`, made at the first call.
+PropertyViews& of(const void* object);
+/// The views of `object`, which the caller knows to exist.
+PropertyViews& existing(const void* object);
+/// Forgets the views of `object`, if it has any.
+void drop(const void* object) noexcept;
+
+}  // namespace propertyviews
+
 }  // namespace om

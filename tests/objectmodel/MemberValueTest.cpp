@@ -2,6 +2,7 @@
 // per-object values by member name.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstddef>
 #include <string>
 #include <type_traits>
@@ -154,6 +155,84 @@ TYPED_TEST(MemberValue, IteratorsWalkAndWrite) {
   EXPECT_EQ(*++constIt, 3);
   const TypeParam& constValue = value;
   EXPECT_EQ(*constValue.begin().operator->(), 10);
+}
+
+// Every identity stands alone in a value, also those of the lowest range that the one-entry form
+// cannot hold: copies, assignment in both directions, writes and searches answer alike.
+TYPED_TEST(MemberValue, HoldsAnyIdentityAloneAndInCopies) {
+  const OID firstInline = TypeParam::kFirstInline;
+  for (const OID id :
+       {LONG_MIN, LONG_MIN + 1, firstInline - 1, firstInline, OID{-1}, OID{1}, LONG_MAX}) {
+    SCOPED_TRACE(id);
+    TypeParam value = valueOf<TypeParam>({id});
+    EXPECT_EQ(value.size(), 1u);
+    EXPECT_EQ(value.get(), id);
+    EXPECT_TRUE(value.contains(id));
+    EXPECT_EQ(value.count(id), 1u);
+    const TypeParam copy(value);
+    EXPECT_EQ(copy.asOidVec(), (OidVec{id}));
+    TypeParam longer = valueOf<TypeParam>({7, 8, 9});
+    longer = value;
+    EXPECT_EQ(longer.asOidVec(), (OidVec{id}));
+    TypeParam single = valueOf<TypeParam>({5});
+    single.setAt(0, id);
+    EXPECT_TRUE(single == value);
+    TypeParam set;
+    set.set(id);
+    EXPECT_TRUE(set == value);
+    set.push_back(id == 5 ? 6 : 5);
+    EXPECT_EQ(set.indexOf(id), 0u);
+    EXPECT_EQ(value.erase(id), 1u);
+    EXPECT_EQ(value.size(), 0u);
+    value = copy;
+    EXPECT_EQ(value.get(), id);
+  }
+}
+
+// Edits in any order against a plain vector: inserts at either end and in the middle, removals
+// and copies keep the entries and their order as the vector does, through every growth.
+TYPED_TEST(MemberValue, EditsKeepTheOrderOfAPlainVector) {
+  TypeParam value;
+  OidVec expected;
+  OID next = LONG_MIN;  // the lowest identities first, then ordinary ones
+  for (std::size_t step = 0; step < 600; ++step) {
+    const std::size_t position = (step * 7919) % (expected.size() + 1);
+    switch (step % 6) {
+      case 0:
+      case 1:
+      case 2:
+        value.insertAt(position, next);
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(position), next);
+        next = next < 0 && next > LONG_MIN + 3 ? 1 : next + 1;
+        break;
+      case 3:
+        if (position == expected.size()) break;
+        value.eraseAt(position);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(position));
+        break;
+      case 4: {
+        const TypeParam copy(value);
+        TypeParam roomy = valueOf<TypeParam>({next});
+        roomy.reserveFor(copy);
+        EXPECT_EQ(roomy.asOidVec(), (OidVec{next}));
+        roomy = copy;
+        value = TypeParam();
+        value = roomy;
+        break;
+      }
+      case 5:
+        if (position == expected.size()) break;
+        EXPECT_EQ(value.erase(expected[position]), 1u);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(position));
+        break;
+    }
+    ASSERT_EQ(value.asOidVec(), expected) << "step " << step;
+  }
+  EXPECT_GT(expected.size(), 100u);
+  value.clear();
+  EXPECT_EQ(value.size(), 0u);
+  value.push_back(LONG_MIN);
+  EXPECT_EQ(value.get(), LONG_MIN);
 }
 
 TEST(AssociationValue, AllowsDuplicatesButInsertAvoidsThem) {

@@ -102,6 +102,31 @@ TEST(Copy, OfAStoredObjectChangesNothingUntilUpdate) {
   EXPECT_EQ(stringProperty(stored, "Name"), "renamed");
 }
 
+// The handles read by name belong to their object: its writers keep them current, a copy has
+// its own, and an object made where a released one was (the free lists hand that place out
+// first) starts without them.
+TEST(PropertyProtocol, HandlesReadByNameBelongToTheirObject) {
+  auto first = std::make_unique<ozm::Named>();
+  first->setName("first");
+  EXPECT_EQ(stringProperty(*first, "Name"), "first");
+  first.reset();
+  auto second = std::make_unique<ozm::Named>();
+  second->setEndLine(4);
+  const om::PropertyValueBase& held = second->getProperty("Name");
+  EXPECT_EQ(ozm::PropCast(held)->getString(), "");
+  second->setName("second");
+  EXPECT_EQ(ozm::PropCast(held)->getString(), "second");
+  ozm::Named copy(*second);
+  copy.setName("copy");
+  EXPECT_EQ(ozm::PropCast(held)->getString(), "second");
+  EXPECT_EQ(stringProperty(copy, "Name"), "copy");
+  EXPECT_EQ(intProperty(copy, "EndLine"), 4);
+  copy = *second;
+  EXPECT_EQ(stringProperty(copy, "Name"), "second");
+  second.reset();
+  EXPECT_EQ(stringProperty(copy, "Name"), "second");
+}
+
 TEST(Assignment, CopiesEveryLevelAndIgnoresSelf) {
   ozm::ParameterDeclaration source, target;
   source.setProperty("Direction", value(ozm::pdirOut));
