@@ -254,8 +254,8 @@ const std::string& InstanceTables::nameOf(const ozm::PortEvent& pe) {
   if (pe.event == nullptr && pe.port == nullptr) return silent;
   auto& names = pe.event != nullptr ? entryOf(*pe.event).names : entryOf(*pe.port).names;
   for (const auto& [port, name] : names)
-    if (port == pe.port) return name;
-  return names.emplace_back(pe.port, pe.str()).second;
+    if (port == pe.port) return *name;
+  return *names.emplace_back(pe.port, std::make_unique<const std::string>(pe.str())).second;
 }
 
 bool InstanceTables::isValidReturn(const ozm::PortEvent& pe, const std::string& text) {

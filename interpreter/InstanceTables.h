@@ -145,8 +145,9 @@ class InstanceTables {
     std::unique_ptr<const StatementFacts> statement;
     std::unique_ptr<const ozm::PortEvent> portEvent;
     /// For an event, its names as a port event, by port (null for none); for a port, the name
-    /// of its port event without event.
-    std::vector<std::pair<const ozm::PortDeclaration*, std::string>> names;
+    /// of its port event without event. Each name is held apart: callers keep the reference
+    /// while names of other ports are added.
+    std::vector<std::pair<const ozm::PortDeclaration*, std::unique_ptr<const std::string>>> names;
     /// Set when the choice this object is an alternative of is made.
     const DeclarativeChoice::Handler* handler = nullptr;
     Verdict declarative = Verdict::Unknown;

@@ -147,13 +147,15 @@ TEST(StoreUnderFailure, InsertionIsAllOrNothing) {
 }
 
 // A box built aside takes the place of the crate's box, and its lid from it; the crate's old box
-// goes with its own lid.
+// goes with its own lid. The new box also links the leaf that the old one links, so that the
+// edit needs memory for that leaf's users: one user alone is kept without any.
 TEST(StoreUnderFailure, InsertionInPlaceIsAllOrNothing) {
   EXPECT_GT(expectAllOrNothing([](Scene& s) {
               auto box = std::make_unique<Box>();
               box->setOwner(&s.model);
               box->getCompositionRef(Box::LidComposition).push_back(s.linked);
               box->getAssociationRef(Box::OthersAssociation).push_back(s.held);
+              box->getAssociationRef(Box::LinkAssociation).push_back(s.linked);
               s.model.insertInPlaceOf(s.box, std::move(box));
             }),
             0);
