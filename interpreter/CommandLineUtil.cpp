@@ -18,6 +18,7 @@
 #include "interpreter/AnswerOutput.h"
 #include "interpreter/File.h"
 #include "interpreter/TraceChannel.h"
+#include "objectmodel/SizedBlocks.h"
 
 namespace {
 
@@ -275,6 +276,13 @@ OptionMap readProgramOptions(int argc, const char* const argv[], OptionTableSour
   return getOptions(argc, argv, {{'I', "includepath"}}, valuedOptions, boolOptions, 'f');
 }
 
+/// Whether the model can be left to the system. Not under AddressSanitizer (where the store
+/// hands out heap blocks): a one-word identity list holds its block's address tagged, out of the
+/// leak check's sight, so the model is freed there like any other caller's.
+bool leavesModelToExit(ModelAtEnd atEnd) {
+  return atEnd == ModelAtEnd::LeftToExit && !om::blocks::kUsesHeap;
+}
+
 int runModelProgramUnguarded(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                              OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
                              const ModelAnswer& answer, ModelAtEnd atEnd, TraceNaming naming) {
@@ -286,7 +294,7 @@ int runModelProgramUnguarded(int argc, const char* const argv[], OptionTableSour
   }
   auto loaded = std::make_unique<File>(getOption(options, "modelpath"),
                                        getOptionList(options, "includepath"));
-  const File& file = atEnd == ModelAtEnd::LeftToExit ? keepUntilExit(std::move(loaded)) : *loaded;
+  const File& file = leavesModelToExit(atEnd) ? keepUntilExit(std::move(loaded)) : *loaded;
   const std::string modelName = getOption(options, "modelname");
   const ozm::ModelDeclaration* model = file.TryGetModel(modelName);
   if (model == nullptr) {

@@ -108,7 +108,8 @@ const T& keepUntilExit(std::unique_ptr<T> owned) {
 /// error. A non-blocking standard output that is full is waited for. A program's `main`, whose
 /// process ends with the run, leaves the loaded model to the system
 /// (`LeftToExit`, once per process): freeing it object by object would cost a twentieth of the
-/// run. It stays reachable, so a leak check finds nothing. Any other caller frees it.
+/// run. It stays reachable, so a leak check finds nothing. Any other caller frees it, and so
+/// does the sanitized build, whose leak check cannot follow the store's tagged list blocks.
 int runModelProgram(int argc, const char* const argv[], OptionTableSource ownValuedOptions,
                     OptionTableSource ownBoolOptions, const ManualPrinter& printManual,
                     const ModelAnswer& answer, ModelAtEnd atEnd = ModelAtEnd::Freed,
