@@ -102,7 +102,7 @@ void* take(std::size_t size) {
 
 void give(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
-  if (kUsesHeap || size > kLargestPooled) return ::operator delete(block, size);
+  if (kUsesHeap || size > kLargestPooled) return ::operator delete(block);
   // A thread that cannot make its lists leaves the block in its chunk, unused.
   Lists*& pool = localLists();
   if (pool == nullptr) pool = new (std::nothrow) Lists;

@@ -63,7 +63,9 @@ void Scope::printTables(
     const char* header,
     std::initializer_list<std::pair<const SymbolTable*, const char*>> tables) const {
   printLine(header);
-  for (const auto& [table, label] : tables) {
+  for (const auto& [shown, label] : tables) {
+    // Captured by the lambda below, which not every compiler allows for a structured binding.
+    const SymbolTable* const table = shown;
     printLine(label);
     std::vector<std::pair<std::string_view, OID>> entries;
     m_Names.forEach([&](std::string_view name, const ScopeNames::Slots& slots) {
