@@ -64,10 +64,13 @@ TEST(FreeListAllocatorTest, SanitizedBuildCatchesAReadOfAReleasedBlock) {
   freelist::Allocator<Payload> allocator;
   Payload* released = allocator.allocate(1);
   released->words[0] = 7;
+  // Read later through a pointer the compiler cannot follow: the sanitizer, not a warning,
+  // judges it.
+  Payload* volatile stale = released;
   allocator.deallocate(released, 1);
   EXPECT_DEATH(
       {
-        volatile std::uint64_t word = released->words[0];
+        volatile std::uint64_t word = stale->words[0];
         (void)word;
       },
       "use-after-free");
