@@ -44,17 +44,17 @@ void ModelState::singleStepActivate(ozm::PortEvent activation_event) {
 
 void ModelState::traceActivate(const ozm::PortEvent& pe) {
   if (pe.port != nullptr || hasVisibleEvent(*instance, pe)) {
-    trace(ProgramStep::ThreadEnter(pe, variables, activationEvent));
+    trace(StepFacts::OfPortEvent(PSK_ThreadEnter, pe));
   } else {
-    trace(ProgramStep::ThreadEnter(GetModel(), variables, activationEvent));
+    trace(StepFacts::OfModel(PSK_ThreadEnter, GetModel()));
   }
 }
 
 void ModelState::traceThreadExit(const ozm::PortEvent& pe) {
   if (pe.port != nullptr || hasVisibleEvent(*instance, pe)) {
-    trace(ProgramStep::ThreadExit(pe, variables, activationEvent));
+    trace(StepFacts::OfPortEvent(PSK_ThreadExit, pe));
   } else {
-    trace(ProgramStep::ThreadExit(GetModel(), variables, activationEvent));
+    trace(StepFacts::OfModel(PSK_ThreadExit, GetModel()));
   }
 }
 
@@ -126,7 +126,7 @@ void ModelState::deliverDelayedEvent(const std::string& next) {
   traceActivate(silent);
   variables.dequeue();
   if (instance->isOutputEvent(next)) {
-    trace(ProgramStep::Receive(instance->getPortEvent(next), variables, activationEvent));
+    trace(StepFacts::Receive(instance->getPortEvent(next)));
   }
   namedEventConsumed();
   traceThreadExit(silent);
@@ -146,7 +146,7 @@ void ModelState::singleStepComponentProgramActivation() {
 
 void ModelState::enqueueTraceHead(const std::string& next, const ozm::PortEvent& pe) {
   variables.enqueue(next);
-  trace(ProgramStep::Enqueue(pe, variables, activationEvent));
+  trace(StepFacts::Enqueue(*instance, pe));
   namedEventConsumed();
 }
 
@@ -211,6 +211,6 @@ void ModelState::acknowledgeArmedPort() {
   assert(!inputs.empty() && "an armed port without acknowledgement is a dead end before this");
   const ozm::PortEvent& ack = inputs.front();
   variables.enqueue(ack.str());
-  trace(ProgramStep::Enqueue(ack, variables, activationEvent));
+  trace(StepFacts::Enqueue(*instance, ack));
   armedInternalPorts.erase(armedInternalPorts.begin());
 }

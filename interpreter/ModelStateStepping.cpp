@@ -20,7 +20,7 @@ std::string assignmentError(const std::out_of_range& e) {
 }  // namespace
 
 void ModelState::recordStatement(const ozm::BehaviourStatement& st) {
-  trace(ProgramStep::Statement(st, variables, activationEvent));
+  trace(StepFacts::Statement(*instance, st));
 }
 
 void ModelState::singleStep() {
@@ -246,7 +246,7 @@ void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& s
   const ozm::Expression& value = *facts.value;
   if (const auto* call = value.asFunctionCallExpression()) {
     stepInto(statement);
-    if (!isDeadEnd) trace(ProgramStep::FunctionCall(*call, variables, activationEvent));
+    if (!isDeadEnd) trace(StepFacts::FunctionCall(*call));
     return;
   }
   if (const auto* action = value.asActionExpression()) {
@@ -285,7 +285,7 @@ void ModelState::singleStepVariableDeclarationStatement(
   variables.DeclareStateVariable(variable);
   if (const auto* call = initial->asFunctionCallExpression()) {
     stepInto(statement);
-    if (!isDeadEnd) trace(ProgramStep::FunctionCall(*call, variables, activationEvent));
+    if (!isDeadEnd) trace(StepFacts::FunctionCall(*call));
     return;
   }
   if (const auto* action = initial->asActionExpression()) {

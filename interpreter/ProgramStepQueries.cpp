@@ -221,11 +221,7 @@ SyncType ProgramStep::getSynchronizationType() const {
 }
 
 bool ProgramStep::isSynchronizationStep() const {
-  if (isEventCallAction() && !isInternalAction()) return true;
-  if (stepKind == PSK_Receive) return true;
-  if (stepKind == PSK_Enqueue) return getPortEvent().GetPort().asInternalDeclaration() == nullptr;
-  if (isEventCallThreadEnter()) return true;
-  return isReturn();
+  return facts().synchronises(*getModelInstance());
 }
 
 std::string ProgramStep::getObservableEventName() const {
