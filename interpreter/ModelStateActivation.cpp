@@ -100,10 +100,13 @@ bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
   if (compound == nullptr || !hasVisibleEvent(*instance, call) || endsInHiddenLoop()) return false;
   std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(*compound);
   instance->choiceOf(*compound);  // makes the handlers the outlook reads
-  const bool alone = outlookOf(*this, alternatives, kSilentActivation).allDie &&
-                     outlookOf(*this, alternatives, instance->nameOf(call)).anyConsumes;
+  const ChoiceOutlook callOutlook = outlookOf(*this, alternatives, instance->nameOf(call));
+  const bool alone =
+      outlookOf(*this, alternatives, kSilentActivation).allDie && callOutlook.anyConsumes;
   const std::size_t silentCopies = alternatives.size() > 1 ? alternatives.size() : 0;
   choiceCache.prepare(*compound, std::move(alternatives));
+  // The call's thread makes its choice on these variables, at this trace position.
+  choiceCache.prepareOutlook(call, callOutlook);
   if (!alone) return false;
   skipIdentities(1);
   takeChildIdentity();

@@ -151,8 +151,12 @@ void ModelState::branchInto(const ozm::CompoundStatement& compound,
                             const std::vector<const ozm::BehaviourStatement*>& alternatives) {
   ChoiceOutlook outlook;
   if (SilentStretch::isEmpty(silentStretch)) {
-    instance->choiceOf(compound);  // makes the handlers the outlook reads
-    outlook = outlookOf(*this, alternatives, instance->nameOf(activationEvent));
+    if (const ChoiceOutlook* prepared = choiceCache.takenOutlook(activationEvent)) {
+      outlook = *prepared;
+    } else {
+      instance->choiceOf(compound);  // makes the handlers the outlook reads
+      outlook = outlookOf(*this, alternatives, instance->nameOf(activationEvent));
+    }
   }
   std::size_t survivors = 0;
   for (std::size_t i = 0; i < alternatives.size(); ++i) survivors += outlook.survives(i) ? 1 : 0;

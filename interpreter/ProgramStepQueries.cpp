@@ -221,7 +221,9 @@ SyncType ProgramStep::getSynchronizationType() const {
 }
 
 bool ProgramStep::isSynchronizationStep() const {
-  return facts().synchronises(*getModelInstance());
+  return synchronisingStep(
+      stepKind, isEventCallAction() && !isInternalAction(), portEvent,
+      [this]() -> const ozm::PortDeclaration& { return getPortEvent().GetPort(); });
 }
 
 std::string ProgramStep::getObservableEventName() const {

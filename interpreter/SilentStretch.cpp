@@ -46,18 +46,19 @@ std::size_t SilentStretch::keyOf(const Step& step) {
 
 bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
                            const StateVector& state, const ozm::PortEvent& activation) {
-  return record(stretch, facts, state, activation, false);
+  return record(stretch, facts, state, activation, nullptr);
 }
 
 bool SilentStretch::recordKept(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
                                const ProgramStep& kept) {
-  return record(stretch, facts, kept.stepState, kept.activationEvent, true);
+  return record(stretch, facts, kept.stepState, kept.activationEvent, &kept.stepState);
 }
 
 bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
                            const StateVector& state, const ozm::PortEvent& activation,
-                           bool borrowed) {
-  if (facts.endsSilence(*state.getModelInstance())) {
+                           const StateVector* kept) {
+  const ModelInstance& instance = *state.getModelInstance();
+  if (facts.endsSilence(instance)) {
     end(stretch);
     return false;
   }
@@ -66,19 +67,15 @@ bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const StepFa
     stretch = std::make_shared<SilentStretch>();
   else if (stretch.use_count() != 1)
     stretch = std::make_shared<SilentStretch>(*stretch);
-  stretch->keep(facts, state, activation, borrowed);
-  return true;
-}
-
-void SilentStretch::keep(const StepFacts& facts, const StateVector& state,
-                         const ozm::PortEvent& activation, bool borrowed) {
-  if (!borrowed && (snapshots.empty() || !snapshots.back().isSameVersion(state)))
+  std::vector<StateVector>& snapshots = stretch->snapshots;
+  if (kept == nullptr && (snapshots.empty() || !snapshots.back().isSameVersion(state)))
     snapshots.push_back(state);
   const bool ownEvent = facts.hasPortEvent();
-  steps.push_back(
-      Step{facts.kind, facts.statement, facts.eventInstance, facts.expression, activation, ownEvent,
-           ownEvent ? facts.shownPortEvent(*state.getModelInstance()) : ozm::PortEvent(),
-           borrowed ? &state : nullptr, static_cast<std::uint32_t>(snapshots.size() - 1)});
+  stretch->steps.push_back(Step{facts.kind, facts.statement, facts.eventInstance, facts.expression,
+                                activation, ownEvent,
+                                ownEvent ? facts.shownPortEvent(instance) : ozm::PortEvent(), kept,
+                                static_cast<std::uint32_t>(snapshots.size() - 1)});
+  return true;
 }
 
 void SilentStretch::end(std::shared_ptr<SilentStretch>& stretch) {

@@ -73,10 +73,10 @@ class SilentStretch {
   /// Empties the stretch for the steps after a synchronisation.
   static void end(std::shared_ptr<SilentStretch>& stretch);
   static std::size_t keyOf(const Step& step);
+  /// `kept`: the state keeps the step made from the facts, whose snapshot the stretch reads.
   static bool record(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
-                     const StateVector& state, const ozm::PortEvent& activation, bool borrowed);
-  void keep(const StepFacts& facts, const StateVector& state, const ozm::PortEvent& activation,
-            bool borrowed);
+                     const StateVector& state, const ozm::PortEvent& activation,
+                     const StateVector* kept);
   const StateVector& stateOf(const Step& step) const {
     return step.kept != nullptr ? *step.kept : snapshots[step.snapshot];
   }

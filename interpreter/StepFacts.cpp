@@ -122,12 +122,9 @@ ozm::PortEvent StepFacts::shownPortEvent(const ModelInstance& instance) const {
 }
 
 bool StepFacts::synchronises(const ModelInstance& instance) const {
-  if (isAction() && eventCallAction && !internalAction) return true;
-  if (kind == PSK_Receive) return true;
-  if (kind == PSK_Enqueue)
-    return shownPortEvent(instance).GetPort().asInternalDeclaration() == nullptr;
-  if (kind == PSK_ThreadEnter && portEvent.event != nullptr) return true;
-  return isReturn();
+  return synchronisingStep(
+      kind, isAction() && eventCallAction && !internalAction, portEvent,
+      [&]() -> const ozm::PortDeclaration& { return shownPortEvent(instance).GetPort(); });
 }
 
 bool StepFacts::endsSilence(const ModelInstance& instance) const {

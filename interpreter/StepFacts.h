@@ -29,6 +29,17 @@ enum ProgramStepKind {
   PSK_Error = 14
 };
 
+/// Whether a step synchronises its instance with another: `outsideCall` for an action statement
+/// that calls out of the instance; `shownPort()` gives the port an enqueue shows.
+template <class ShownPort>
+bool synchronisingStep(ProgramStepKind kind, bool outsideCall, const ozm::PortEvent& portEvent,
+                       ShownPort&& shownPort) {
+  if (outsideCall || kind == PSK_Receive) return true;
+  if (kind == PSK_Enqueue) return shownPort().asInternalDeclaration() == nullptr;
+  if (kind == PSK_ThreadEnter && portEvent.event != nullptr) return true;
+  return kind == PSK_OnEventReturn || kind == PSK_ActionReturn;
+}
+
 struct StepFacts {
   using PE = ozm::PortEvent;
   // By kind, as the recorded steps of the same names are made.
