@@ -20,7 +20,7 @@ std::string assignmentError(const std::out_of_range& e) {
 }  // namespace
 
 void ModelState::recordStatement(const ozm::BehaviourStatement& st) {
-  trace(StepFacts::Statement(*instance, st));
+  trace(instance->stepOf(st));
 }
 
 void ModelState::singleStep() {

@@ -67,7 +67,7 @@ StepPtr ProgramStep::Of(const StepFacts& facts, const SV& s, const PE& a) {
 }
 
 StepPtr ProgramStep::Statement(const ozm::BehaviourStatement& st, const SV& s, const PE& a) {
-  return make(StepFacts::Statement(instanceOf(s), st), s, a);
+  return make(instanceOf(s).stepOf(st), s, a);
 }
 
 StepPtr ProgramStep::FunctionCall(const ozm::FunctionCallExpression& e, const SV& s, const PE& a) {

@@ -71,10 +71,13 @@ bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const StepFa
   if (kept == nullptr && (snapshots.empty() || !snapshots.back().isSameVersion(state)))
     snapshots.push_back(state);
   const bool ownEvent = facts.hasPortEvent();
-  stretch->steps.push_back(Step{facts.kind, facts.statement, facts.eventInstance, facts.expression,
-                                activation, ownEvent,
-                                ownEvent ? facts.shownPortEvent(instance) : ozm::PortEvent(), kept,
-                                static_cast<std::uint32_t>(snapshots.size() - 1)});
+  const Step& step = stretch->steps.emplace_back(
+      Step{facts.kind, facts.statement, facts.eventInstance, facts.expression, activation, ownEvent,
+           ownEvent ? facts.shownPortEvent(instance) : ozm::PortEvent(), kept,
+           static_cast<std::uint32_t>(snapshots.size() - 1)});
+  const std::uint64_t mark = markOf(step);
+  stretch->newestAlone = (stretch->marks & mark) == 0;
+  stretch->marks |= mark;
   return true;
 }
 
@@ -86,8 +89,11 @@ void SilentStretch::end(std::shared_ptr<SilentStretch>& stretch) {
   }
   if (stretch->taken != 0) std::fill(stretch->slots.begin(), stretch->slots.end(), Slot());
   stretch->steps.clear();
-  stretch->snapshots.clear();
+  std::vector<StateVector>& snapshots = stretch->snapshots;
+  if (snapshots.size() > 1) snapshots.erase(snapshots.begin(), snapshots.end() - 1);
   stretch->indexed = stretch->taken = stretch->live = 0;
+  stretch->marks = 0;
+  stretch->newestAlone = true;
 }
 
 void SilentStretch::index(std::size_t count) {
@@ -134,6 +140,8 @@ void SilentStretch::forgetNewest(std::shared_ptr<SilentStretch>& stretch) {
   }
   steps.pop_back();
   stretch->indexed = steps.size();
+  // The marks stay: a forgotten step's mark only makes the test look where it finds nothing.
+  stretch->newestAlone = false;
 }
 
 // Indexing changes no copy's stretch, only whether its table is made yet.
@@ -162,7 +170,18 @@ void SilentStretch::appendKey(const std::shared_ptr<SilentStretch>& stretch, Sta
 
 // A short stretch is looked through step by step: a step below the newest has its key. A long
 // one is indexed but for the newest, and only the steps of the newest's key are looked at.
-bool SilentStretch::newestRepeats() {
+// Steps below one another share their kind, statement, event, expression and activation: the
+// very objects of one model, each at one address.
+std::uint64_t SilentStretch::markOf(const Step& step) {
+  const auto word = [](const void* object) { return reinterpret_cast<std::uintptr_t>(object); };
+  const std::uint64_t hash =
+      (word(step.statement) ^ word(step.eventInstance) * 3 ^ word(step.expression) * 5 ^
+       word(step.activation.port) * 7 ^ word(step.activation.event) * 11) +
+      static_cast<std::uint64_t>(step.kind);
+  return std::uint64_t{1} << ((hash * 0x9e3779b97f4a7c15ull) >> 58);
+}
+
+bool SilentStretch::newestRepeatsAmongOlder() {
   if (steps.size() < 2) return false;
   const Step& last = steps.back();
   const std::size_t older = steps.size() - 1;

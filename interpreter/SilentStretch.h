@@ -42,7 +42,7 @@ class SilentStretch {
   }
 
   /// Whether an older step of the stretch, of the same activation, is below the newest kept one.
-  bool newestRepeats();
+  bool newestRepeats() { return !newestAlone && newestRepeatsAmongOlder(); }
 
  private:
   /// What the livelock order and the key read of a step.
@@ -73,6 +73,9 @@ class SilentStretch {
   /// Empties the stretch for the steps after a synchronisation.
   static void end(std::shared_ptr<SilentStretch>& stretch);
   static std::size_t keyOf(const Step& step);
+  /// One of 64 marks, the same for steps that can be below one another.
+  static std::uint64_t markOf(const Step& step);
+  bool newestRepeatsAmongOlder();
   /// `kept`: the state keeps the step made from the facts, whose snapshot the stretch reads.
   static bool record(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
                      const StateVector& state, const ozm::PortEvent& activation,
@@ -92,8 +95,13 @@ class SilentStretch {
 
   /// Every kept step, oldest first.
   std::vector<Step> steps;
-  /// The variables the steps were taken on; steps taken on the same variables share one.
+  /// The variables the steps were taken on; steps taken on the same variables share one. The
+  /// last one outlives the end of the stretch, for the first steps after it.
   std::vector<StateVector> snapshots;
+  /// The marks of the kept steps, and whether the newest one's mark was new: then no older step
+  /// can be below it, and the livelock test looks at none.
+  std::uint64_t marks = 0;
+  bool newestAlone = true;
   /// The table is made only when it is read: most stretches end after a few steps, whose
   /// livelock test looks at each older step at once.
   std::size_t indexed = 0;

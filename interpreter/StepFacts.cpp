@@ -30,14 +30,14 @@ StepFacts returnStep(ProgramStepKind kind, const ozm::EventInstance& ei,
 
 }  // namespace
 
-StepFacts StepFacts::Statement(const ModelInstance& instance, const ozm::BehaviourStatement& st) {
+StepFacts StepFacts::Statement(const ozm::BehaviourStatement& st, const ActionFacts& action,
+                               const ozm::PortEvent* pe) {
   StepFacts facts = ofKind(PSK_Statement);
   facts.statement = &st;
   facts.location = &st;
-  const ActionFacts& action = instance.actionOf(st);
   facts.eventInstance = action.event;
   if (action.event != nullptr) {
-    facts.portEvent = instance.portEventOf(*action.event);
+    facts.portEvent = *pe;
     facts.eventCallAction = action.eventCall;
     facts.internalAction = action.internal;
   }
@@ -119,18 +119,4 @@ ozm::PortEvent StepFacts::shownPortEvent(const ModelInstance& instance) const {
   ozm::PortEvent pe = portEvent;
   if (!instance.isAnonymous()) pe.port = instance.port_instance;
   return pe;
-}
-
-bool StepFacts::synchronises(const ModelInstance& instance) const {
-  return synchronisingStep(
-      kind, isAction() && eventCallAction && !internalAction, portEvent,
-      [&]() -> const ozm::PortDeclaration& { return shownPortEvent(instance).GetPort(); });
-}
-
-bool StepFacts::endsSilence(const ModelInstance& instance) const {
-  if (synchronises(instance)) return true;
-  if (kind != PSK_Dequeue) return false;
-  // A dequeue from a component's own internal port does not come from outside.
-  const ozm::PortDeclaration* port = portEvent.port;
-  return port == nullptr || port->asInternalDeclaration() == nullptr;
 }

@@ -10,6 +10,7 @@
 #include "ozm/Utilities.h"
 
 class ModelInstance;
+struct ActionFacts;
 
 enum ProgramStepKind {
   PSK_Statement = 0,
@@ -43,7 +44,10 @@ bool synchronisingStep(ProgramStepKind kind, bool outsideCall, const ozm::PortEv
 struct StepFacts {
   using PE = ozm::PortEvent;
   // By kind, as the recorded steps of the same names are made.
-  static StepFacts Statement(const ModelInstance& instance, const ozm::BehaviourStatement& st);
+  /// `action` are the statement's facts as an action, `pe` its event's port event, null for a
+  /// statement that is no action; an instance's tables make these once (ModelInstance::stepOf).
+  static StepFacts Statement(const ozm::BehaviourStatement& st, const ActionFacts& action,
+                             const ozm::PortEvent* pe);
   static StepFacts FunctionCall(const ozm::FunctionCallExpression& e);
   static StepFacts OnEvent(const ModelInstance& instance, const ozm::EventInstance& ei);
   /// `v` is the value a reply carries, null for a void reply; one of another kind than the
@@ -71,10 +75,19 @@ struct StepFacts {
   /// interface's.
   ozm::PortEvent shownPortEvent(const ModelInstance& instance) const;
   /// Whether the step synchronises the instance with another one.
-  bool synchronises(const ModelInstance& instance) const;
+  bool synchronises(const ModelInstance& instance) const {
+    return synchronisingStep(
+        kind, isAction() && eventCallAction && !internalAction, portEvent,
+        [&]() -> const ozm::PortDeclaration& { return shownPortEvent(instance).GetPort(); });
+  }
   /// Whether the step ends a silent stretch: one that synchronises, or a dequeue of outside
-  /// input.
-  bool endsSilence(const ModelInstance& instance) const;
+  /// input. Asked of every step.
+  bool endsSilence(const ModelInstance& instance) const {
+    if (synchronises(instance)) return true;
+    if (kind != PSK_Dequeue) return false;
+    // A dequeue from a component's own internal port does not come from outside.
+    return portEvent.port == nullptr || portEvent.port->asInternalDeclaration() == nullptr;
+  }
 
   ProgramStepKind kind = PSK_Statement;
   /// An action statement's classes.
