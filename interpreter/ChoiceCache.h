@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/ChoiceOutlook.h"
 #include "ozm/AllClasses.g.h"
+#include "ozm/Utilities.h"
 
 /// Two findings, each valid only until the state's next step of the statement they name:
 ///  - the passed statement: the alternative a choice has just pushed, whose guard it found
@@ -15,7 +17,8 @@
 ///  - the prepared alternatives of a compound, found while deciding an activation on unchanged
 ///    variables. They belong to the state that found them and to the children of that
 ///    activation; any other copy starts without them, and the next choice of that compound
-///    takes them.
+///    takes them. With them may come their outlook under one activation, which that choice
+///    reads instead of looking again when it is made under that activation.
 class ChoiceCache {
  public:
   using Alternatives = std::vector<const ozm::BehaviourStatement*>;
@@ -46,12 +49,25 @@ class ChoiceCache {
     m_prepared = &compound;
     m_alternatives = std::move(alternatives);
   }
+  /// The outlook of the prepared alternatives when the choice is made under `activation`.
+  void prepareOutlook(const ozm::PortEvent& activation, const ChoiceOutlook& outlook) {
+    m_outlookActivation = activation;
+    m_outlook = outlook;
+    m_hasOutlook = true;
+  }
   /// The alternatives prepared for `compound`, now forgotten; false when none were.
   bool takePrepared(const ozm::CompoundStatement& compound, Alternatives& alternatives) {
+    m_takenOutlook = false;
     if (m_prepared != &compound) return false;
     m_prepared = nullptr;
     alternatives.swap(m_alternatives);
+    m_takenOutlook = std::exchange(m_hasOutlook, false);
     return true;
+  }
+  /// The outlook prepared with the alternatives that takePrepared gave last, when it was found
+  /// under `activation`; null otherwise.
+  const ChoiceOutlook* takenOutlook(const ozm::PortEvent& activation) const {
+    return m_takenOutlook && m_outlookActivation == activation ? &m_outlook : nullptr;
   }
   bool hasPrepared() const { return m_prepared != nullptr; }
   /// Empty storage for the alternatives of a choice: that of the last choice taken, when this
@@ -74,15 +90,25 @@ class ChoiceCache {
     assert(child.m_prepared == nullptr && "a child starts without prepared alternatives");
     child.m_prepared = m_prepared;
     child.m_alternatives = m_alternatives;
+    child.m_hasOutlook = m_hasOutlook;
+    child.m_outlookActivation = m_outlookActivation;
+    child.m_outlook = m_outlook;
   }
   /// Once handed to the children, they are theirs alone.
   void forgetPrepared() {
     m_prepared = nullptr;
     m_alternatives.clear();
+    m_hasOutlook = false;
   }
 
  private:
   const ozm::BehaviourStatement* m_passed = nullptr;
   const ozm::CompoundStatement* m_prepared = nullptr;
   Alternatives m_alternatives;
+  /// Whether the prepared alternatives come with their outlook, and whether those that
+  /// takePrepared gave last did.
+  bool m_hasOutlook = false;
+  bool m_takenOutlook = false;
+  ozm::PortEvent m_outlookActivation;
+  ChoiceOutlook m_outlook;
 };

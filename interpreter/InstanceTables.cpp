@@ -231,6 +231,15 @@ const ActionFacts& InstanceTables::actionOf(const ozm::BehaviourStatement& state
   return rememberedIn(entryOf(statement).action, [&] { return makeActionFacts(statement); });
 }
 
+// The step's facts look up other entries, which may move this one: its slot is found after.
+const StepFacts& InstanceTables::stepOf(const ozm::BehaviourStatement& statement) {
+  if (const StepFacts* known = entryOf(statement).step.get()) return *known;
+  const ActionFacts& action = actionOf(statement);
+  const ozm::PortEvent* pe = action.event != nullptr ? &portEventOf(*action.event) : nullptr;
+  auto facts = std::make_unique<const StepFacts>(StepFacts::Statement(statement, action, pe));
+  return *(entryOf(statement).step = std::move(facts));
+}
+
 const StatementFacts& InstanceTables::factsOf(const ozm::BehaviourStatement& statement) {
   return rememberedIn(entryOf(statement).statement, [&] { return makeStatementFacts(statement); });
 }

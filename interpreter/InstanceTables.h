@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "interpreter/ExpressionEvaluator.h"
+#include "interpreter/StepFacts.h"
 #include "objectmodel/OID.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
@@ -122,6 +123,9 @@ class InstanceTables {
   }
   const EventTriggers& triggersOf(const ozm::OnEventStatement& statement);
   const ActionFacts& actionOf(const ozm::BehaviourStatement& statement);
+  /// The facts of the recorded step of a statement, made once: a statement is recorded at every
+  /// step of it.
+  const StepFacts& stepOf(const ozm::BehaviourStatement& statement);
   const StatementFacts& factsOf(const ozm::BehaviourStatement& statement);
   /// The facts of a port event's event; those of a built-in one for a port event without.
   const EventFacts& factsOf(const ozm::PortEvent& pe);
@@ -142,6 +146,7 @@ class InstanceTables {
     std::unique_ptr<const DeclarativeChoice> choice;
     std::unique_ptr<const EventTriggers> triggers;
     std::unique_ptr<const ActionFacts> action;
+    std::unique_ptr<const StepFacts> step;
     std::unique_ptr<const StatementFacts> statement;
     std::unique_ptr<const ozm::PortEvent> portEvent;
     /// For an event, its names as a port event, by port (null for none); for a port, the name

@@ -56,6 +56,9 @@ class ModelInstance {
   const ActionFacts& actionOf(const ozm::BehaviourStatement& statement) const {
     return tables->actionOf(statement);
   }
+  const StepFacts& stepOf(const ozm::BehaviourStatement& statement) const {
+    return tables->stepOf(statement);
+  }
   const StatementFacts& factsOf(const ozm::BehaviourStatement& statement) const {
     return tables->factsOf(statement);
   }

@@ -111,12 +111,12 @@ void ModelState::declareGlobalVariables() {
       else
         variables.DeclareStateVariable(*decl);
     } catch (const std::out_of_range& e) {
-      trace(ProgramStep::Initialize(variables, activationEvent));
+      trace(StepFacts::Initialize(*instance));
       programError(std::string("Global variable declaration failed. ") + e.what(), decl);
       return;
     }
   }
-  trace(ProgramStep::Initialize(variables, activationEvent));
+  trace(StepFacts::Initialize(*instance));
 }
 
 void ModelState::deadend(const std::string& msg) {
@@ -128,8 +128,7 @@ void ModelState::programError(const std::string& msg, const ozm::Location* place
   isDeadEnd = true;
   isProgramError = true;
   message = msg;
-  trace(place != nullptr ? ProgramStep::Error(msg, *place, variables, activationEvent)
-                         : ProgramStep::Error(msg, variables, activationEvent));
+  trace(StepFacts::Error(msg, place));
 }
 
 void ModelState::tauLoop() {
@@ -173,18 +172,21 @@ std::string ModelState::implicitlyIllegalName() const {
   return "";
 }
 
-// The replaced error may be shared with copies, which keep it.
-void ModelState::trace(std::shared_ptr<ProgramStep> step) {
-  const ProgramStep* newest = programTrace.newest();
-  if (step->stepKind == PSK_Error && newest != nullptr && newest->stepKind == PSK_Error) {
-    SilentStretch::forget(silentStretch, *newest);
-    programTrace.pop();
+// The replaced error may be shared with copies, which keep it. Only an instance that keeps every
+// step makes recorded steps: the silent stretch keeps its own records of what it reads.
+void ModelState::trace(const StepFacts& step) {
+  const bool keepsAll = instance->keepsAllSteps();
+  if (step.kind == PSK_Error && newestStep.kind == PSK_Error) {
+    if (newestStep.silent) SilentStretch::forgetNewest(silentStretch);
+    if (keepsAll) programTrace.pop();
   }
-  // The silent stretch points into the steps it holds; those before it are read by nothing but
-  // the diagram.
-  if (SilentStretch::record(silentStretch, *step) && !instance->keepsAllSteps())
-    programTrace.clear();
-  programTrace.push(std::move(step));
+  if (!keepsAll) {
+    newestStep = {step.kind,
+                  SilentStretch::record(silentStretch, step, variables, activationEvent)};
+    return;
+  }
+  programTrace.push(ProgramStep::Of(step, variables, activationEvent));
+  newestStep = {step.kind, SilentStretch::recordKept(silentStretch, step, *programTrace.newest())};
 }
 
 void ModelState::claimProvidedPort(const ozm::PortDeclaration* pd, const ozm::Location* place) {

@@ -130,6 +130,11 @@ class ModelState {
     const ozm::Location* reply = nullptr;
   };
   using Continuations = std::vector<std::unique_ptr<ModelState>>;
+  /// The step recorded last: its kind, and whether the silent stretch keeps it.
+  struct NewestStep {
+    ProgramStepKind kind = PSK_Initialize;
+    bool silent = false;
+  };
 
   // ---- Data (ModelState.cpp) ----
 
@@ -152,11 +157,13 @@ class ModelState {
   // clang-format off
 #define OZM_MODEL_STATE_MEMBERS(M)                                                              \
   M(std::shared_ptr<const ModelInstance>, instance, , copied, keyed, summarised)                \
-  /* The recorded steps; copies share them. Unkeyed: the silent stretch holds what the          \
-     livelock test reads of them. */                                                            \
+  /* The recorded steps, where the instance keeps them all; copies share them. Unkeyed: the     \
+     silent stretch holds what the livelock test reads of them. */                              \
   M(ProgramTrace, programTrace, , copied, unkeyed, undumped)                                    \
   /* The newest recorded steps since the last synchronisation; null while there are none. */   \
   M(std::shared_ptr<SilentStretch>, silentStretch, , copied, keyed, undumped)                   \
+  /* Unkeyed: the silent stretch holds what the livelock test reads of it. */                   \
+  M(NewestStep, newestStep, , copied, unkeyed, undumped)                                        \
   M(StateVector, variables, , copied, keyed, dumped)                                            \
   M(bool, isActive, = false, copied, keyed, dumped)                                             \
   /* The current activation came through a behaviour-level internal port. */                    \
@@ -262,8 +269,8 @@ class ModelState {
   bool IsIllegal() const;
   /// Turns the dead end that got furthest into the program error that explains it.
   void PromoteToError();
-  /// Appends a recorded step; an error right after an error replaces it.
-  void trace(std::shared_ptr<ProgramStep> step);
+  /// Records a step taken on the current variables; an error right after an error replaces it.
+  void trace(const StepFacts& step);
   /// `place` is the statement whose out-event claims the port.
   void claimProvidedPort(const ozm::PortDeclaration* pd, const ozm::Location* place = nullptr);
   void releaseProvidedPort();

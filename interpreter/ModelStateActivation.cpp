@@ -44,17 +44,17 @@ void ModelState::singleStepActivate(ozm::PortEvent activation_event) {
 
 void ModelState::traceActivate(const ozm::PortEvent& pe) {
   if (pe.port != nullptr || hasVisibleEvent(*instance, pe)) {
-    trace(ProgramStep::ThreadEnter(pe, variables, activationEvent));
+    trace(StepFacts::OfPortEvent(PSK_ThreadEnter, pe));
   } else {
-    trace(ProgramStep::ThreadEnter(GetModel(), variables, activationEvent));
+    trace(StepFacts::OfModel(PSK_ThreadEnter, GetModel()));
   }
 }
 
 void ModelState::traceThreadExit(const ozm::PortEvent& pe) {
   if (pe.port != nullptr || hasVisibleEvent(*instance, pe)) {
-    trace(ProgramStep::ThreadExit(pe, variables, activationEvent));
+    trace(StepFacts::OfPortEvent(PSK_ThreadExit, pe));
   } else {
-    trace(ProgramStep::ThreadExit(GetModel(), variables, activationEvent));
+    trace(StepFacts::OfModel(PSK_ThreadExit, GetModel()));
   }
 }
 
@@ -100,10 +100,13 @@ bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
   if (compound == nullptr || !hasVisibleEvent(*instance, call) || endsInHiddenLoop()) return false;
   std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(*compound);
   instance->choiceOf(*compound);  // makes the handlers the outlook reads
-  const bool alone = outlookOf(*this, alternatives, kSilentActivation).allDie &&
-                     outlookOf(*this, alternatives, instance->nameOf(call)).anyConsumes;
+  const ChoiceOutlook callOutlook = outlookOf(*this, alternatives, instance->nameOf(call));
+  const bool alone =
+      outlookOf(*this, alternatives, kSilentActivation).allDie && callOutlook.anyConsumes;
   const std::size_t silentCopies = alternatives.size() > 1 ? alternatives.size() : 0;
   choiceCache.prepare(*compound, std::move(alternatives));
+  // The call's thread makes its choice on these variables, at this trace position.
+  choiceCache.prepareOutlook(call, callOutlook);
   if (!alone) return false;
   skipIdentities(1);
   takeChildIdentity();
@@ -126,7 +129,7 @@ void ModelState::deliverDelayedEvent(const std::string& next) {
   traceActivate(silent);
   variables.dequeue();
   if (instance->isOutputEvent(next)) {
-    trace(ProgramStep::Receive(instance->getPortEvent(next), variables, activationEvent));
+    trace(StepFacts::Receive(instance->getPortEvent(next)));
   }
   namedEventConsumed();
   traceThreadExit(silent);
@@ -146,7 +149,7 @@ void ModelState::singleStepComponentProgramActivation() {
 
 void ModelState::enqueueTraceHead(const std::string& next, const ozm::PortEvent& pe) {
   variables.enqueue(next);
-  trace(ProgramStep::Enqueue(pe, variables, activationEvent));
+  trace(StepFacts::Enqueue(*instance, pe));
   namedEventConsumed();
 }
 
@@ -211,6 +214,6 @@ void ModelState::acknowledgeArmedPort() {
   assert(!inputs.empty() && "an armed port without acknowledgement is a dead end before this");
   const ozm::PortEvent& ack = inputs.front();
   variables.enqueue(ack.str());
-  trace(ProgramStep::Enqueue(ack, variables, activationEvent));
+  trace(StepFacts::Enqueue(*instance, ack));
   armedInternalPorts.erase(armedInternalPorts.begin());
 }

@@ -19,7 +19,7 @@ bool isOnPort(const ozm::EventInstance& e, const ozm::PortDeclaration& port) {
 
 void ModelState::block(const ozm::EventInstance& e) {
   blockedEvents.insert(&e);
-  trace(ProgramStep::Block(ozm::PortEvent(e), variables, activationEvent));
+  trace(StepFacts::OfPortEvent(PSK_Block, ozm::PortEvent(e)));
   isBlocking = false;
   isActive = false;
   activationEvent = ozm::PortEvent();

@@ -126,7 +126,7 @@ void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
       return deadend("On event statement on line: " + lineOf(st) +
                      " does not represent receive queue head.");
     variables.dequeue();
-    trace(ProgramStep::Dequeue(ozm::PortEvent(*accepted), variables, activationEvent));
+    trace(StepFacts::OfPortEvent(PSK_Dequeue, ozm::PortEvent(*accepted)));
   } else {
     const std::string& name = instance->nameOf(activationEvent);
     accepted = matchingTrigger(triggers, name);
@@ -138,7 +138,7 @@ void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
   }
   assert(accepted != nullptr);
   recordStatement(st);
-  trace(ProgramStep::OnEvent(*accepted, variables, activationEvent));
+  trace(StepFacts::OnEvent(*instance, *accepted));
   programCounter.PopNextStatement();
   programCounter.PushStatement(*instance->factsOf(st).body);
 }
@@ -182,7 +182,7 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
       return deadend("Action statement on line: " + lineOf(st) +
                      " does not represent remaining event trace head (" + head + ")");
     recordStatement(st);
-    trace(ProgramStep::Receive(ei, variables, activationEvent));
+    trace(StepFacts::Receive(ei));
     if (instance->isComponent()) claimProvidedPort(instance->portEventOf(ei).port, &st);
     namedEventConsumed();
     programCounter.PopNextStatement();
@@ -203,7 +203,7 @@ void ModelState::executeSynchronousActionCall(const ozm::ActionStatement& st) {
 // A notification of the called port that arrives while the call waits for its return.
 void ModelState::queueCalledPortInput(const ozm::PortDeclaration& port, const std::string& head) {
   variables.enqueue(head);
-  trace(ProgramStep::Enqueue(ozm::InputEvent(port, head), variables, activationEvent));
+  trace(StepFacts::Enqueue(*instance, ozm::InputEvent(port, head)));
   namedEventConsumed();
 }
 
@@ -216,7 +216,7 @@ void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) 
   noteAwaitedReplies(replyProbe, awaited);
   if (!instance->isValidReturn(awaited, head))
     return deadend("No matching action return found in event trace.");
-  trace(ProgramStep::ActionVoidReturn(ei, variables, activationEvent));
+  trace(StepFacts::ActionReturn(ei, nullptr));
   namedEventConsumed();
   programCounter.PopNextStatement();
   activeActionEvent = nullptr;
@@ -245,14 +245,14 @@ void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) 
     value = CreateStateVariableValue(*reply);
   if (!value) return deadend("Action return not found in event trace.");
 
-  trace(ProgramStep::ActionValuedReturn(ei, *value, variables, activationEvent));
+  trace(StepFacts::ActionReturn(ei, value.get()));
   try {
     assignReturnValue(owner, *value);
   } catch (const std::out_of_range& e) {
     programError(std::string("Illegal value in assignment: ") + e.what(), &owner);
   }
   namedEventConsumed();
-  trace(ProgramStep::ValuedReturnAssignment(owner, *value, variables, activationEvent));
+  trace(StepFacts::ValuedReturnAssignment(owner, *value));
   programCounter.PopNextStatement();
   activeActionEvent = nullptr;
 }
@@ -348,10 +348,9 @@ void ModelState::returnToInitialStatement() {
   if (facts.builtin || (returnInTrace && replyReady)) {
     if (facts.call) {
       if (!facts.valued || !currentCallReply)
-        trace(ProgramStep::OnEventVoidReturn(*currentCallContext, variables, activationEvent));
+        trace(StepFacts::OnEventReturn(*currentCallContext, nullptr));
       else
-        trace(ProgramStep::OnEventValuedReturn(*currentCallContext, *currentCallReply, variables,
-                                               activationEvent));
+        trace(StepFacts::OnEventReturn(*currentCallContext, currentCallReply.get()));
       namedEventConsumed();
     }
     return endThread();
@@ -378,11 +377,11 @@ void ModelState::singleStepBlockedThreadExit() {
     return deadend("Thread release statement does not match remaining event trace head (" + head +
                    ")");
   assert(pe.IsCall());
-  trace(ProgramStep::Release(pe, variables, activationEvent));
+  trace(StepFacts::OfPortEvent(PSK_Release, pe));
   if (isValuedEvent(*instance, pe) && value)
-    trace(ProgramStep::OnEventValuedReturn(*call, *value, variables, activationEvent));
+    trace(StepFacts::OnEventReturn(*call, value.get()));
   else
-    trace(ProgramStep::OnEventVoidReturn(*call, variables, activationEvent));
+    trace(StepFacts::OnEventReturn(*call, nullptr));
   namedEventConsumed();
   const ozm::PortDeclaration* activationPort = activationEvent.port;
   if (activationPort != nullptr && activationPort->getDirection() == ozm::idirProvided)

@@ -20,7 +20,7 @@ std::string assignmentError(const std::out_of_range& e) {
 }  // namespace
 
 void ModelState::recordStatement(const ozm::BehaviourStatement& st) {
-  trace(ProgramStep::Statement(st, variables, activationEvent));
+  trace(instance->stepOf(st));
 }
 
 void ModelState::singleStep() {
@@ -151,8 +151,12 @@ void ModelState::branchInto(const ozm::CompoundStatement& compound,
                             const std::vector<const ozm::BehaviourStatement*>& alternatives) {
   ChoiceOutlook outlook;
   if (SilentStretch::isEmpty(silentStretch)) {
-    instance->choiceOf(compound);  // makes the handlers the outlook reads
-    outlook = outlookOf(*this, alternatives, instance->nameOf(activationEvent));
+    if (const ChoiceOutlook* prepared = choiceCache.takenOutlook(activationEvent)) {
+      outlook = *prepared;
+    } else {
+      instance->choiceOf(compound);  // makes the handlers the outlook reads
+      outlook = outlookOf(*this, alternatives, instance->nameOf(activationEvent));
+    }
   }
   std::size_t survivors = 0;
   for (std::size_t i = 0; i < alternatives.size(); ++i) survivors += outlook.survives(i) ? 1 : 0;
@@ -246,7 +250,7 @@ void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& s
   const ozm::Expression& value = *facts.value;
   if (const auto* call = value.asFunctionCallExpression()) {
     stepInto(statement);
-    if (!isDeadEnd) trace(ProgramStep::FunctionCall(*call, variables, activationEvent));
+    if (!isDeadEnd) trace(StepFacts::FunctionCall(*call));
     return;
   }
   if (const auto* action = value.asActionExpression()) {
@@ -285,7 +289,7 @@ void ModelState::singleStepVariableDeclarationStatement(
   variables.DeclareStateVariable(variable);
   if (const auto* call = initial->asFunctionCallExpression()) {
     stepInto(statement);
-    if (!isDeadEnd) trace(ProgramStep::FunctionCall(*call, variables, activationEvent));
+    if (!isDeadEnd) trace(StepFacts::FunctionCall(*call));
     return;
   }
   if (const auto* action = initial->asActionExpression()) {

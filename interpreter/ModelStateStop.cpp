@@ -72,8 +72,7 @@ void ModelState::CheckLivelock() {
 }
 
 bool ModelState::endsInHiddenLoop() const {
-  const ProgramStep* last = programTrace.newest();
-  return last != nullptr && silentStretch != nullptr && silentStretch->repeats(*last);
+  return newestStep.silent && silentStretch != nullptr && silentStretch->newestRepeats();
 }
 
 EnabledEvents ModelState::EnabledEventNames() const {

@@ -13,18 +13,15 @@ bool isFunctionCall(const ozm::Expression* expr) {
 
 }  // namespace
 
-bool ProgramScope::IsMainProgram() const {
-  const om::Object* parent = owner->tryGetParent();
-  return parent != nullptr && om::TryCast<ozm::Behaviour>(parent) != nullptr;
+ProgramScope::ProgramScope(const ozm::BehaviourStatement& owner) : owner(&owner) {
+  const om::Object* parent = owner.tryGetParent();
+  mainProgram = parent != nullptr && om::TryCast<ozm::Behaviour>(parent) != nullptr;
+  compound = owner.asCompoundStatement() != nullptr;
 }
 
 bool ProgramScope::IsFunction() const {
   if (owner->asFunctionCallStatement() != nullptr) return true;
   return isFunctionCall(ozm::tryGetAssignedValue(*owner));
-}
-
-bool ProgramScope::IsCompound() const {
-  return owner->asCompoundStatement() != nullptr;
 }
 
 Program::Program(const ozm::ModelDeclaration& model) {

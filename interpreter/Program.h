@@ -8,17 +8,22 @@
 
 class ProgramScope {
  public:
-  explicit ProgramScope(const ozm::BehaviourStatement& owner) : owner(&owner) {}
+  explicit ProgramScope(const ozm::BehaviourStatement& owner);
 
   /// The owner is a behaviour's top statement.
-  bool IsMainProgram() const;
+  bool IsMainProgram() const { return mainProgram; }
   /// The owner calls a function: a call statement, or a call as assigned or initial value.
   bool IsFunction() const;
-  bool IsCompound() const;
+  bool IsCompound() const { return compound; }
 
   /// Top of the stack is the back.
   std::vector<const ozm::BehaviourStatement*> statements;
   const ozm::BehaviourStatement* owner;
+
+ private:
+  /// Found when the scope opens: leaving a scope asks at every step that ends one.
+  bool mainProgram;
+  bool compound;
 };
 
 class Program {

@@ -9,26 +9,9 @@
 #include "interpreter/ModelInstance.h"
 #include "interpreter/StateVariableValue.h"
 #include "interpreter/StateVector.h"
+#include "interpreter/StepFacts.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
-
-enum ProgramStepKind {
-  PSK_Statement = 0,
-  PSK_FunctionCall = 1,
-  PSK_OnEvent = 2,
-  PSK_OnEventReturn = 3,
-  PSK_ActionReturn = 4,
-  PSK_ReturnAssignment = 5,
-  PSK_Receive = 6,
-  PSK_Enqueue = 7,
-  PSK_Dequeue = 8,
-  PSK_ThreadEnter = 9,
-  PSK_ThreadExit = 10,
-  PSK_Block = 11,
-  PSK_Release = 12,
-  PSK_Initialize = 13,
-  PSK_Error = 14
-};
 
 enum SyncType { ST_Call = 0, ST_Return = 1, ST_Notification = 2, ST_None = 3 };
 
@@ -39,6 +22,9 @@ class ProgramStep {
  public:
   ProgramStep(ProgramStepKind kind, const StateVector& state,
               const ozm::PortEvent& activationEvent);
+  /// The step the facts describe, taken on `state`; a carried value is cloned.
+  ProgramStep(const StepFacts& facts, const StateVector& state,
+              const ozm::PortEvent& activationEvent);
   ProgramStep(const ProgramStep&) = delete;
   ProgramStep& operator=(const ProgramStep&) = delete;
   /// Long lists are released step by step instead of by recursion.
@@ -47,6 +33,7 @@ class ProgramStep {
   // Factories: the last two arguments are the state to snapshot and the activation event.
   using SV = StateVector;
   using PE = ozm::PortEvent;
+  static ProgramStepPtr Of(const StepFacts& facts, const SV& s, const PE& a);
   static ProgramStepPtr Statement(const ozm::BehaviourStatement& st, const SV& s, const PE& a);
   static ProgramStepPtr FunctionCall(const ozm::FunctionCallExpression& e, const SV& s,
                                      const PE& a);
@@ -76,6 +63,8 @@ class ProgramStep {
   static ProgramStepPtr Error(const std::string& text, const ozm::Location& place, const SV& s,
                               const PE& a);
 
+  /// What the step is, apart from its snapshot; the value and error text stay the step's.
+  StepFacts facts() const;
   ProgramStepKind getStepKind() const { return stepKind; }
   const StateVector& getState() const { return stepState; }
   const ozm::PortEvent& getActivationEvent() const { return activationEvent; }

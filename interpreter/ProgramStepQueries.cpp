@@ -221,11 +221,9 @@ SyncType ProgramStep::getSynchronizationType() const {
 }
 
 bool ProgramStep::isSynchronizationStep() const {
-  if (isEventCallAction() && !isInternalAction()) return true;
-  if (stepKind == PSK_Receive) return true;
-  if (stepKind == PSK_Enqueue) return getPortEvent().GetPort().asInternalDeclaration() == nullptr;
-  if (isEventCallThreadEnter()) return true;
-  return isReturn();
+  return synchronisingStep(
+      stepKind, isEventCallAction() && !isInternalAction(), portEvent,
+      [this]() -> const ozm::PortDeclaration& { return getPortEvent().GetPort(); });
 }
 
 std::string ProgramStep::getObservableEventName() const {

@@ -1,9 +1,10 @@
-// The index of a state's silent stretch of steps.
+// The records and the index of a state's silent stretch of steps.
 #include "interpreter/SilentStretch.h"
 
 #include <algorithm>
 #include <functional>
 
+#include "interpreter/ProgramStep.h"
 #include "interpreter/StateKey.h"
 #include "ozm/AllClasses.g.h"
 
@@ -11,6 +12,11 @@ namespace {
 
 long oidOf(const om::Object* object) {
   return object != nullptr ? object->getOid() : -1;
+}
+
+bool sameObject(const om::Object* a, const om::Object* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return a->getOid() == b->getOid();
 }
 
 void mix(std::size_t& seed, std::size_t value) {
@@ -21,48 +27,58 @@ constexpr std::size_t kFirstSize = 8;
 /// A stretch that grew past this is dropped at its end rather than kept for reuse, so that one
 /// long stretch does not make every later copy of the state large.
 constexpr std::size_t kLargestKeptSize = 64;
+/// Up to this many older steps, the livelock test looks at each instead of the table.
+constexpr std::size_t kLookedThrough = 16;
 
 }  // namespace
 
-bool SilentStretch::endsStretch(const ProgramStep& step) {
-  if (step.isSynchronizationStep()) return true;
-  if (step.stepKind != PSK_Dequeue) return false;
-  // A dequeue from a component's own internal port does not come from outside.
-  const ozm::PortDeclaration* port = step.portEvent.port;
-  return port == nullptr || port->asInternalDeclaration() == nullptr;
-}
-
 // Steps of different kinds, statements, event instances, expressions or activations are never
 // in the livelock order, so they need not meet.
-std::size_t SilentStretch::keyOf(const ProgramStep& step) {
-  std::size_t key = std::hash<int>()(step.stepKind);
-  mix(key, std::hash<long>()(oidOf(step.stepStatement)));
+std::size_t SilentStretch::keyOf(const Step& step) {
+  std::size_t key = std::hash<int>()(step.kind);
+  mix(key, std::hash<long>()(oidOf(step.statement)));
   mix(key, std::hash<long>()(oidOf(step.eventInstance)));
   mix(key, std::hash<long>()(oidOf(step.expression)));
-  mix(key, std::hash<const void*>()(step.activationEvent.port));
-  mix(key, std::hash<const void*>()(step.activationEvent.event));
+  mix(key, std::hash<const void*>()(step.activation.port));
+  mix(key, std::hash<const void*>()(step.activation.event));
   return key;
 }
 
-const ProgramStep* SilentStretch::tombstone() {
-  static const char marker = 0;
-  return reinterpret_cast<const ProgramStep*>(&marker);
+bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
+                           const StateVector& state, const ozm::PortEvent& activation) {
+  return record(stretch, facts, state, activation, nullptr);
 }
 
-bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
-  if (endsStretch(step)) {
+bool SilentStretch::recordKept(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
+                               const ProgramStep& kept) {
+  return record(stretch, facts, kept.stepState, kept.activationEvent, &kept.stepState);
+}
+
+bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
+                           const StateVector& state, const ozm::PortEvent& activation,
+                           const StateVector* kept) {
+  const ModelInstance& instance = *state.getModelInstance();
+  if (facts.endsSilence(instance)) {
     end(stretch);
-    return true;
+    return false;
   }
-  // A step that carries a value is below no other step, and none is below it.
-  if (step.hasValue()) return false;
+  if (facts.hasValue()) return false;
   if (stretch == nullptr)
     stretch = std::make_shared<SilentStretch>();
   else if (stretch.use_count() != 1)
     stretch = std::make_shared<SilentStretch>(*stretch);
-  stretch->settle();
-  stretch->newest = &step;
-  return false;
+  std::vector<StateVector>& snapshots = stretch->snapshots;
+  if (kept == nullptr && (snapshots.empty() || !snapshots.back().isSameVersion(state)))
+    snapshots.push_back(state);
+  const bool ownEvent = facts.hasPortEvent();
+  const Step& step = stretch->steps.emplace_back(
+      Step{facts.kind, facts.statement, facts.eventInstance, facts.expression, activation, ownEvent,
+           ownEvent ? facts.shownPortEvent(instance) : ozm::PortEvent(), kept,
+           static_cast<std::uint32_t>(snapshots.size() - 1)});
+  const std::uint64_t mark = markOf(step);
+  stretch->newestAlone = (stretch->marks & mark) == 0;
+  stretch->marks |= mark;
+  return true;
 }
 
 void SilentStretch::end(std::shared_ptr<SilentStretch>& stretch) {
@@ -72,31 +88,24 @@ void SilentStretch::end(std::shared_ptr<SilentStretch>& stretch) {
     return;
   }
   if (stretch->taken != 0) std::fill(stretch->slots.begin(), stretch->slots.end(), Slot());
-  stretch->taken = stretch->live = 0;
-  stretch->newest = nullptr;
-  stretch->newestKeyKnown = false;
+  stretch->steps.clear();
+  std::vector<StateVector>& snapshots = stretch->snapshots;
+  if (snapshots.size() > 1) snapshots.erase(snapshots.begin(), snapshots.end() - 1);
+  stretch->indexed = stretch->taken = stretch->live = 0;
+  stretch->marks = 0;
+  stretch->newestAlone = true;
 }
 
-void SilentStretch::settle() {
-  if (newest == nullptr) return;
-  insert(newestKeyOf(), newest);
-  newest = nullptr;
-  newestKeyKnown = false;
+void SilentStretch::index(std::size_t count) {
+  for (; indexed < count; ++indexed)
+    insert(keyOf(steps[indexed]), static_cast<std::uint32_t>(indexed));
 }
 
-std::size_t SilentStretch::newestKeyOf() const {
-  if (!newestKeyKnown) {
-    newestKey = keyOf(*newest);
-    newestKeyKnown = true;
-  }
-  return newestKey;
-}
-
-void SilentStretch::insert(std::size_t key, const ProgramStep* step) {
+void SilentStretch::insert(std::size_t key, std::uint32_t step) {
   // At most three quarters taken, so that probes stay short and always meet a free slot.
   if (4 * (taken + 1) > 3 * slots.size()) grow();
   std::size_t i = key & mask();
-  while (slots[i].step != nullptr) i = (i + 1) & mask();
+  while (slots[i].step != kFree) i = (i + 1) & mask();
   slots[i] = {key, step};
   ++taken;
   ++live;
@@ -108,67 +117,94 @@ void SilentStretch::grow() {
   slots.assign(old.empty() ? kFirstSize : 2 * old.size(), Slot());
   taken = live = 0;
   for (const Slot& slot : old) {
-    if (slot.step != nullptr && slot.step != tombstone()) insert(slot.key, slot.step);
+    if (holdsStep(slot)) insert(slot.key, slot.step);
   }
 }
 
 // The forgotten step leaves a tombstone, as it would had it gone into the table when it came.
-void SilentStretch::forget(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
-  if (isEmpty(stretch) || step.hasValue()) return;
+void SilentStretch::forgetNewest(std::shared_ptr<SilentStretch>& stretch) {
+  if (isEmpty(stretch)) return;
   if (stretch.use_count() != 1) stretch = std::make_shared<SilentStretch>(*stretch);
-  stretch->settle();
-  const std::size_t key = keyOf(step);
+  std::vector<Step>& steps = stretch->steps;
+  stretch->index(steps.size());
+  const auto newest = static_cast<std::uint32_t>(steps.size() - 1);
+  const std::size_t key = keyOf(steps.back());
   std::vector<Slot>& slots = stretch->slots;
-  for (std::size_t i = key & stretch->mask(); slots[i].step != nullptr;
+  for (std::size_t i = key & stretch->mask(); slots[i].step != kFree;
        i = (i + 1) & stretch->mask()) {
-    if (slots[i].step == &step) {
-      slots[i].step = tombstone();
+    if (slots[i].step == newest) {
+      slots[i].step = kTombstone;
       --stretch->live;
-      return;
+      break;
     }
   }
+  steps.pop_back();
+  stretch->indexed = steps.size();
+  // The marks stay: a forgotten step's mark only makes the test look where it finds nothing.
+  stretch->newestAlone = false;
 }
 
-// Settling changes no copy's stretch, only where it holds the newest step.
+// Indexing changes no copy's stretch, only whether its table is made yet.
 void SilentStretch::appendKey(const std::shared_ptr<SilentStretch>& stretch, StateKey& key) {
   if (isEmpty(stretch)) return;
-  stretch->settle();
+  stretch->index(stretch->steps.size());
   key.add(std::uint64_t{stretch->live});
   // The table's hash is made of the fields below, so it adds nothing to the key.
   for (const Slot& slot : stretch->slots) {
-    if (slot.step == nullptr || slot.step == tombstone()) continue;
-    const ProgramStep* step = slot.step;
-    key.add(static_cast<std::uint64_t>(step->stepKind));
-    key.add(step->stepStatement);
-    key.add(step->eventInstance);
-    key.add(step->expression);
-    key.add(step->activationEvent.port);
-    key.add(step->activationEvent.event);
-    const bool ownEvent = step->hasPortEvent();
-    key.add(std::uint64_t{ownEvent});
-    if (ownEvent) {
-      const ozm::PortEvent pe = step->getPortEvent();
-      key.add(pe.port);
-      key.add(pe.event);
+    if (!holdsStep(slot)) continue;
+    const Step& step = stretch->steps[slot.step];
+    key.add(static_cast<std::uint64_t>(step.kind));
+    key.add(step.statement);
+    key.add(step.eventInstance);
+    key.add(step.expression);
+    key.add(step.activation.port);
+    key.add(step.activation.event);
+    key.add(std::uint64_t{step.ownEvent});
+    if (step.ownEvent) {
+      key.add(step.shownEvent.port);
+      key.add(step.shownEvent.event);
     }
-    step->stepState.appendSnapshotKey(key);
+    stretch->stateOf(step).appendSnapshotKey(key);
   }
 }
 
-bool SilentStretch::repeatsAmongOlder(const ProgramStep& last) const {
-  if (last.hasValue()) return false;
-  const bool isNewest = &last == newest;
-  const std::size_t key = isNewest ? newestKeyOf() : keyOf(last);
-  if (!isNewest && newest != nullptr && newestKeyOf() == key && isBelow(*newest, last)) return true;
-  if (live == 0) return false;
-  for (std::size_t i = key & mask(); slots[i].step != nullptr; i = (i + 1) & mask()) {
+// A short stretch is looked through step by step: a step below the newest has its key. A long
+// one is indexed but for the newest, and only the steps of the newest's key are looked at.
+// Steps below one another share their kind, statement, event, expression and activation: the
+// very objects of one model, each at one address.
+std::uint64_t SilentStretch::markOf(const Step& step) {
+  const auto word = [](const void* object) { return reinterpret_cast<std::uintptr_t>(object); };
+  const std::uint64_t hash =
+      (word(step.statement) ^ word(step.eventInstance) * 3 ^ word(step.expression) * 5 ^
+       word(step.activation.port) * 7 ^ word(step.activation.event) * 11) +
+      static_cast<std::uint64_t>(step.kind);
+  return std::uint64_t{1} << ((hash * 0x9e3779b97f4a7c15ull) >> 58);
+}
+
+bool SilentStretch::newestRepeatsAmongOlder() {
+  if (steps.size() < 2) return false;
+  const Step& last = steps.back();
+  const std::size_t older = steps.size() - 1;
+  if (older <= kLookedThrough) {
+    for (std::size_t i = 0; i < older; ++i)
+      if (isBelow(steps[i], last)) return true;
+    return false;
+  }
+  index(older);
+  const std::size_t key = keyOf(last);
+  for (std::size_t i = key & mask(); slots[i].step != kFree; i = (i + 1) & mask()) {
     const Slot& slot = slots[i];
-    if (slot.key != key || slot.step == tombstone() || slot.step == &last) continue;
-    if (isBelow(*slot.step, last)) return true;
+    if (slot.key != key || !holdsStep(slot) || slot.step == older) continue;
+    if (isBelow(steps[slot.step], last)) return true;
   }
   return false;
 }
 
-bool SilentStretch::isBelow(const ProgramStep& older, const ProgramStep& last) {
-  return older.activationEvent == last.activationEvent && older <= last;
+bool SilentStretch::isBelow(const Step& older, const Step& last) const {
+  return older.activation == last.activation && older.kind == last.kind &&
+         sameObject(older.statement, last.statement) &&
+         sameObject(older.eventInstance, last.eventInstance) &&
+         sameObject(older.expression, last.expression) && older.ownEvent == last.ownEvent &&
+         (!older.ownEvent || older.shownEvent == last.shownEvent) &&
+         stateOf(older) <= stateOf(last);
 }

@@ -170,6 +170,13 @@ class StateVector {
   /// Whether this vector shows what `other` shows because both hold the same frames with
   /// variables, values and queue: one is a copy of the other that changed no variable.
   bool showsSharedWith(const StateVector& other) const;
+  /// Whether both are the very same version: copies that neither changed since, so that they
+  /// surely hold, show and key alike.
+  bool isSameVersion(const StateVector& other) const {
+    return innermost == other.innermost && values.sharesAllWith(other.values) &&
+           valueCount == other.valueCount && eventQueue.sharesAllWith(other.eventQueue) &&
+           instance == other.instance;
+  }
 
   bool hasQueue() const;
   bool isQueued() const { return queueLength() != 0; }

@@ -345,5 +345,30 @@ TEST_F(SteppingTest, ChoiceCacheFindingsAnswerOnceForTheirOwnStatement) {
   EXPECT_FALSE(child.takePrepared(choice, taken));
 }
 
+// The outlook prepared with the alternatives answers only the choice that takes them, and only
+// under the activation it was found for; a copy never inherits it.
+TEST_F(SteppingTest, PreparedOutlookAnswersOnlyItsActivation) {
+  const ozm::CompoundStatement& choice = top();
+  ChoiceOutlook outlook;
+  outlook.each = {Outlook::Consumes, Outlook::Dies};
+  outlook.anyConsumes = true;
+  outlook.allDie = false;
+  ChoiceCache cache;
+  cache.prepare(choice, {&alternative(0), &alternative(1)});
+  cache.prepareOutlook(e(), outlook);
+  EXPECT_EQ(cache.forCopy().takenOutlook(e()), nullptr);
+
+  ChoiceCache child;
+  cache.handPreparedTo(child);
+  ChoiceCache::Alternatives taken;
+  EXPECT_FALSE(child.takePrepared(*alternative(3).asCompoundStatement(), taken));
+  ASSERT_TRUE(child.takePrepared(choice, taken));
+  ASSERT_NE(child.takenOutlook(e()), nullptr);
+  EXPECT_EQ(child.takenOutlook(e())->each, outlook.each);
+  EXPECT_EQ(child.takenOutlook(ozm::PortEvent()), nullptr) << "another activation looks again";
+  EXPECT_FALSE(child.takePrepared(choice, taken));
+  EXPECT_EQ(child.takenOutlook(e()), nullptr) << "the next choice finds its own";
+}
+
 }  // namespace
 }  // namespace statetest

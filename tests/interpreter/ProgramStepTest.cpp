@@ -246,6 +246,11 @@ TEST_F(ProgramStepTest, StepOrderOfTheLivelockTest) {
                *ProgramStep::Receive(ozm::PortEvent(&port("r"), &event("a")), *component, none));
 }
 
+/// Records a step as a state that does not keep it: the stretch copies what it reads.
+bool record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
+  return SilentStretch::record(stretch, step.facts(), step.stepState, step.activationEvent);
+}
+
 // Blocks on different events share the stretch's index key but are never below each other, so
 // they all probe one chain, past the table's first growth.
 TEST_F(ProgramStepTest, SilentStretchFindsARepeatAmongStepsOfOneKey) {
@@ -254,34 +259,58 @@ TEST_F(ProgramStepTest, SilentStretchFindsARepeatAmongStepsOfOneKey) {
     for (const char* e : {"a", "q", "k", "o"}) events.emplace_back(&port(p), &event(e));
     events.emplace_back(&port(p), nullptr);
   }
+  auto block = [this](const ozm::PortEvent& pe) {
+    return ProgramStep::Block(pe, *component, none);
+  };
   std::shared_ptr<SilentStretch> stretch;
-  std::vector<ProgramStepPtr> steps;
   for (const ozm::PortEvent& pe : events) {
-    steps.push_back(ProgramStep::Block(pe, *component, none));
-    SilentStretch::record(stretch, *steps.back());
-    EXPECT_FALSE(stretch->repeats(*steps.back())) << pe.str();
+    EXPECT_TRUE(record(stretch, *block(pe))) << pe.str();
+    EXPECT_FALSE(stretch->newestRepeats()) << pe.str();
   }
-  ProgramStepPtr again = ProgramStep::Block(events[3], *component, none);
-  SilentStretch::record(stretch, *again);
-  EXPECT_TRUE(stretch->repeats(*again));
-
   std::shared_ptr<SilentStretch> copy = stretch;
-  SilentStretch::forget(copy, *steps[3]);
-  EXPECT_FALSE(copy->repeats(*again)) << "a forgotten step is no longer searched";
-  EXPECT_TRUE(stretch->repeats(*again)) << "forgetting in a copy leaves the shared stretch";
+  record(copy, *block(events[3]));
+  EXPECT_TRUE(copy->newestRepeats());
+  EXPECT_FALSE(stretch->newestRepeats()) << "recording in a copy leaves the shared stretch";
 
-  ProgramStepPtr sync = ProgramStep::Receive(events[0], *component, none);
-  SilentStretch::record(copy, *sync);
+  // A step that is forgotten (an error replaced by the next one) is no longer searched, also
+  // once the key has moved it into the table.
+  record(copy, *ProgramStep::Error("first", *component, none));
+  StateKey settled;
+  SilentStretch::appendKey(copy, settled);
+  SilentStretch::forgetNewest(copy);
+  record(copy, *ProgramStep::Error("first", *component, none));
+  EXPECT_FALSE(copy->newestRepeats());
+  record(copy, *ProgramStep::Error("again", *component, none));
+  EXPECT_TRUE(copy->newestRepeats());
+
+  const ProgramStepPtr sync = ProgramStep::Receive(events[0], *component, none);
+  EXPECT_FALSE(record(copy, *sync));
   ASSERT_NE(copy, nullptr) << "a stretch of one state alone is emptied for reuse";
-  EXPECT_FALSE(copy->repeats(*again));
+  EXPECT_TRUE(SilentStretch::isEmpty(copy));
   StateKey absent, emptied;
   SilentStretch::appendKey(nullptr, absent);
   SilentStretch::appendKey(copy, emptied);
   EXPECT_EQ(absent.bytes, emptied.bytes);
   std::shared_ptr<SilentStretch> shared = stretch;
-  SilentStretch::record(shared, *sync);
+  record(shared, *sync);
   EXPECT_EQ(shared, nullptr) << "a shared stretch ends without being changed";
-  EXPECT_TRUE(stretch->repeats(*again));
+  record(stretch, *block(events[3]));
+  EXPECT_TRUE(stretch->newestRepeats());
+}
+
+// A step that carries a value is below no other step and ends nothing: the stretch does not keep
+// it, and the step before it stays the newest kept.
+TEST_F(ProgramStepTest, SilentStretchKeepsNoStepWithAValue) {
+  const BoolStateVariableValue yes(true);
+  std::shared_ptr<SilentStretch> stretch;
+  const ProgramStepPtr blocked =
+      ProgramStep::Block(ozm::PortEvent(&port("p"), &event("a")), *component, none);
+  record(stretch, *blocked);
+  record(stretch, *blocked);
+  const ozm::BehaviourStatement& st = *componentBody().front();
+  EXPECT_FALSE(record(stretch, *ProgramStep::ValuedReturnAssignment(st, yes, *component, none)));
+  ASSERT_NE(stretch, nullptr);
+  EXPECT_TRUE(stretch->newestRepeats());
 }
 
 }  // namespace

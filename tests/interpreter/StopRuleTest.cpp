@@ -9,7 +9,6 @@
 
 #include "interpreter/ModelInstance.h"
 #include "interpreter/Search.h"
-#include "interpreter/SilentStretch.h"
 #include "tests/interpreter/SearchFixture.h"
 
 namespace {
@@ -218,8 +217,8 @@ TEST_F(StopRuleTest, EnabledEventNamesFollowTheStateOfTheThread) {
   EXPECT_EQ(waiting.front()->EnabledEventNames().names, (Names{"r.return", "r.note"}));
 }
 
-// Where nothing prints the steps, a state keeps only those since its last synchronisation; the
-// livelock test and every verdict read no more than that.
+// Where nothing prints the steps, a state keeps none: its silent stretch keeps what the livelock
+// test reads, and every verdict reads no more than that.
 TEST_F(StopRuleTest, KeepingOnlyTheSilentStretchChangesNoVerdict) {
   loadModel(std::string(Model) + Spinning + Talking);
   struct Case {
@@ -237,10 +236,10 @@ TEST_F(StopRuleTest, KeepingOnlyTheSilentStretchChangesNoVerdict) {
   auto verdicts = [](const ModelStates& states) {
     std::vector<std::string> texts;
     for (const auto& state : states) {
-      const auto steps = state->GetProgramTrace();
       texts.push_back(state->GetMessage() + " at " + std::to_string(state->namedEventTraceIndex) +
                       (state->isTauLoop ? " loop" : "") + (state->IsSolution() ? " done" : "") +
-                      " last " + steps.back()->getStepKindName());
+                      " last " + std::to_string(state->newestStep.kind) +
+                      (state->newestStep.silent ? " silent" : ""));
     }
     return texts;
   };
@@ -252,12 +251,12 @@ TEST_F(StopRuleTest, KeepingOnlyTheSilentStretchChangesNoVerdict) {
     const ModelStates kept = MatchingStates(all, c.trace);
     const ModelStates trimmed = MatchingStates(few, c.trace);
     EXPECT_EQ(verdicts(trimmed), verdicts(kept));
-    for (const auto& state : trimmed) {
+    for (const auto& state : kept) {
       const auto steps = state->GetProgramTrace();
-      // Only the oldest kept step may be one that synchronised.
-      for (std::size_t i = 1; i < steps.size(); ++i)
-        EXPECT_FALSE(SilentStretch::endsStretch(*steps[i])) << steps[i]->getStepKindName();
+      ASSERT_FALSE(steps.empty());
+      EXPECT_EQ(steps.back()->stepKind, state->newestStep.kind);
     }
+    for (const auto& state : trimmed) EXPECT_TRUE(state->GetProgramTrace().empty());
   }
 }
 
