@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include "interpreter/ExpressionEvaluator.h"
+#include "interpreter/InternedText.h"
+#include "interpreter/TextIdMap.h"
 #include "objectmodel/OID.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
@@ -59,9 +60,9 @@ struct EventTriggers {
   /// The built-in trigger that makes the handler a silent one; null when there is none.
   const ozm::EventInstance* builtin = nullptr;
   /// Every trigger with its trace name, in listing order.
-  std::vector<std::pair<std::string, const ozm::EventInstance*>> named;
+  std::vector<std::pair<TextId, const ozm::EventInstance*>> named;
   /// The first trigger of that name; null when none.
-  const ozm::EventInstance* find(const std::string& name) const;
+  const ozm::EventInstance* find(TextId name) const;
 };
 
 /// What a statement is as an action: an action statement, or an assignment of an action's value.
@@ -73,8 +74,8 @@ struct ActionFacts {
   bool eventCall = false;
   /// A call on an internal port.
   bool internal = false;
-  /// The event's name as the trace shows it; empty for a statement that is no action.
-  std::string name;
+  /// The event's name as the trace shows it; the empty text for a statement that is no action.
+  TextId name{};
 };
 
 /// What the stepping core reads of a statement, read off the model once: the object model's
@@ -112,6 +113,16 @@ class InstanceTables {
   const ozm::PortEvent* findEvent(const std::string& name) const;
   bool isOutputEvent(const std::string& name) const { return outputs.count(name) != 0; }
   bool isInputEvent(const std::string& name) const { return inputs.count(name) != 0; }
+  /// The port event a trace name stands for; a component's known port with an unknown event
+  /// gives that port without event, anything else the empty port event.
+  ozm::PortEvent portEventNamed(const std::string& name) const;
+  /// The same, found once for each text.
+  ozm::PortEvent portEventNamed(TextId name) {
+    return namedEvents.remembered(name, [&] { return portEventNamed(textOf(name)); });
+  }
+  bool isOutputEvent(TextId name) {
+    return outputNames.remembered(name, [&] { return isOutputEvent(textOf(name)); });
+  }
   /// The same answer as ozm::IsDeclarative, remembered for every compound of a nested chain.
   bool isDeclarative(const ozm::CompoundStatement& compound);
   const DeclarativeChoice& choiceOf(const ozm::CompoundStatement& compound);
@@ -126,16 +137,28 @@ class InstanceTables {
   /// The facts of a port event's event; those of a built-in one for a port event without.
   const EventFacts& factsOf(const ozm::PortEvent& pe);
   /// The same as pe.str(), remembered: an activation's name is matched at every handler.
-  const std::string& nameOf(const ozm::PortEvent& pe);
+  TextId nameOf(const ozm::PortEvent& pe) { return portEventEntry(pe).name; }
+  /// The trace text of a void reply to pe: "return" behind its port's name and a dot, if any.
+  TextId voidReturnOf(const ozm::PortEvent& pe) { return portEventEntry(pe).voidReturn; }
   /// The same as ozm::PortEvent(instance), remembered.
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& instance);
   /// The same answer as pe.IsValidReturn(text); the reply texts of an event without an integer
   /// reply are listed once.
-  bool isValidReturn(const ozm::PortEvent& pe, const std::string& text);
+  bool isValidReturn(const ozm::PortEvent& pe, TextId text);
   /// The same answer as ozm::IsPortInputEvent, from the port's names listed once.
-  bool isPortInput(const ozm::PortDeclaration& port, const std::string& name);
+  bool isPortInput(const ozm::PortDeclaration& port, TextId name);
 
  private:
+  /// What the tables know of an event on one port.
+  struct PortEventEntry {
+    const ozm::PortDeclaration* port = nullptr;
+    TextId name{};
+    TextId voidReturn{};
+    /// The reply texts, once asked for; none for an integer reply, read off the text.
+    std::unique_ptr<const std::optional<std::vector<TextId>>> replies;
+  };
+  PortEventEntry& portEventEntry(const ozm::PortEvent& pe);
+
   /// What the tables know of one object of the model, made as it is asked for.
   struct ObjectEntry {
     enum class Verdict : std::uint8_t { Unknown, Declarative, Imperative };
@@ -144,10 +167,11 @@ class InstanceTables {
     std::unique_ptr<const ActionFacts> action;
     std::unique_ptr<const StatementFacts> statement;
     std::unique_ptr<const ozm::PortEvent> portEvent;
-    /// For an event, its names as a port event, by port (null for none); for a port, the name
-    /// of its port event without event. Each name is held apart: callers keep the reference
-    /// while names of other ports are added.
-    std::vector<std::pair<const ozm::PortDeclaration*, std::unique_ptr<const std::string>>> names;
+    /// For an event, what is known of it on each port (null for none); for a port, of its port
+    /// event without event.
+    std::vector<PortEventEntry> portEvents;
+    /// For a port, the names of its input events, once asked for.
+    std::unique_ptr<const std::vector<TextId>> inputNames;
     /// Set when the choice this object is an alternative of is made.
     const DeclarativeChoice::Handler* handler = nullptr;
     Verdict declarative = Verdict::Unknown;
@@ -182,7 +206,10 @@ class InstanceTables {
   /// and again.
   const ozm::EventDeclaration* lastEvent = nullptr;
   const EventFacts* lastEventFacts = nullptr;
-  /// None for an event with an integer reply, whose replies are read off the text.
-  std::map<std::pair<const void*, const void*>, std::optional<std::vector<std::string>>> replyTexts;
-  std::unordered_map<const ozm::PortDeclaration*, std::unordered_set<std::string>> portInputs;
+  /// The model's ports, when it is a component: their names stand for them alone.
+  ozm::ConstPortDeclarationVec componentPorts;
+  /// The port event without port and event.
+  PortEventEntry silent;
+  TextIdMap<ozm::PortEvent> namedEvents;
+  TextIdMap<bool> outputNames;
 };

@@ -19,7 +19,7 @@ bool hasVisibleEvent(const ModelInstance& instance, const ozm::PortEvent& pe) {
 /// What a trace entry offers an idle component. Its internal ports are its own business and
 /// their acknowledgements come by themselves, so an entry naming one of their events is read
 /// like a name the component does not know.
-ozm::PortEvent offeredEvent(const ModelInstance& instance, const std::string& entry) {
+ozm::PortEvent offeredEvent(const ModelInstance& instance, TextId entry) {
   const ozm::PortEvent pe = instance.getPortEvent(entry);
   if (pe.port != nullptr && pe.port->asInternalDeclaration() != nullptr) return ozm::PortEvent();
   return pe;
@@ -60,7 +60,7 @@ void ModelState::traceThreadExit(const ozm::PortEvent& pe) {
 
 void ModelState::singleStepInterfaceProgramActivation() {
   if (!instance->isInterface()) throw std::logic_error("Not an interface model");
-  const std::string next = traceHead();
+  const TextId next = traceHead();
   const ozm::PortEvent pe = instance->getPortEvent(next);
   if (instance->factsOf(pe).call) {
     if (takeCallAlone(pe)) return;
@@ -70,7 +70,7 @@ void ModelState::singleStepInterfaceProgramActivation() {
     handOnChoice();
     return;
   }
-  if (variables.isQueued() && next == variables.getQueueFront()) {
+  if (variables.isQueued() && textOf(next) == variables.getQueueFront()) {
     continuations.push_back(std::make_unique<ModelState>(*this, ozm::PortEvent()));
     deliverDelayedEvent(next);
     continuations.push_back(std::make_unique<ModelState>(*this));
@@ -100,7 +100,7 @@ bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
   if (compound == nullptr || !hasVisibleEvent(*instance, call) || endsInHiddenLoop()) return false;
   std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(*compound);
   instance->choiceOf(*compound);  // makes the handlers the outlook reads
-  const bool alone = outlookOf(*this, alternatives, kSilentActivation).allDie &&
+  const bool alone = outlookOf(*this, alternatives, silentActivation()).allDie &&
                      outlookOf(*this, alternatives, instance->nameOf(call)).anyConsumes;
   const std::size_t silentCopies = alternatives.size() > 1 ? alternatives.size() : 0;
   choiceCache.prepare(*compound, std::move(alternatives));
@@ -121,7 +121,7 @@ void ModelState::handOnChoice() {
   choiceCache.forgetPrepared();
 }
 
-void ModelState::deliverDelayedEvent(const std::string& next) {
+void ModelState::deliverDelayedEvent(TextId next) {
   const ozm::PortEvent silent;
   traceActivate(silent);
   variables.dequeue();
@@ -144,14 +144,14 @@ void ModelState::singleStepComponentProgramActivation() {
   }
 }
 
-void ModelState::enqueueTraceHead(const std::string& next, const ozm::PortEvent& pe) {
-  variables.enqueue(next);
+void ModelState::enqueueTraceHead(TextId next, const ozm::PortEvent& pe) {
+  variables.enqueue(textOf(next));
   trace(ProgramStep::Enqueue(pe, variables, activationEvent));
   namedEventConsumed();
 }
 
 void ModelState::activateQueuedComponent() {
-  const std::string next = isEventTraceEmpty() ? std::string() : traceHead();
+  const TextId next = isEventTraceEmpty() ? internText("") : traceHead();
   const ozm::PortEvent pe = offeredEvent(*instance, next);
   const ozm::PortDeclaration* queuePort = GetQueuePort();
   // A further event of the port whose entry heads the queue joins the queue behind it.
@@ -163,13 +163,13 @@ void ModelState::activateQueuedComponent() {
   // The queue's flush marker is taken by it. An event that the port lacks is not a marker: it
   // stays unread, so that the trace is refused there instead of passing silently.
   if (!isEventTraceEmpty() && pe.port == queuePort && !hasVisibleEvent(*instance, pe) &&
-      channel::isFlushMarker(next)) {
+      channel::isFlushMarker(textOf(next))) {
     namedEventConsumed();
   }
 }
 
 void ModelState::activatePlainComponent() {
-  const std::string next = traceHead();
+  const TextId next = traceHead();
   const ozm::PortEvent pe = offeredEvent(*instance, next);
   const bool providedSide = pe.port == nullptr || pe.port->getDirection() == ozm::idirProvided;
   const bool callIn =
@@ -177,7 +177,7 @@ void ModelState::activatePlainComponent() {
   const bool notification = pe.event != nullptr && pe.event->getDirection() == ozm::edirOut &&
                             pe.port != nullptr && pe.port->getDirection() == ozm::idirRequired;
   if (!hasVisibleEvent(*instance, pe) || !(callIn || notification)) {
-    deadend("Component activation by event " + next + " not possible.");
+    deadend("Component activation by event " + textOf(next) + " not possible.");
   } else if (pe.IsCall()) {
     singleStepActivate(pe);
   } else {
@@ -193,8 +193,7 @@ void ModelState::activateArmedComponent() {
     deadend("Internal port " + armed.getName() + " has no acknowledgement event.");
     return;
   }
-  const std::string next = traceHead();
-  const ozm::PortEvent pe = offeredEvent(*instance, next);
+  const ozm::PortEvent pe = offeredEvent(*instance, traceHead());
   if (pe.IsInput() && pe.IsCall() && !isAutoActive) {
     // Either the client's call or the acknowledgement may be handled first.
     continuations.push_back(std::make_unique<ModelState>(*this, pe));

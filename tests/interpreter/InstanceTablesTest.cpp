@@ -88,9 +88,8 @@ TEST_F(InstanceTablesTest, PortEventNamesAreThoseOfTheirText) {
   events.emplace_back();
   ASSERT_EQ(events.size(), 4u);
   for (const ozm::PortEvent& pe : events) {
-    const std::string& name = instance->nameOf(pe);
-    EXPECT_EQ(name, pe.str());
-    EXPECT_EQ(&instance->nameOf(pe), &name);
+    EXPECT_EQ(instance->nameOf(pe), internText(pe.str()));
+    EXPECT_EQ(instance->getPortEvent(instance->nameOf(pe)), instance->getPortEvent(pe.str()));
   }
 }
 
