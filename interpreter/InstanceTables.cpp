@@ -18,6 +18,7 @@ InstanceTables::InstanceTables(const ozm::ModelDeclaration& model) {
   for (const ozm::PortEvent& pe : ozm::InputEvents(model)) inputs.insert(pe.str());
   if (const ozm::ComponentDeclaration* component = model.asComponentDeclaration())
     componentPorts = component->getPorts();
+  PortEventEntry& silent = portEventEntries.emplace_back();
   silent.name = internText(ozm::PortEvent().str());
   silent.voidReturn = internText("return");
 }
@@ -176,15 +177,6 @@ EventFacts makeEventFacts(const ozm::EventDeclaration& event) {
   return facts;
 }
 
-/// The entry of `key`, made by `make` the first time it is asked for.
-template <typename Map, typename Make>
-const typename Map::mapped_type& remembered(Map& map, const typename Map::key_type& key,
-                                            Make make) {
-  auto known = map.find(key);
-  if (known == map.end()) known = map.emplace(key, make()).first;
-  return known->second;
-}
-
 /// The fact that `slot` holds, made by `make` the first time it is asked for.
 template <typename Fact, typename Make>
 const Fact& rememberedIn(std::unique_ptr<const Fact>& slot, Make make) {
@@ -262,29 +254,21 @@ const StatementFacts& InstanceTables::factsOf(const ozm::BehaviourStatement& sta
   return rememberedIn(entryOf(statement).statement, [&] { return makeStatementFacts(statement); });
 }
 
-const EventFacts& InstanceTables::factsOf(const ozm::PortEvent& pe) {
-  static const EventFacts none{true, false, false};
-  if (pe.event == nullptr) return none;
-  if (pe.event != lastEvent) {
-    lastEventFacts = &remembered(eventFacts, pe.event, [&] { return makeEventFacts(*pe.event); });
-    lastEvent = pe.event;
-  }
-  return *lastEventFacts;
-}
-
 const ozm::PortEvent& InstanceTables::portEventOf(const ozm::EventInstance& instance) {
   return rememberedIn(entryOf(instance).portEvent, [&] { return ozm::PortEvent(instance); });
 }
 
-InstanceTables::PortEventEntry& InstanceTables::portEventEntry(const ozm::PortEvent& pe) {
-  if (pe.event == nullptr && pe.port == nullptr) return silent;
+InstanceTables::PortEventEntry& InstanceTables::knownPortEvent(const ozm::PortEvent& pe) {
+  if (pe.event == nullptr && pe.port == nullptr) return portEventEntries.front();
   auto& known = pe.event != nullptr ? entryOf(*pe.event).portEvents : entryOf(*pe.port).portEvents;
-  for (PortEventEntry& entry : known)
-    if (entry.port == pe.port) return entry;
+  for (PortEventEntry* entry : known)
+    if (entry->port == pe.port) return *entry;
   PortEventEntry entry{pe.port, internText(pe.str()),
                        internText(pe.port != nullptr ? pe.port->getName() + ".return" : "return"),
-                       nullptr};
-  return known.emplace_back(std::move(entry));
+                       EventFacts{true, false, false}, nullptr};
+  if (pe.event != nullptr) entry.facts = makeEventFacts(*pe.event);
+  known.reserve(known.size() + 1);
+  return *known.emplace_back(&portEventEntries.emplace_back(std::move(entry)));
 }
 
 bool InstanceTables::isValidReturn(const ozm::PortEvent& pe, TextId text) {

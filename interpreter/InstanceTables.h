@@ -4,7 +4,9 @@
 // instance, since the model does not change while it is interpreted.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,7 +137,7 @@ class InstanceTables {
   const ActionFacts& actionOf(const ozm::BehaviourStatement& statement);
   const StatementFacts& factsOf(const ozm::BehaviourStatement& statement);
   /// The facts of a port event's event; those of a built-in one for a port event without.
-  const EventFacts& factsOf(const ozm::PortEvent& pe);
+  const EventFacts& factsOf(const ozm::PortEvent& pe) { return portEventEntry(pe).facts; }
   /// The same as pe.str(), remembered: an activation's name is matched at every handler.
   TextId nameOf(const ozm::PortEvent& pe) { return portEventEntry(pe).name; }
   /// The trace text of a void reply to pe: "return" behind its port's name and a dot, if any.
@@ -154,10 +156,30 @@ class InstanceTables {
     const ozm::PortDeclaration* port = nullptr;
     TextId name{};
     TextId voidReturn{};
+    /// Those of the event itself; those of a built-in event for a port event without event.
+    EventFacts facts{true, false, false};
     /// The reply texts, once asked for; none for an integer reply, read off the text.
     std::unique_ptr<const std::optional<std::vector<TextId>>> replies;
   };
-  PortEventEntry& portEventEntry(const ozm::PortEvent& pe);
+  /// A port event asked about lately, by a hash of its pointers: the threads of a search ask
+  /// about their activations again and again.
+  struct RecentPortEvent {
+    const void* port = nullptr;
+    const void* event = nullptr;
+    PortEventEntry* entry = nullptr;
+  };
+  static constexpr std::size_t kRecentPortEvents = 16;
+
+  PortEventEntry& portEventEntry(const ozm::PortEvent& pe) {
+    const auto bits =
+        reinterpret_cast<std::uintptr_t>(pe.port) ^ reinterpret_cast<std::uintptr_t>(pe.event);
+    RecentPortEvent& recent = recentPortEvents[(bits >> 4 ^ bits >> 9) % kRecentPortEvents];
+    if (recent.entry != nullptr && recent.port == pe.port && recent.event == pe.event)
+      return *recent.entry;
+    recent = {pe.port, pe.event, &knownPortEvent(pe)};
+    return *recent.entry;
+  }
+  PortEventEntry& knownPortEvent(const ozm::PortEvent& pe);
 
   /// What the tables know of one object of the model, made as it is asked for.
   struct ObjectEntry {
@@ -169,7 +191,7 @@ class InstanceTables {
     std::unique_ptr<const ozm::PortEvent> portEvent;
     /// For an event, what is known of it on each port (null for none); for a port, of its port
     /// event without event.
-    std::vector<PortEventEntry> portEvents;
+    std::vector<PortEventEntry*> portEvents;
     /// For a port, the names of its input events, once asked for.
     std::unique_ptr<const std::vector<TextId>> inputNames;
     /// Set when the choice this object is an alternative of is made.
@@ -201,15 +223,13 @@ class InstanceTables {
   /// The facts themselves live behind the entries' pointers, so that references handed out stay
   /// valid as entries are added.
   std::vector<ObjectEntry> entries;
-  std::unordered_map<const ozm::EventDeclaration*, EventFacts> eventFacts;
-  /// The event asked about last, with its facts: a thread asks about its activation again
-  /// and again.
-  const ozm::EventDeclaration* lastEvent = nullptr;
-  const EventFacts* lastEventFacts = nullptr;
+
   /// The model's ports, when it is a component: their names stand for them alone.
   ozm::ConstPortDeclarationVec componentPorts;
-  /// The port event without port and event.
-  PortEventEntry silent;
+  /// The entries of port events, where they stay as others are added; the first is the port
+  /// event without port and event.
+  std::deque<PortEventEntry> portEventEntries;
+  std::array<RecentPortEvent, kRecentPortEvents> recentPortEvents{};
   TextIdMap<ozm::PortEvent> namedEvents;
   TextIdMap<bool> outputNames;
 };

@@ -5,19 +5,12 @@
 #include <cstring>
 #include <deque>
 
+#include "interpreter/TextWords.h"
+
 namespace {
 
-std::uint64_t load64(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-std::uint64_t load32(const char* at) {
-  std::uint32_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
+using textwords::load32;
+using textwords::load64;
 
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 
@@ -61,40 +54,52 @@ class TextTable {
       slot = find(text, hash);
     }
     // Whatever throws leaves the table as it was.
-    m_hashes.reserve(m_hashes.size() + 1);
-    m_texts.emplace_back(text);
-    m_hashes.push_back(hash);
+    m_filed.reserve(m_filed.size() + 1);
+    const std::string& kept = m_texts.emplace_back(text);
+    m_filed.push_back({hash, kept.data(), kept.size(), &kept});
     m_slots[slot] = static_cast<std::uint32_t>(m_texts.size());
     return TextId{m_slots[slot] - 1};
   }
 
-  const std::string& text(TextId id) const { return m_texts[static_cast<std::uint32_t>(id)]; }
+  const std::string& text(TextId id) const { return *m_filed[static_cast<std::uint32_t>(id)].text; }
 
  private:
+  /// What the lookup compares of a text, in one place, and the text.
+  struct Filed {
+    std::uint64_t hash;
+    const char* data;
+    std::size_t size;
+    const std::string* text;
+  };
+
   /// The slot holding the text, else the free slot where it would go.
   std::size_t find(std::string_view text, std::uint64_t hash) const {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
       const std::uint32_t number = m_slots[slot];
       if (number == 0) return slot;
-      if (m_hashes[number - 1] == hash && m_texts[number - 1] == text) return slot;
+      const Filed& filed = m_filed[number - 1];
+      if (filed.hash == hash && filed.size == text.size() &&
+          textwords::sameBytes(filed.data, text.data(), text.size()))
+        return slot;
     }
   }
 
   void grow() {
     std::vector<std::uint32_t> slots(2 * m_slots.size(), 0);
     const std::size_t mask = slots.size() - 1;
-    for (std::uint32_t number = 1; number <= m_texts.size(); ++number) {
-      std::size_t slot = m_hashes[number - 1] & mask;
+    for (std::uint32_t number = 1; number <= m_filed.size(); ++number) {
+      std::size_t slot = m_filed[number - 1].hash & mask;
       while (slots[slot] != 0) slot = (slot + 1) & mask;
       slots[slot] = number;
     }
     m_slots = std::move(slots);
   }
 
-  /// By number; a deque, so that references handed out stay valid as texts are added.
+  /// By number; a deque, so that the texts, and references handed out, stay where they are as
+  /// texts are added.
   std::deque<std::string> m_texts;
-  std::vector<std::uint64_t> m_hashes;
+  std::vector<Filed> m_filed;
   /// One plus the number of the text in the slot, zero for a free slot; at most half are taken.
   std::vector<std::uint32_t> m_slots = std::vector<std::uint32_t>(64, 0);
 };

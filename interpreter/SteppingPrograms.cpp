@@ -1,6 +1,7 @@
 // stepahead's accepted prefix and forced extension, and stepundo's logical back step.
 #include "interpreter/SteppingPrograms.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -15,15 +16,23 @@ using Trace = std::vector<std::string>;
 void printEvents(EventTrace::const_iterator begin, EventTrace::const_iterator end,
                  std::ostream& out) {
   constexpr std::size_t kBlock = std::size_t{1} << 16;
-  std::string block;
-  block.reserve(kBlock + 256);
+  std::string block(kBlock, '\0');
+  std::size_t used = 0;
   for (auto event = begin; event != end; ++event) {
-    block.append(textOf(*event)).push_back('\n');
-    if (block.size() < kBlock) continue;
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    block.clear();
+    const std::string& text = textOf(*event);
+    if (used + text.size() >= kBlock) {
+      out.write(block.data(), static_cast<std::streamsize>(used));
+      used = 0;
+      if (text.size() >= kBlock) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size())).put('\n');
+        continue;
+      }
+    }
+    std::memcpy(block.data() + used, text.data(), text.size());
+    used += text.size();
+    block[used++] = '\n';
   }
-  out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  out.write(block.data(), static_cast<std::streamsize>(used));
   out.flush();
 }
 

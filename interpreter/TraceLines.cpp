@@ -4,21 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "interpreter/TextWords.h"
+
 namespace {
 
-std::uint64_t load64(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-/// Word by word: the usual line is shorter than a call to memcmp costs.
-inline bool sameBytes(const char* a, const char* b, std::size_t size) {
-  if (size < 8) return std::memcmp(a, b, size) == 0;
-  for (std::size_t at = 0; at + 8 < size; at += 8)
-    if (load64(a + at) != load64(b + at)) return false;
-  return load64(a + size - 8) == load64(b + size - 8);
-}
+using textwords::sameBytes;
 
 /// The entry of a line: without one CR at its end, and without everything up to and including
 /// the first `prefix`; none for a line that is empty without its CR. A line that stripping
