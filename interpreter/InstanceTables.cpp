@@ -263,9 +263,10 @@ InstanceTables::PortEventEntry& InstanceTables::knownPortEvent(const ozm::PortEv
   auto& known = pe.event != nullptr ? entryOf(*pe.event).portEvents : entryOf(*pe.port).portEvents;
   for (PortEventEntry* entry : known)
     if (entry->port == pe.port) return *entry;
-  PortEventEntry entry{pe.port, internText(pe.str()),
-                       internText(pe.port != nullptr ? pe.port->getName() + ".return" : "return"),
-                       EventFacts{true, false, false}, nullptr};
+  PortEventEntry entry;
+  entry.port = pe.port;
+  entry.name = internText(pe.str());
+  entry.voidReturn = internText(pe.port != nullptr ? pe.port->getName() + ".return" : "return");
   if (pe.event != nullptr) entry.facts = makeEventFacts(*pe.event);
   known.reserve(known.size() + 1);
   return *known.emplace_back(&portEventEntries.emplace_back(std::move(entry)));

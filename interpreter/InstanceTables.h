@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -147,10 +148,45 @@ class InstanceTables {
   /// The same answer as pe.IsValidReturn(text); the reply texts of an event without an integer
   /// reply are listed once.
   bool isValidReturn(const ozm::PortEvent& pe, TextId text);
+  /// The number of the trace text of pe's reply that carries `value`, as `make` writes it; made
+  /// once for each of the first values asked about.
+  template <class Make>
+  TextId replyTextOf(const ozm::PortEvent& pe, const StateVariableValue& value, Make make) {
+    std::vector<ReplyText>& known = portEventEntry(pe).replyTexts;
+    const std::type_info& kind = typeid(value);
+    const std::uint64_t word = value.word();
+    for (const ReplyText& reply : known)
+      if (*reply.kind == kind && reply.word == word) return reply.text;
+    const TextId text = internText(make());
+    if (known.size() < kMostRememberedReplies) known.push_back({&kind, word, text});
+    return text;
+  }
+  /// The reply value that the trace text stands for as a reply of pe, as `make` finds it (null
+  /// for none); found once for each of the first texts asked about.
+  template <class Make>
+  std::unique_ptr<StateVariableValue> replyValueOf(const ozm::PortEvent& pe, TextId text,
+                                                   Make make) {
+    auto& known = portEventEntry(pe).replyValues;
+    for (const auto& [reply, value] : known)
+      if (reply == text) return value ? value->clone() : nullptr;
+    std::unique_ptr<StateVariableValue> made = make();
+    if (known.size() < kMostRememberedReplies)
+      known.emplace_back(text, made ? made->clone() : nullptr);
+    return made;
+  }
   /// The same answer as ozm::IsPortInputEvent, from the port's names listed once.
   bool isPortInput(const ozm::PortDeclaration& port, TextId name);
 
  private:
+  /// A reply value by its kind and word, which tell it from every other, with its trace text.
+  struct ReplyText {
+    const std::type_info* kind;
+    std::uint64_t word;
+    TextId text;
+  };
+  /// Wide integer subranges give many replies: past these, each is found anew.
+  static constexpr std::size_t kMostRememberedReplies = 64;
+
   /// What the tables know of an event on one port.
   struct PortEventEntry {
     const ozm::PortDeclaration* port = nullptr;
@@ -160,6 +196,9 @@ class InstanceTables {
     EventFacts facts{true, false, false};
     /// The reply texts, once asked for; none for an integer reply, read off the text.
     std::unique_ptr<const std::optional<std::vector<TextId>>> replies;
+    std::vector<ReplyText> replyTexts;
+    /// Trace texts with the reply value each stands for, null for none.
+    std::vector<std::pair<TextId, std::unique_ptr<const StateVariableValue>>> replyValues;
   };
   /// A port event asked about lately, by a hash of its pointers: the threads of a search ask
   /// about their activations again and again.

@@ -73,6 +73,15 @@ class ModelInstance {
   bool isValidReturn(const ozm::PortEvent& pe, TextId text) const {
     return tables->isValidReturn(pe, text);
   }
+  template <class Make>
+  TextId replyTextOf(const ozm::PortEvent& pe, const StateVariableValue& value, Make make) const {
+    return tables->replyTextOf(pe, value, make);
+  }
+  template <class Make>
+  std::unique_ptr<StateVariableValue> replyValueOf(const ozm::PortEvent& pe, TextId text,
+                                                   Make make) const {
+    return tables->replyValueOf(pe, text, make);
+  }
   bool isPortInput(const ozm::PortDeclaration& port, TextId name) const {
     return tables->isPortInput(port, name);
   }

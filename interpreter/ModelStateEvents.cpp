@@ -79,9 +79,9 @@ bool isMatchingEventReturn(const ModelInstance& instance, const ozm::PortEvent& 
     return expected == name;
   }
   if (value == nullptr) return false;
-  const std::string expected = replyText(pe, *value);
-  if (probe != nullptr) probe->comparedTexts.insert(expected);
-  return expected == textOf(name);
+  const TextId expected = instance.replyTextOf(pe, *value, [&] { return replyText(pe, *value); });
+  if (probe != nullptr) probe->comparedTexts.insert(textOf(expected));
+  return expected == name;
 }
 
 /// Tells a probe that any reply of the awaited event would be taken from the trace.
@@ -237,9 +237,10 @@ void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) 
   const ozm::BehaviourStatement& owner = owningStatement(ae);
   const ozm::PortEvent& awaited = instance->portEventOf(ei);
   noteAwaitedReplies(replyProbe, awaited);
-  UniqueValue value;
-  if (const std::optional<ozm::PortReturn> reply = awaited.FindReturn(textOf(head)))
-    value = CreateStateVariableValue(*reply);
+  const UniqueValue value = instance->replyValueOf(awaited, head, [&]() -> UniqueValue {
+    const std::optional<ozm::PortReturn> reply = awaited.FindReturn(textOf(head));
+    return reply ? CreateStateVariableValue(*reply) : nullptr;
+  });
   if (!value) return deadend("Action return not found in event trace.");
 
   trace(ProgramStep::ActionValuedReturn(ei, *value, variables, activationEvent));
