@@ -332,7 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return -1;
   const Input input = splitInput(data, size);
   const OptionMap options = optionsOf(input);
-  const Trace read = readNamedEventTrace(options);
+  const Trace read = textsOf(readNamedEventTrace(options));
   if (read.size() + input.choices.size() > kMaxEvents || input.choices.size() > kMaxChoices ||
       splitTraceText(input.spec).size() > kMaxEvents) {
     return -1;

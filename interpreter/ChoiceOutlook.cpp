@@ -8,13 +8,13 @@
 namespace {
 
 /// `queued`: the state is a component with a queued event, which its handlers match instead.
-Outlook handlerOutlook(const ModelState& state, const EventTriggers& triggers,
-                       const std::string& activation, bool queued) {
+Outlook handlerOutlook(const ModelState& state, const EventTriggers& triggers, TextId activation,
+                       bool queued) {
   if (triggers.builtin != nullptr)
-    return activation == kSilentActivation ? Outlook::Unknown : Outlook::Dies;
+    return activation == silentActivation() ? Outlook::Unknown : Outlook::Dies;
   if (queued)
-    return triggers.find(state.variables.getQueueFront()) != nullptr ? Outlook::Unknown
-                                                                     : Outlook::Dies;
+    return triggers.find(internText(state.variables.getQueueFront())) != nullptr ? Outlook::Unknown
+                                                                                 : Outlook::Dies;
   if (triggers.find(activation) == nullptr) return Outlook::Dies;
   // Consuming past the end throws; that is left to the step itself.
   return state.isEventTraceEmpty() ? Outlook::Unknown : Outlook::Consumes;
@@ -24,7 +24,7 @@ Outlook handlerOutlook(const ModelState& state, const EventTriggers& triggers,
 
 ChoiceOutlook outlookOf(const ModelState& state,
                         const std::vector<const ozm::BehaviourStatement*>& taken,
-                        const std::string& activation) {
+                        TextId activation) {
   ChoiceOutlook outlook;
   outlook.each.reserve(taken.size());
   const bool queued = state.instance->isComponent() && state.variables.isQueued();

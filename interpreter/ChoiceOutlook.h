@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "interpreter/InstanceTables.h"
+#include "interpreter/InternedText.h"
 #include "ozm/AllClasses.g.h"
 
 class ModelState;
 
 /// The name an activation without event goes by.
 inline const char* const kSilentActivation = "tau";
+/// Its number.
+inline TextId silentActivation() {
+  static const TextId silent = internText(kSilentActivation);
+  return silent;
+}
 
 enum class Outlook {
   /// A dead end at the current trace position, without further choices or copies.
@@ -42,4 +48,4 @@ struct ChoiceOutlook {
 /// steps to first is looked at; the livelock test is left to the caller.
 ChoiceOutlook outlookOf(const ModelState& state,
                         const std::vector<const ozm::BehaviourStatement*>& taken,
-                        const std::string& activation);
+                        TextId activation);

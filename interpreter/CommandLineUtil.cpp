@@ -18,6 +18,7 @@
 #include "interpreter/AnswerOutput.h"
 #include "interpreter/File.h"
 #include "interpreter/TraceChannel.h"
+#include "interpreter/TraceLines.h"
 #include "objectmodel/SizedBlocks.h"
 
 namespace {
@@ -47,10 +48,9 @@ void appendListValue(OptionMap& options, const std::string& name, const std::str
 /// `failure`: the events before it are no answer to the question asked. `cFile` is the C stream
 /// beneath `in` when `in` reads through C's buffer, where a failed read leaves only C's error
 /// flag and looks to `in` like the end of the input.
-std::vector<std::string> readWholeTrace(std::istream& in, const std::string& failure,
-                                        std::string_view strippedPrefix,
-                                        std::FILE* cFile = nullptr) {
-  std::vector<std::string> trace = readInputTrace(in, strippedPrefix);
+EventTrace readWholeTrace(std::istream& in, const std::string& failure,
+                          std::string_view strippedPrefix, std::FILE* cFile = nullptr) {
+  EventTrace trace = readInputTrace(in, strippedPrefix);
   if (in.bad() || (cFile != nullptr && std::ferror(cFile) != 0)) {
     throw std::runtime_error(failure);
   }
@@ -118,29 +118,6 @@ std::vector<std::string> getOptionList(const OptionMap& om, const std::string& n
 
 namespace {
 
-/// Drops everything up to and including the first `prefix` in the event, when it holds one.
-void stripPrefix(std::string_view& event, std::string_view prefix) {
-  if (prefix.empty()) return;
-  const std::size_t at = event.find(prefix);
-  if (at != std::string_view::npos) event.remove_prefix(at + prefix.size());
-}
-
-/// Appends one line of a trace; a line that is empty, or a lone CR, is no event. A line that
-/// stripping leaves empty is one.
-void appendTraceLine(std::string_view line, std::string_view strippedPrefix,
-                     std::vector<std::string>& trace) {
-  // A trace file written where lines end in CR LF reads as the same trace.
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (line.empty()) return;
-  // Stripped before it is stored: a short event then fits in its string without an allocation.
-  stripPrefix(line, strippedPrefix);
-  trace.emplace_back(line);
-}
-
-}  // namespace
-
-namespace {
-
 /// Takes what the stream's buffer holds in one piece, at least one character unless the input
 /// has ended: whatever the buffer's get area holds, else a block read through it. Only a read
 /// past the get area can fail, and it fails before handing out anything, as a line read does.
@@ -158,38 +135,47 @@ std::size_t takeBlock(std::streambuf& buffer, std::string& block) {
 
 }  // namespace
 
+namespace {
+
+/// Appends the lines of one block; `partial` holds the start of a line that the blocks before
+/// did not end, and then holds the end of this block that no newline ends.
+void appendBlock(std::string_view text, std::string& partial, TraceLines& lines,
+                 EventTrace& trace) {
+  if (!partial.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) {
+      partial.append(text);
+      return;
+    }
+    partial.append(text.substr(0, end));
+    lines.appendLine(partial, trace);
+    partial.clear();
+    text.remove_prefix(end + 1);
+  }
+  partial.append(text.substr(lines.appendLines(text, trace)));
+}
+
+}  // namespace
+
 // Read in large blocks and split in place: a trace of millions of lines costs finding its line
-// ends, not a stream extraction per line. The stream ends as a line-by-line read leaves it: at
-// its end, or bad after a read that threw, without the line that the failure cut.
-std::vector<std::string> readInputTrace(std::istream& inputTraceStream,
-                                        std::string_view strippedPrefix) {
-  std::vector<std::string> trace;
+// ends, and interning each distinct line once, not a stream extraction per line. The stream
+// ends as a line-by-line read leaves it: at its end, or bad after a read that threw, without the
+// line that the failure cut.
+EventTrace readInputTrace(std::istream& inputTraceStream, std::string_view strippedPrefix) {
+  EventTrace trace;
   const std::istream::sentry ready(inputTraceStream, true);
   if (!ready) return trace;
   std::string block(std::size_t{1} << 16, '\0');
-  // The start of a line that the previous block did not end.
   std::string partial;
+  TraceLines lines(strippedPrefix);
   try {
-    for (std::size_t got; (got = takeBlock(*inputTraceStream.rdbuf(), block)) != 0;) {
-      const std::string_view text(block.data(), got);
-      std::size_t start = 0;
-      for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos;
-           start = end + 1) {
-        if (partial.empty()) {
-          appendTraceLine(text.substr(start, end - start), strippedPrefix, trace);
-        } else {
-          partial.append(text.substr(start, end - start));
-          appendTraceLine(partial, strippedPrefix, trace);
-          partial.clear();
-        }
-      }
-      partial.append(text.substr(start));
-    }
+    for (std::size_t got; (got = takeBlock(*inputTraceStream.rdbuf(), block)) != 0;)
+      appendBlock(std::string_view(block.data(), got), partial, lines, trace);
   } catch (...) {
     inputTraceStream.setstate(std::ios_base::badbit);
     return trace;
   }
-  appendTraceLine(partial, strippedPrefix, trace);
+  if (!partial.empty()) lines.appendLine(partial, trace);
   inputTraceStream.setstate(std::ios_base::eofbit | std::ios_base::failbit);
   return trace;
 }
@@ -221,7 +207,7 @@ std::vector<std::string> stripEach(std::vector<std::string> namedEventTrace,
                                    std::string_view prefix) {
   for (std::string& event : namedEventTrace) {
     std::string_view kept = event;
-    stripPrefix(kept, prefix);
+    stripThroughFirst(kept, prefix);
     event.erase(0, event.size() - kept.size());
   }
   return namedEventTrace;
@@ -234,7 +220,7 @@ std::vector<std::string> stripOffCspChannelName(std::vector<std::string> namedEv
   return stripEach(std::move(namedEventTrace), channel::prefixOf(channelName));
 }
 
-std::vector<std::string> readTraceFile(const std::string& path, std::string_view strippedPrefix) {
+EventTrace readTraceFile(const std::string& path, std::string_view strippedPrefix) {
   std::ifstream traceFile(path);
   // A trace file that cannot be read is no empty trace: answering it would hide the mistake.
   std::error_code ignored;
@@ -250,12 +236,11 @@ std::vector<std::string> splitTraceText(std::string text) {
   return trace;
 }
 
-std::vector<std::string> readNamedEventTrace(const OptionMap& options,
-                                             std::string_view strippedPrefix) {
+EventTrace readNamedEventTrace(const OptionMap& options, std::string_view strippedPrefix) {
   if (options.count("tracefile") != 0)
     return readTraceFile(options.at("tracefile"), strippedPrefix);
   if (options.count("trace") != 0)
-    return stripEach(splitTraceText(options.at("trace")), strippedPrefix);
+    return internAll(stripEach(splitTraceText(options.at("trace")), strippedPrefix));
   return readWholeTrace(std::cin, "cannot read the trace from standard input", strippedPrefix,
                         stdin);
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "interpreter/InternedText.h"
+
 namespace ozm {
 class ModelDeclaration;
 }
@@ -37,8 +39,7 @@ std::vector<std::string> getOptionList(const OptionMap& om, const std::string& n
 /// everything else is kept as it stands, but for everything up to and including the first
 /// `strippedPrefix` in the line, which is dropped (none when it is empty). Stops at the end of
 /// the input or at a failed read, which the stream's badbit tells apart.
-std::vector<std::string> readInputTrace(std::istream& inputTraceStream,
-                                        std::string_view strippedPrefix = {});
+EventTrace readInputTrace(std::istream& inputTraceStream, std::string_view strippedPrefix = {});
 
 /// Appends the pieces of `str` between separators of `any` to `out`, then drops from `out`
 /// every empty piece and every piece holding '<' (queue-flush markers). `str` is consumed.
@@ -51,8 +52,7 @@ std::vector<std::string> stripOffCspChannelName(std::vector<std::string> namedEv
 
 /// The trace in the file at `path`, one event per line, stripped as readInputTrace strips; a
 /// file that cannot be opened, or not be read to its end, throws std::runtime_error.
-std::vector<std::string> readTraceFile(const std::string& path,
-                                       std::string_view strippedPrefix = {});
+EventTrace readTraceFile(const std::string& path, std::string_view strippedPrefix = {});
 
 /// The events of a trace given as text: separated by commas, blanks or newlines.
 std::vector<std::string> splitTraceText(std::string text);
@@ -61,8 +61,7 @@ std::vector<std::string> splitTraceText(std::string text);
 /// option's text, else read from standard input; each event stripped as readInputTrace strips.
 /// A trace file that cannot be opened, or a trace file or standard input that cannot be read to
 /// its end, throws std::runtime_error.
-std::vector<std::string> readNamedEventTrace(const OptionMap& options,
-                                             std::string_view strippedPrefix = {});
+EventTrace readNamedEventTrace(const OptionMap& options, std::string_view strippedPrefix = {});
 
 /// How a program takes its trace: as written, or in the interpreter's naming, in which an
 /// interface's events go without the interface's name and dot.
@@ -79,7 +78,7 @@ const OptionTable& noOwnOptions();
 
 using ManualPrinter = std::function<void(const std::string& programName)>;
 using ModelAnswer = std::function<void(const OptionMap& options, const ozm::ModelDeclaration& model,
-                                       std::vector<std::string> namedEventTrace)>;
+                                       EventTrace namedEventTrace)>;
 
 /// What becomes of what a run built (the loaded model, a program's search), once the run ends.
 enum class ModelAtEnd { Freed, LeftToExit };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interpreter/OzmSemantics.h"
+#include "interpreter/TraceChannel.h"
 #include "objectmodel/AsIs.h"
 #include "ozm/Classification.h"
 #include "ozm/EventSets.h"
@@ -15,11 +16,26 @@ InstanceTables::InstanceTables(const ozm::ModelDeclaration& model) {
   for (const ozm::PortEvent& pe : ozm::InternalEvents(model)) events.emplace(pe.str(), pe);
   for (const ozm::PortEvent& pe : ozm::OutputEvents(model)) outputs.insert(pe.str());
   for (const ozm::PortEvent& pe : ozm::InputEvents(model)) inputs.insert(pe.str());
+  if (const ozm::ComponentDeclaration* component = model.asComponentDeclaration())
+    componentPorts = component->getPorts();
+  PortEventEntry& silent = portEventEntries.emplace_back();
+  silent.name = internText(ozm::PortEvent().str());
+  silent.voidReturn = internText("return");
 }
 
 const ozm::PortEvent* InstanceTables::findEvent(const std::string& name) const {
   auto it = events.find(name);
   return it != events.end() ? &it->second : nullptr;
+}
+
+ozm::PortEvent InstanceTables::portEventNamed(const std::string& name) const {
+  if (const ozm::PortEvent* known = findEvent(name)) return *known;
+  if (componentPorts.empty()) return ozm::PortEvent();
+  // Queue-flush markers and unknown events of a known port stand for that port alone.
+  const std::string portName = channel::portOf(name);
+  for (const ozm::PortDeclaration* port : componentPorts)
+    if (port->getName() == portName) return ozm::PortEvent(port);
+  return ozm::PortEvent();
 }
 
 namespace {
@@ -108,7 +124,7 @@ EventTriggers makeTriggers(const ozm::OnEventStatement& statement) {
   EventTriggers triggers;
   triggers.builtin = ozm::TryGetBuiltinEventInstance(statement);
   for (const ozm::EventInstance* trigger : statement.getEvents())
-    triggers.named.emplace_back(trigger->getName(), trigger);
+    triggers.named.emplace_back(internText(trigger->getName()), trigger);
   return triggers;
 }
 
@@ -116,8 +132,8 @@ ActionFacts makeActionFacts(const ozm::BehaviourStatement& statement) {
   ActionFacts facts;
   facts.event = ozm::tryGetActionEventInstance(statement);
   facts.illegal = ozm::IsIllegal(statement);
+  facts.name = internText(facts.event != nullptr ? facts.event->getName() : std::string());
   if (facts.event == nullptr) return facts;
-  facts.name = facts.event->getName();
   facts.eventCall = OzmSemantics::IsEventCallAction(statement);
   facts.internal = OzmSemantics::IsInternalAction(statement);
   return facts;
@@ -161,15 +177,6 @@ EventFacts makeEventFacts(const ozm::EventDeclaration& event) {
   return facts;
 }
 
-/// The entry of `key`, made by `make` the first time it is asked for.
-template <typename Map, typename Make>
-const typename Map::mapped_type& remembered(Map& map, const typename Map::key_type& key,
-                                            Make make) {
-  auto known = map.find(key);
-  if (known == map.end()) known = map.emplace(key, make()).first;
-  return known->second;
-}
-
 /// The fact that `slot` holds, made by `make` the first time it is asked for.
 template <typename Fact, typename Make>
 const Fact& rememberedIn(std::unique_ptr<const Fact>& slot, Make make) {
@@ -177,10 +184,22 @@ const Fact& rememberedIn(std::unique_ptr<const Fact>& slot, Make make) {
   return *slot;
 }
 
-std::unordered_set<std::string> inputNamesOf(const ozm::PortDeclaration& port) {
-  std::unordered_set<std::string> names;
-  for (const ozm::PortEvent& pe : ozm::InputEvents(port)) names.insert(pe.str());
+std::vector<TextId> inputNamesOf(const ozm::PortDeclaration& port) {
+  std::vector<TextId> names;
+  for (const ozm::PortEvent& pe : ozm::InputEvents(port)) names.push_back(internText(pe.str()));
   return names;
+}
+
+/// None for an event with an integer reply.
+std::optional<std::vector<TextId>> replyTextsOf(const ozm::PortEvent& pe) {
+  if (pe.getIntReturnType() != nullptr) return std::nullopt;
+  std::vector<TextId> texts;
+  for (const ozm::PortReturn& reply : pe.PortReturns()) texts.push_back(internText(reply.str()));
+  return texts;
+}
+
+bool holds(const std::vector<TextId>& texts, TextId text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
 }  // namespace
@@ -204,7 +223,7 @@ DeclarativeChoice DeclarativeChoice::of(const ozm::ConstBehaviourStatementVec& s
   return choice;
 }
 
-const ozm::EventInstance* EventTriggers::find(const std::string& name) const {
+const ozm::EventInstance* EventTriggers::find(TextId name) const {
   for (const auto& [triggerName, trigger] : named)
     if (triggerName == name) return trigger;
   return nullptr;
@@ -244,42 +263,29 @@ const StatementFacts& InstanceTables::factsOf(const ozm::BehaviourStatement& sta
   return rememberedIn(entryOf(statement).statement, [&] { return makeStatementFacts(statement); });
 }
 
-const EventFacts& InstanceTables::factsOf(const ozm::PortEvent& pe) {
-  static const EventFacts none{true, false, false};
-  if (pe.event == nullptr) return none;
-  if (pe.event != lastEvent) {
-    lastEventFacts = &remembered(eventFacts, pe.event, [&] { return makeEventFacts(*pe.event); });
-    lastEvent = pe.event;
-  }
-  return *lastEventFacts;
-}
-
 const ozm::PortEvent& InstanceTables::portEventOf(const ozm::EventInstance& instance) {
   return rememberedIn(entryOf(instance).portEvent, [&] { return ozm::PortEvent(instance); });
 }
 
-const std::string& InstanceTables::nameOf(const ozm::PortEvent& pe) {
-  static const std::string silent = ozm::PortEvent().str();
-  if (pe.event == nullptr && pe.port == nullptr) return silent;
-  auto& names = pe.event != nullptr ? entryOf(*pe.event).names : entryOf(*pe.port).names;
-  for (const auto& [port, name] : names)
-    if (port == pe.port) return *name;
-  return *names.emplace_back(pe.port, std::make_unique<const std::string>(pe.str())).second;
+InstanceTables::PortEventEntry& InstanceTables::knownPortEvent(const ozm::PortEvent& pe) {
+  if (pe.event == nullptr && pe.port == nullptr) return portEventEntries.front();
+  auto& known = pe.event != nullptr ? entryOf(*pe.event).portEvents : entryOf(*pe.port).portEvents;
+  for (PortEventEntry* entry : known)
+    if (entry->port == pe.port) return *entry;
+  PortEventEntry entry;
+  entry.port = pe.port;
+  entry.name = internText(pe.str());
+  entry.voidReturn = internText(pe.port != nullptr ? pe.port->getName() + ".return" : "return");
+  if (pe.event != nullptr) entry.facts = makeEventFacts(*pe.event);
+  known.reserve(known.size() + 1);
+  return *known.emplace_back(&portEventEntries.emplace_back(std::move(entry)));
 }
 
-bool InstanceTables::isValidReturn(const ozm::PortEvent& pe, const std::string& text) {
-  const std::optional<std::vector<std::string>>& texts =
-      remembered(replyTexts, std::pair<const void*, const void*>(pe.port, pe.event),
-                 [&]() -> std::optional<std::vector<std::string>> {
-                   if (pe.getIntReturnType() != nullptr) return std::nullopt;
-                   std::vector<std::string> all;
-                   for (const ozm::PortReturn& reply : pe.PortReturns()) all.push_back(reply.str());
-                   return all;
-                 });
-  if (!texts) return pe.IsValidReturn(text);
-  return std::find(texts->begin(), texts->end(), text) != texts->end();
+bool InstanceTables::isValidReturn(const ozm::PortEvent& pe, TextId text) {
+  const auto& texts = rememberedIn(portEventEntry(pe).replies, [&] { return replyTextsOf(pe); });
+  return texts ? holds(*texts, text) : pe.IsValidReturn(textOf(text));
 }
 
-bool InstanceTables::isPortInput(const ozm::PortDeclaration& port, const std::string& name) {
-  return remembered(portInputs, &port, [&] { return inputNamesOf(port); }).count(name) != 0;
+bool InstanceTables::isPortInput(const ozm::PortDeclaration& port, TextId name) {
+  return holds(rememberedIn(entryOf(port).inputNames, [&] { return inputNamesOf(port); }), name);
 }

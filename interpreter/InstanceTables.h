@@ -4,17 +4,21 @@
 // instance, since the model does not change while it is interpreted.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "interpreter/ExpressionEvaluator.h"
+#include "interpreter/InternedText.h"
 #include "interpreter/StepFacts.h"
+#include "interpreter/TextIdMap.h"
 #include "objectmodel/OID.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
@@ -60,9 +64,9 @@ struct EventTriggers {
   /// The built-in trigger that makes the handler a silent one; null when there is none.
   const ozm::EventInstance* builtin = nullptr;
   /// Every trigger with its trace name, in listing order.
-  std::vector<std::pair<std::string, const ozm::EventInstance*>> named;
+  std::vector<std::pair<TextId, const ozm::EventInstance*>> named;
   /// The first trigger of that name; null when none.
-  const ozm::EventInstance* find(const std::string& name) const;
+  const ozm::EventInstance* find(TextId name) const;
 };
 
 /// What a statement is as an action: an action statement, or an assignment of an action's value.
@@ -74,8 +78,8 @@ struct ActionFacts {
   bool eventCall = false;
   /// A call on an internal port.
   bool internal = false;
-  /// The event's name as the trace shows it; empty for a statement that is no action.
-  std::string name;
+  /// The event's name as the trace shows it; the empty text for a statement that is no action.
+  TextId name{};
 };
 
 /// What the stepping core reads of a statement, read off the model once: the object model's
@@ -113,6 +117,16 @@ class InstanceTables {
   const ozm::PortEvent* findEvent(const std::string& name) const;
   bool isOutputEvent(const std::string& name) const { return outputs.count(name) != 0; }
   bool isInputEvent(const std::string& name) const { return inputs.count(name) != 0; }
+  /// The port event a trace name stands for; a component's known port with an unknown event
+  /// gives that port without event, anything else the empty port event.
+  ozm::PortEvent portEventNamed(const std::string& name) const;
+  /// The same, found once for each text.
+  ozm::PortEvent portEventNamed(TextId name) {
+    return namedEvents.remembered(name, [&] { return portEventNamed(textOf(name)); });
+  }
+  bool isOutputEvent(TextId name) {
+    return outputNames.remembered(name, [&] { return isOutputEvent(textOf(name)); });
+  }
   /// The same answer as ozm::IsDeclarative, remembered for every compound of a nested chain.
   bool isDeclarative(const ozm::CompoundStatement& compound);
   const DeclarativeChoice& choiceOf(const ozm::CompoundStatement& compound);
@@ -128,18 +142,88 @@ class InstanceTables {
   const StepFacts& stepOf(const ozm::BehaviourStatement& statement);
   const StatementFacts& factsOf(const ozm::BehaviourStatement& statement);
   /// The facts of a port event's event; those of a built-in one for a port event without.
-  const EventFacts& factsOf(const ozm::PortEvent& pe);
+  const EventFacts& factsOf(const ozm::PortEvent& pe) { return portEventEntry(pe).facts; }
   /// The same as pe.str(), remembered: an activation's name is matched at every handler.
-  const std::string& nameOf(const ozm::PortEvent& pe);
+  TextId nameOf(const ozm::PortEvent& pe) { return portEventEntry(pe).name; }
+  /// The trace text of a void reply to pe: "return" behind its port's name and a dot, if any.
+  TextId voidReturnOf(const ozm::PortEvent& pe) { return portEventEntry(pe).voidReturn; }
   /// The same as ozm::PortEvent(instance), remembered.
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& instance);
   /// The same answer as pe.IsValidReturn(text); the reply texts of an event without an integer
   /// reply are listed once.
-  bool isValidReturn(const ozm::PortEvent& pe, const std::string& text);
+  bool isValidReturn(const ozm::PortEvent& pe, TextId text);
+  /// The number of the trace text of pe's reply that carries `value`, as `make` writes it; made
+  /// once for each of the first values asked about.
+  template <class Make>
+  TextId replyTextOf(const ozm::PortEvent& pe, const StateVariableValue& value, Make make) {
+    std::vector<ReplyText>& known = portEventEntry(pe).replyTexts;
+    const std::type_info& kind = typeid(value);
+    const std::uint64_t word = value.word();
+    for (const ReplyText& reply : known)
+      if (*reply.kind == kind && reply.word == word) return reply.text;
+    const TextId text = internText(make());
+    if (known.size() < kMostRememberedReplies) known.push_back({&kind, word, text});
+    return text;
+  }
+  /// The reply value that the trace text stands for as a reply of pe, as `make` finds it (null
+  /// for none); found once for each of the first texts asked about.
+  template <class Make>
+  std::unique_ptr<StateVariableValue> replyValueOf(const ozm::PortEvent& pe, TextId text,
+                                                   Make make) {
+    auto& known = portEventEntry(pe).replyValues;
+    for (const auto& [reply, value] : known)
+      if (reply == text) return value ? value->clone() : nullptr;
+    std::unique_ptr<StateVariableValue> made = make();
+    if (known.size() < kMostRememberedReplies)
+      known.emplace_back(text, made ? made->clone() : nullptr);
+    return made;
+  }
   /// The same answer as ozm::IsPortInputEvent, from the port's names listed once.
-  bool isPortInput(const ozm::PortDeclaration& port, const std::string& name);
+  bool isPortInput(const ozm::PortDeclaration& port, TextId name);
 
  private:
+  /// A reply value by its kind and word, which tell it from every other, with its trace text.
+  struct ReplyText {
+    const std::type_info* kind;
+    std::uint64_t word;
+    TextId text;
+  };
+  /// Wide integer subranges give many replies: past these, each is found anew.
+  static constexpr std::size_t kMostRememberedReplies = 64;
+
+  /// What the tables know of an event on one port.
+  struct PortEventEntry {
+    const ozm::PortDeclaration* port = nullptr;
+    TextId name{};
+    TextId voidReturn{};
+    /// Those of the event itself; those of a built-in event for a port event without event.
+    EventFacts facts{true, false, false};
+    /// The reply texts, once asked for; none for an integer reply, read off the text.
+    std::unique_ptr<const std::optional<std::vector<TextId>>> replies;
+    std::vector<ReplyText> replyTexts;
+    /// Trace texts with the reply value each stands for, null for none.
+    std::vector<std::pair<TextId, std::unique_ptr<const StateVariableValue>>> replyValues;
+  };
+  /// A port event asked about lately, by a hash of its pointers: the threads of a search ask
+  /// about their activations again and again.
+  struct RecentPortEvent {
+    const void* port = nullptr;
+    const void* event = nullptr;
+    PortEventEntry* entry = nullptr;
+  };
+  static constexpr std::size_t kRecentPortEvents = 16;
+
+  PortEventEntry& portEventEntry(const ozm::PortEvent& pe) {
+    const auto bits =
+        reinterpret_cast<std::uintptr_t>(pe.port) ^ reinterpret_cast<std::uintptr_t>(pe.event);
+    RecentPortEvent& recent = recentPortEvents[(bits >> 4 ^ bits >> 9) % kRecentPortEvents];
+    if (recent.entry != nullptr && recent.port == pe.port && recent.event == pe.event)
+      return *recent.entry;
+    recent = {pe.port, pe.event, &knownPortEvent(pe)};
+    return *recent.entry;
+  }
+  PortEventEntry& knownPortEvent(const ozm::PortEvent& pe);
+
   /// What the tables know of one object of the model, made as it is asked for.
   struct ObjectEntry {
     enum class Verdict : std::uint8_t { Unknown, Declarative, Imperative };
@@ -149,10 +233,11 @@ class InstanceTables {
     std::unique_ptr<const StepFacts> step;
     std::unique_ptr<const StatementFacts> statement;
     std::unique_ptr<const ozm::PortEvent> portEvent;
-    /// For an event, its names as a port event, by port (null for none); for a port, the name
-    /// of its port event without event. Each name is held apart: callers keep the reference
-    /// while names of other ports are added.
-    std::vector<std::pair<const ozm::PortDeclaration*, std::unique_ptr<const std::string>>> names;
+    /// For an event, what is known of it on each port (null for none); for a port, of its port
+    /// event without event.
+    std::vector<PortEventEntry*> portEvents;
+    /// For a port, the names of its input events, once asked for.
+    std::unique_ptr<const std::vector<TextId>> inputNames;
     /// Set when the choice this object is an alternative of is made.
     const DeclarativeChoice::Handler* handler = nullptr;
     Verdict declarative = Verdict::Unknown;
@@ -182,12 +267,13 @@ class InstanceTables {
   /// The facts themselves live behind the entries' pointers, so that references handed out stay
   /// valid as entries are added.
   std::vector<ObjectEntry> entries;
-  std::unordered_map<const ozm::EventDeclaration*, EventFacts> eventFacts;
-  /// The event asked about last, with its facts: a thread asks about its activation again
-  /// and again.
-  const ozm::EventDeclaration* lastEvent = nullptr;
-  const EventFacts* lastEventFacts = nullptr;
-  /// None for an event with an integer reply, whose replies are read off the text.
-  std::map<std::pair<const void*, const void*>, std::optional<std::vector<std::string>>> replyTexts;
-  std::unordered_map<const ozm::PortDeclaration*, std::unordered_set<std::string>> portInputs;
+
+  /// The model's ports, when it is a component: their names stand for them alone.
+  ozm::ConstPortDeclarationVec componentPorts;
+  /// The entries of port events, where they stay as others are added; the first is the port
+  /// event without port and event.
+  std::deque<PortEventEntry> portEventEntries;
+  std::array<RecentPortEvent, kRecentPortEvents> recentPortEvents{};
+  TextIdMap<ozm::PortEvent> namedEvents;
+  TextIdMap<bool> outputNames;
 };

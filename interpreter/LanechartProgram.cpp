@@ -29,7 +29,7 @@ bool isComponentConstrainedByPorts(const OptionMap& options) {
 
 Trace providedPortSpecTrace(const OptionMap& options, const Trace& namedEventTrace) {
   if (hasOption(options, "spectracefile")) {
-    return readTraceFile(getOption(options, "spectracefile"));
+    return textsOf(readTraceFile(getOption(options, "spectracefile")));
   }
   if (options.count("spectrace") != 0) {
     return splitTraceText(options.at("spectrace"));

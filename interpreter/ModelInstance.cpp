@@ -1,8 +1,6 @@
 // Names, roles, ports and the lookup of trace names of an interpreted instance.
 #include "interpreter/ModelInstance.h"
 
-#include "interpreter/TraceChannel.h"
-
 ModelInstance::ModelInstance(const ozm::ModelDeclaration& model, StepKeeping keeping)
     : model(model),
       port_instance(nullptr),
@@ -61,15 +59,7 @@ ozm::ConstPortDeclarationVec ModelInstance::getProvidesPorts() const {
 }
 
 ozm::PortEvent ModelInstance::getPortEvent(const std::string& portEventName) const {
-  if (const ozm::PortEvent* known = tables->findEvent(portEventName)) return *known;
-  if (isComponent()) {
-    // Queue-flush markers and unknown events of a known port stand for that port alone.
-    const std::string portName = channel::portOf(portEventName);
-    for (const ozm::PortDeclaration* port : getPorts()) {
-      if (port->getName() == portName) return ozm::PortEvent(port);
-    }
-  }
-  return ozm::PortEvent();
+  return tables->portEventNamed(portEventName);
 }
 
 bool ModelInstance::isOutputEvent(const std::string& portEventName) const {

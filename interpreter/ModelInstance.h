@@ -38,7 +38,12 @@ class ModelInstance {
   /// The port event a trace name stands for; a known port with an unknown event gives that
   /// port without event, anything else the empty port event.
   ozm::PortEvent getPortEvent(const std::string& portEventName) const;
+  /// The same, found once for each text.
+  ozm::PortEvent getPortEvent(TextId portEventName) const {
+    return tables->portEventNamed(portEventName);
+  }
   bool isOutputEvent(const std::string& portEventName) const;
+  bool isOutputEvent(TextId portEventName) const { return tables->isOutputEvent(portEventName); }
   bool isInputEvent(const std::string& portEventName) const;
   bool isDeclarative(const ozm::CompoundStatement& compound) const {
     return tables->isDeclarative(compound);
@@ -63,14 +68,24 @@ class ModelInstance {
     return tables->factsOf(statement);
   }
   const EventFacts& factsOf(const ozm::PortEvent& pe) const { return tables->factsOf(pe); }
-  const std::string& nameOf(const ozm::PortEvent& pe) const { return tables->nameOf(pe); }
+  TextId nameOf(const ozm::PortEvent& pe) const { return tables->nameOf(pe); }
+  TextId voidReturnOf(const ozm::PortEvent& pe) const { return tables->voidReturnOf(pe); }
   const ozm::PortEvent& portEventOf(const ozm::EventInstance& event) const {
     return tables->portEventOf(event);
   }
-  bool isValidReturn(const ozm::PortEvent& pe, const std::string& text) const {
+  bool isValidReturn(const ozm::PortEvent& pe, TextId text) const {
     return tables->isValidReturn(pe, text);
   }
-  bool isPortInput(const ozm::PortDeclaration& port, const std::string& name) const {
+  template <class Make>
+  TextId replyTextOf(const ozm::PortEvent& pe, const StateVariableValue& value, Make make) const {
+    return tables->replyTextOf(pe, value, make);
+  }
+  template <class Make>
+  std::unique_ptr<StateVariableValue> replyValueOf(const ozm::PortEvent& pe, TextId text,
+                                                   Make make) const {
+    return tables->replyValueOf(pe, text, make);
+  }
+  bool isPortInput(const ozm::PortDeclaration& port, TextId name) const {
     return tables->isPortInput(port, name);
   }
   /// Numbers the event queues of the instance's states; fills as their keys ask.

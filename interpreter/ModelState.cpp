@@ -82,7 +82,7 @@ ModelState::ModelState(const ModelState& other, const ozm::BehaviourStatement& s
 
 ModelState::ModelState(const ModelState& other, const std::string& traceExtension)
     : ModelState(other) {
-  namedEventTrace.push_back(traceExtension);
+  namedEventTrace.push_back(internText(traceExtension));
 }
 
 ModelState::~ModelState() = default;
@@ -218,7 +218,7 @@ bool ModelState::isEventTraceConsumed() const {
   return isEventTraceEmpty() && !variables.isQueued();
 }
 
-const std::string& ModelState::traceHead() const {
+TextId ModelState::traceHead() const {
   if (isEventTraceEmpty()) throw std::logic_error("No trace entry left to read");
   return namedEventTrace[namedEventTraceIndex];
 }

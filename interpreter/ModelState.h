@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interpreter/ChoiceCache.h"
+#include "interpreter/InternedText.h"
 #include "interpreter/ModelInstance.h"
 #include "interpreter/Program.h"
 #include "interpreter/ProgramStep.h"
@@ -29,37 +30,37 @@ struct EventInstanceOrder {
   }
 };
 
-/// The named event trace a search consumes. Every copy of a state shares one immutable store, so
-/// copying a state does not copy the trace; a trial extension gives the extended copy a short
-/// tail of its own behind the shared store, so that trials cost their own entries alone. A
-/// trace may end before its store does, so that the states of a prefix share the store of the
-/// whole trace.
+/// The named event trace a search consumes, each entry by the number of its text. Every copy of
+/// a state shares one immutable store, so copying a state does not copy the trace; a trial
+/// extension gives the extended copy a short tail of its own behind the shared store, so that
+/// trials cost their own entries alone. A trace may end before its store does, so that the
+/// states of a prefix share the store of the whole trace.
 class SharedTrace {
  public:
-  using value_type = std::string;
+  using value_type = TextId;
 
   explicit SharedTrace(const std::vector<std::string>& entries)
-      : SharedTrace(std::make_shared<const std::vector<std::string>>(entries)) {}
+      : SharedTrace(std::make_shared<const EventTrace>(internAll(entries))) {}
   /// Shares the caller's store, which nobody changes any more.
-  explicit SharedTrace(std::shared_ptr<const std::vector<std::string>> entries)
+  explicit SharedTrace(std::shared_ptr<const EventTrace> entries)
       : m_entries(std::move(entries)), m_stored(m_entries->size()), m_size(m_stored) {}
 
   std::size_t size() const { return m_size; }
-  const std::string& operator[](std::size_t index) const {
+  TextId operator[](std::size_t index) const {
     return index < m_stored ? (*m_entries)[index] : (*m_tail)[index - m_stored];
   }
 
   /// Other states still read the old store and tail: only the tail is copied, or, behind a
   /// prefix shorter than the store, the prefix.
-  void push_back(const std::string& entry) {
+  void push_back(TextId entry) {
     if (m_size < m_stored) {
-      m_entries = std::make_shared<const std::vector<std::string>>(
+      m_entries = std::make_shared<const EventTrace>(
           m_entries->begin(), m_entries->begin() + static_cast<std::ptrdiff_t>(m_size));
       m_stored = m_size;
       m_tail.reset();
     }
     const std::size_t kept = m_size - m_stored;
-    auto tail = std::make_shared<std::vector<std::string>>();
+    auto tail = std::make_shared<EventTrace>();
     tail->reserve(kept + 1);
     if (kept != 0)
       tail->assign(m_tail->begin(), m_tail->begin() + static_cast<std::ptrdiff_t>(kept));
@@ -75,21 +76,21 @@ class SharedTrace {
     return shorter;
   }
 
-  /// Compares the entries with those of any sequence of strings.
+  /// Compares the entries' texts with those of any sequence of strings.
   template <std::ranges::input_range Entries>
   friend bool operator==(const SharedTrace& trace, const Entries& entries) {
     std::size_t index = 0;
     for (const auto& entry : entries) {
-      if (index == trace.size() || !(trace[index] == entry)) return false;
+      if (index == trace.size() || !(textOf(trace[index]) == entry)) return false;
       ++index;
     }
     return index == trace.size();
   }
 
  private:
-  std::shared_ptr<const std::vector<std::string>> m_entries;
+  std::shared_ptr<const EventTrace> m_entries;
   /// The entries after the store's, up to the size at least; null while there are none.
-  std::shared_ptr<const std::vector<std::string>> m_tail;
+  std::shared_ptr<const EventTrace> m_tail;
   /// The size of the store.
   std::size_t m_stored;
   std::size_t m_size;
@@ -279,7 +280,7 @@ class ModelState {
   bool isEventTraceEmpty() const;
   bool isEventTraceConsumed() const;
   /// The trace entry to be consumed next; only called while one is left.
-  const std::string& traceHead() const;
+  TextId traceHead() const;
 
   const ozm::PortDeclaration* GetActionPort() const;
   const ozm::PortDeclaration* GetActivationPort() const;
@@ -373,7 +374,7 @@ class ModelState {
   void recordStatement(const ozm::BehaviourStatement& st);
   void declareGlobalVariables();
   void assignReturnValue(const ozm::BehaviourStatement& caller, const StateVariableValue& value);
-  void queueCalledPortInput(const ozm::PortDeclaration& port, const std::string& head);
+  void queueCalledPortInput(const ozm::PortDeclaration& port, TextId head);
   std::string implicitlyIllegalName() const;
   bool replyFits(const ozm::ReplyStatement& st, const ozm::PortEvent& target);
   void endThread();
@@ -400,12 +401,12 @@ class ModelState {
  private:
   // Private helpers of activation and the stop rule.
   /// An interface's thread that only hands over the delayed out-event `next`.
-  void deliverDelayedEvent(const std::string& next);
+  void deliverDelayedEvent(TextId next);
   void activateQueuedComponent();
   void activatePlainComponent();
   void activateArmedComponent();
   /// Queues a notification that the trace shows next, consuming it.
-  void enqueueTraceHead(const std::string& next, const ozm::PortEvent& pe);
+  void enqueueTraceHead(TextId next, const ozm::PortEvent& pe);
   /// Queues the acknowledgement of the oldest armed internal port.
   void acknowledgeArmedPort();
   /// Takes the call next in the trace without the silent alternative, when that is sure to

@@ -19,7 +19,7 @@ bool hasVisibleEvent(const ModelInstance& instance, const ozm::PortEvent& pe) {
 /// What a trace entry offers an idle component. Its internal ports are its own business and
 /// their acknowledgements come by themselves, so an entry naming one of their events is read
 /// like a name the component does not know.
-ozm::PortEvent offeredEvent(const ModelInstance& instance, const std::string& entry) {
+ozm::PortEvent offeredEvent(const ModelInstance& instance, TextId entry) {
   const ozm::PortEvent pe = instance.getPortEvent(entry);
   if (pe.port != nullptr && pe.port->asInternalDeclaration() != nullptr) return ozm::PortEvent();
   return pe;
@@ -60,7 +60,7 @@ void ModelState::traceThreadExit(const ozm::PortEvent& pe) {
 
 void ModelState::singleStepInterfaceProgramActivation() {
   if (!instance->isInterface()) throw std::logic_error("Not an interface model");
-  const std::string next = traceHead();
+  const TextId next = traceHead();
   const ozm::PortEvent pe = instance->getPortEvent(next);
   if (instance->factsOf(pe).call) {
     if (takeCallAlone(pe)) return;
@@ -70,7 +70,7 @@ void ModelState::singleStepInterfaceProgramActivation() {
     handOnChoice();
     return;
   }
-  if (variables.isQueued() && next == variables.getQueueFront()) {
+  if (variables.isQueued() && textOf(next) == variables.getQueueFront()) {
     continuations.push_back(std::make_unique<ModelState>(*this, ozm::PortEvent()));
     deliverDelayedEvent(next);
     continuations.push_back(std::make_unique<ModelState>(*this));
@@ -102,7 +102,7 @@ bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
   instance->choiceOf(*compound);  // makes the handlers the outlook reads
   const ChoiceOutlook callOutlook = outlookOf(*this, alternatives, instance->nameOf(call));
   const bool alone =
-      outlookOf(*this, alternatives, kSilentActivation).allDie && callOutlook.anyConsumes;
+      outlookOf(*this, alternatives, silentActivation()).allDie && callOutlook.anyConsumes;
   const std::size_t silentCopies = alternatives.size() > 1 ? alternatives.size() : 0;
   choiceCache.prepare(*compound, std::move(alternatives));
   // The call's thread makes its choice on these variables, at this trace position.
@@ -124,7 +124,7 @@ void ModelState::handOnChoice() {
   choiceCache.forgetPrepared();
 }
 
-void ModelState::deliverDelayedEvent(const std::string& next) {
+void ModelState::deliverDelayedEvent(TextId next) {
   const ozm::PortEvent silent;
   traceActivate(silent);
   variables.dequeue();
@@ -147,14 +147,14 @@ void ModelState::singleStepComponentProgramActivation() {
   }
 }
 
-void ModelState::enqueueTraceHead(const std::string& next, const ozm::PortEvent& pe) {
-  variables.enqueue(next);
+void ModelState::enqueueTraceHead(TextId next, const ozm::PortEvent& pe) {
+  variables.enqueue(textOf(next));
   trace(StepFacts::Enqueue(*instance, pe));
   namedEventConsumed();
 }
 
 void ModelState::activateQueuedComponent() {
-  const std::string next = isEventTraceEmpty() ? std::string() : traceHead();
+  const TextId next = isEventTraceEmpty() ? internText("") : traceHead();
   const ozm::PortEvent pe = offeredEvent(*instance, next);
   const ozm::PortDeclaration* queuePort = GetQueuePort();
   // A further event of the port whose entry heads the queue joins the queue behind it.
@@ -166,13 +166,13 @@ void ModelState::activateQueuedComponent() {
   // The queue's flush marker is taken by it. An event that the port lacks is not a marker: it
   // stays unread, so that the trace is refused there instead of passing silently.
   if (!isEventTraceEmpty() && pe.port == queuePort && !hasVisibleEvent(*instance, pe) &&
-      channel::isFlushMarker(next)) {
+      channel::isFlushMarker(textOf(next))) {
     namedEventConsumed();
   }
 }
 
 void ModelState::activatePlainComponent() {
-  const std::string next = traceHead();
+  const TextId next = traceHead();
   const ozm::PortEvent pe = offeredEvent(*instance, next);
   const bool providedSide = pe.port == nullptr || pe.port->getDirection() == ozm::idirProvided;
   const bool callIn =
@@ -180,7 +180,7 @@ void ModelState::activatePlainComponent() {
   const bool notification = pe.event != nullptr && pe.event->getDirection() == ozm::edirOut &&
                             pe.port != nullptr && pe.port->getDirection() == ozm::idirRequired;
   if (!hasVisibleEvent(*instance, pe) || !(callIn || notification)) {
-    deadend("Component activation by event " + next + " not possible.");
+    deadend("Component activation by event " + textOf(next) + " not possible.");
   } else if (pe.IsCall()) {
     singleStepActivate(pe);
   } else {
@@ -196,8 +196,7 @@ void ModelState::activateArmedComponent() {
     deadend("Internal port " + armed.getName() + " has no acknowledgement event.");
     return;
   }
-  const std::string next = traceHead();
-  const ozm::PortEvent pe = offeredEvent(*instance, next);
+  const ozm::PortEvent pe = offeredEvent(*instance, traceHead());
   if (pe.IsInput() && pe.IsCall() && !isAutoActive) {
     // Either the client's call or the acknowledgement may be handled first.
     continuations.push_back(std::make_unique<ModelState>(*this, pe));

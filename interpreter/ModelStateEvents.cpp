@@ -25,14 +25,14 @@ bool isValuedEvent(const ModelInstance& instance, const ozm::PortEvent& pe) {
 }
 
 /// The trigger of a handler that the name stands for; null when it stands for none.
-const ozm::EventInstance* matchingTrigger(const EventTriggers& triggers, const std::string& name) {
+const ozm::EventInstance* matchingTrigger(const EventTriggers& triggers, TextId name) {
   // Built-in triggers stand for a silent activation, whatever the trace says.
   if (triggers.builtin != nullptr) return nullptr;
   return triggers.find(name);
 }
 
 bool isMatchingAction(const ModelInstance& instance, const ozm::ActionStatement& action,
-                      const std::string& name) {
+                      TextId name) {
   return instance.actionOf(action).name == name;
 }
 
@@ -68,24 +68,20 @@ std::string replyText(const ozm::PortEvent& pe, const StateVariableValue& value)
   return (pe.port != nullptr ? pe.port->getName() + "." : "") + valueName;
 }
 
-/// The trace text of the return of a call: p.return for a void call, p.<value> for a valued one;
-/// none for a valued call without a value.
-std::optional<std::string> returnText(const ModelInstance& instance, const ozm::PortEvent& pe,
-                                      const StateVariableValue* value) {
-  const bool valued = isValuedEvent(instance, pe);
-  if (valued && value == nullptr) return std::nullopt;
-  if (valued) return replyText(pe, *value);
-  return pe.port != nullptr ? pe.port->getName() + ".return" : "return";
-}
-
-/// Whether name is the return of the call pe with the given reply value; a probe notes the text
-/// it was compared with.
+/// Whether name is the return of the call pe with the given reply value: p.return for a void
+/// call, p.<value> for a valued one, none for a valued call without a value. A probe notes the
+/// text it was compared with.
 bool isMatchingEventReturn(const ModelInstance& instance, const ozm::PortEvent& pe,
-                           const StateVariableValue* value, const std::string& name,
-                           ReplyProbe* probe) {
-  const std::optional<std::string> expected = returnText(instance, pe, value);
-  if (expected && probe != nullptr) probe->comparedTexts.insert(*expected);
-  return expected && *expected == name;
+                           const StateVariableValue* value, TextId name, ReplyProbe* probe) {
+  if (!isValuedEvent(instance, pe)) {
+    const TextId expected = instance.voidReturnOf(pe);
+    if (probe != nullptr) probe->comparedTexts.insert(textOf(expected));
+    return expected == name;
+  }
+  if (value == nullptr) return false;
+  const TextId expected = instance.replyTextOf(pe, *value, [&] { return replyText(pe, *value); });
+  if (probe != nullptr) probe->comparedTexts.insert(textOf(expected));
+  return expected == name;
 }
 
 /// Tells a probe that any reply of the awaited event would be taken from the trace.
@@ -116,23 +112,23 @@ void ModelState::singleStepOnEventStatement(const ozm::OnEventStatement& st) {
   const EventTriggers& triggers = instance->triggersOf(st);
   const ozm::EventInstance* accepted = nullptr;
   if (triggers.builtin != nullptr) {
-    if (instance->nameOf(activationEvent) != kSilentActivation)
+    if (instance->nameOf(activationEvent) != silentActivation())
       return deadend("On event statement on line: " + lineOf(st) +
                      " does not represent current call context.");
     currentCallContext = accepted = triggers.builtin;
   } else if (instance->isComponent() && variables.isQueued()) {
-    accepted = matchingTrigger(triggers, variables.getQueueFront());
+    accepted = matchingTrigger(triggers, internText(variables.getQueueFront()));
     if (accepted == nullptr)
       return deadend("On event statement on line: " + lineOf(st) +
                      " does not represent receive queue head.");
     variables.dequeue();
     trace(StepFacts::OfPortEvent(PSK_Dequeue, ozm::PortEvent(*accepted)));
   } else {
-    const std::string& name = instance->nameOf(activationEvent);
+    const TextId name = instance->nameOf(activationEvent);
     accepted = matchingTrigger(triggers, name);
     if (accepted == nullptr)
       return deadend("On event statement on line: " + lineOf(st) +
-                     " does not represent activation event " + name);
+                     " does not represent activation event " + textOf(name));
     currentCallContext = accepted;
     namedEventConsumed();
   }
@@ -177,10 +173,10 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
       programCounter.PopNextStatement();
       return;
     }
-    const std::string& head = traceHead();
+    const TextId head = traceHead();
     if (!isMatchingAction(*instance, st, head))
       return deadend("Action statement on line: " + lineOf(st) +
-                     " does not represent remaining event trace head (" + head + ")");
+                     " does not represent remaining event trace head (" + textOf(head) + ")");
     recordStatement(st);
     trace(StepFacts::Receive(ei));
     if (instance->isComponent()) claimProvidedPort(instance->portEventOf(ei).port, &st);
@@ -190,10 +186,10 @@ void ModelState::singleStepActionStatement(const ozm::ActionStatement& st) {
 }
 
 void ModelState::executeSynchronousActionCall(const ozm::ActionStatement& st) {
-  const std::string& head = traceHead();
+  const TextId head = traceHead();
   if (!isMatchingAction(*instance, st, head))
     return deadend("Action statement on line: " + lineOf(st) +
-                   " does not represent remaining event trace head (" + head + ")");
+                   " does not represent remaining event trace head (" + textOf(head) + ")");
   recordStatement(st);
   namedEventConsumed();
   // The statement stays on top: its next step is the return half.
@@ -201,16 +197,16 @@ void ModelState::executeSynchronousActionCall(const ozm::ActionStatement& st) {
 }
 
 // A notification of the called port that arrives while the call waits for its return.
-void ModelState::queueCalledPortInput(const ozm::PortDeclaration& port, const std::string& head) {
-  variables.enqueue(head);
-  trace(StepFacts::Enqueue(*instance, ozm::InputEvent(port, head)));
+void ModelState::queueCalledPortInput(const ozm::PortDeclaration& port, TextId head) {
+  variables.enqueue(textOf(head));
+  trace(StepFacts::Enqueue(*instance, ozm::InputEvent(port, textOf(head))));
   namedEventConsumed();
 }
 
 void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) {
   const ozm::EventInstance& ei = *instance->actionOf(st).event;
   const ozm::PortDeclaration& port = calledPort(*instance, ei);
-  const std::string head = traceHead();
+  const TextId head = traceHead();
   if (instance->isPortInput(port, head)) return queueCalledPortInput(port, head);
   const ozm::PortEvent& awaited = instance->portEventOf(*activeActionEvent);
   noteAwaitedReplies(replyProbe, awaited);
@@ -223,9 +219,10 @@ void ModelState::executeSynchronousActionReturn(const ozm::ActionStatement& st) 
 }
 
 void ModelState::executeActionExpressionCall(const ozm::ActionExpression& ae) {
-  const std::string& head = traceHead();
-  if (instance->portEventOf(ae.getEvent()).str() != head)
-    return deadend("Action expression does not match remaining event trace head (" + head + ")");
+  const TextId head = traceHead();
+  if (instance->nameOf(instance->portEventOf(ae.getEvent())) != head)
+    return deadend("Action expression does not match remaining event trace head (" + textOf(head) +
+                   ")");
   recordStatement(owningStatement(ae));
   namedEventConsumed();
   activeActionEvent = &ae.getEvent();
@@ -234,15 +231,16 @@ void ModelState::executeActionExpressionCall(const ozm::ActionExpression& ae) {
 void ModelState::executeActionExpressionReturn(const ozm::ActionExpression& ae) {
   const ozm::EventInstance& ei = ae.getEvent();
   const ozm::PortDeclaration& port = calledPort(*instance, ei);
-  const std::string head = traceHead();
+  const TextId head = traceHead();
   if (instance->isPortInput(port, head)) return queueCalledPortInput(port, head);
 
   const ozm::BehaviourStatement& owner = owningStatement(ae);
   const ozm::PortEvent& awaited = instance->portEventOf(ei);
   noteAwaitedReplies(replyProbe, awaited);
-  UniqueValue value;
-  if (const std::optional<ozm::PortReturn> reply = awaited.FindReturn(head))
-    value = CreateStateVariableValue(*reply);
+  const UniqueValue value = instance->replyValueOf(awaited, head, [&]() -> UniqueValue {
+    const std::optional<ozm::PortReturn> reply = awaited.FindReturn(textOf(head));
+    return reply ? CreateStateVariableValue(*reply) : nullptr;
+  });
   if (!value) return deadend("Action return not found in event trace.");
 
   trace(StepFacts::ActionReturn(ei, value.get()));
@@ -365,17 +363,17 @@ void ModelState::returnToInitialStatement() {
     isActive = false;
     return;
   }
-  deadend(ae.str() + " return does not match remaining event trace head" + " (" + traceHead() +
-          ")");
+  deadend(ae.str() + " return does not match remaining event trace head" + " (" +
+          textOf(traceHead()) + ")");
 }
 
 void ModelState::singleStepBlockedThreadExit() {
   const auto [call, value, reply] = pendingReturns.front();
   const ozm::PortEvent& pe = instance->portEventOf(*call);
-  const std::string head = traceHead();
+  const TextId head = traceHead();
   if (!isMatchingEventReturn(*instance, pe, value.get(), head, replyProbe))
-    return deadend("Thread release statement does not match remaining event trace head (" + head +
-                   ")");
+    return deadend("Thread release statement does not match remaining event trace head (" +
+                   textOf(head) + ")");
   assert(pe.IsCall());
   trace(StepFacts::OfPortEvent(PSK_Release, pe));
   if (isValuedEvent(*instance, pe) && value)

@@ -293,22 +293,16 @@ ModelStates searchStates(std::shared_ptr<const ModelInstance> instance, SharedTr
   return *searchStatesWithin(std::move(instance), std::move(trace), policy, kUnbounded);
 }
 
-ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
-                         const std::vector<std::string>& trace, SearchPolicy policy) {
-  return searchStates(std::move(instance), SharedTrace(trace), policy);
-}
-
-ModelStates searchStates(std::shared_ptr<const ModelInstance> instance,
-                         const std::vector<std::string>& trace, Merging merging,
-                         TraceFronts* fronts = nullptr) {
-  return searchStates(std::move(instance), trace, SearchPolicy(merging, fronts));
+ModelStates searchStates(std::shared_ptr<const ModelInstance> instance, SharedTrace trace,
+                         Merging merging, TraceFronts* fronts = nullptr) {
+  return searchStates(std::move(instance), std::move(trace), SearchPolicy(merging, fronts));
 }
 
 /// The distinct matching states, for questions about all of them: whether any is an error
 /// comes out as in MatchingStates, since errors still come first.
 ModelStates distinctMatchingStates(std::shared_ptr<const ModelInstance> instance,
                                    const std::vector<std::string>& trace) {
-  return searchStates(std::move(instance), trace, Merging::EqualStatesOnce);
+  return searchStates(std::move(instance), SharedTrace(trace), Merging::EqualStatesOnce);
 }
 
 /// Whether the trial state's trace, extended by one entry, can go on without breaking the model.
@@ -440,7 +434,7 @@ const PortSearch* searchedFor(const ozm::PortDeclaration& port,
 /// earlier search of the same part where that serves as it.
 class PortQuestion {
  public:
-  PortQuestion(const ozm::PortDeclaration& port, const std::vector<std::string>& componentTrace,
+  PortQuestion(const ozm::PortDeclaration& port, const EventTrace& componentTrace,
                const PortSearches& searchedPorts)
       : m_name(port.getName()) {
     const std::vector<std::string> portTrace = channel::portPart(componentTrace, m_name);
@@ -471,8 +465,7 @@ class PortQuestion {
 /// when armed, it may also produce output itself. Integer replies are neither.
 Eligible idleComponentEligible(const ModelStates& states,
                                const std::shared_ptr<const ModelInstance>& instance,
-                               const std::vector<std::string>& trace,
-                               const PortSearches& searchedPorts) {
+                               const EventTrace& trace, const PortSearches& searchedPorts) {
   const ModelState& first = *states.front();
   Eligible eligible;
   for (const ozm::PortDeclaration* port : first.GetOpenPorts()) {
@@ -496,7 +489,7 @@ Eligible idleComponentEligible(const ModelStates& states,
 
 /// A component thread activated through a required port whose interface is still busy waits
 /// for that port; otherwise the component's own behaviour decides.
-Eligible actingComponentEligible(const ModelStates& states, const std::vector<std::string>& trace,
+Eligible actingComponentEligible(const ModelStates& states, const EventTrace& trace,
                                  const PortSearches& searchedPorts) {
   const ozm::PortDeclaration* port = states.front()->GetActivationPort();
   if (port != nullptr && port->getDirection() == ozm::idirRequired) {
@@ -508,8 +501,7 @@ Eligible actingComponentEligible(const ModelStates& states, const std::vector<st
 
 Eligible componentEligible(const ModelStates& states,
                            const std::shared_ptr<const ModelInstance>& instance,
-                           const std::vector<std::string>& trace,
-                           const PortSearches& searchedPorts) {
+                           const EventTrace& trace, const PortSearches& searchedPorts) {
   const ModelState& first = *states.front();
   if (first.IsProgramError()) return {};
   if (first.IsIdle()) return idleComponentEligible(states, instance, trace, searchedPorts);
@@ -551,11 +543,18 @@ bool answersAsEveryState(const ModelInstance& instance, const ModelStates& merge
                      [&mode](const std::unique_ptr<ModelState>& s) { return modeOf(*s) == mode; });
 }
 
+ModelStates questionStates(const std::shared_ptr<const ModelInstance>& instance,
+                           const SharedTrace& trace) {
+  ModelStates merged = searchStates(instance, trace, Merging::EqualStatesOnce);
+  if (answersAsEveryState(*instance, merged)) return merged;
+  return searchStates(instance, trace, Merging::EveryState);
+}
+
 }  // namespace
 
 ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace) {
-  return searchStates(std::move(instance), trace, Merging::EveryState);
+  return searchStates(std::move(instance), SharedTrace(trace), Merging::EveryState);
 }
 
 std::optional<ModelStates> MatchingStatesWithin(std::shared_ptr<const ModelInstance> instance,
@@ -587,9 +586,7 @@ std::optional<PortSearch> SearchPortWithin(const ozm::PortDeclaration& port,
 
 ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace) {
-  ModelStates merged = searchStates(instance, trace, Merging::EqualStatesOnce);
-  if (answersAsEveryState(*instance, merged)) return merged;
-  return searchStates(std::move(instance), trace, Merging::EveryState);
+  return questionStates(instance, SharedTrace(trace));
 }
 
 EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
@@ -606,11 +603,19 @@ EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance
 }
 
 EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
+                            const EventTrace& trace, const ModelStates& states,
+                            std::size_t atMost) {
+  if (instance->isInterface()) return listed(eligibleOf(states), atMost);
+  if (!instance->isComponent()) return {};
+  return listed(componentEligible(states, instance, trace, PortSearches()), atMost);
+}
+
+EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
                             const std::vector<std::string>& trace, const ModelStates& states,
                             const PortSearches& searchedPorts, std::size_t atMost) {
   if (instance->isInterface()) return listed(eligibleOf(states), atMost);
   if (!instance->isComponent()) return {};
-  return listed(componentEligible(states, instance, trace, searchedPorts), atMost);
+  return listed(componentEligible(states, instance, internAll(trace), searchedPorts), atMost);
 }
 
 bool IsModelOccupied(std::shared_ptr<const ModelInstance> instance,
@@ -624,10 +629,10 @@ bool IsModelOccupied(const ModelStates& states) {
                      [](const std::unique_ptr<ModelState>& s) { return !s->IsIdle(); });
 }
 
-QuestionSearch::QuestionSearch(std::shared_ptr<const ModelInstance> instance,
-                               std::vector<std::string> trace, std::size_t window)
+QuestionSearch::QuestionSearch(std::shared_ptr<const ModelInstance> instance, EventTrace trace,
+                               std::size_t window)
     : m_instance(std::move(instance)),
-      m_trace(std::make_shared<const std::vector<std::string>>(std::move(trace))),
+      m_trace(std::make_shared<const EventTrace>(std::move(trace))),
       m_lowest(m_trace->size() - std::min(window, m_trace->size())),
       m_fronts(std::make_unique<TraceFronts>(m_lowest, m_trace->size())) {
   m_states = searchStates(m_instance, SharedTrace(m_trace),
@@ -642,8 +647,7 @@ ModelStates QuestionSearch::prefixStates(std::size_t length) {
   ModelStates ends = m_fronts->take(length);
   // The errors found before a position also belong to the prefixes beyond it, and a prefix that
   // nothing matched has its furthest dead end anywhere: both are searched afresh.
-  const std::vector<std::string> prefix(m_trace->begin(),
-                                        m_trace->begin() + static_cast<std::ptrdiff_t>(length));
+  const SharedTrace prefix = SharedTrace(m_trace).prefix(length);
   if (!hasError()) {
     ModelStates found = runOn(std::move(ends), length, nullptr);
     if (!found.empty()) {
@@ -652,14 +656,14 @@ ModelStates QuestionSearch::prefixStates(std::size_t length) {
       return searchStates(m_instance, prefix, Merging::EveryState);
     }
   }
-  return QuestionStates(m_instance, prefix);
+  return questionStates(m_instance, prefix);
 }
 
-void QuestionSearch::extend(const std::string& event) {
+void QuestionSearch::extend(TextId event) {
   const bool searchAfresh = hasError();
   ModelStates ends = m_fronts->take(m_trace->size());
   // The states searched so far still read the old store.
-  auto longer = std::make_shared<std::vector<std::string>>();
+  auto longer = std::make_shared<EventTrace>();
   longer->reserve(m_trace->size() + 1);
   longer->assign(m_trace->begin(), m_trace->end());
   longer->push_back(event);

@@ -46,11 +46,11 @@ class TraceFronts;
 class QuestionSearch {
  public:
   /// Searches the trace; `window` is how many of its shorter prefixes can be asked for.
-  QuestionSearch(std::shared_ptr<const ModelInstance> instance, std::vector<std::string> trace,
+  QuestionSearch(std::shared_ptr<const ModelInstance> instance, EventTrace trace,
                  std::size_t window);
   ~QuestionSearch();
 
-  const std::vector<std::string>& trace() const { return *m_trace; }
+  const EventTrace& trace() const { return *m_trace; }
   const ModelStates& states() const { return m_states; }
   /// The shortest prefix that prefixStates answers.
   std::size_t lowest() const { return m_lowest; }
@@ -58,7 +58,7 @@ class QuestionSearch {
   /// one; each length once.
   ModelStates prefixStates(std::size_t length);
   /// Extends the trace by one event; the window is then the new end alone.
-  void extend(const std::string& event);
+  void extend(TextId event);
 
  private:
   bool hasError() const;
@@ -69,7 +69,7 @@ class QuestionSearch {
 
   std::shared_ptr<const ModelInstance> m_instance;
   /// Shared with the states searched, so that the trace is held once.
-  std::shared_ptr<const std::vector<std::string>> m_trace;
+  std::shared_ptr<const EventTrace> m_trace;
   std::size_t m_lowest;
   std::unique_ptr<TraceFronts> m_fronts;
   ModelStates m_states;
@@ -90,6 +90,9 @@ EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
 /// The same, from the QuestionStates of the trace.
 EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
                             const std::vector<std::string>& trace, const ModelStates& states,
+                            std::size_t atMost = kEveryEligible);
+EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
+                            const EventTrace& trace, const ModelStates& states,
                             std::size_t atMost = kEveryEligible);
 
 /// The matching states of a port's interface for the port's part of some trace, as

@@ -1,6 +1,7 @@
 // stepahead's accepted prefix and forced extension, and stepundo's logical back step.
 #include "interpreter/SteppingPrograms.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -12,24 +13,33 @@ using Trace = std::vector<std::string>;
 
 /// One event a line, gathered in blocks and flushed once: a long trace is neither one write
 /// nor one stream insertion per event.
-void printEvents(Trace::const_iterator begin, Trace::const_iterator end, std::ostream& out) {
+void printEvents(EventTrace::const_iterator begin, EventTrace::const_iterator end,
+                 std::ostream& out) {
   constexpr std::size_t kBlock = std::size_t{1} << 16;
-  std::string block;
-  block.reserve(kBlock + 256);
+  std::string block(kBlock, '\0');
+  std::size_t used = 0;
   for (auto event = begin; event != end; ++event) {
-    block.append(*event).push_back('\n');
-    if (block.size() < kBlock) continue;
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    block.clear();
+    const std::string& text = textOf(*event);
+    if (used + text.size() >= kBlock) {
+      out.write(block.data(), static_cast<std::streamsize>(used));
+      used = 0;
+      if (text.size() >= kBlock) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size())).put('\n');
+        continue;
+      }
+    }
+    std::memcpy(block.data() + used, text.data(), text.size());
+    used += text.size();
+    block[used++] = '\n';
   }
-  out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  out.write(block.data(), static_cast<std::streamsize>(used));
   out.flush();
 }
 
 /// An interface's events carry its name and a dot; the interpreter names them without.
-Trace inInterpreterNaming(const ozm::ModelDeclaration& model, Trace namedEventTrace) {
-  if (model.asInterfaceDeclaration() == nullptr) return namedEventTrace;
-  return stripOffCspChannelName(std::move(namedEventTrace), model.getName());
+EventTrace inInterpreterNaming(const ozm::ModelDeclaration& model, Trace namedEventTrace) {
+  if (model.asInterfaceDeclaration() == nullptr) return internAll(namedEventTrace);
+  return internAll(stripOffCspChannelName(std::move(namedEventTrace), model.getName()));
 }
 
 /// The one event that must come next: the model is busy and only that event is eligible.
@@ -49,7 +59,7 @@ namespace stepahead {
 namespace {
 
 /// The bound of the forced extension: a model busy for ever stops after 27 added events.
-bool isRepeating(const Trace& events) {
+bool isRepeating(const EventTrace& events) {
   return events.size() > 26;
 }
 
@@ -68,10 +78,11 @@ void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEve
   answerInInterpreterNaming(model, inInterpreterNaming(model, std::move(namedEventTrace)), out);
 }
 
-void answerInInterpreterNaming(const ozm::ModelDeclaration& model, Trace trace, std::ostream& out) {
+void answerInInterpreterNaming(const ozm::ModelDeclaration& model, EventTrace trace,
+                               std::ostream& out) {
   SteppingSearch search(model, std::move(trace));
   const unsigned validLength = validLengthEventTrace(search);
-  const Trace& searched = search.trace();
+  const EventTrace& searched = search.trace();
   if (validLength < searched.size()) {
     // The accepted part and the first event the model could not consume.
     printEvents(searched.begin(), searched.begin() + validLength + 1, out);
@@ -83,7 +94,7 @@ void answerInInterpreterNaming(const ozm::ModelDeclaration& model, Trace trace, 
 }
 
 unsigned validLengthEventTrace(const ozm::ModelDeclaration& model, const Trace& trace) {
-  SteppingSearch search(model, trace);
+  SteppingSearch search(model, internAll(trace));
   return validLengthEventTrace(search);
 }
 
@@ -95,17 +106,17 @@ unsigned validLengthEventTrace(SteppingSearch& search) {
 }
 
 Trace ExtendTrace(const Trace& namedEventTrace, const ozm::ModelDeclaration& animatedModel) {
-  SteppingSearch search(animatedModel, namedEventTrace);
-  return ExtendTrace(search);
+  SteppingSearch search(animatedModel, internAll(namedEventTrace));
+  return textsOf(ExtendTrace(search));
 }
 
-Trace ExtendTrace(SteppingSearch& search) {
-  Trace automaticallyAddedEvents;
+EventTrace ExtendTrace(SteppingSearch& search) {
+  EventTrace automaticallyAddedEvents;
   for (;;) {
     const std::optional<std::string> forced = forcedEvent(search);
     if (!forced) break;
-    automaticallyAddedEvents.push_back(*forced);
-    search.extend(*forced);
+    automaticallyAddedEvents.push_back(internText(*forced));
+    search.extend(automaticallyAddedEvents.back());
     // Tested after the addition: the search of the extended trace waits for the next question.
     if (isRepeating(automaticallyAddedEvents)) break;
   }
@@ -130,7 +141,8 @@ void answer(const OptionMap&, const ozm::ModelDeclaration& model, Trace namedEve
 }
 
 // Stripping keeps every event, so the trace's length tells the same before and after it.
-void answerInInterpreterNaming(const ozm::ModelDeclaration& model, Trace trace, std::ostream& out) {
+void answerInInterpreterNaming(const ozm::ModelDeclaration& model, EventTrace trace,
+                               std::ostream& out) {
   if (trace.size() < 2 || !model.hasBehaviour()) return;
   // The full trace itself is never tested: the first removal is unconditional.
   trace.pop_back();
@@ -140,7 +152,7 @@ void answerInInterpreterNaming(const ozm::ModelDeclaration& model, Trace trace, 
 }
 
 bool isUserDecisionPoint(const ozm::ModelDeclaration& mdl, const Trace& namedEventTrace) {
-  SteppingSearch search(mdl, namedEventTrace);
+  SteppingSearch search(mdl, internAll(namedEventTrace));
   return isUserDecisionPoint(search);
 }
 

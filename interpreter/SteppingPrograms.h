@@ -19,7 +19,7 @@ void printManual(const std::string& programName, std::ostream& out);
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
             std::vector<std::string> namedEventTrace, std::ostream& out);
 /// The same for a trace in the interpreter's naming (see below).
-void answerInInterpreterNaming(const ozm::ModelDeclaration& model, std::vector<std::string> trace,
+void answerInInterpreterNaming(const ozm::ModelDeclaration& model, EventTrace trace,
                                std::ostream& out);
 
 // The questions behind the answer. Traces are in the interpreter's naming: an interface's
@@ -37,7 +37,7 @@ unsigned validLengthEventTrace(SteppingSearch& search);
 std::vector<std::string> ExtendTrace(const std::vector<std::string>& namedEventTrace,
                                      const ozm::ModelDeclaration& animatedModel);
 /// The same, going on from the search, which is left at the trace with the events added.
-std::vector<std::string> ExtendTrace(SteppingSearch& search);
+EventTrace ExtendTrace(SteppingSearch& search);
 
 }  // namespace stepahead
 
@@ -50,7 +50,7 @@ void printManual(const std::string& programName, std::ostream& out);
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
             std::vector<std::string> namedEventTrace, std::ostream& out);
 /// The same for a trace in the interpreter's naming.
-void answerInInterpreterNaming(const ozm::ModelDeclaration& model, std::vector<std::string> trace,
+void answerInInterpreterNaming(const ozm::ModelDeclaration& model, EventTrace trace,
                                std::ostream& out);
 
 /// False exactly when, after the trace (in the interpreter's naming), one single event is

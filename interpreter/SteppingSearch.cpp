@@ -24,7 +24,7 @@ std::size_t nextWindow(std::size_t window) {
 
 }  // namespace
 
-SteppingSearch::SteppingSearch(const ozm::ModelDeclaration& model, std::vector<std::string> trace,
+SteppingSearch::SteppingSearch(const ozm::ModelDeclaration& model, EventTrace trace,
                                Heading heading)
     // Nothing prints the steps of a stepping question.
     : m_instance(std::make_shared<const ModelInstance>(model, StepKeeping::SinceSynchronisation)),
@@ -45,7 +45,7 @@ const ModelStates& SteppingSearch::states() {
   return *m_prefixStates;
 }
 
-void SteppingSearch::extend(const std::string& event) {
+void SteppingSearch::extend(TextId event) {
   // A trace that parts from the searched one before its end is searched afresh.
   if (m_search && m_trace.size() < m_search->trace().size()) m_search.reset();
   m_prefixStates.reset();

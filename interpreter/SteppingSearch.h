@@ -20,15 +20,15 @@ class SteppingSearch {
 
   /// The trace is in the interpreter's naming: an interface's events without its name and dot.
   /// Nothing is searched before the states are asked for, here or after a step.
-  SteppingSearch(const ozm::ModelDeclaration& model, std::vector<std::string> trace,
+  SteppingSearch(const ozm::ModelDeclaration& model, EventTrace trace,
                  Heading heading = Heading::Ahead);
 
   const std::shared_ptr<const ModelInstance>& instance() const { return m_instance; }
-  const std::vector<std::string>& trace() const { return m_trace; }
+  const EventTrace& trace() const { return m_trace; }
   /// The QuestionStates of the trace.
   const ModelStates& states();
 
-  void extend(const std::string& event);
+  void extend(TextId event);
   /// Drops the trace's last event; it must have one.
   void dropLast();
 
@@ -36,7 +36,7 @@ class SteppingSearch {
   bool atSearchedEnd() const;
 
   std::shared_ptr<const ModelInstance> m_instance;
-  std::vector<std::string> m_trace;
+  EventTrace m_trace;
   /// How many of the trace's shorter prefixes the next fresh search readies.
   std::size_t m_window;
   /// Its trace is a prefix of ours (the events after it wait for a question), or ours one of its

@@ -59,6 +59,16 @@ std::vector<std::string> portPart(const std::vector<std::string>& events,
   return part;
 }
 
+std::vector<std::string> portPart(const EventTrace& events, const std::string& portName) {
+  const std::string prefix = prefixOf(portName);
+  std::vector<std::string> part;
+  for (const TextId event : events) {
+    const std::string& text = textOf(event);
+    if (beginsWith(text, prefix)) part.push_back(text.substr(prefix.size()));
+  }
+  return part;
+}
+
 EventNameSet addName(const EventNameSet& events, const std::string& portName) {
   const std::string prefix = prefixOf(portName);
   EventNameSet named;

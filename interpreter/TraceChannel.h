@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/InternedText.h"
+
 using EventNameSet = std::set<std::string>;
 
 /// Channel handling of a component trace, for asking one port's interface about its part.
@@ -30,6 +32,7 @@ std::vector<std::string> strip(const std::vector<std::string>& events, const std
 /// port's interface is asked about.
 std::vector<std::string> portPart(const std::vector<std::string>& events,
                                   const std::string& portName);
+std::vector<std::string> portPart(const EventTrace& events, const std::string& portName);
 /// The port name and a dot before each name.
 EventNameSet addName(const EventNameSet& events, const std::string& portName);
 

@@ -8,9 +8,8 @@ int main(int argc, char* argv[]) {
   return runModelProgram(
       argc, argv, lanechart::ownValuedOptions, lanechart::ownBoolOptions,
       [](const std::string& programName) { lanechart::printManual(programName, std::cout); },
-      [](const OptionMap& options, const ozm::ModelDeclaration& model,
-         std::vector<std::string> trace) {
-        lanechart::answer(options, model, std::move(trace), std::cout, ModelAtEnd::LeftToExit);
+      [](const OptionMap& options, const ozm::ModelDeclaration& model, EventTrace trace) {
+        lanechart::answer(options, model, textsOf(trace), std::cout, ModelAtEnd::LeftToExit);
       },
       ModelAtEnd::LeftToExit);
 }

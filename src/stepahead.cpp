@@ -8,7 +8,7 @@ int main(int argc, char* argv[]) {
   return runModelProgram(
       argc, argv, noOwnOptions, noOwnOptions,
       [](const std::string& programName) { stepahead::printManual(programName, std::cerr); },
-      [](const OptionMap&, const ozm::ModelDeclaration& model, std::vector<std::string> trace) {
+      [](const OptionMap&, const ozm::ModelDeclaration& model, EventTrace trace) {
         stepahead::answerInInterpreterNaming(model, std::move(trace), std::cout);
       },
       ModelAtEnd::LeftToExit, TraceNaming::Interpreter);

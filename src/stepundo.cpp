@@ -8,7 +8,7 @@ int main(int argc, char* argv[]) {
   return runModelProgram(
       argc, argv, noOwnOptions, noOwnOptions,
       [](const std::string& programName) { stepundo::printManual(programName, std::cout); },
-      [](const OptionMap&, const ozm::ModelDeclaration& model, std::vector<std::string> trace) {
+      [](const OptionMap&, const ozm::ModelDeclaration& model, EventTrace trace) {
         stepundo::answerInInterpreterNaming(model, std::move(trace), std::cout);
       },
       ModelAtEnd::LeftToExit, TraceNaming::Interpreter);

@@ -135,7 +135,7 @@ TEST_P(SteppingQuestions, AgreeWithThePlainSearchOnEveryPrefix) {
   const ozm::ModelDeclaration* model = file.TryGetModel(getOption(options, "modelname"));
   ASSERT_NE(model, nullptr);
   const Instance instance = std::make_shared<const ModelInstance>(*model);
-  const Trace read = readNamedEventTrace(options);
+  const Trace read = textsOf(readNamedEventTrace(options));
   const Trace trace = inInterpreterNaming(*model, read);
   std::vector<bool> decisionPoint;
   for (std::size_t length = 0; length <= trace.size(); ++length) {

@@ -102,7 +102,7 @@ TEST(OptionQueriesTest, ListValuesComeBackWhole) {
 
 TEST(TraceInputTest, ReadsOneEventPerLineKeepingBlanks) {
   std::istringstream in("a.b\n\nc.d\n  \nlast");
-  EXPECT_EQ(readInputTrace(in), (std::vector<std::string>{"a.b", "c.d", "  ", "last"}));
+  EXPECT_EQ(textsOf(readInputTrace(in)), (std::vector<std::string>{"a.b", "c.d", "  ", "last"}));
   EXPECT_FALSE(in.bad());
   std::istringstream empty("");
   EXPECT_TRUE(readInputTrace(empty).empty());
@@ -111,7 +111,7 @@ TEST(TraceInputTest, ReadsOneEventPerLineKeepingBlanks) {
 // Only one carriage return at the very end of a line goes, before the empty-line test.
 TEST(TraceInputTest, DropsOneCarriageReturnPerLine) {
   std::istringstream in("M.a\r\n\r\nM.return\r\n\rx\r\ny\r\r\nz \r\nlast\r");
-  EXPECT_EQ(readInputTrace(in),
+  EXPECT_EQ(textsOf(readInputTrace(in)),
             (std::vector<std::string>{"M.a", "M.return", "\rx", "y\r", "z ", "last"}));
 }
 
@@ -125,7 +125,7 @@ TEST(TraceInputTest, LinesAcrossReadBlocksComeWhole) {
   }
   std::istringstream in(text + "tail");
   expected.push_back("tail");
-  EXPECT_EQ(readInputTrace(in), expected);
+  EXPECT_EQ(textsOf(readInputTrace(in)), expected);
   EXPECT_FALSE(in.bad());
 }
 
@@ -138,7 +138,41 @@ TEST(TraceInputTest, StrippingWhileReadingEqualsStrippingAfter) {
         std::string("I.a\n") + std::string(70000, 'I') + ".z\n"}) {
     std::istringstream written(text);
     std::istringstream stripped(text);
-    EXPECT_EQ(readInputTrace(stripped, "I."), stripOffCspChannelName(readInputTrace(written), "I"));
+    EXPECT_EQ(textsOf(readInputTrace(stripped, "I.")),
+              stripOffCspChannelName(textsOf(readInputTrace(written)), "I"));
+  }
+}
+
+/// The trace of `text` read line by line, as the reader must read it however it goes about it.
+std::vector<std::string> linesOf(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> trace;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const std::size_t at = prefix.empty() ? std::string::npos : line.find(prefix);
+    trace.push_back(at == std::string::npos ? line : line.substr(at + prefix.size()));
+  }
+  return trace;
+}
+
+// A line that came before is read by its earlier reading; what follows it differs from time to
+// time, may begin like it, and may stand across a block's end.
+TEST(TraceInputTest, RepeatedLinesComeAsWritten) {
+  const std::string wide(40000, 'w');
+  const std::vector<std::string> texts{
+      "a\nab\na\nab\nabc\na\nab\n",
+      "x\r\nx\nx\r\n\r\nx\n\rx\nx\r",
+      "p.a\np.b\np.a\np.c\np.a\np.b\np.a\np.c\np.a\np.d\np.a\np.b\n",
+      "\n\n\np.a\n\n\np.a\n\n",
+      "q.p.a\np.\np.\nq.p.a\np.\nx\n",
+      wide + "\n" + wide + "\n" + wide + "x\n" + wide + "\n" + wide + "\n" + wide + "\n" + wide};
+  for (const std::string& text : texts) {
+    for (const std::string prefix : {"", "p."}) {
+      std::istringstream in(text);
+      EXPECT_EQ(textsOf(readInputTrace(in, prefix)), linesOf(text, prefix))
+          << ::testing::PrintToString(text.substr(0, 60)) << " stripped of " << prefix;
+    }
   }
 }
 
@@ -159,7 +193,7 @@ class FailingBuffer : public std::streambuf {
 TEST(TraceInputTest, AFailedReadIsNoEndOfInput) {
   FailingBuffer buffer("a.b\nc.");
   std::istream in(&buffer);
-  EXPECT_EQ(readInputTrace(in), std::vector<std::string>{"a.b"});
+  EXPECT_EQ(textsOf(readInputTrace(in)), std::vector<std::string>{"a.b"});
   EXPECT_TRUE(in.bad());
 }
 
@@ -190,15 +224,15 @@ TEST(NamedEventTraceTest, StandardInputThatFailsEndsTheRun) {
 TEST(NamedEventTraceTest, StandardInputReadToItsEnd) {
   std::istringstream text("M.a\r\nM.b");
   const StandardInputFrom input(text.rdbuf());
-  EXPECT_EQ(readNamedEventTrace({}), (std::vector<std::string>{"M.a", "M.b"}));
+  EXPECT_EQ(textsOf(readNamedEventTrace({})), (std::vector<std::string>{"M.a", "M.b"}));
 }
 
 TEST(NamedEventTraceTest, EverySourceIsStrippedAlike) {
   std::istringstream text("M.a\nN.b\nx.M.c");
   const StandardInputFrom input(text.rdbuf());
   const std::vector<std::string> stripped{"a", "N.b", "c"};
-  EXPECT_EQ(readNamedEventTrace({}, "M."), stripped);
-  EXPECT_EQ(readNamedEventTrace({{"trace", "M.a, N.b,x.M.c"}}, "M."), stripped);
+  EXPECT_EQ(textsOf(readNamedEventTrace({}, "M.")), stripped);
+  EXPECT_EQ(textsOf(readNamedEventTrace({{"trace", "M.a, N.b,x.M.c"}}, "M.")), stripped);
 }
 
 TEST(TraceSplitTest, DropsEmptyPiecesAndQueueFlushMarkers) {
@@ -251,7 +285,7 @@ RunOutcome runOnModel(
 
 TEST(RunModelProgramTest, AnswersAndReportsFailures) {
   const auto printEvents = [](const OptionMap&, const ozm::ModelDeclaration& model,
-                              const std::vector<std::string>& trace) {
+                              const EventTrace& trace) {
     std::cout << model.getName() << ":" << trace.size() << std::endl;
   };
   const RunOutcome answered = runOnModel({"-m", "M", "-", "-T", "M.a,M.a"}, printEvents);
@@ -263,8 +297,9 @@ TEST(RunModelProgramTest, AnswersAndReportsFailures) {
   EXPECT_EQ(notFound.status, 1);
   EXPECT_EQ(notFound.err, "Model 'X' not found.\n");
 
-  const auto failing = [](const OptionMap&, const ozm::ModelDeclaration&,
-                          const std::vector<std::string>&) { throw std::logic_error("broken"); };
+  const auto failing = [](const OptionMap&, const ozm::ModelDeclaration&, const EventTrace&) {
+    throw std::logic_error("broken");
+  };
   const RunOutcome failed = runOnModel({"-m", "M", "-", "-T", ""}, failing);
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.err, "broken\n");
@@ -273,8 +308,8 @@ TEST(RunModelProgramTest, AnswersAndReportsFailures) {
 // An interface's events lose its name and dot in the interpreter's naming, and only then.
 TEST(RunModelProgramTest, TheTraceComesInTheNamingAskedFor) {
   const auto printTrace = [](const OptionMap&, const ozm::ModelDeclaration&,
-                             const std::vector<std::string>& trace) {
-    for (const std::string& event : trace) std::cout << event << ";";
+                             const EventTrace& trace) {
+    for (const TextId event : trace) std::cout << textOf(event) << ";";
   };
   const std::vector<const char*> args{"-m", "M", "-", "-T", "M.a,x.M.a,N.a,a"};
   const ManualPrinter none = [](const std::string&) {};
@@ -283,8 +318,9 @@ TEST(RunModelProgramTest, TheTraceComesInTheNamingAskedFor) {
 }
 
 TEST(RunModelProgramTest, WhatIsNoStandardExceptionIsCaughtToo) {
-  const auto throwing = [](const OptionMap&, const ozm::ModelDeclaration&,
-                           const std::vector<std::string>&) { throw 42; };
+  const auto throwing = [](const OptionMap&, const ozm::ModelDeclaration&, const EventTrace&) {
+    throw 42;
+  };
   const RunOutcome outcome = runOnModel({"-m", "M", "-", "-T", ""}, throwing);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
@@ -292,8 +328,9 @@ TEST(RunModelProgramTest, WhatIsNoStandardExceptionIsCaughtToo) {
 }
 
 TEST(RunModelProgramTest, TheManualIsPrintedUnderTheHandler) {
-  const auto unused = [](const OptionMap&, const ozm::ModelDeclaration&,
-                         const std::vector<std::string>&) { FAIL() << "no answer without -m"; };
+  const auto unused = [](const OptionMap&, const ozm::ModelDeclaration&, const EventTrace&) {
+    FAIL() << "no answer without -m";
+  };
   const auto failingManual = [](const std::string& program) {
     throw std::runtime_error("no manual for " + program);
   };
@@ -318,7 +355,7 @@ TEST(RunModelProgramTest, AThrowingStandardErrorEndsTheRunWithStatusOne) {
   const char* argv[] = {"prog", "-q", "-m", "M", "-"};
   const int status = runModelProgram(
       5, argv, noOwnOptions, noOwnOptions, [](const std::string&) {},
-      [](const OptionMap&, const ozm::ModelDeclaration&, const std::vector<std::string>&) {});
+      [](const OptionMap&, const ozm::ModelDeclaration&, const EventTrace&) {});
   std::cerr.exceptions(savedMask);
   std::cerr.clear();
   std::cerr.rdbuf(saved);

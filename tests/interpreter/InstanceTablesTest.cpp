@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "interpreter/ModelInstance.h"
@@ -88,9 +91,57 @@ TEST_F(InstanceTablesTest, PortEventNamesAreThoseOfTheirText) {
   events.emplace_back();
   ASSERT_EQ(events.size(), 4u);
   for (const ozm::PortEvent& pe : events) {
-    const std::string& name = instance->nameOf(pe);
-    EXPECT_EQ(name, pe.str());
-    EXPECT_EQ(&instance->nameOf(pe), &name);
+    EXPECT_EQ(instance->nameOf(pe), internText(pe.str()));
+    EXPECT_EQ(instance->getPortEvent(instance->nameOf(pe)), instance->getPortEvent(pe.str()));
+  }
+}
+
+// Values of two kinds can share a word (the integer 1 and true); a reply is told by both, and
+// every value past those remembered is still found, made each time.
+TEST_F(InstanceTablesTest, ReplyTextsAreFoundByKindAndValue) {
+  const auto instance = instanceOf("ITab");
+  const ozm::PortEvent a = ozm::ObservableEvents(instance->getModel()).front();
+  int made = 0;
+  const auto textOfValue = [&](const StateVariableValue& value) {
+    return instance->replyTextOf(a, value, [&] {
+      ++made;
+      return std::string(typeid(value) == typeid(IntStateVariableValue) ? "int " : "bool ") +
+             value.netName();
+    });
+  };
+  EXPECT_EQ(textOf(textOfValue(IntStateVariableValue(1))), "int 1");
+  EXPECT_EQ(textOf(textOfValue(BoolStateVariableValue(true))), "bool true");
+  for (int value = 0; value < 200; ++value)
+    ASSERT_EQ(textOf(textOfValue(IntStateVariableValue(value))), "int " + std::to_string(value));
+  const int madeBefore = made;
+  EXPECT_EQ(textOf(textOfValue(IntStateVariableValue(1))), "int 1");
+  EXPECT_EQ(textOf(textOfValue(BoolStateVariableValue(true))), "bool true");
+  EXPECT_EQ(made, madeBefore) << "remembered";
+  EXPECT_EQ(textOf(textOfValue(IntStateVariableValue(199))), "int 199");
+}
+
+// Each call hands out a value of its own, also where the text was asked about before; a text
+// that names no reply gives none.
+TEST_F(InstanceTablesTest, ReplyValuesAreFreshCopies) {
+  const auto instance = instanceOf("ITab");
+  const ozm::PortEvent a = ozm::ObservableEvents(instance->getModel()).front();
+  const auto valueOf = [&](const std::string& text) {
+    return instance->replyValueOf(
+        a, internText(text), [&]() -> std::unique_ptr<StateVariableValue> {
+          if (text == "none") return nullptr;
+          return std::make_unique<IntStateVariableValue>(static_cast<int>(text.size()));
+        });
+  };
+  for (int round = 0; round < 2; ++round) {
+    const std::unique_ptr<StateVariableValue> first = valueOf("abc");
+    const std::unique_ptr<StateVariableValue> second = valueOf("abc");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(first->netName(), "3");
+    EXPECT_EQ(*first, *second);
+    EXPECT_EQ(valueOf("none"), nullptr);
+    EXPECT_EQ(valueOf("ab")->netName(), "2");
   }
 }
 

@@ -203,20 +203,20 @@ TEST_P(MergedQuestionsTest, SteppingAheadAnswersAsEveryState) {
   const Trace& trace = GetParam().trace;
   SteppingSearch search(named<ozm::ModelDeclaration>(GetParam().model), {});
   for (const std::string& event : trace) {
-    search.extend(event);
-    EXPECT_EQ(answers(search.instance(), search.trace(), search.states()),
-              everyStateAnswers(search.trace()))
-        << ::testing::PrintToString(search.trace());
+    search.extend(internText(event));
+    const Trace searched = textsOf(search.trace());
+    EXPECT_EQ(answers(search.instance(), searched, search.states()), everyStateAnswers(searched))
+        << ::testing::PrintToString(searched);
   }
 }
 
 TEST_P(MergedQuestionsTest, SteppingBackAnswersAsEveryState) {
-  SteppingSearch search(named<ozm::ModelDeclaration>(GetParam().model), GetParam().trace,
+  SteppingSearch search(named<ozm::ModelDeclaration>(GetParam().model), internAll(GetParam().trace),
                         SteppingSearch::Heading::Back);
   for (;;) {
-    EXPECT_EQ(answers(search.instance(), search.trace(), search.states()),
-              everyStateAnswers(search.trace()))
-        << ::testing::PrintToString(search.trace());
+    const Trace searched = textsOf(search.trace());
+    EXPECT_EQ(answers(search.instance(), searched, search.states()), everyStateAnswers(searched))
+        << ::testing::PrintToString(searched);
     if (search.trace().empty()) break;
     search.dropLast();
   }

@@ -159,13 +159,14 @@ component Relay {
     EXPECT_EQ(facts.eventCall, OzmSemantics::IsEventCallAction(*st));
     EXPECT_EQ(facts.internal, OzmSemantics::IsInternalAction(*st));
     EXPECT_EQ(relay.portEventOf(*facts.event), ozm::PortEvent(*facts.event));
+    EXPECT_EQ(textOf(facts.name), facts.event->getName());
     EXPECT_EQ(&relay.actionOf(*st), &facts) << "found once";
   }
   EXPECT_GE(actions, 6) << "every action of Relay and IServer";
   for (const char* name : {"p.work", "r.note", "r.work", "p.note", "r.return", "t.ack", "x"}) {
     for (const char* portName : {"p", "r", "t"}) {
       const ozm::PortDeclaration& pd = port(portName);
-      EXPECT_EQ(relay.isPortInput(pd, name), ozm::IsPortInputEvent(pd, name))
+      EXPECT_EQ(relay.isPortInput(pd, internText(name)), ozm::IsPortInputEvent(pd, name))
           << portName << " " << name;
     }
   }

@@ -381,7 +381,7 @@ TEST_P(PrefixSearchTest, PrefixStatesAreThoseOfTheirOwnSearch) {
   loadModel(c.text);
   const auto instance = instanceOf(c.model);
   const bool inOrder = instance->isComponent();
-  QuestionSearch search(instance, c.trace, c.trace.size());
+  QuestionSearch search(instance, internAll(c.trace), c.trace.size());
   ASSERT_EQ(search.lowest(), 0u);
   EXPECT_EQ(identities(search.states(), inOrder),
             identities(QuestionStates(instance, c.trace), inOrder));
@@ -420,10 +420,11 @@ TEST_P(PrefixSearchTest, ExtendedStatesAreThoseOfTheirOwnSearch) {
   const bool inOrder = instance->isComponent();
   QuestionSearch search(instance, {}, 0);
   for (const std::string& event : c.trace) {
-    search.extend(event);
+    search.extend(internText(event));
+    const Trace searched = textsOf(search.trace());
     EXPECT_EQ(identities(search.states(), inOrder),
-              identities(QuestionStates(instance, search.trace()), inOrder))
-        << ::testing::PrintToString(search.trace());
+              identities(QuestionStates(instance, searched), inOrder))
+        << ::testing::PrintToString(searched);
   }
 }
 
@@ -434,9 +435,9 @@ INSTANTIATE_TEST_SUITE_P(Traces, PrefixSearchTest, ::testing::ValuesIn(PrefixCas
 
 TEST_F(SearchTest, WindowHoldsTheLastPrefixes) {
   loadModel(Guarded);
-  QuestionSearch search(instanceOf("IGuarded"), {"e", "f", "return", "g", "return"}, 2);
+  QuestionSearch search(instanceOf("IGuarded"), internAll({"e", "f", "return", "g", "return"}), 2);
   EXPECT_EQ(search.lowest(), 3u);
-  EXPECT_EQ(QuestionSearch(instanceOf("IGuarded"), {"e"}, 4).lowest(), 0u);
+  EXPECT_EQ(QuestionSearch(instanceOf("IGuarded"), internAll({"e"}), 4).lowest(), 0u);
 }
 
 const char* const Switches = R"(

@@ -122,7 +122,8 @@ class SteppingSearchTest : public interptest::InterpreterFixture,
 TEST_P(SteppingSearchTest, StatesAfterEveryStepAreThoseOfAFreshSearch) {
   const Walk& walk = GetParam();
   loadResolved(Models);
-  SteppingSearch search(named<ozm::ModelDeclaration>(walk.model), walk.start, walk.heading);
+  SteppingSearch search(named<ozm::ModelDeclaration>(walk.model), internAll(walk.start),
+                        walk.heading);
   // The keys of equal states name their instance: the fresh search runs on the same one.
   const auto& instance = search.instance();
   const bool inOrder = instance->isComponent();
@@ -133,12 +134,12 @@ TEST_P(SteppingSearchTest, StatesAfterEveryStepAreThoseOfAFreshSearch) {
       search.dropLast();
       trace.pop_back();
     } else if (step == "?") {
-      ASSERT_EQ(search.trace(), trace);
+      ASSERT_EQ(textsOf(search.trace()), trace);
       EXPECT_EQ(identities(search.states(), inOrder),
                 identities(QuestionStates(instance, trace), inOrder))
           << "step " << i << " " << ::testing::PrintToString(trace);
     } else {
-      search.extend(step);
+      search.extend(internText(step));
       trace.push_back(step);
     }
   }

@@ -27,7 +27,7 @@ Read readFailingAt(const std::string& path, long failAt) {
   Read read;
   failingnew::arm(&counters);
   try {
-    read.trace = readTraceFile(path);
+    read.trace = textsOf(readTraceFile(path));
     failingnew::arm(nullptr);
   } catch (const std::exception& failure) {
     failingnew::arm(nullptr);
@@ -40,7 +40,7 @@ Read readFailingAt(const std::string& path, long failAt) {
 TEST(TraceFileUnderFailure, ALineThatCannotGrowIsAReadError) {
   const std::string path = ::testing::TempDir() + "ozm_trace_with_a_long_line";
   std::ofstream(path) << "M.a\n" << std::string(100000, 'x') << "\nM.b\n";
-  const std::vector<std::string> whole = readTraceFile(path);
+  const std::vector<std::string> whole = textsOf(readTraceFile(path));
   ASSERT_EQ(whole.size(), 3u);
 
   long readErrors = 0;
