@@ -195,11 +195,11 @@ class DiagramShape {
   /// its state; the state's text is formed apart first when it changed, to tell which it is.
   void wholeStep(const MicroStep& step, Locations locations, long number, Pieces& pieces) {
     const StateVector& state = step.getState();
-    if constexpr (requires(const typename Sink::Fragment& f) { sink.replayedElement(f, 0, f); }) {
+    if constexpr (requires(typename Sink::Fragment & f) { sink.replayedElement(f, 0, f); }) {
       // A state formed apart is kept already, and its text tells which element to replay.
       const Shown& shown = shownStates.shownOf(state);
       if (shown.piece) {
-        const auto& whole = pieces.wholeFor(shown.number);
+        auto& whole = pieces.wholeFor(shown.number);
         if (whole.head && whole.tail) return sink.replayedElement(*whole.head, number, *whole.tail);
       }
     }
