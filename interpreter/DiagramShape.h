@@ -140,8 +140,8 @@ class DiagramShape {
     sink.replayedIn(shownState(state).piece, [&] { stateEntries(state); });
   }
 
-  /// The state's text, formed apart and numbered when its instance's state changed, so that
-  /// every element that shows it knows which text it is.
+  /// The state's text, formed apart and numbered the first time it is shown, so that every
+  /// element that shows it knows which text it is.
   Shown& shownState(const StateVector& state) {
     Shown& shown = shownStates.shownOf(state);
     if (!shown.piece) {
@@ -196,12 +196,9 @@ class DiagramShape {
   void wholeStep(const MicroStep& step, Locations locations, long number, Pieces& pieces) {
     const StateVector& state = step.getState();
     if constexpr (requires(typename Sink::Fragment & f) { sink.replayedElement(f, 0, f); }) {
-      // A state formed apart is kept already, and its text tells which element to replay.
-      const Shown& shown = shownStates.shownOf(state);
-      if (shown.piece) {
-        auto& whole = pieces.wholeFor(shown.number);
-        if (whole.head && whole.tail) return sink.replayedElement(*whole.head, number, *whole.tail);
-      }
+      // The state's text, formed apart when it changed, tells which element to replay.
+      auto& whole = pieces.wholeFor(shownState(state).number);
+      if (whole.head && whole.tail) return sink.replayedElement(*whole.head, number, *whole.tail);
     }
     sink.openObject();
     const Shown& shown = shownState(state);

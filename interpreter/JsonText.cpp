@@ -45,12 +45,6 @@ JsonText::Form JsonText::form(const Span& head, const Span& tail) {
   return static_cast<Form>(elements.size() - 1);
 }
 
-void JsonText::replay(Form form, long number) {
-  assert(!pieces.empty() && form < elements.size());
-  replays.push_back({static_cast<std::uint32_t>(pieces.size() - 1),
-                     static_cast<std::uint32_t>(pieces.back().size()), form, number});
-}
-
 template <typename Emit>
 void JsonText::spell(Emit&& emit) const {
   // The pieces are final now: their texts stay where they are while the document is spelt.

@@ -3,8 +3,10 @@
 // repeats one written before but for a number is held as a reference to that one's text.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -44,7 +46,11 @@ class JsonText {
   Form form(const Span& head, const Span& tail);
   /// The element of `form` with another number, after a separator, at the end of the last
   /// piece: a few bytes in place of its text, which only writing the document spells out.
-  void replay(Form form, long number);
+  void replay(Form form, long number) {
+    assert(!pieces.empty() && form < elements.size());
+    replays.push_back({static_cast<std::uint32_t>(pieces.size() - 1),
+                       static_cast<std::uint32_t>(pieces.back().size()), form, number});
+  }
 
   std::size_t size() const;
   void writeTo(std::ostream& out) const;
@@ -80,18 +86,27 @@ class JsonText {
   class Replays {
    public:
     void push_back(const Replay& replay) {
-      if (chunks.empty() || chunks.back().size() == kChunk) chunks.emplace_back().reserve(kChunk);
-      chunks.back().push_back(replay);
+      if (m_free == 0) addChunk();
+      m_chunks.back()[kChunk - m_free--] = replay;
     }
     template <typename Visit>
     void forEach(Visit&& visit) const {
-      for (const std::vector<Replay>& chunk : chunks)
-        for (const Replay& replay : chunk) visit(replay);
+      for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+        const std::size_t used = c + 1 == m_chunks.size() ? kChunk - m_free : kChunk;
+        for (const Replay* replay = m_chunks[c].get(); replay != m_chunks[c].get() + used; ++replay)
+          visit(*replay);
+      }
     }
 
    private:
     static constexpr std::size_t kChunk = std::size_t{1} << 12;
-    std::vector<std::vector<Replay>> chunks;
+    void addChunk() {
+      m_chunks.push_back(std::make_unique<Replay[]>(kChunk));
+      m_free = kChunk;
+    }
+    std::vector<std::unique_ptr<Replay[]>> m_chunks;
+    /// The room left in the last chunk.
+    std::size_t m_free = 0;
   };
 
   std::vector<std::string> pieces;

@@ -54,8 +54,8 @@ class JsonTextSink {
   /// The same for a fragment that begins by closing what is open: no separator before it.
   template <typename Write>
   void replayedClosing(std::optional<Fragment>& kept, Write&& write);
-  /// Forms the fragment as it would be formed where a value is due next, without writing it;
-  /// nothing when it is kept already.
+  /// Forms the fragment as it would be formed inside an element where a value is due next,
+  /// without writing it; nothing when it is kept already.
   template <typename Write>
   void formedApart(std::optional<Fragment>& kept, Write&& write);
   static std::string_view textOf(const Fragment& fragment) { return fragment.text; }
@@ -64,9 +64,10 @@ class JsonTextSink {
   /// written in the document, among the elements of its array, the text refers to them.
   void replayedElement(const Fragment& head, long number, Fragment& tail) {
     assert(!head.separatorDueAfter && "the head ends with the number's name");
-    if (!tail.closedElement && head.place && tail.place && depth == 1 && separatorDue)
+    const bool amongElements = depth == 1 && separatorDue;
+    if (!tail.closedElement && head.place && tail.place && amongElements)
       tail.closedElement = formed.form(*head.place, *tail.place);
-    if (tail.closedElement && depth == 1 && separatorDue) {
+    if (tail.closedElement && amongElements) {
       // Nothing is written here, so the piece stays the one written last.
       measureElement();
       formed.replay(*tail.closedElement, number);
@@ -184,6 +185,8 @@ void JsonTextSink::formedApart(std::optional<Fragment>& kept, Write&& write) {
   apart.clear();
   out = &apart;
   separatorDue = false;
+  // As inside an element, wherever the sink stands.
+  depth = std::max(depth, 2);
   replayedIn(kept, write);
 }
 

@@ -227,7 +227,7 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
     portSteps = firstStepsOf(ports);
     namedEventTrace = TraceAnnotator::add_queue_flushes(std::move(namedEventTrace), portSteps);
   } else if (component == nullptr) {
-    namedEventTrace = stripOffCspChannelName(namedEventTrace, model.getName());
+    namedEventTrace = stripOffCspChannelName(std::move(namedEventTrace), model.getName());
   }
   const auto instance = std::make_shared<const ModelInstance>(model);
   const Drawing drawing{portSteps, ports, withPorts, debug && component != nullptr, tt};

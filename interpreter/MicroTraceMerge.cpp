@@ -24,8 +24,6 @@ bool comesBefore(TraceHandle a, TraceHandle b) {
   return a->getOid() < b->getOid();
 }
 
-using TraceIterator = StepList::const_iterator;
-
 bool isInternalPort(const ozm::PortDeclaration* port) {
   return port != nullptr && port->asInternalDeclaration() != nullptr;
 }
@@ -56,22 +54,22 @@ class IllegalEvents {
   std::unordered_map<const ozm::EventInstance*, bool> m_known;
 };
 
-/// From the position on, a thread exit (or the list's end) comes before anything observable.
-bool is_silent_transition(TraceIterator position, TraceIterator end, IllegalEvents& illegal) {
-  if (position == end) {
-    return false;
-  }
-  // Read in place: the scan runs ahead of the merge at nearly every step.
-  for (; position != end; ++position) {
-    const ProgramStep& step = **position;
+/// For each position of a list, whether from there on a thread exit (or the list's end) comes
+/// before anything observable; never at the end itself. Found once, from the end back: the merge
+/// asks it of a port's list at nearly every step.
+std::vector<bool> silentTransitions(const StepList& steps, IllegalEvents& illegal) {
+  std::vector<bool> silent(steps.size() + 1, false);
+  bool fromHere = true;
+  for (std::size_t i = steps.size(); i-- > 0;) {
+    const ProgramStep& step = *steps[i];
     if (step.getStepKind() == PSK_ThreadExit) {
-      return true;
+      fromHere = true;
+    } else if (step.isSynchronizationStep() || illegal.of(step)) {
+      fromHere = false;
     }
-    if (step.isSynchronizationStep() || illegal.of(step)) {
-      return false;
-    }
+    silent[i] = fromHere;
   }
-  return true;
+  return silent;
 }
 
 /// The list that goes on after the given step.
@@ -109,10 +107,11 @@ struct Lane {
   /// An index, not an iterator: the lanes are moved while they are sorted.
   std::size_t position = 0;
   int depth = 0;
+  /// Of a port's list, from `silentTransitions`.
+  std::vector<bool> silent;
 
-  TraceIterator at() const { return steps->begin() + static_cast<std::ptrdiff_t>(position); }
-  TraceIterator end() const { return steps->end(); }
   bool done() const { return position == steps->size(); }
+  bool silentTransitionHere() const { return silent[position]; }
 };
 
 class Zipper {
@@ -128,12 +127,17 @@ class Zipper {
     }
     std::sort(lanes.begin(), lanes.end(),
               [](const Lane& a, const Lane& b) { return comesBefore(a.handle, b.handle); });
+    for (Lane& lane : lanes) {
+      if (lane.handle != comp_trace_handle) lane.silent = silentTransitions(*lane.steps, illegal);
+    }
   }
 
   MicroTrace::Steps run();
 
  private:
-  void addLane(TraceHandle handle, const StepList& steps) { lanes.push_back({handle, &steps}); }
+  void addLane(TraceHandle handle, const StepList& steps) {
+    lanes.push_back({handle, &steps, 0, 0, {}});
+  }
   /// The few lists of a component are looked up one after the other, the one asked for last
   /// first: the merge mostly stays with one list for a while. None for a handle without a list.
   std::size_t laneIndex(TraceHandle h) const {
@@ -158,14 +162,19 @@ class Zipper {
     const Lane* lane = laneOf(h);
     return lane == nullptr || lane->done();
   }
-  const ProgramStep& next(TraceHandle h) const { return **heldLane(*this, h).at(); }
+  const ProgramStep& next(TraceHandle h) const {
+    const Lane& lane = heldLane(*this, h);
+    return *(*lane.steps)[lane.position];
+  }
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(TraceHandle h) {
     Lane& lane = heldLane(*this, h);
     const MicroStep step(*(*lane.steps)[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
+    const bool wasBusy = lane.depth != 0;
     lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
     lane.depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
+    busyLanes += (lane.depth != 0 ? 1 : 0) - (wasBusy ? 1 : 0);
     if (h == comp_trace_handle && kind == PSK_Block) {
       blocked.insert(step.tryGetPort());
     } else if (h == comp_trace_handle && kind == PSK_Release) {
@@ -187,7 +196,7 @@ class Zipper {
 
   bool silentTransitionAt(TraceHandle h) const {
     const Lane* lane = laneOf(h);
-    return lane != nullptr && is_silent_transition(lane->at(), lane->end(), illegal);
+    return lane != nullptr && lane->silentTransitionHere();
   }
 
   int active_traces() const;
@@ -206,17 +215,15 @@ class Zipper {
   std::set<TraceHandle> blocked;
   /// Enqueue steps minus dequeue steps taken so far.
   long balance = 0;
-  mutable IllegalEvents illegal;
+  /// The lists whose busy count is not zero.
+  int busyLanes = 0;
+  IllegalEvents illegal;
 };
 
 // A list is busy while its thread enters and releases outnumber its exits and blocks.
 int Zipper::active_traces() const {
-  int busy = 0;
-  for (const Lane& lane : lanes) {
-    busy += lane.depth != 0 ? 1 : 0;
-  }
   // A port whose caller is blocked stays busy, yet counts as idle.
-  return busy - static_cast<int>(blocked_port_traces());
+  return busyLanes - static_cast<int>(blocked_port_traces());
 }
 
 std::size_t Zipper::blocked_port_traces() const {
@@ -228,7 +235,7 @@ TraceHandle Zipper::next_silent_provided_port_transition() const {
     if (lane.handle == comp_trace_handle || is_provided_port(lane.handle)) {
       continue;
     }
-    if (is_silent_transition(lane.at(), lane.end(), illegal)) {
+    if (lane.silentTransitionHere()) {
       return lane.handle;
     }
   }
