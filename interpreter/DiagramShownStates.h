@@ -35,6 +35,14 @@ class ShownStates {
     return *last.shown;
   }
 
+  /// The text of the instance's last state when the state shares its entries and the text is
+  /// formed; null otherwise.
+  const Shown* sharedWithLast(const StateVector& state) {
+    const Last& last = lastOf(state.getModelInstance().get());
+    const bool shared = last.state != nullptr && state.showsSharedWith(*last.state);
+    return shared && last.shown->piece ? last.shown : nullptr;
+  }
+
   /// Numbers a text just formed. A run whose states keep changing shows ever new texts: past a
   /// bound each new one gets a number of its own without being kept.
   void number(Shown& shown, std::string_view text) {

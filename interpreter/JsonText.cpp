@@ -45,6 +45,11 @@ JsonText::Form JsonText::form(const Span& head, const Span& tail) {
   return static_cast<Form>(elements.size() - 1);
 }
 
+void JsonText::Replays::addChunk() {
+  m_chunks.push_back(std::make_unique<Replay[]>(kChunk));
+  m_free = kChunk;
+}
+
 template <typename Emit>
 void JsonText::spell(Emit&& emit) const {
   // The pieces are final now: their texts stay where they are while the document is spelt.

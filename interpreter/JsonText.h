@@ -100,10 +100,7 @@ class JsonText {
 
    private:
     static constexpr std::size_t kChunk = std::size_t{1} << 12;
-    void addChunk() {
-      m_chunks.push_back(std::make_unique<Replay[]>(kChunk));
-      m_free = kChunk;
-    }
+    void addChunk();
     std::vector<std::unique_ptr<Replay[]>> m_chunks;
     /// The room left in the last chunk.
     std::size_t m_free = 0;

@@ -64,24 +64,22 @@ class JsonTextSink {
   /// written in the document, among the elements of its array, the text refers to them.
   void replayedElement(const Fragment& head, long number, Fragment& tail) {
     assert(!head.separatorDueAfter && "the head ends with the number's name");
-    const bool amongElements = depth == 1 && separatorDue;
-    if (!tail.closedElement && head.place && tail.place && amongElements)
-      tail.closedElement = formed.form(*head.place, *tail.place);
-    if (tail.closedElement && amongElements) {
+    if (tail.closedElement && depth == 1 && separatorDue) {
       // Nothing is written here, so the piece stays the one written last.
       measureElement();
       formed.replay(*tail.closedElement, number);
-    } else {
-      open('{');
-      out->append(head.text);
-      out->append(decimal.of(number));
-      out->append(tail.text);
-      --depth;
+      depth += 1 + head.depthChange + tail.depthChange;
+      separatorDue = tail.separatorDueAfter;
+      return;
     }
-    depth += 1 + head.depthChange + tail.depthChange;
-    separatorDue = tail.separatorDueAfter;
+    firstReplayed(head, number, tail);
   }
 
+ private:
+  /// The same the first time, when the text does not refer to the element yet.
+  void firstReplayed(const Fragment& head, long number, Fragment& tail);
+
+ public:
   JsonText& text() { return formed; }
 
  private:

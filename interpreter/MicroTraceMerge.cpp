@@ -1,6 +1,7 @@
 // Merges a component's recorded steps with its ports' steps in the order in which they happen:
 // control passes between the lists at calls, receives, enqueues, returns and thread ends.
 #include <algorithm>
+#include <array>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -75,29 +76,51 @@ std::vector<bool> silentTransitions(const StepList& steps, IllegalEvents& illega
 /// The list that goes on after the given step.
 TraceHandle transfer_thread(const MicroStep& step) {
   const bool portStep = step.isPortStep();
-  if (step.isOnEvent() && portStep && step.getModelInstance().isProvidedPort() &&
-      !step.getPortEvent().IsTau()) {
-    return comp_trace_handle;
-  }
-  if (step.isEventCallAction()) {
-    const auto* port = step.getPortEvent().port;
-    return port == nullptr || isInternalPort(port) ? comp_trace_handle : port;
-  }
-  if (step.isReceive()) {
-    return portStep ? comp_trace_handle : step.getPortEvent().port;
-  }
-  if (step.isEnqueue()) {
-    const auto& port = requirePort(step.getPortEvent());
-    return isInternalPort(&port) ? comp_trace_handle : &port;
-  }
-  if (step.isThreadExit()) {
-    if (portStep || step.isTauThreadExit()) {
-      return comp_trace_handle;
+  switch (step.getStepKind()) {
+    case PSK_OnEvent:
+      if (portStep && step.getModelInstance().isProvidedPort() && !step.getPortEvent().IsTau()) {
+        return comp_trace_handle;
+      }
+      break;
+    case PSK_Statement:
+      if (step.isEventCallAction()) {
+        const auto* port = step.getPortEvent().port;
+        return port == nullptr || isInternalPort(port) ? comp_trace_handle : port;
+      }
+      break;
+    case PSK_Receive:
+      return portStep ? comp_trace_handle : step.getPortEvent().port;
+    case PSK_Enqueue: {
+      const auto& port = requirePort(step.getPortEvent());
+      return isInternalPort(&port) ? comp_trace_handle : &port;
     }
-    return step.getPortEvent().port;
+    case PSK_ThreadExit:
+      if (portStep || step.isTauThreadExit()) {
+        return comp_trace_handle;
+      }
+      return step.getPortEvent().port;
+    default:
+      break;
   }
   return portStep ? step.tryGetPort() : comp_trace_handle;
 }
+
+/// How a step of each kind changes the busy count of its list, and the count of events queued.
+struct KindEffect {
+  int depth = 0;
+  int queued = 0;
+};
+
+constexpr std::array<KindEffect, PSK_Error + 1> kKindEffects = [] {
+  std::array<KindEffect, PSK_Error + 1> effects{};
+  effects[PSK_ThreadEnter].depth = 1;
+  effects[PSK_Release].depth = 1;
+  effects[PSK_ThreadExit].depth = -1;
+  effects[PSK_Block].depth = -1;
+  effects[PSK_Enqueue].queued = 1;
+  effects[PSK_Dequeue].queued = -1;
+  return effects;
+}();
 
 /// One list being merged: its steps, how far the merge has taken them, and its busy count.
 struct Lane {
@@ -171,17 +194,18 @@ class Zipper {
     Lane& lane = heldLane(*this, h);
     const MicroStep step(*(*lane.steps)[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
-    const bool wasBusy = lane.depth != 0;
-    lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
-    lane.depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
-    busyLanes += (lane.depth != 0 ? 1 : 0) - (wasBusy ? 1 : 0);
-    if (h == comp_trace_handle && kind == PSK_Block) {
-      blocked.insert(step.tryGetPort());
-    } else if (h == comp_trace_handle && kind == PSK_Release) {
-      blocked.erase(step.tryGetPort());
+    const KindEffect effect = kKindEffects.at(kind);
+    if (effect.depth != 0) {
+      const bool wasBusy = lane.depth != 0;
+      lane.depth += effect.depth;
+      busyLanes += (lane.depth != 0 ? 1 : 0) - (wasBusy ? 1 : 0);
+      if (h == comp_trace_handle && kind == PSK_Block) {
+        blocked.insert(step.tryGetPort());
+      } else if (h == comp_trace_handle && kind == PSK_Release) {
+        blocked.erase(step.tryGetPort());
+      }
     }
-    balance += step.isEnqueue() ? 1 : 0;
-    balance -= step.isDequeue() ? 1 : 0;
+    balance += effect.queued;
     result.push_back(step);
   }
 
