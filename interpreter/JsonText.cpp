@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -71,7 +72,8 @@ void JsonText::spell(Emit&& emit) const {
   replays.forEach([&](const Replay& replay) {
     // Replays mostly follow each other.
     if (replay.at != from || replay.piece != piece) textUpTo(replay.piece, replay.at);
-    emit.element(spelt[replay.form], decimal.of(replay.number));
+    const std::string_view number = decimal.of(replay.number);
+    emit.element(spelt[replay.form], number, decimal.endingWord());
   });
   if (!pieces.empty()) textUpTo(pieces.size() - 1, pieces.back().size());
 }
@@ -82,7 +84,7 @@ namespace {
 struct Measured {
   std::size_t total = 0;
   void text(std::string_view run) { total += run.size(); }
-  void element(const JsonText::Spelt& spelt, std::string_view number) {
+  void element(const JsonText::Spelt& spelt, std::string_view number, std::string_view) {
     total += spelt.opening.size() + spelt.head.size() + number.size() + spelt.tail.size();
   }
 };
@@ -91,7 +93,7 @@ struct Measured {
 struct Joined {
   std::string& joined;
   void text(std::string_view run) { joined.append(run); }
-  void element(const JsonText::Spelt& spelt, std::string_view number) {
+  void element(const JsonText::Spelt& spelt, std::string_view number, std::string_view) {
     joined.append(spelt.opening).append(spelt.head).append(number).append(spelt.tail);
   }
 };
@@ -104,9 +106,21 @@ class Gathered {
   Gathered& operator=(const Gathered&) = delete;
 
   void text(std::string_view run) { runs(run); }
-  void element(const JsonText::Spelt& spelt, std::string_view number) {
-    if (spelt.opening.empty()) return runs(spelt.head, number, spelt.tail);
-    runs(spelt.opening, spelt.head, number, spelt.tail);
+  /// The number's few digits are written as the word that ends with them, before the head,
+  /// which then covers what the word holds in front of them: one copy of a known size in place
+  /// of a call.
+  void element(const JsonText::Spelt& spelt, std::string_view number, std::string_view word) {
+    const std::size_t numberEnd = spelt.head.size() + number.size();
+    const std::size_t length = numberEnd + spelt.tail.size();
+    const bool worded = spelt.opening.empty() && word.size() == DecimalText::kWord &&
+                        number.size() <= DecimalText::kWord && numberEnd >= DecimalText::kWord;
+    if (!worded || m_used + length > kGathered)
+      return runs(spelt.opening, spelt.head, number, spelt.tail);
+    char* at = m_buffer.get() + m_used;
+    std::memcpy(at + numberEnd - DecimalText::kWord, word.data(), DecimalText::kWord);
+    std::copy(spelt.head.begin(), spelt.head.end(), at);
+    std::copy(spelt.tail.begin(), spelt.tail.end(), at + numberEnd);
+    m_used += length;
   }
   void flush() {
     write(std::string_view(m_buffer.get(), m_used));

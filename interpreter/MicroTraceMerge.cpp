@@ -2,6 +2,7 @@
 // control passes between the lists at calls, receives, enqueues, returns and thread ends.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -58,8 +59,8 @@ class IllegalEvents {
 /// For each position of a list, whether from there on a thread exit (or the list's end) comes
 /// before anything observable; never at the end itself. Found once, from the end back: the merge
 /// asks it of a port's list at nearly every step.
-std::vector<bool> silentTransitions(const StepList& steps, IllegalEvents& illegal) {
-  std::vector<bool> silent(steps.size() + 1, false);
+std::vector<char> silentTransitions(const StepList& steps, IllegalEvents& illegal) {
+  std::vector<char> silent(steps.size() + 1, 0);
   bool fromHere = true;
   for (std::size_t i = steps.size(); i-- > 0;) {
     const ProgramStep& step = *steps[i];
@@ -130,11 +131,11 @@ struct Lane {
   /// An index, not an iterator: the lanes are moved while they are sorted.
   std::size_t position = 0;
   int depth = 0;
-  /// Of a port's list, from `silentTransitions`.
-  std::vector<bool> silent;
+  /// Of a port's list, from `silentTransitions`: a byte a position, read at nearly every step.
+  std::vector<char> silent;
 
   bool done() const { return position == steps->size(); }
-  bool silentTransitionHere() const { return silent[position]; }
+  bool silentTransitionHere() const { return silent[position] != 0; }
 };
 
 class Zipper {
@@ -170,28 +171,15 @@ class Zipper {
     }
     return kNoLane;
   }
-  const Lane* laneOf(TraceHandle h) const {
-    const std::size_t index = laneIndex(h);
-    return index != kNoLane ? &lanes[index] : nullptr;
-  }
-  /// The list a step is taken from: the callers test atEnd first.
-  template <typename Self>
-  static auto& heldLane(Self& self, TraceHandle h) {
-    const std::size_t index = self.laneIndex(h);
-    if (index == kNoLane) throw std::out_of_range("no list for the handle");
-    return self.lanes[index];
-  }
-  bool atEnd(TraceHandle h) const {
-    const Lane* lane = laneOf(h);
-    return lane == nullptr || lane->done();
-  }
-  const ProgramStep& next(TraceHandle h) const {
-    const Lane& lane = heldLane(*this, h);
-    return *(*lane.steps)[lane.position];
+  /// A handle without a list is at its end.
+  bool atEnd(std::size_t lane) const { return lane == kNoLane || lanes[lane].done(); }
+  /// The callers test atEnd first.
+  const ProgramStep& next(std::size_t lane) const {
+    return *(*lanes[lane].steps)[lanes[lane].position];
   }
   /// Busy counts and the component's blocked ports follow every step taken from a list.
-  void appendNext(TraceHandle h) {
-    Lane& lane = heldLane(*this, h);
+  void appendNext(std::size_t index) {
+    Lane& lane = lanes[index];
     const MicroStep step(*(*lane.steps)[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
     const KindEffect effect = kKindEffects.at(kind);
@@ -199,9 +187,9 @@ class Zipper {
       const bool wasBusy = lane.depth != 0;
       lane.depth += effect.depth;
       busyLanes += (lane.depth != 0 ? 1 : 0) - (wasBusy ? 1 : 0);
-      if (h == comp_trace_handle && kind == PSK_Block) {
+      if (index == kCompLane && kind == PSK_Block) {
         blocked.insert(step.tryGetPort());
-      } else if (h == comp_trace_handle && kind == PSK_Release) {
+      } else if (index == kCompLane && kind == PSK_Release) {
         blocked.erase(step.tryGetPort());
       }
     }
@@ -209,18 +197,19 @@ class Zipper {
     result.push_back(step);
   }
 
-  void consume_silent_transition(TraceHandle h) {
-    while (!atEnd(h)) {
-      appendNext(h);
+  void consume_silent_transition(std::size_t lane) {
+    while (!atEnd(lane)) {
+      appendNext(lane);
       if (result.back().isThreadExit()) {
         return;
       }
     }
   }
 
-  bool silentTransitionAt(TraceHandle h) const {
-    const Lane* lane = laneOf(h);
-    return lane != nullptr && lane->silentTransitionHere();
+  /// Only a port's list is asked.
+  bool silentTransitionAt(std::size_t lane) const {
+    assert(lane != kCompLane);
+    return lane != kNoLane && lanes[lane].silentTransitionHere();
   }
 
   int active_traces() const;
@@ -231,6 +220,8 @@ class Zipper {
   void appendProvidedPortRest();
 
   static constexpr std::size_t kNoLane = static_cast<std::size_t>(-1);
+  /// The component's list comes first.
+  static constexpr std::size_t kCompLane = 0;
 
   /// In the order of `comesBefore`.
   std::vector<Lane> lanes;
@@ -271,10 +262,10 @@ bool Zipper::is_queue_empty() const {
 }
 
 TraceHandle Zipper::next_thread_origin() const {
-  if (!is_queue_empty() || atEnd(comp_trace_handle)) {
+  if (!is_queue_empty() || atEnd(kCompLane)) {
     return comp_trace_handle;
   }
-  const ProgramStep& step = next(comp_trace_handle);
+  const ProgramStep& step = next(kCompLane);
   if (step.getStepKind() == PSK_ThreadEnter) {
     return step.tryGetPort();
   }
@@ -288,38 +279,39 @@ TraceHandle Zipper::next_thread_origin() const {
 }
 
 MicroTrace::Steps Zipper::run() {
-  TraceHandle active = comp_trace_handle;
+  assert(lanes.front().handle == comp_trace_handle);
+  std::size_t active = kCompLane;
   while (!atEnd(active)) {
     if (active_traces() == 0) {
-      active = next_silent_provided_port_transition();
-      if (active == comp_trace_handle) {
-        active = next_thread_origin();
+      active = laneIndex(next_silent_provided_port_transition());
+      if (active == kCompLane) {
+        active = laneIndex(next_thread_origin());
       }
       // A port whose own run ended earlier cannot start the thread: the component goes on
       // alone, so that its further steps are shown and checked rather than dropped.
       if (atEnd(active)) {
-        active = comp_trace_handle;
+        active = kCompLane;
       }
     }
     if (atEnd(active)) {
       break;
     }
-    if (active != comp_trace_handle && next(active).getStepKind() == PSK_ThreadEnter &&
+    if (active != kCompLane && next(active).getStepKind() == PSK_ThreadEnter &&
         silentTransitionAt(active)) {
       consume_silent_transition(active);
       // A port whose silent tail ended its list hands over, as a list that ended before it was
       // chosen does; leaving the loop here would drop the component's later steps.
       if (atEnd(active)) {
-        active = comp_trace_handle;
+        active = kCompLane;
       }
       continue;
     }
     appendNext(active);
-    if (is_provided_port(active) && silentTransitionAt(active)) {
+    if (is_provided_port(lanes[active].handle) && silentTransitionAt(active)) {
       consume_silent_transition(active);
     }
-    const TraceHandle h = transfer_thread(result.back());
-    active = atEnd(h) ? comp_trace_handle : h;
+    const std::size_t next = laneIndex(transfer_thread(result.back()));
+    active = atEnd(next) ? kCompLane : next;
   }
   appendProvidedPortRest();
   return std::move(result);
@@ -328,15 +320,12 @@ MicroTrace::Steps Zipper::run() {
 // The client of the first provided port may still await a return the component never gave.
 // Without a provided port no client awaits anything.
 void Zipper::appendProvidedPortRest() {
-  TraceHandle provided = nullptr;
-  for (const Lane& lane : lanes) {
-    if (is_provided_port(lane.handle)) {
-      provided = lane.handle;
+  std::size_t provided = kNoLane;
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    if (is_provided_port(lanes[i].handle)) {
+      provided = i;
       break;
     }
-  }
-  if (provided == nullptr) {
-    return;
   }
   while (!atEnd(provided)) {
     appendNext(provided);
