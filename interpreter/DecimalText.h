@@ -8,6 +8,11 @@
 
 class DecimalText {
  public:
+  /// A word that a writer may copy whole in place of the text of the last `of`, whose text it
+  /// ends with; before it, it holds whatever the buffer does.
+  static constexpr std::size_t kWord = 8;
+  std::string_view endingWord() const { return {digits + kSize - kWord, kWord}; }
+
   /// The text of `value`, valid until the next call.
   std::string_view of(long value) {
     if (known && value > 0 && value - 1 == last) {

@@ -95,22 +95,13 @@ class DiagramShape {
   /// gets it last. The texts around its number and its state are formed once per look, and a
   /// numbered element with a look once per look and state text.
   void step(const MicroStep& step, const ozm::Location* shown, ElementNumber number) {
-    const Locations locations = shown != nullptr ? Locations(&shown, 1) : Locations();
     auto* pieces = looks.piecesOf(step, shown, number.has_value());
-    if (pieces != nullptr && number) return wholeStep(step, locations, *number, *pieces);
-    sink.openObject();
-    if (step.hasLocation()) {
-      locatedHead(step, shown, locations, number, pieces);
-      stepNumber(number);
-      stepSelectionTail(locations, number);
-      locatedTail(step, pieces);
-    } else {
-      unlocatedHead(step, locations, number, pieces);
-      stepNumber(number);
-      stepSelectionTail(locations, number);
+    if constexpr (kReplaysElements) {
+      if (pieces != nullptr && number && replayedStep(step, *number, *pieces)) return;
     }
-    sink.closeObject();
+    formedStep(step, shown, number, pieces);
   }
+
   /// The stand-in initialisation of a port that recorded none of its own.
   void port(const ozm::PortDeclaration& port, ElementNumber number) {
     const ozm::Location* declaration = &port.getInterface().getDeclaration();
@@ -140,8 +131,8 @@ class DiagramShape {
     sink.replayedIn(shownState(state).piece, [&] { stateEntries(state); });
   }
 
-  /// The state's text, formed apart and numbered when its instance's state changed, so that
-  /// every element that shows it knows which text it is.
+  /// The state's text, formed apart and numbered the first time it is shown, so that every
+  /// element that shows it knows which text it is.
   Shown& shownState(const StateVector& state) {
     Shown& shown = shownStates.shownOf(state);
     if (!shown.piece) {
@@ -182,6 +173,39 @@ class DiagramShape {
   }
 
  private:
+  static constexpr bool kReplaysElements = requires(Sink & s, typename Sink::Fragment& f) {
+    s.replayedElement(f, 0, f);
+  };
+
+  /// The element of a step whose look and state text were drawn before, replayed; false when
+  /// they were not.
+  bool replayedStep(const MicroStep& step, long number, Pieces& pieces) {
+    const Shown* shown = shownStates.sharedWithLast(step.getState());
+    if (shown == nullptr) return false;
+    auto& whole = pieces.wholeFor(shown->number);
+    if (!whole.head || !whole.tail) return false;
+    sink.replayedElement(*whole.head, number, *whole.tail);
+    return true;
+  }
+
+  void formedStep(const MicroStep& step, const ozm::Location* shown, ElementNumber number,
+                  Pieces* pieces) {
+    const Locations locations = shown != nullptr ? Locations(&shown, 1) : Locations();
+    if (pieces != nullptr && number) return wholeStep(step, locations, *number, *pieces);
+    sink.openObject();
+    if (step.hasLocation()) {
+      locatedHead(step, shown, locations, number, pieces);
+      stepNumber(number);
+      stepSelectionTail(locations, number);
+      locatedTail(step, pieces);
+    } else {
+      unlocatedHead(step, locations, number, pieces);
+      stepNumber(number);
+      stepSelectionTail(locations, number);
+    }
+    sink.closeObject();
+  }
+
   /// Forms a piece of a step element, or replays it when a step of the same look formed it. A
   /// piece begins with a member or a value, never with a closing bracket, which no separator
   /// may precede.
@@ -195,13 +219,10 @@ class DiagramShape {
   /// its state; the state's text is formed apart first when it changed, to tell which it is.
   void wholeStep(const MicroStep& step, Locations locations, long number, Pieces& pieces) {
     const StateVector& state = step.getState();
-    if constexpr (requires(const typename Sink::Fragment& f) { sink.replayedElement(f, 0, f); }) {
-      // A state formed apart is kept already, and its text tells which element to replay.
-      const Shown& shown = shownStates.shownOf(state);
-      if (shown.piece) {
-        const auto& whole = pieces.wholeFor(shown.number);
-        if (whole.head && whole.tail) return sink.replayedElement(*whole.head, number, *whole.tail);
-      }
+    if constexpr (kReplaysElements) {
+      // The state's text, formed apart when it changed, tells which element to replay.
+      auto& whole = pieces.wholeFor(shownState(state).number);
+      if (whole.head && whole.tail) return sink.replayedElement(*whole.head, number, *whole.tail);
     }
     sink.openObject();
     const Shown& shown = shownState(state);

@@ -1,14 +1,15 @@
-// The state text a diagram formed last for each instance: the steps between two changes of an
-// instance's variables show the same state, which is then formed once and replayed.
+// The state texts a diagram formed: the steps between two changes of an instance's variables
+// show the same state, and a run that goes round shows the same few states again and again, so
+// each text is formed once and replayed.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "interpreter/StateVector.h"
 
@@ -23,15 +24,23 @@ class ShownStates {
     std::size_t number = 0;
   };
 
-  /// The instance's last state's text when the state shows the same, else empty, to be formed
-  /// anew and numbered.
+  /// The text kept for what the state shows, else an empty one, to be formed and numbered. The
+  /// instance's last state tells when the state shares its entries; else the entries are read
+  /// and looked up.
   Shown& shownOf(const StateVector& state) {
     Last& last = lastOf(state.getModelInstance().get());
-    if (last.state == nullptr || !state.showsSharedWith(*last.state)) {
-      last.state = &state;
-      last.shown.piece.reset();
-    }
-    return last.shown;
+    if (last.state != nullptr && state.showsSharedWith(*last.state)) return *last.shown;
+    last.state = &state;
+    last.shown = &keptFor(state, last);
+    return *last.shown;
+  }
+
+  /// The text of the instance's last state when the state shares its entries and the text is
+  /// formed; null otherwise.
+  const Shown* sharedWithLast(const StateVector& state) {
+    const Last& last = lastOf(state.getModelInstance().get());
+    const bool shared = last.state != nullptr && state.showsSharedWith(*last.state);
+    return shared && last.shown->piece ? last.shown : nullptr;
   }
 
   /// Numbers a text just formed. A run whose states keep changing shows ever new texts: past a
@@ -56,19 +65,39 @@ class ShownStates {
   struct Last {
     const ModelInstance* instance = nullptr;
     const StateVector* state = nullptr;
-    Shown shown;
+    Shown* shown = nullptr;
+    /// Where a state stands whose text is not kept.
+    Shown own;
   };
 
-  /// A diagram shows a handful of instances.
+  /// A diagram shows a handful of instances; their places never move, for their own texts.
   Last& lastOf(const ModelInstance* instance) {
     for (Last& last : lasts) {
       if (last.instance == instance) return last;
     }
-    lasts.push_back({instance, nullptr, {}});
+    lasts.push_back({instance, nullptr, nullptr, {}});
     return lasts.back();
   }
 
-  std::vector<Last> lasts;
+  /// The text kept for the state's entries: every name is known by where it lives, and each
+  /// value by its text.
+  Shown& keptFor(const StateVector& state, Last& last) {
+    key.clear();
+    state.forEachShown([this](const std::string& name, std::string_view value) {
+      const std::string* place = &name;
+      const std::size_t length = value.size();
+      key.append(reinterpret_cast<const char*>(&place), sizeof place);
+      key.append(reinterpret_cast<const char*>(&length), sizeof length);
+      key.append(value);
+    });
+    const auto found = kept.find(key);
+    if (found != kept.end()) return found->second;
+    if (kept.size() < kMaxKept) return kept[key];
+    last.own = Shown();
+    return last.own;
+  }
+
+  std::deque<Last> lasts;
   /// Looked up by the text formed, without a copy of it.
   struct TextHash {
     using is_transparent = void;
@@ -78,4 +107,7 @@ class ShownStates {
   };
   std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> numbers;
   std::size_t unkept = 0;
+  /// The texts by the entries they show; nodes keep their place.
+  std::unordered_map<std::string, Shown> kept;
+  std::string key;
 };

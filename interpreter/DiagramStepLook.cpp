@@ -23,15 +23,6 @@ bool StepLook::operator==(const StepLook& other) const {
          location == other.location && shown == other.shown && instance == other.instance;
 }
 
-bool StepLook::describes(const ProgramStep& step, const ozm::Location* shownAs,
-                         bool numberedAs) const {
-  return !step.hasValue() && kind == step.stepKind && eventCallAction == step.eventCallAction &&
-         internalAction == step.internalAction && numbered == numberedAs &&
-         statement == step.stepStatement && eventInstance == step.eventInstance &&
-         portEvent.port == step.portEvent.port && portEvent.event == step.portEvent.event &&
-         location == step.location && shown == shownAs && instance == step.getModelInstance().get();
-}
-
 std::size_t StepLookHash::operator()(const StepLook& look) const {
   std::size_t seed = static_cast<std::size_t>(look.kind) * 8 + (look.eventCallAction ? 4 : 0) +
                      (look.internalAction ? 2 : 0) + (look.numbered ? 1 : 0);

@@ -27,8 +27,15 @@ struct StepLook {
 
   bool operator==(const StepLook& other) const;
   /// Whether this is the look of the step as drawn with `shown`: what a lookup of the look
-  /// would find, without forming it.
-  bool describes(const ProgramStep& step, const ozm::Location* shownAs, bool numberedAs) const;
+  /// would find, without forming it. Asked of nearly every step of a diagram.
+  bool describes(const ProgramStep& step, const ozm::Location* shownAs, bool numberedAs) const {
+    return !step.hasValue() && kind == step.stepKind && eventCallAction == step.eventCallAction &&
+           internalAction == step.internalAction && numbered == numberedAs &&
+           statement == step.stepStatement && eventInstance == step.eventInstance &&
+           portEvent.port == step.portEvent.port && portEvent.event == step.portEvent.event &&
+           location == step.location && shown == shownAs &&
+           instance == step.getState().getModelInstance().get();
+  }
 };
 
 struct StepLookHash {
@@ -60,15 +67,20 @@ struct LookPieces {
     for (Whole& whole : wholes) {
       if (whole.state == state) return whole;
     }
+    return newWhole(state);
+  }
+
+  std::array<std::optional<Piece>, 2> around;
+
+ private:
+  /// Apart from the lookup, which nearly always finds its whole.
+  Whole& newWhole(std::size_t state) {
     if (wholes.size() < kWholes) return wholes.emplace_back(Whole{state, {}, {}});
     Whole& reused = wholes[reuse++ % kWholes];
     reused = Whole{state, {}, {}};
     return reused;
   }
 
-  std::array<std::optional<Piece>, 2> around;
-
- private:
   static constexpr std::size_t kWholes = 4;
   std::vector<Whole> wholes;
   std::size_t reuse = 0;

@@ -1,14 +1,34 @@
 // The text of a large JSON document, held in pieces of bounded size: growing it never copies
-// what was already written, so it takes about as much memory as the text itself.
+// what was already written, so it takes about as much memory as the text itself. An element that
+// repeats one written before but for a number is held as a reference to that one's text.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class JsonText {
  public:
+  /// Text written before, by where it lies in the pieces.
+  struct Span {
+    std::uint32_t piece = 0;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+  };
+  /// Identifies an element's text kept for its replays.
+  using Form = std::uint32_t;
+  /// The texts of a replayed element around its number, as the document is spelt out.
+  struct Spelt {
+    std::string_view opening;
+    std::string_view head;
+    std::string_view tail;
+  };
+
   /// The piece to append to next; a fresh one begins once the last one has reached its size or
   /// has less than `room` bytes left. Asked for at every element of a diagram.
   std::string& piece(std::size_t room = 0) {
@@ -20,6 +40,18 @@ class JsonText {
     }
     return pieces.back();
   }
+  /// The text in the last piece from `offset` to its end; null when it does not fit a span.
+  bool spanFrom(std::size_t offset, Span& span) const;
+  /// Keeps an element written as `head`, a number and `tail`, closing it, for `replay`.
+  Form form(const Span& head, const Span& tail);
+  /// The element of `form` with another number, after a separator, at the end of the last
+  /// piece: a few bytes in place of its text, which only writing the document spells out.
+  void replay(Form form, long number) {
+    assert(!pieces.empty() && form < elements.size());
+    replays.push_back({static_cast<std::uint32_t>(pieces.size() - 1),
+                       static_cast<std::uint32_t>(pieces.back().size()), form, number});
+  }
+
   std::size_t size() const;
   void writeTo(std::ostream& out) const;
   std::string str() const;
@@ -29,5 +61,52 @@ class JsonText {
   /// outgrowing its reserve costs little.
   static constexpr std::size_t kPieceSize = std::size_t{1} << 16;
 
+  struct Element {
+    Span head;
+    Span tail;
+    /// Whether the head begins with the separator and the bracket that open the element.
+    bool opened;
+  };
+  /// A replayed element, standing in the last piece at `at`, before the text written after it.
+  struct Replay {
+    std::uint32_t piece;
+    std::uint32_t at;
+    Form form;
+    long number;
+  };
+
+  std::string_view textOf(const Span& span) const {
+    return std::string_view(pieces[span.piece]).substr(span.offset, span.length);
+  }
+  /// Hands the document to `emit` run by run, in order.
+  template <typename Emit>
+  void spell(Emit&& emit) const;
+
+  /// Held in chunks of a bounded size, like the pieces: a growing list is never copied whole.
+  class Replays {
+   public:
+    void push_back(const Replay& replay) {
+      if (m_free == 0) addChunk();
+      m_chunks.back()[kChunk - m_free--] = replay;
+    }
+    template <typename Visit>
+    void forEach(Visit&& visit) const {
+      for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+        const std::size_t used = c + 1 == m_chunks.size() ? kChunk - m_free : kChunk;
+        for (const Replay* replay = m_chunks[c].get(); replay != m_chunks[c].get() + used; ++replay)
+          visit(*replay);
+      }
+    }
+
+   private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 12;
+    void addChunk();
+    std::vector<std::unique_ptr<Replay[]>> m_chunks;
+    /// The room left in the last chunk.
+    std::size_t m_free = 0;
+  };
+
   std::vector<std::string> pieces;
+  std::vector<Element> elements;
+  Replays replays;
 };

@@ -42,6 +42,11 @@ class JsonTextSink {
     std::string text;
     int depthChange = 0;
     bool separatorDueAfter = false;
+    /// Where the text was first written, when that was in the document itself.
+    std::optional<JsonText::Span> place;
+    /// For the tail of an element: the whole element that it closes, kept by the text once
+    /// replayed.
+    std::optional<JsonText::Form> closedElement;
   };
   /// The same, with the fragment kept by the caller, empty until formed.
   template <typename Write>
@@ -49,23 +54,32 @@ class JsonTextSink {
   /// The same for a fragment that begins by closing what is open: no separator before it.
   template <typename Write>
   void replayedClosing(std::optional<Fragment>& kept, Write&& write);
-  /// Forms the fragment as it would be formed where a value is due next, without writing it;
-  /// nothing when it is kept already.
+  /// Forms the fragment as it would be formed inside an element where a value is due next,
+  /// without writing it; nothing when it is kept already.
   template <typename Write>
   void formedApart(std::optional<Fragment>& kept, Write&& write);
   static std::string_view textOf(const Fragment& fragment) { return fragment.text; }
   /// An element formed before as `head`, a number and `tail`: an object opened, the head
-  /// replayed, the number written and the tail replayed, closing the object.
-  void replayedElement(const Fragment& head, long number, const Fragment& tail) {
+  /// replayed, the number written and the tail replayed, closing the object. Where both were
+  /// written in the document, among the elements of its array, the text refers to them.
+  void replayedElement(const Fragment& head, long number, Fragment& tail) {
     assert(!head.separatorDueAfter && "the head ends with the number's name");
-    open('{');
-    out->append(head.text);
-    out->append(decimal.of(number));
-    out->append(tail.text);
-    depth += head.depthChange + tail.depthChange;
-    separatorDue = tail.separatorDueAfter;
+    if (tail.closedElement && depth == 1 && separatorDue) {
+      // Nothing is written here, so the piece stays the one written last.
+      measureElement();
+      formed.replay(*tail.closedElement, number);
+      depth += 1 + head.depthChange + tail.depthChange;
+      separatorDue = tail.separatorDueAfter;
+      return;
+    }
+    firstReplayed(head, number, tail);
   }
 
+ private:
+  /// The same the first time, when the text does not refer to the element yet.
+  void firstReplayed(const Fragment& head, long number, Fragment& tail);
+
+ public:
   JsonText& text() { return formed; }
 
  private:
@@ -85,14 +99,20 @@ class JsonTextSink {
   // A piece begins with room for an element as long as the longest so far; an element is
   // measured when the next one opens, in the piece that holds it.
   void open(char bracket) {
-    if (depth++ <= 1) {
-      if (out != nullptr) longestElement = std::max(longestElement, out->size() - elementStart);
-      out = &formed.piece(longestElement);
-      elementStart = out->size();
-    }
+    if (depth++ <= 1) beginElement();
     separate();
     *out += bracket;
     separatorDue = false;
+  }
+  void beginElement() {
+    if (out != nullptr) longestElement = std::max(longestElement, out->size() - elementStart);
+    out = &formed.piece(longestElement);
+    elementStart = out->size();
+  }
+  /// The same where the element is written in no piece.
+  void measureElement() {
+    longestElement = std::max(longestElement, out->size() - elementStart);
+    elementStart = out->size();
   }
   void close(char bracket) {
     --depth;
@@ -139,7 +159,10 @@ void JsonTextSink::replayedIn(std::optional<Fragment>& kept, Write&& write) {
   const int depthBefore = depth;
   write();
   // Kept only once formed in full: a write that throws leaves nothing to replay.
-  kept = Fragment{out->substr(start), depth - depthBefore, separatorDue};
+  Fragment formedNow{out->substr(start), depth - depthBefore, separatorDue, std::nullopt, {}};
+  JsonText::Span place;
+  if (out != &apart && formed.spanFrom(start, place)) formedNow.place = place;
+  kept = std::move(formedNow);
 }
 
 template <typename Write>
@@ -160,6 +183,8 @@ void JsonTextSink::formedApart(std::optional<Fragment>& kept, Write&& write) {
   apart.clear();
   out = &apart;
   separatorDue = false;
+  // As inside an element, wherever the sink stands.
+  depth = std::max(depth, 2);
   replayedIn(kept, write);
 }
 

@@ -27,14 +27,15 @@ bool isComponentConstrainedByPorts(const OptionMap& options) {
   return options.count("unconstrained") == 0;
 }
 
-Trace providedPortSpecTrace(const OptionMap& options, const Trace& namedEventTrace) {
+/// The trace the provided ports are run against, when it is another than the named event trace.
+std::optional<Trace> providedPortSpecTrace(const OptionMap& options) {
   if (hasOption(options, "spectracefile")) {
     return textsOf(readTraceFile(getOption(options, "spectracefile")));
   }
   if (options.count("spectrace") != 0) {
     return splitTraceText(options.at("spectrace"));
   }
-  return namedEventTrace;
+  return std::nullopt;
 }
 
 void printPortDump(const ozm::PortDeclaration& port, const ModelStates& states, TraceType tt,
@@ -63,11 +64,12 @@ void printComponentDump(const std::string& modelName, const ModelStates& states,
 /// Each port's interface run against that port's part of the trace; the first matching state is
 /// drawn, and all of them stay for the deadlock rule's questions about the port.
 PortSearches interpretPorts(const ozm::ComponentDeclaration& component,
-                            const Trace& namedEventTrace, const Trace& specTrace, bool debug,
-                            TraceType tt, std::ostream& out) {
+                            const Trace& namedEventTrace, const std::optional<Trace>& specTrace,
+                            bool debug, TraceType tt, std::ostream& out) {
   PortSearches searches;
   for (const auto* port : component.getPorts()) {
-    const Trace& source = port->getDirection() == ozm::idirProvided ? specTrace : namedEventTrace;
+    const bool provided = port->getDirection() == ozm::idirProvided;
+    const Trace& source = provided && specTrace ? *specTrace : namedEventTrace;
     Trace portTrace = channel::portPart(source, port->getName());
     PortSearch search = debug ? SearchPort(*port, std::move(portTrace))
                               : SearchPortFirst(*port, std::move(portTrace));
@@ -222,12 +224,12 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
   PortStepsMap portSteps;
   if (withPorts) {
     // The provided ports' trace is needed for their searches alone.
-    ports = interpretPorts(*component, namedEventTrace,
-                           providedPortSpecTrace(options, namedEventTrace), debug, tt, out);
+    ports =
+        interpretPorts(*component, namedEventTrace, providedPortSpecTrace(options), debug, tt, out);
     portSteps = firstStepsOf(ports);
     namedEventTrace = TraceAnnotator::add_queue_flushes(std::move(namedEventTrace), portSteps);
   } else if (component == nullptr) {
-    namedEventTrace = stripOffCspChannelName(namedEventTrace, model.getName());
+    namedEventTrace = stripOffCspChannelName(std::move(namedEventTrace), model.getName());
   }
   const auto instance = std::make_shared<const ModelInstance>(model);
   const Drawing drawing{portSteps, ports, withPorts, debug && component != nullptr, tt};

@@ -1,6 +1,8 @@
 // Merges a component's recorded steps with its ports' steps in the order in which they happen:
 // control passes between the lists at calls, receives, enqueues, returns and thread ends.
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -23,8 +25,6 @@ bool comesBefore(TraceHandle a, TraceHandle b) {
   }
   return a->getOid() < b->getOid();
 }
-
-using TraceIterator = StepList::const_iterator;
 
 bool isInternalPort(const ozm::PortDeclaration* port) {
   return port != nullptr && port->asInternalDeclaration() != nullptr;
@@ -56,50 +56,72 @@ class IllegalEvents {
   std::unordered_map<const ozm::EventInstance*, bool> m_known;
 };
 
-/// From the position on, a thread exit (or the list's end) comes before anything observable.
-bool is_silent_transition(TraceIterator position, TraceIterator end, IllegalEvents& illegal) {
-  if (position == end) {
-    return false;
-  }
-  // Read in place: the scan runs ahead of the merge at nearly every step.
-  for (; position != end; ++position) {
-    const ProgramStep& step = **position;
+/// For each position of a list, whether from there on a thread exit (or the list's end) comes
+/// before anything observable; never at the end itself. Found once, from the end back: the merge
+/// asks it of a port's list at nearly every step.
+std::vector<char> silentTransitions(const StepList& steps, IllegalEvents& illegal) {
+  std::vector<char> silent(steps.size() + 1, 0);
+  bool fromHere = true;
+  for (std::size_t i = steps.size(); i-- > 0;) {
+    const ProgramStep& step = *steps[i];
     if (step.getStepKind() == PSK_ThreadExit) {
-      return true;
+      fromHere = true;
+    } else if (step.isSynchronizationStep() || illegal.of(step)) {
+      fromHere = false;
     }
-    if (step.isSynchronizationStep() || illegal.of(step)) {
-      return false;
-    }
+    silent[i] = fromHere;
   }
-  return true;
+  return silent;
 }
 
 /// The list that goes on after the given step.
 TraceHandle transfer_thread(const MicroStep& step) {
   const bool portStep = step.isPortStep();
-  if (step.isOnEvent() && portStep && step.getModelInstance().isProvidedPort() &&
-      !step.getPortEvent().IsTau()) {
-    return comp_trace_handle;
-  }
-  if (step.isEventCallAction()) {
-    const auto* port = step.getPortEvent().port;
-    return port == nullptr || isInternalPort(port) ? comp_trace_handle : port;
-  }
-  if (step.isReceive()) {
-    return portStep ? comp_trace_handle : step.getPortEvent().port;
-  }
-  if (step.isEnqueue()) {
-    const auto& port = requirePort(step.getPortEvent());
-    return isInternalPort(&port) ? comp_trace_handle : &port;
-  }
-  if (step.isThreadExit()) {
-    if (portStep || step.isTauThreadExit()) {
-      return comp_trace_handle;
+  switch (step.getStepKind()) {
+    case PSK_OnEvent:
+      if (portStep && step.getModelInstance().isProvidedPort() && !step.getPortEvent().IsTau()) {
+        return comp_trace_handle;
+      }
+      break;
+    case PSK_Statement:
+      if (step.isEventCallAction()) {
+        const auto* port = step.getPortEvent().port;
+        return port == nullptr || isInternalPort(port) ? comp_trace_handle : port;
+      }
+      break;
+    case PSK_Receive:
+      return portStep ? comp_trace_handle : step.getPortEvent().port;
+    case PSK_Enqueue: {
+      const auto& port = requirePort(step.getPortEvent());
+      return isInternalPort(&port) ? comp_trace_handle : &port;
     }
-    return step.getPortEvent().port;
+    case PSK_ThreadExit:
+      if (portStep || step.isTauThreadExit()) {
+        return comp_trace_handle;
+      }
+      return step.getPortEvent().port;
+    default:
+      break;
   }
   return portStep ? step.tryGetPort() : comp_trace_handle;
 }
+
+/// How a step of each kind changes the busy count of its list, and the count of events queued.
+struct KindEffect {
+  int depth = 0;
+  int queued = 0;
+};
+
+constexpr std::array<KindEffect, PSK_Error + 1> kKindEffects = [] {
+  std::array<KindEffect, PSK_Error + 1> effects{};
+  effects[PSK_ThreadEnter].depth = 1;
+  effects[PSK_Release].depth = 1;
+  effects[PSK_ThreadExit].depth = -1;
+  effects[PSK_Block].depth = -1;
+  effects[PSK_Enqueue].queued = 1;
+  effects[PSK_Dequeue].queued = -1;
+  return effects;
+}();
 
 /// One list being merged: its steps, how far the merge has taken them, and its busy count.
 struct Lane {
@@ -109,10 +131,11 @@ struct Lane {
   /// An index, not an iterator: the lanes are moved while they are sorted.
   std::size_t position = 0;
   int depth = 0;
+  /// Of a port's list, from `silentTransitions`: a byte a position, read at nearly every step.
+  std::vector<char> silent;
 
-  TraceIterator at() const { return steps->begin() + static_cast<std::ptrdiff_t>(position); }
-  TraceIterator end() const { return steps->end(); }
   bool done() const { return position == steps->size(); }
+  bool silentTransitionHere() const { return silent[position] != 0; }
 };
 
 class Zipper {
@@ -128,12 +151,17 @@ class Zipper {
     }
     std::sort(lanes.begin(), lanes.end(),
               [](const Lane& a, const Lane& b) { return comesBefore(a.handle, b.handle); });
+    for (Lane& lane : lanes) {
+      if (lane.handle != comp_trace_handle) lane.silent = silentTransitions(*lane.steps, illegal);
+    }
   }
 
   MicroTrace::Steps run();
 
  private:
-  void addLane(TraceHandle handle, const StepList& steps) { lanes.push_back({handle, &steps}); }
+  void addLane(TraceHandle handle, const StepList& steps) {
+    lanes.push_back({handle, &steps, 0, 0, {}});
+  }
   /// The few lists of a component are looked up one after the other, the one asked for last
   /// first: the merge mostly stays with one list for a while. None for a handle without a list.
   std::size_t laneIndex(TraceHandle h) const {
@@ -143,51 +171,45 @@ class Zipper {
     }
     return kNoLane;
   }
-  const Lane* laneOf(TraceHandle h) const {
-    const std::size_t index = laneIndex(h);
-    return index != kNoLane ? &lanes[index] : nullptr;
+  /// A handle without a list is at its end.
+  bool atEnd(std::size_t lane) const { return lane == kNoLane || lanes[lane].done(); }
+  /// The callers test atEnd first.
+  const ProgramStep& next(std::size_t lane) const {
+    return *(*lanes[lane].steps)[lanes[lane].position];
   }
-  /// The list a step is taken from: the callers test atEnd first.
-  template <typename Self>
-  static auto& heldLane(Self& self, TraceHandle h) {
-    const std::size_t index = self.laneIndex(h);
-    if (index == kNoLane) throw std::out_of_range("no list for the handle");
-    return self.lanes[index];
-  }
-  bool atEnd(TraceHandle h) const {
-    const Lane* lane = laneOf(h);
-    return lane == nullptr || lane->done();
-  }
-  const ProgramStep& next(TraceHandle h) const { return **heldLane(*this, h).at(); }
   /// Busy counts and the component's blocked ports follow every step taken from a list.
-  void appendNext(TraceHandle h) {
-    Lane& lane = heldLane(*this, h);
+  void appendNext(std::size_t index) {
+    Lane& lane = lanes[index];
     const MicroStep step(*(*lane.steps)[lane.position++]);
     const ProgramStepKind kind = step.getStepKind();
-    lane.depth += (kind == PSK_ThreadEnter || kind == PSK_Release) ? 1 : 0;
-    lane.depth -= (kind == PSK_ThreadExit || kind == PSK_Block) ? 1 : 0;
-    if (h == comp_trace_handle && kind == PSK_Block) {
-      blocked.insert(step.tryGetPort());
-    } else if (h == comp_trace_handle && kind == PSK_Release) {
-      blocked.erase(step.tryGetPort());
+    const KindEffect effect = kKindEffects.at(kind);
+    if (effect.depth != 0) {
+      const bool wasBusy = lane.depth != 0;
+      lane.depth += effect.depth;
+      busyLanes += (lane.depth != 0 ? 1 : 0) - (wasBusy ? 1 : 0);
+      if (index == kCompLane && kind == PSK_Block) {
+        blocked.insert(step.tryGetPort());
+      } else if (index == kCompLane && kind == PSK_Release) {
+        blocked.erase(step.tryGetPort());
+      }
     }
-    balance += step.isEnqueue() ? 1 : 0;
-    balance -= step.isDequeue() ? 1 : 0;
+    balance += effect.queued;
     result.push_back(step);
   }
 
-  void consume_silent_transition(TraceHandle h) {
-    while (!atEnd(h)) {
-      appendNext(h);
+  void consume_silent_transition(std::size_t lane) {
+    while (!atEnd(lane)) {
+      appendNext(lane);
       if (result.back().isThreadExit()) {
         return;
       }
     }
   }
 
-  bool silentTransitionAt(TraceHandle h) const {
-    const Lane* lane = laneOf(h);
-    return lane != nullptr && is_silent_transition(lane->at(), lane->end(), illegal);
+  /// Only a port's list is asked.
+  bool silentTransitionAt(std::size_t lane) const {
+    assert(lane != kCompLane);
+    return lane != kNoLane && lanes[lane].silentTransitionHere();
   }
 
   int active_traces() const;
@@ -198,6 +220,8 @@ class Zipper {
   void appendProvidedPortRest();
 
   static constexpr std::size_t kNoLane = static_cast<std::size_t>(-1);
+  /// The component's list comes first.
+  static constexpr std::size_t kCompLane = 0;
 
   /// In the order of `comesBefore`.
   std::vector<Lane> lanes;
@@ -206,17 +230,15 @@ class Zipper {
   std::set<TraceHandle> blocked;
   /// Enqueue steps minus dequeue steps taken so far.
   long balance = 0;
-  mutable IllegalEvents illegal;
+  /// The lists whose busy count is not zero.
+  int busyLanes = 0;
+  IllegalEvents illegal;
 };
 
 // A list is busy while its thread enters and releases outnumber its exits and blocks.
 int Zipper::active_traces() const {
-  int busy = 0;
-  for (const Lane& lane : lanes) {
-    busy += lane.depth != 0 ? 1 : 0;
-  }
   // A port whose caller is blocked stays busy, yet counts as idle.
-  return busy - static_cast<int>(blocked_port_traces());
+  return busyLanes - static_cast<int>(blocked_port_traces());
 }
 
 std::size_t Zipper::blocked_port_traces() const {
@@ -228,7 +250,7 @@ TraceHandle Zipper::next_silent_provided_port_transition() const {
     if (lane.handle == comp_trace_handle || is_provided_port(lane.handle)) {
       continue;
     }
-    if (is_silent_transition(lane.at(), lane.end(), illegal)) {
+    if (lane.silentTransitionHere()) {
       return lane.handle;
     }
   }
@@ -240,10 +262,10 @@ bool Zipper::is_queue_empty() const {
 }
 
 TraceHandle Zipper::next_thread_origin() const {
-  if (!is_queue_empty() || atEnd(comp_trace_handle)) {
+  if (!is_queue_empty() || atEnd(kCompLane)) {
     return comp_trace_handle;
   }
-  const ProgramStep& step = next(comp_trace_handle);
+  const ProgramStep& step = next(kCompLane);
   if (step.getStepKind() == PSK_ThreadEnter) {
     return step.tryGetPort();
   }
@@ -257,38 +279,39 @@ TraceHandle Zipper::next_thread_origin() const {
 }
 
 MicroTrace::Steps Zipper::run() {
-  TraceHandle active = comp_trace_handle;
+  assert(lanes.front().handle == comp_trace_handle);
+  std::size_t active = kCompLane;
   while (!atEnd(active)) {
     if (active_traces() == 0) {
-      active = next_silent_provided_port_transition();
-      if (active == comp_trace_handle) {
-        active = next_thread_origin();
+      active = laneIndex(next_silent_provided_port_transition());
+      if (active == kCompLane) {
+        active = laneIndex(next_thread_origin());
       }
       // A port whose own run ended earlier cannot start the thread: the component goes on
       // alone, so that its further steps are shown and checked rather than dropped.
       if (atEnd(active)) {
-        active = comp_trace_handle;
+        active = kCompLane;
       }
     }
     if (atEnd(active)) {
       break;
     }
-    if (active != comp_trace_handle && next(active).getStepKind() == PSK_ThreadEnter &&
+    if (active != kCompLane && next(active).getStepKind() == PSK_ThreadEnter &&
         silentTransitionAt(active)) {
       consume_silent_transition(active);
       // A port whose silent tail ended its list hands over, as a list that ended before it was
       // chosen does; leaving the loop here would drop the component's later steps.
       if (atEnd(active)) {
-        active = comp_trace_handle;
+        active = kCompLane;
       }
       continue;
     }
     appendNext(active);
-    if (is_provided_port(active) && silentTransitionAt(active)) {
+    if (is_provided_port(lanes[active].handle) && silentTransitionAt(active)) {
       consume_silent_transition(active);
     }
-    const TraceHandle h = transfer_thread(result.back());
-    active = atEnd(h) ? comp_trace_handle : h;
+    const std::size_t next = laneIndex(transfer_thread(result.back()));
+    active = atEnd(next) ? kCompLane : next;
   }
   appendProvidedPortRest();
   return std::move(result);
@@ -297,15 +320,12 @@ MicroTrace::Steps Zipper::run() {
 // The client of the first provided port may still await a return the component never gave.
 // Without a provided port no client awaits anything.
 void Zipper::appendProvidedPortRest() {
-  TraceHandle provided = nullptr;
-  for (const Lane& lane : lanes) {
-    if (is_provided_port(lane.handle)) {
-      provided = lane.handle;
+  std::size_t provided = kNoLane;
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    if (is_provided_port(lanes[i].handle)) {
+      provided = i;
       break;
     }
-  }
-  if (provided == nullptr) {
-    return;
   }
   while (!atEnd(provided)) {
     appendNext(provided);

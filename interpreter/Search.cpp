@@ -417,14 +417,14 @@ Eligible eligibleOf(const ModelStates& states, Replies replies = Replies::Kept) 
   return eligible;
 }
 
-/// The port's earlier search, when it was for exactly this part of the trace and serves as the
-/// merging search of it.
+/// The port's earlier search, when it was for exactly the port's part of the component trace and
+/// serves as the merging search of it.
 const PortSearch* searchedFor(const ozm::PortDeclaration& port,
-                              const std::vector<std::string>& portTrace,
+                              const std::vector<std::string>& componentTrace,
                               const PortSearches& searchedPorts) {
   const auto found = searchedPorts.find(&port);
   if (found == searchedPorts.end() || !found->second.servesMerged ||
-      found->second.trace != portTrace)
+      !channel::isPortPart(componentTrace, port.getName(), found->second.trace))
     return nullptr;
   return &found->second;
 }
@@ -437,14 +437,14 @@ class PortQuestion {
   PortQuestion(const ozm::PortDeclaration& port, const EventTrace& componentTrace,
                const PortSearches& searchedPorts)
       : m_name(port.getName()) {
-    const std::vector<std::string> portTrace = channel::portPart(componentTrace, m_name);
-    if (const PortSearch* searched = searchedFor(port, portTrace, searchedPorts)) {
+    if (const PortSearch* searched = searchedFor(port, componentTrace, searchedPorts)) {
       // The identities stay those the left-out search would have left.
       ModelState::skipIdentities(searched->identities);
       m_states = &searched->states;
       return;
     }
-    m_searched = distinctMatchingStates(std::make_shared<const ModelInstance>(port), portTrace);
+    m_searched = distinctMatchingStates(std::make_shared<const ModelInstance>(port),
+                                        channel::portPart(componentTrace, m_name));
     m_states = &m_searched;
   }
   PortQuestion(const PortQuestion&) = delete;

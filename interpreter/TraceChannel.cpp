@@ -69,6 +69,19 @@ std::vector<std::string> portPart(const EventTrace& events, const std::string& p
   return part;
 }
 
+bool isPortPart(const std::vector<std::string>& events, const std::string& portName,
+                const std::vector<std::string>& part) {
+  const std::string prefix = prefixOf(portName);
+  std::size_t taken = 0;
+  for (const std::string& event : events) {
+    if (!beginsWith(event, prefix)) continue;
+    if (taken == part.size() || event.compare(prefix.size(), std::string::npos, part[taken]) != 0)
+      return false;
+    ++taken;
+  }
+  return taken == part.size();
+}
+
 EventNameSet addName(const EventNameSet& events, const std::string& portName) {
   const std::string prefix = prefixOf(portName);
   EventNameSet named;

@@ -1,9 +1,10 @@
 // Decimal texts counted up from the last one match a fresh conversion, across carries, signs and
-// jumps.
+// jumps, and a short one ends the word that a writer copies in its place.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interpreter/DecimalText.h"
@@ -20,7 +21,14 @@ class DecimalTextTest : public testing::TestWithParam<Sequence> {};
 TEST_P(DecimalTextTest, EachValueReadsAsItsConversion) {
   DecimalText text;
   for (const long value : GetParam().values) {
-    EXPECT_EQ(text.of(value), std::to_string(value)) << GetParam().what;
+    const std::string_view written = text.of(value);
+    EXPECT_EQ(written, std::to_string(value)) << GetParam().what;
+    // A short text is the end of the word that stands for it.
+    const std::string_view word = text.endingWord();
+    ASSERT_EQ(word.size(), DecimalText::kWord);
+    if (written.size() <= word.size()) {
+      EXPECT_EQ(word.substr(word.size() - written.size()), written) << GetParam().what;
+    }
   }
 }
 

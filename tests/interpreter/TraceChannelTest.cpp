@@ -27,6 +27,20 @@ TEST(TraceChannel, PortPartIsTheFilteredEntriesStripped) {
   EXPECT_EQ(channel::portPart(trace, "p"), channel::strip(channel::filter(trace, "p"), "p"));
 }
 
+TEST(TraceChannel, IsPortPartAgreesWithThePartFormed) {
+  const Names trace{"p.e", "pe.x", "q.p.e", "p.", "p", "p.f.g", "p.<<flush_queue>>"};
+  const Names part = channel::portPart(trace, "p");
+  EXPECT_TRUE(channel::isPortPart(trace, "p", part));
+  EXPECT_TRUE(channel::isPortPart({}, "p", {}));
+  EXPECT_TRUE(channel::isPortPart({"q.e"}, "p", {}));
+  const Names others[] = {{"e", "", "f.g"},
+                          {"e", "", "f.g", "<<flush_queue>>", "e"},
+                          {"e", "x", "f.g", "<<flush_queue>>"},
+                          {"p.e", "", "f.g", "<<flush_queue>>"},
+                          {}};
+  for (const Names& other : others) EXPECT_FALSE(channel::isPortPart(trace, "p", other));
+}
+
 TEST(TraceChannel, AddNamePutsThePortBeforeEachName) {
   EXPECT_EQ(channel::addName({"e", "f"}, "p"), (EventNameSet{"p.e", "p.f"}));
   EXPECT_EQ(channel::addName({}, "p"), EventNameSet{});
