@@ -93,6 +93,13 @@ void EventQueue::pop() {
   identity = 0;
 }
 
+// Multiplied through, so that every bit of the three reaches the low bits that a table reads.
+std::size_t EventQueue::versionHash() const {
+  std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(log.get());
+  for (std::uint64_t part : {first, end}) mixed = (mixed ^ part) * 0x9e3779b97f4a7c15ull;
+  return mixed ^ (mixed >> 32);
+}
+
 bool EventQueue::sameEntries(const EventQueue& other) const {
   if (sharesAllWith(other)) return true;
   if (size() != other.size() || hash != other.hash) return false;

@@ -34,6 +34,8 @@ class EventQueue {
   bool sameEntries(const EventQueue& other) const;
   /// Equal for queues with the same entries; seldom equal for others.
   std::uint64_t contentHash() const { return hash; }
+  /// Equal for queues that share all; seldom equal for others.
+  std::size_t versionHash() const;
 
   /// The identity a table of queue identities gave this version, zero until it gave one.
   std::uint64_t knownIdentity() const { return identity; }
