@@ -3,7 +3,6 @@
 
 #include <cassert>
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -47,29 +46,65 @@ std::uint64_t entryHash(const std::string& name) {
   return std::hash<std::string>()(name) % kPrime;
 }
 
+/// Entries taken from the front stay in a log until there are more of them than this and than
+/// the entries held: the log is then started anew, which costs no more than the entries taken.
+constexpr std::uint64_t kTakenKept = 16;
+
 }  // namespace
 
 void EventQueue::push(const std::string& name) {
-  hash = sum(hash, product(entryHash(name), scale));
+  const std::uint64_t entry = entryHash(name);
+  if (!continuesLog(name)) startLog();
+  if (end - log->base == log->entries.size()) log->entries.push_back({name, entry});
+  hash = sum(hash, product(entry, scale));
   scale = product(scale, kBase);
-  entries.assign(end++, name);
+  ++end;
   identity = 0;
+}
+
+bool EventQueue::continuesLog(const std::string& name) const {
+  if (log == nullptr) return false;
+  const std::uint64_t next = end - log->base;
+  if (next < log->entries.size()) return log->entries[next].name == name;
+  const std::uint64_t taken = first - log->base;
+  return taken <= kTakenKept || taken <= size();
+}
+
+// A log no other copy reads is cut in place.
+void EventQueue::startLog() {
+  if (log != nullptr && log.use_count() == 1) {
+    log->entries.resize(end - log->base);
+    log->entries.erase(log->entries.begin(), log->entries.begin() + (first - log->base));
+    log->base = first;
+    return;
+  }
+  auto fresh = std::make_shared<Log>();
+  fresh->base = first;
+  fresh->entries.reserve(size() + 1);
+  for (std::uint64_t place = first; place != end; ++place) fresh->entries.push_back(at(place));
+  log = std::move(fresh);
 }
 
 void EventQueue::pop() {
   assert(!empty() && "pop from an empty queue");
-  hash = product(difference(hash, entryHash(front())), kBaseInverse);
+  hash = product(difference(hash, at(first).hash), kBaseInverse);
   scale = product(scale, kBaseInverse);
-  entries.erase(first++);
+  ++first;
   identity = 0;
+}
+
+// Multiplied through, so that every bit of the three reaches the low bits that a table reads.
+std::size_t EventQueue::versionHash() const {
+  std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(log.get());
+  for (std::uint64_t part : {first, end}) mixed = (mixed ^ part) * 0x9e3779b97f4a7c15ull;
+  return mixed ^ (mixed >> 32);
 }
 
 bool EventQueue::sameEntries(const EventQueue& other) const {
   if (sharesAllWith(other)) return true;
   if (size() != other.size() || hash != other.hash) return false;
-  std::vector<const std::string*> mine;
-  mine.reserve(size());
-  forEach([&mine](const std::string& name) { mine.push_back(&name); });
-  std::size_t next = 0;
-  return other.entries.allOf([&](const auto& entry) { return entry.second == *mine[next++]; });
+  for (std::uint64_t offset = 0; offset != size(); ++offset) {
+    if (at(first + offset).name != other.at(other.first + offset).name) return false;
+  }
+  return true;
 }

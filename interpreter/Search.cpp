@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "interpreter/IntroSort.h"
+#include "interpreter/StateKeySet.h"
 #include "interpreter/TraceChannel.h"
 #include "ozm/EventSets.h"
 
@@ -84,13 +85,13 @@ class SeenStates {
       keys.clear();
       position = state.namedEventTraceIndex;
     }
-    return !keys.insert(state.FutureKey()).second;
+    return !keys.insert(state.FutureKey());
   }
 
  private:
   static constexpr std::size_t kMaxKeys = std::size_t{1} << 18;
   std::size_t position = 0;
-  std::unordered_set<std::string> keys;
+  StateKeySet keys;
 };
 
 /// A state waiting to be run, with the trace position at which its line of ancestors last stood
