@@ -108,19 +108,19 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 %}
 
 "import"{blank}+{filename}{blank}*";"  {
-    yylval->emplace<std::string_view>(m_Texts.keep(importFileName(yytext, yyleng)));
+    yylval->text = m_Texts.keep(importFileName(yytext, yyleng));
     return token::IMPORT;
   }
 "#imported"{blank}+{quoted}{blank}*  {
-    yylval->emplace<std::string_view>(m_Texts.keep(quotedText(yytext, yyleng)));
+    yylval->text = m_Texts.keep(quotedText(yytext, yyleng));
     return token::IMPORTED;
   }
 "#file"{blank}+{quoted}{blank}*  {
-    yylval->emplace<std::string_view>(m_Texts.keep(quotedText(yytext, yyleng)));
+    yylval->text = m_Texts.keep(quotedText(yytext, yyleng));
     return token::FILE;
   }
 "#dir"{blank}+{quoted}{blank}*  {
-    yylval->emplace<std::string_view>(m_Texts.keep(quotedText(yytext, yyleng)));
+    yylval->text = m_Texts.keep(quotedText(yytext, yyleng));
     return token::DIR;
   }
 
@@ -182,16 +182,16 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 "true"        return token::TRUE;
 
 {identifier}  {
-    yylval->emplace<std::string_view>(m_Texts.keep(std::string_view(yytext, yyleng)));
+    yylval->text = m_Texts.keep(std::string_view(yytext, yyleng));
     return token::ID;
   }
 [0-9]+  {
-    yylval->emplace<int>(integerValue(*yylloc, afterMinus));
+    yylval->number = integerValue(*yylloc, afterMinus);
     return token::INTEGER;
   }
 \$([^$]|\\\$)*\$  {
     spanLines(*yylloc, yytext, yyleng);
-    yylval->emplace<std::string_view>(m_Texts.keep(std::string_view(yytext, yyleng)));
+    yylval->text = m_Texts.keep(std::string_view(yytext, yyleng));
     return token::DOLLARSTRING;
   }
 
