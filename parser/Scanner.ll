@@ -198,7 +198,8 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
   /* Blanks and comments go in pieces of bounded length: however long a stretch of them, the
      buffer never has to hold more than one piece of it. */
 {blank}{1,64}  yylloc->step();
-\n            { yylloc->lines(1); yylloc->step(); }
+  /* A line break with the indentation after it, in one piece: most lines start so. */
+\n{blank}{0,63}  { yylloc->lines(1); yylloc->columns(yyleng - 1); yylloc->step(); }
 "//"          { BEGIN(LINECOMMENT); yylloc->step(); }
 "/*"          BEGIN(COMMENT);
 

@@ -296,6 +296,10 @@ TEST_F(ScannerTest, RangesCoverTheTokenAndLinesAdvanceAtNewlines) {
   scan("interface I\r\n  {\n\tx\n", &ranges);
   EXPECT_EQ(ranges,
             (std::vector<std::string>{"a.ozm:1.1-9", "a.ozm:1.11", "a.ozm:2.3", "a.ozm:3.2"}));
+  // Indentation longer than one piece of blanks, and empty lines before an indented token.
+  ranges.clear();
+  scan("x\n" + std::string(70, ' ') + "y\n\n \n\t z", &ranges);
+  EXPECT_EQ(ranges, (std::vector<std::string>{"a.ozm:1.1", "a.ozm:2.71", "a.ozm:5.3"}));
 }
 
 TEST_F(ScannerTest, ImportAndDirectiveRangesCoverTheWholeClause) {
