@@ -158,11 +158,13 @@ class ObjectModel {
   const Object& adoptCreated(std::unique_ptr<Object> created);
   /// A new object of the class that a composition's children have.
   Object* createTarget(const CompositionDefinition& definition);
-  /// When the object names exactly one target and that target has a user list: the list, with
-  /// room for one more user. Null otherwise, and nothing is reserved.
-  UserList* roomInSoleTargetList(const Object& built);
-  /// The checks of insert, made before its first change.
-  void checkInsert(const Object& built, OidSpan children) const;
+  /// When the associations of `user`, a built object, name exactly one target and that target
+  /// has a user list: the list, with room for one more user. Null otherwise, and nothing is
+  /// reserved.
+  UserList* roomInSoleTargetList(OID user, const AssociationValueMap& associations);
+  /// The first checks of insert: the object names this model as its owner, and the model holds
+  /// no object of its identity.
+  void requireNewHere(const Object& built) const;
   /// Where a child stands: its parent, and the slot of the parent's composition that holds it.
   struct Place {
     OID parent;
@@ -170,8 +172,9 @@ class ObjectModel {
   };
   /// The checks that insertInPlaceOf adds to those of insert; the place of `old`.
   Place checkReplaceable(OID old, const Object& built, OidSpan children) const;
-  /// The changes of insert, after its checks.
-  Object& admitBuilt(std::unique_ptr<Object> built, OidSpan children);
+  /// The changes of insert, after its checks; `definition` is the built object's.
+  Object& admitBuilt(std::unique_ptr<Object> built, const ObjectDefinition& definition,
+                     OidSpan children);
   void requireHeld(OID id) const;
   /// Each child, or the parent it leaves, is held.
   void requireChildrenHeld(OidSpan children) const;

@@ -32,6 +32,28 @@ OidSpan span(const HeldIds& ids) {
 /// Every identity that the member values hold, ascending and each once. Values mostly hold their
 /// identities in ascending order already, and a vector then costs far less than a set.
 
+void sortUniqueMany(HeldIds& ids) {
+  if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
+/// Most objects hold one identity or none: those need no sorting at all.
+inline void sortUnique(HeldIds& ids) {
+  if (ids.size() > 1) sortUniqueMany(ids);
+}
+
+/// Calls `visit` for each identity of the value in order; a value of one, the common case, is
+/// read without an iterator.
+template <class Value, class Visit>
+void forEachHeld(const Value& value, Visit visit) {
+  const std::size_t size = value.size();
+  if (size == 1) {
+    visit(value.get());
+  } else if (size > 1) {
+    for (OID id : value) visit(id);
+  }
+}
+
 template <class ValueMap>
 HeldIds heldIds(const ValueMap& values) {
   HeldIds ids;
@@ -41,9 +63,7 @@ HeldIds heldIds(const ValueMap& values) {
     ids.reserve(ids.size() + value.size());
     for (OID id : value) ids.push_back(id);
   }
-  if (ids.size() < 2) return ids;
-  if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  sortUnique(ids);
   return ids;
 }
 
@@ -135,6 +155,26 @@ HeldChange heldChangeOfOne(const ValueMap& values, const Value& changed, const V
   std::sort(is.begin(), is.end());
   is.erase(std::unique(is.begin(), is.end()), is.end());
   return {difference(is, was), difference(was, is)};
+}
+
+// One walk over the compositions checks them and gathers what they hold. An object the model
+// does not hold yet is no one's ancestor: of the checks of a commit, only that each child (or
+// the parent it leaves) is held remains, which the caller makes next.
+HeldIds checkedChildren(const Object& built, const ObjectDefinition& definition) {
+  HeldIds ids;
+  const char* object = reinterpret_cast<const char*>(&built);
+  for (const auto& slot : definition.getCompositionSlots()) {
+    const CompositionValue& value = CompositionValueMap::valueAt(object, slot);
+    const std::size_t size = value.size();
+    const std::size_t most = slot.definition->getMultiplicityMax();
+    // The definition words a refusal; a value that fits needs no words.
+    if (size < slot.definition->getMultiplicityMin() || (most != 0 && size > most)) {
+      slot.definition->check(nullptr, value);
+    }
+    forEachHeld(value, [&](OID id) { ids.push_back(id); });
+  }
+  sortUnique(ids);
+  return ids;
 }
 
 /// The slot of the object's composition that holds `child`. A parent entry whose object does
@@ -285,12 +325,15 @@ void ObjectModel::updateImpl(const Object& objectCopy) {
 // placeholder children, a copy and the placeholders' destruction.
 const Object& ObjectModel::insert(std::unique_ptr<Object> built) {
   assert(built != nullptr && "insert stores an object");
-  const HeldIds children = heldIds(built->getCompositions());
-  checkInsert(*built, span(children));
-  return admitBuilt(std::move(built), span(children));
+  const ObjectDefinition& definition = built->getDefinition();
+  requireNewHere(*built);
+  const HeldIds children = checkedChildren(*built, definition);
+  requireChildrenHeld(span(children));
+  return admitBuilt(std::move(built), definition, span(children));
 }
 
-Object& ObjectModel::admitBuilt(std::unique_ptr<Object> built, OidSpan children) {
+Object& ObjectModel::admitBuilt(std::unique_ptr<Object> built, const ObjectDefinition& definition,
+                                OidSpan children) {
   // Everything that needs memory is made before the first change.
   ObjectEntry& entry = m_Index.prepare(built->getOid());
   const auto enter = [&]() -> Object& {
@@ -300,13 +343,15 @@ Object& ObjectModel::admitBuilt(std::unique_ptr<Object> built, OidSpan children)
     ++m_ObjectCount;
     return object;
   };
-  if (UserList* soleList = roomInSoleTargetList(*built)) {
+  const AssociationValueMap associations(reinterpret_cast<const char*>(built.get()),
+                                         definition.getAssociationSlots());
+  if (UserList* soleList = roomInSoleTargetList(built->getOid(), associations)) {
     Object& object = enter();
     soleList->insert(object.getOid());
     administerChildrenAddedToObject(object, children, true);
     return object;
   }
-  const HeldIds targets = heldIds(built->getAssociations());
+  const HeldIds targets = heldIds(associations);
   UserRoom room = userRoomFor(built->getOid(), {}, span(targets));
   Object& object = enter();
   enterUserChange(object.getOid(), {}, span(targets), room);
@@ -316,19 +361,21 @@ Object& ObjectModel::admitBuilt(std::unique_ptr<Object> built, OidSpan children)
 
 // Most objects a load stores name one target, their file or a declaration, which the model holds:
 // the user then joins its list with one lookup and no bookkeeping of the edit's own.
-UserList* ObjectModel::roomInSoleTargetList(const Object& built) {
+UserList* ObjectModel::roomInSoleTargetList(OID user, const AssociationValueMap& associations) {
   OID sole = NULL_OID;
-  for (const auto& entry : built.getAssociations()) {
-    for (OID target : entry.second) {
-      if (sole != NULL_OID && target != sole) return nullptr;
+  bool several = false;
+  for (const auto& entry : associations) {
+    forEachHeld(entry.second, [&](OID target) {
+      several = several || (sole != NULL_OID && target != sole);
       sole = target;
-    }
+    });
+    if (several) return nullptr;
   }
   if (sole == NULL_OID) return nullptr;
   ObjectEntry* target = m_Index.find(sole);
   // An object is listed in the user index already: its list may grow in place.
   if (target == nullptr || (target->object == nullptr && !target->users.listed())) return nullptr;
-  target->users.reserveMore(1, !UserList::fitsInline(built.getOid()));
+  target->users.reserveMore(1, !UserList::fitsInline(user));
   return &target->users;
 }
 
@@ -336,10 +383,12 @@ UserList* ObjectModel::roomInSoleTargetList(const Object& built) {
 // made, compared and committed.
 const Object& ObjectModel::insertInPlaceOf(OID old, std::unique_ptr<Object> built) {
   assert(built != nullptr && "insertInPlaceOf stores an object");
-  const HeldIds children = heldIds(built->getCompositions());
-  checkInsert(*built, span(children));
+  const ObjectDefinition& definition = built->getDefinition();
+  requireNewHere(*built);
+  const HeldIds children = checkedChildren(*built, definition);
+  requireChildrenHeld(span(children));
   const Place place = checkReplaceable(old, *built, span(children));
-  Object& object = admitBuilt(std::move(built), span(children));
+  Object& object = admitBuilt(std::move(built), definition, span(children));
   Object& parent = findRef(place.parent);
   CompositionValue& holder =
       MemberValues<CompositionValue>::valueAt(reinterpret_cast<char*>(&parent), *place.slot);
@@ -379,7 +428,7 @@ ObjectModel::Place ObjectModel::checkReplaceable(OID old, const Object& built,
   return {parentId, slot};
 }
 
-void ObjectModel::checkInsert(const Object& built, OidSpan children) const {
+void ObjectModel::requireNewHere(const Object& built) const {
   if (built.tryGetOwner() != this) {
     throw OMException("You are not allowed to change the owner of objects");
   }
@@ -387,19 +436,6 @@ void ObjectModel::checkInsert(const Object& built, OidSpan children) const {
     throw OMException("insert(): the model already holds an object with identity " +
                       Oid2String(built.getOid()));
   }
-  const char* object = reinterpret_cast<const char*>(&built);
-  for (const auto& slot : built.getDefinition().getCompositionSlots()) {
-    // The definition words a refusal; a value that fits needs no words.
-    const CompositionValue& value = CompositionValueMap::valueAt(object, slot);
-    const std::size_t most = slot.definition->getMultiplicityMax();
-    if (value.size() < slot.definition->getMultiplicityMin() ||
-        (most != 0 && value.size() > most)) {
-      slot.definition->check(nullptr, value);
-    }
-  }
-  // An object the model does not hold yet is no one's ancestor: of the checks of a commit, only
-  // that each child (or the parent it leaves) is held remains.
-  requireChildrenHeld(children);
 }
 
 // --- setting one member in place ---

@@ -95,13 +95,15 @@ class AsyncBuilder {
     return guarded(notIdle, {onRequest, onClear, acknowledge});
   }
 
-  /// The behaviour around the idle variable and the two guards.
+  /// The behaviour around the idle variable and the two guards, stored whole. It takes the
+  /// identity of the empty body that a behaviour comes with, as the body it holds was made before.
   OID behaviour(OID idle, OID top) {
-    Behaviour behaviour(deref<Behaviour>(constructBehaviour(m_OM, "", m_At), m_OM));
-    behaviour.addToVariables(idle);
-    behaviour.setStatement(deref<CompoundStatement>(top, m_OM));
-    m_OM.update(behaviour);
-    return behaviour.getOid();
+    auto built = build<Behaviour>(m_OM);
+    om::OidGenerator::instance().getNewOid();
+    built->setName("");
+    built->addToVariables(idle);
+    built->setStatement(deref<CompoundStatement>(top, m_OM));
+    return storeAt(m_OM, std::move(built), m_At).getOid();
   }
 
  private:

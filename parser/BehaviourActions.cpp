@@ -3,6 +3,7 @@
 #include "ozm/AllClasses.g.h"
 #include "ozm/AsyncInterface.h"
 #include "ozm/Builders.h"
+#include "ozm/WholeBuilders.h"
 #include "parser/Parser.h"
 
 namespace language {
@@ -36,35 +37,26 @@ OID Parser::constructBehaviour(const location& beginloc, const location& endloc,
   m_isForeign = false;
   if (skipComponent()) return NULL_OID;
   const ozm::Placement at = placementOf(beginloc, endloc, loc);
-  ozm::Behaviour behaviour(deref<ozm::Behaviour>(ozm::constructBehaviour(m_OM, nm.id, at)));
-  ozm::CompoundStatement body(behaviour.getStatement());
-  ozm::SetLocation(body, at.numbers, *at.file);
-  // Each list is appended in one step: one at a time would cost the list's length each time.
-  OidVec types, variables, internals, functions, statements;
+  // The behaviour and its body take their identities before an internal port's interface.
+  ozm::BehaviourBuild behaviour(m_OM);
+  ozm::BehaviourParts parts;
   for (OID entry : declstats) {
     if (isref<ozm::Namespace>(entry)) {
       error(getLocation(deref<ozm::Namespace>(entry)), CompoundNotAllowed);
     } else if (isref<ozm::TypeDeclaration>(entry)) {
-      types.push_back(entry);
+      parts.types.push_back(entry);
     } else if (isref<ozm::VariableDeclaration>(entry)) {
-      variables.push_back(entry);
+      parts.variables.push_back(entry);
     } else if (isref<ozm::InternalDeclaration>(entry)) {
       bindInternalPort(entry);
-      internals.push_back(entry);
+      parts.internals.push_back(entry);
     } else if (isref<ozm::FunctionDeclaration>(entry)) {
-      functions.push_back(entry);
+      parts.functions.push_back(entry);
     } else if (isref<ozm::BehaviourStatement>(entry)) {
-      statements.push_back(entry);
+      parts.statements.push_back(entry);
     }
   }
-  behaviour.addToTypes(types);
-  behaviour.addToVariables(variables);
-  behaviour.addToInternals(internals);
-  behaviour.addToFunctions(functions);
-  body.addToStatements(statements);
-  m_OM.update(body);
-  m_OM.update(behaviour);
-  return behaviour.getOid();
+  return behaviour.store(nm.id, parts, at);
 }
 
 OID Parser::constructVariableDeclaration(const location& beginloc, const location& endloc,

@@ -5,6 +5,7 @@
 #include "ozm/AllClasses.g.h"
 #include "ozm/Builders.h"
 #include "ozm/BuiltinContent.h"
+#include "ozm/WholeBuilders.h"
 #include "parser/Parser.h"
 
 namespace language {
@@ -164,26 +165,21 @@ OID Parser::constructInterfaceDeclaration(const location& beginloc, const locati
                                           const location& loc, NameSpan nm, const OidVec& entries,
                                           OID behaviour) {
   return declareDotted(*this, nm, loc, true, [&](const std::string& id) {
-    ozm::InterfaceDeclaration intf(
-        deref<ozm::InterfaceDeclaration>(ozm::constructInterfaceDeclaration(
-            m_OM, id, behaviour, placementOf(beginloc, endloc, loc))));
-    OidVec types, events;
+    const ozm::Placement at = placementOf(beginloc, endloc, loc);
+    ozm::InterfaceParts parts;
+    parts.behaviour = behaviour;
     for (OID entry : entries) {
       if (isref<ozm::Namespace>(entry)) {
         error(getLocation(deref<ozm::Namespace>(entry)), CompoundNotAllowed);
       } else if (isref<ozm::TypeDeclaration>(entry)) {
-        types.push_back(entry);
+        parts.types.push_back(entry);
       } else if (isref<ozm::EventDeclaration>(entry)) {
-        events.push_back(entry);
+        parts.events.push_back(entry);
       }
     }
-    // Each list in one step: one at a time would cost the list's length each time.
-    intf.addToTypes(types);
-    intf.addToEvents(events);
-    if (markedImported()) intf.setImported(true);
+    parts.imported = markedImported();
     m_isForeign = true;
-    m_OM.update(intf);
-    return intf.getOid();
+    return ozm::constructInterfaceDeclaration(m_OM, id, parts, at);
   });
 }
 
@@ -202,15 +198,14 @@ OID Parser::constructComponentDeclaration(const location& beginloc, const locati
     if (behaviour != NULL_OID && system != NULL_OID) error(loc, BehaviourAndSystem);
     // A behaviour of imported text is parsed but stays out of its component.
     const bool dropBehaviour = (m_Imported == iComponent || m_LocationImported) && !m_Behaviour;
-    const OID kept = dropBehaviour ? NULL_OID : behaviour;
-    ozm::ComponentDeclaration component(
-        deref<ozm::ComponentDeclaration>(ozm::constructComponentDeclaration(
-            m_OM, id, ports, kept, system, placementOf(beginloc, endloc, loc))));
-    if (markedImported()) component.setImported(true);
-    component.setForeign(m_isForeign);
+    ozm::ComponentParts parts;
+    parts.ports = ports;
+    parts.behaviour = dropBehaviour ? NULL_OID : behaviour;
+    parts.system = system;
+    parts.imported = markedImported();
+    parts.foreign = m_isForeign;
     m_isForeign = true;
-    m_OM.update(component);
-    return component.getOid();
+    return ozm::constructComponentDeclaration(m_OM, id, parts, placementOf(beginloc, endloc, loc));
   });
 }
 

@@ -108,19 +108,19 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 %}
 
 "import"{blank}+{filename}{blank}*";"  {
-    yylval->emplace<std::string_view>(m_Texts.keep(importFileName(yytext, yyleng)));
+    yylval->text = m_Texts.keep(importFileName(yytext, yyleng));
     return token::IMPORT;
   }
 "#imported"{blank}+{quoted}{blank}*  {
-    yylval->emplace<std::string_view>(m_Texts.keep(quotedText(yytext, yyleng)));
+    yylval->text = m_Texts.keep(quotedText(yytext, yyleng));
     return token::IMPORTED;
   }
 "#file"{blank}+{quoted}{blank}*  {
-    yylval->emplace<std::string_view>(m_Texts.keep(quotedText(yytext, yyleng)));
+    yylval->text = m_Texts.keep(quotedText(yytext, yyleng));
     return token::FILE;
   }
 "#dir"{blank}+{quoted}{blank}*  {
-    yylval->emplace<std::string_view>(m_Texts.keep(quotedText(yytext, yyleng)));
+    yylval->text = m_Texts.keep(quotedText(yytext, yyleng));
     return token::DIR;
   }
 
@@ -182,23 +182,24 @@ identifier  [a-zA-Z_][a-zA-Z0-9_]*
 "true"        return token::TRUE;
 
 {identifier}  {
-    yylval->emplace<std::string_view>(m_Texts.keep(std::string_view(yytext, yyleng)));
+    yylval->text = m_Texts.keep(std::string_view(yytext, yyleng));
     return token::ID;
   }
 [0-9]+  {
-    yylval->emplace<int>(integerValue(*yylloc, afterMinus));
+    yylval->number = integerValue(*yylloc, afterMinus);
     return token::INTEGER;
   }
 \$([^$]|\\\$)*\$  {
     spanLines(*yylloc, yytext, yyleng);
-    yylval->emplace<std::string_view>(m_Texts.keep(std::string_view(yytext, yyleng)));
+    yylval->text = m_Texts.keep(std::string_view(yytext, yyleng));
     return token::DOLLARSTRING;
   }
 
   /* Blanks and comments go in pieces of bounded length: however long a stretch of them, the
      buffer never has to hold more than one piece of it. */
 {blank}{1,64}  yylloc->step();
-\n            { yylloc->lines(1); yylloc->step(); }
+  /* A line break with the indentation after it, in one piece: most lines start so. */
+\n{blank}{0,63}  { yylloc->lines(1); yylloc->columns(yyleng - 1); yylloc->step(); }
 "//"          { BEGIN(LINECOMMENT); yylloc->step(); }
 "/*"          BEGIN(COMMENT);
 

@@ -30,26 +30,14 @@ std::string modelText(int interfaces) {
   return text + "}\n";
 }
 
-bool carriesText(int kind) {
-  using token = language::BisonParser::token;
-  return kind == token::ID || kind == token::DOLLARSTRING || kind == token::IMPORT ||
-         kind == token::IMPORTED || kind == token::FILE || kind == token::DIR;
-}
-
-/// The number of tokens in `text`, each value released as the parser would.
+/// The number of tokens in `text`.
 long scanTokens(const std::string& text, language::ErrorList& errors) {
   std::istringstream in(text);
   language::Scanner scanner(&in, nullptr, &errors);
   language::location loc;
   language::BisonParser::semantic_type value;
   long tokens = 0;
-  for (int kind; (kind = scanner.lex(&value, &loc)) != 0; ++tokens) {
-    if (kind == language::BisonParser::token::INTEGER) {
-      value.destroy<int>();
-    } else if (carriesText(kind)) {
-      value.destroy<std::string_view>();
-    }
-  }
+  while (scanner.lex(&value, &loc) != 0) ++tokens;
   return tokens;
 }
 

@@ -252,6 +252,21 @@ const ListCase listCases[] = {
      },
      {3, 9},
      nullptr},
+    // Past a few entries the list is no longer scanned in place: the same answer, longer.
+    {"AddLongVectorOnceEach",
+     {3},
+     [](auto& s) {
+       s.addToStatements(OidVec{10, 11, 12, 13, 14, 15, 16, 17, 3, 18, 19, 20, 21, 22, 23, 24, 10});
+     },
+     {3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
+     nullptr},
+    {"AddLongVectorRefusesNullWhole",
+     {3},
+     [](auto& s) {
+       s.addToStatements(OidVec{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, NULL_OID});
+     },
+     {3},
+     "id may not be NULL_OID"},
     {"AddVectorRefusesNullWhole",
      {3},
      [](auto& s) {

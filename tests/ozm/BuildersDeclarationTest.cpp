@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ozm/Builders.h"
+#include "ozm/WholeBuilders.h"
 #include "tests/ozm/BuildersTestModel.h"
 
 namespace ozm_test {
@@ -179,6 +180,49 @@ const BuilderCase DeclarationCases[] = {
      "    Port: PortReference \"p1\" +4\n"
      "  Right: InterfaceInstance +6\n"
      "    Component: ComponentInstanceReference \"c2\" +7\n"},
+    {"InterfaceStoredWholeWithItsParts",
+     [](ModelTest& t) {
+       InterfaceParts parts;
+       parts.types = {t.argOf(EnumTypeDeclaration::ClassName)};
+       parts.events = {t.argOf(EventDeclaration::ClassName), t.argOf(EventDeclaration::ClassName)};
+       parts.behaviour = t.argOf(Behaviour::ClassName);
+       return constructInterfaceDeclaration(t.OM, "I", parts, {});
+     },
+     "InterfaceDeclaration \"I\" +0\n"
+     "  Behaviour: <arg 3>\n"
+     "  Events: <arg 1>\n"
+     "  Events: <arg 2>\n"
+     "  Types: <arg 0>\n"},
+    {"ComponentStoredWholeWithItsParts",
+     [](ModelTest& t) {
+       ComponentParts parts;
+       parts.ports = {t.argOf(PortDeclaration::ClassName), t.argOf(PortDeclaration::ClassName)};
+       parts.system = t.argOf(System::ClassName);
+       return constructComponentDeclaration(t.OM, "C", parts, {});
+     },
+     "ComponentDeclaration \"C\" +0\n"
+     "  Ports: <arg 0>\n"
+     "  Ports: <arg 1>\n"
+     "  System: <arg 2>\n"},
+    // The parts are made after the behaviour and its body took their identities, as an internal
+    // port's interface is: they come after the body, which is still the behaviour's own.
+    {"BehaviourTakesItsIdentitiesBeforeItsParts",
+     [](ModelTest& t) {
+       BehaviourBuild behaviour(t.OM);
+       BehaviourParts parts;
+       parts.types = {t.OM.createRecursive(EnumTypeDeclaration::ClassName).getOid()};
+       parts.variables = {t.OM.createRecursive(VariableDeclaration::ClassName).getOid()};
+       parts.statements = {t.OM.createRecursive(ReturnStatement::ClassName).getOid(),
+                           t.OM.createRecursive(ReplyStatement::ClassName).getOid()};
+       return behaviour.store("b", parts, {});
+     },
+     "Behaviour \"b\" +0\n"
+     "  Statement: CompoundStatement +2\n"
+     "    Statements: ReturnStatement +6\n"
+     "    Statements: ReplyStatement +7\n"
+     "  Types: EnumTypeDeclaration \"\" +3\n"
+     "  Variables: VariableDeclaration \"\" +4\n"
+     "    Type: TypeReference \"\" +5\n"},
     {"BindingBarePorts",
      [](ModelTest& t) { return constructBindingStatement(t.OM, "", "a", "", "b"); },
      "BindingStatement +0\n"
@@ -199,6 +243,22 @@ TEST_F(DeclarationValuesTest, PortKeepsDirectionAndFlags) {
   EXPECT_EQ(port.getDirection(), idirRequired);
   EXPECT_TRUE(port.getInjected());
   EXPECT_FALSE(port.getExternal());
+}
+
+TEST_F(DeclarationValuesTest, WholeDeclarationsKeepTheirFlags) {
+  InterfaceParts interfaceParts;
+  interfaceParts.imported = true;
+  EXPECT_TRUE(get<InterfaceDeclaration>(constructInterfaceDeclaration(OM, "I", interfaceParts, {}))
+                  .getImported());
+  for (const bool imported : {false, true}) {
+    ComponentParts parts;
+    parts.imported = imported;
+    parts.foreign = !imported;
+    const ComponentDeclaration& component =
+        get<ComponentDeclaration>(constructComponentDeclaration(OM, "C", parts, {}));
+    EXPECT_EQ(component.getImported(), imported);
+    EXPECT_EQ(component.getForeign(), !imported);
+  }
 }
 
 TEST_F(DeclarationValuesTest, InternalPortIsRequired) {

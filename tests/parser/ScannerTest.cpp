@@ -46,17 +46,11 @@ bool hasText(int kind) {
          kind == T::ID || kind == T::DOLLARSTRING;
 }
 
-/// Takes the token's value out of the slot, which must be empty again before the next token.
-std::string takeValue(int kind, BisonParser::semantic_type& value) {
-  std::string text;
-  if (hasText(kind)) {
-    text = value.as<std::string_view>();
-    value.destroy<std::string_view>();
-  } else if (kind == T::INTEGER) {
-    text = std::to_string(value.as<int>());
-    value.destroy<int>();
-  }
-  return text;
+/// The token's value as text: its text or its number, if the kind carries one.
+std::string takeValue(int kind, const BisonParser::semantic_type& value) {
+  if (hasText(kind)) return std::string(value.text);
+  if (kind == T::INTEGER) return std::to_string(value.number);
+  return std::string();
 }
 
 class ScannerTest : public ::testing::Test {
@@ -223,7 +217,6 @@ TEST_F(ScannerTest, EveryCallAfterTheEndReturnsEndAgain) {
   location loc;
   BisonParser::semantic_type value;
   ASSERT_EQ(scanner.lex(&value, &loc), T::ID);
-  value.destroy<std::string_view>();
   for (int call = 0; call < 3; ++call) EXPECT_EQ(scanner.lex(&value, &loc), T::END);
   // The machinery's own entry point scans nothing.
   EXPECT_EQ(scanner.yylex(), 0);
@@ -303,6 +296,10 @@ TEST_F(ScannerTest, RangesCoverTheTokenAndLinesAdvanceAtNewlines) {
   scan("interface I\r\n  {\n\tx\n", &ranges);
   EXPECT_EQ(ranges,
             (std::vector<std::string>{"a.ozm:1.1-9", "a.ozm:1.11", "a.ozm:2.3", "a.ozm:3.2"}));
+  // Indentation longer than one piece of blanks, and empty lines before an indented token.
+  ranges.clear();
+  scan("x\n" + std::string(70, ' ') + "y\n\n \n\t z", &ranges);
+  EXPECT_EQ(ranges, (std::vector<std::string>{"a.ozm:1.1", "a.ozm:2.71", "a.ozm:5.3"}));
 }
 
 TEST_F(ScannerTest, ImportAndDirectiveRangesCoverTheWholeClause) {
@@ -336,27 +333,6 @@ TEST_F(ScannerTest, IntegerAboveTheLargestIntIsReportedAtTheLiteral) {
   EXPECT_EQ(printed.str(), "a.ozm:2:3: syntax error, integer out of range\n");
   scan("99999999999999999999999");
   EXPECT_EQ(m_Errors.getErrors().size(), 2u);
-}
-
-// Only the sanitized build checks each use of a value slot: the check costs every engine step.
-TEST(ValueSlot, MisuseStopsTheSanitizedProgram) {
-#if !defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "only the sanitized build checks value slots";
-#endif
-  EXPECT_DEATH(
-      {
-        BisonParser::semantic_type value;
-        value.emplace<int>(1);
-        value.emplace<int>(2);
-      },
-      "parser invariant violated");
-  EXPECT_DEATH(
-      {
-        BisonParser::semantic_type value;
-        value.emplace<int>(1);
-        (void)value.as<std::string_view>();
-      },
-      "parser invariant violated");
 }
 
 /// A stream buffer whose first read fails, as a device or a directory does.

@@ -9,12 +9,6 @@ namespace enginetest {
 
 namespace {
 
-bool hasText(int kind) {
-  using T = BisonParser::token;
-  return kind == T::IMPORTED || kind == T::FILE || kind == T::DIR || kind == T::IMPORT ||
-         kind == T::ID || kind == T::DOLLARSTRING;
-}
-
 std::string text(OID oid) {
   return oid == NULL_OID ? "0" : "#" + std::to_string(oid);
 }
@@ -63,16 +57,9 @@ std::string position(const language::position& at) {
 }  // namespace
 
 BisonParser::token_type ScannerAdapter::lex(BisonParser::semantic_type* value, location* loc) {
-  language::BisonParser::semantic_type scanned;
-  const int kind = m_Scanner.lex(&scanned, loc);
+  // Both engines hold the main grammar's values, so the scanner fills the slot itself.
+  const int kind = m_Scanner.lex(value, loc);
   ++m_TokensRead;
-  if (hasText(kind)) {
-    value->emplace<std::string_view>(scanned.as<std::string_view>());
-    scanned.destroy<std::string_view>();
-  } else if (kind == BisonParser::token::INTEGER) {
-    value->emplace<int>(scanned.as<int>());
-    scanned.destroy<int>();
-  }
   return static_cast<BisonParser::token_type>(kind);
 }
 
