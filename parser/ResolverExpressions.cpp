@@ -11,7 +11,7 @@ namespace language {
 namespace {
 
 const om::CompositionValue& argumentsOf(const ozm::FunctionCallExpression& call) {
-  return call.getComposition(ozm::FunctionCallExpression::ArgumentsComposition);
+  return call.getArgumentsList();
 }
 
 }  // namespace

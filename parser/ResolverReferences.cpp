@@ -161,8 +161,7 @@ bool Resolver::resolveEventInstanceIn(const ozm::EventInstance& instance, const 
   bool arguments = false;
   bool ok = resolveEventInstanceHead(instance, scope, arguments);
   if (!arguments || !resolveParameters) return ok;
-  const om::CompositionValue& args =
-      instance.getComposition(ozm::EventInstance::ArgumentsComposition);
+  const om::CompositionValue& args = instance.getArgumentsList();
   if (pending != nullptr) {
     pushReversed(args, scope, *pending);
     return ok;

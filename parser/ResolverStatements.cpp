@@ -187,7 +187,7 @@ bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVari
   const ozm::ModelDeclaration* model = enclosingModel(statement);
   const bool inInterface = model != nullptr && model->asInterfaceDeclaration() != nullptr;
   // Read in place: resolving a trigger leaves the list of triggers as it is.
-  for (OID oid : statement.getComposition(ozm::OnEventStatement::EventsComposition)) {
+  for (OID oid : statement.getEventsList()) {
     const auto& trigger = deref<ozm::EventInstance>(oid);
     const bool resolved = resolve(trigger, scope, false);
     ok = resolved && ok;
@@ -204,8 +204,7 @@ bool Resolver::bindTriggerArguments(const ozm::EventInstance& trigger,
       trigger.getEvent().getDeclaration().getParameters();
   // Serves only to find a name that the trigger passes twice.
   OnEventScope& triggerScope = newOnEventScope(scope);
-  const OidVec arguments =
-      trigger.getComposition(ozm::EventInstance::ArgumentsComposition).asOidVec();
+  const OidVec arguments = trigger.getArgumentsList().asOidVec();
   bool ok = true;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const auto& argument = deref<ozm::Expression>(arguments[i]);
