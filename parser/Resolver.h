@@ -17,6 +17,7 @@
 #include "ozm/TreeWalk.h"
 #include "parser/ParserBase.h"
 #include "parser/Scope.h"
+#include "parser/StatementOrders.h"
 
 namespace language {
 
@@ -32,6 +33,9 @@ class Resolver : public ParserBase {
 
   /// Merges same-named namespaces, builds the symbol tables and walks the model.
   bool resolveAllReferences();
+  /// The statement trees walked from now on are kept in `orders`, as they stand after the
+  /// rewrites.
+  void keepOrdersIn(StatementOrders& orders) { m_Orders = &orders; }
 
   // Scopes by the identity of their declaring object. The two-argument forms create the scope
   // with that parent when it is missing and never re-parent one; all give null when the stored
@@ -261,10 +265,13 @@ class Resolver : public ParserBase {
   bool checkVariableValue(const ozm::VariableDeclaration& variable, const Scope& scope,
                           const ozm::Location& missingValueAt);
   ozm::Walk resolveStatementNode(const ozm::BehaviourStatement& statement,
-                                 LocalVariablesScope*& scope, bool& ok);
+                                 LocalVariablesScope*& scope,
+                                 const ozm::BehaviourStatement*& standing, bool& ok);
   bool resolveSimpleStatement(const ozm::BehaviourStatement& statement, const Scope& scope);
   bool resolveReply(const ozm::ReplyStatement& reply, const Scope& scope);
-  bool resolveNameStatement(const ozm::NameStatement& statement, LocalVariablesScope& scope);
+  /// The statement that stands in the name statement's place: its replacement, or itself.
+  const ozm::BehaviourStatement& resolveNameStatement(const ozm::NameStatement& statement,
+                                                      LocalVariablesScope& scope, bool& ok);
   bool resolveLocalVariable(const ozm::VariableDeclarationStatement& statement,
                             LocalVariablesScope& scope);
   /// Resolves the triggers into `ok`; the scope in which the handler is resolved.
@@ -314,6 +321,10 @@ class Resolver : public ParserBase {
   std::vector<Pending<const Scope>> m_SpareWorkLists;
   /// Generated interface -> the scope in which its port's parameter types are looked up.
   std::map<OID, const Scope*> m_PortSignatureScopes;
+  /// Where the orders of the statement trees go, or null.
+  StatementOrders* m_Orders = nullptr;
+  /// Orders of earlier walks, kept with their room.
+  std::vector<StatementOrder> m_SpareOrders;
 };
 
 // Edits shared by the Resolver's files: a declaration is written in place, new nodes are built

@@ -25,6 +25,22 @@ class StatementOrder {
   /// Forgets the tree read before and reads this one, in the room the earlier ones left.
   void read(const ozm::BehaviourStatement& top);
 
+  // The same order taken down by a walk of its own that meets the statements in pre-order:
+  // begin, each statement with the position of its parent (any for the top), then finish.
+  void begin();
+  /// The statement's position.
+  std::size_t add(const ozm::BehaviourStatement& statement, ozm::BehaviourStatementKind kind,
+                  std::size_t parent) {
+    m_Statements.push_back(&statement);
+    m_Kinds.push_back(kind);
+    m_Parents.push_back(parent);
+    return m_Statements.size() - 1;
+  }
+  /// Settles the ends of the subtrees.
+  void finish();
+  /// A copy of the order alone, without the room for reading.
+  StatementOrder withoutRoom() const;
+
   std::size_t size() const { return m_Statements.size(); }
   const ozm::BehaviourStatement& at(std::size_t position) const { return *m_Statements[position]; }
   /// The class of the statement at `position`, read with the tree.
@@ -86,6 +102,8 @@ class StatementOrder {
       return hook(at(position), context...);
     }
   }
+
+  void settleEnds();
 
   std::vector<const ozm::BehaviourStatement*> m_Statements;
   std::vector<ozm::BehaviourStatementKind> m_Kinds;

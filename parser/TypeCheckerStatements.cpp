@@ -7,15 +7,22 @@
 #include "ozm/Lists.h"
 #include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
+#include "parser/StatementOrders.h"
 #include "parser/TypeChecker.h"
 
 namespace language {
 
 bool TypeChecker::checkExpressionTypes(const ozm::BehaviourStatement& statement) {
   bool result = true;
-  ozm::walkStatements(statement, [&](const ozm::BehaviourStatement& st) {
+  auto check = [&](const ozm::BehaviourStatement& st) {
     result = checkStatementItself(st) && result;
-  });
+  };
+  const StatementOrder* order = m_Orders == nullptr ? nullptr : m_Orders->find(statement.getOid());
+  if (order == nullptr) {
+    ozm::walkStatements(statement, check);
+    return result;
+  }
+  for (const ozm::BehaviourStatement* st : order->statements()) check(*st);
   return result;
 }
 

@@ -470,6 +470,32 @@ TEST_F(Resolve, RewrittenStatementsStandWhereTheirNamesStood) {
   EXPECT_EQ(model.getRootOids().size(), 1u);
 }
 
+// The checks after the resolver read these orders instead of the trees: a rewritten name that
+// the order still held would be a statement the model no longer has.
+TEST_F(Resolve, KeptOrdersAreTheTreesAsTheRewritesLeaveThem) {
+  std::istringstream in(
+      "interface J { in void a(); out void o(); behaviour { bool b = false;\n"
+      "  void f() { o; { o; } f(); }\n"
+      "  on a: { o; b = true; { f(); o; } b; [b] { on a: o; } if (b) o; else { o; } } } }");
+  parser.parseStream(in, "m.ozm", {}, true, false, false);
+  language::StatementOrders orders;
+  Resolver fresh(model, parser.getFiles());
+  fresh.keepOrdersIn(orders);
+  EXPECT_FALSE(fresh.resolveAllReferences());
+  const ozm::BehaviourStatement& function = named<ozm::FunctionDeclaration>("f").getStatement();
+  const ozm::BehaviourStatement& behaviour = all<ozm::Behaviour>().front()->getStatement();
+  for (const ozm::BehaviourStatement* top : {&function, &behaviour}) {
+    const language::StatementOrder* kept = orders.find(top->getOid());
+    ASSERT_NE(kept, nullptr);
+    const language::StatementOrder read(*top);
+    EXPECT_EQ(kept->statements(), read.statements());
+    for (std::size_t position = 0; position < read.size(); ++position) {
+      EXPECT_EQ(kept->kind(position), read.kind(position)) << "at " << position;
+      EXPECT_EQ(kept->subtreeEnd(position), read.subtreeEnd(position)) << "at " << position;
+    }
+  }
+}
+
 TEST_F(Resolve, SameNamedNamespacesOfTwoTextsMergeAtEveryDepth) {
   std::istringstream first(
       "namespace A { interface I { in void e(); } namespace B { enum F { X }; } }");
