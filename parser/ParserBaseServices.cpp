@@ -18,9 +18,10 @@ namespace language {
 
 namespace {
 
-const char* const OptionalEventName = "optional";
-const char* const InevitableEventName = "inevitable";
-const char* const IllegalEventName = "illegal";
+// Views, so that a test of a name compares lengths before any character.
+constexpr std::string_view OptionalEventName = "optional";
+constexpr std::string_view InevitableEventName = "inevitable";
+constexpr std::string_view IllegalEventName = "illegal";
 
 template <typename T>
 const T& stored(const om::ObjectModel& om, OID oid) {
@@ -153,7 +154,7 @@ const ozm::TypeDeclaration* ParserBase::tryGetType(const ozm::Expression& expr) 
       });
 }
 
-bool ParserBase::isBuiltin(const std::string& name) {
+bool ParserBase::isBuiltin(std::string_view name) {
   return name == IllegalEventName || name == OptionalEventName || name == InevitableEventName;
 }
 
@@ -172,12 +173,12 @@ const ozm::EventDeclaration* ParserBase::tryGetBuiltinEvent(const ozm::EventInst
 
 const ozm::EventDeclaration& ParserBase::getOptionalEvent(
     const ozm::InterfaceDeclaration& intf) const {
-  return getInterfaceEvent(intf, OptionalEventName);
+  return getInterfaceEvent(intf, std::string(OptionalEventName));
 }
 
 const ozm::EventDeclaration& ParserBase::getInevitableEvent(
     const ozm::InterfaceDeclaration& intf) const {
-  return getInterfaceEvent(intf, InevitableEventName);
+  return getInterfaceEvent(intf, std::string(InevitableEventName));
 }
 
 const ozm::EventDeclaration& ParserBase::getInterfaceEvent(const ozm::InterfaceDeclaration& intf,

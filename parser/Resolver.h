@@ -315,8 +315,13 @@ class Resolver : public ParserBase {
   std::vector<OID> m_Visited;
   /// The model whose behaviour is being walked, or null outside such a walk.
   const ozm::ModelDeclaration* m_Model = nullptr;
-  /// The enclosing model and a built-in event's name -> its declaration, or null for none.
-  std::map<std::pair<OID, std::string>, const ozm::EventDeclaration*> m_BuiltinEvents;
+  /// The built-in events of the model last asked, by builtinIndex: the walk asks one model
+  /// after the other.
+  struct BuiltinEvents {
+    OID model = NULL_OID;
+    bool known[3] = {};
+    const ozm::EventDeclaration* declaration[3] = {};
+  } m_BuiltinEvents;
   /// Emptied work lists of resolveExpressionTree, kept with their room.
   std::vector<Pending<const Scope>> m_SpareWorkLists;
   /// Generated interface -> the scope in which its port's parameter types are looked up.

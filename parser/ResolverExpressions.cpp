@@ -174,7 +174,7 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, std::s
   const om::Object* object = found == NULL_OID ? nullptr : &m_OM.find(found);
   std::string complaint;
   if (object == nullptr) {
-    if (isBuiltin(std::string(name))) {
+    if (isBuiltin(name)) {
       pending.push_back({replaceByActionExpression(expression, &scope).getOid(), &scope});
       return true;
     }

@@ -221,16 +221,26 @@ Resolver::ActionTargets Resolver::actionTargets(const std::string& name, const S
   return targets;
 }
 
+namespace {
+
+/// The place of a built-in event's name among the three.
+std::size_t builtinIndex(std::string_view name) {
+  return name == "illegal" ? 0 : name == "optional" ? 1 : 2;
+}
+
+}  // namespace
+
 // The models of a walk do not nest, so the enclosing model decides the answer.
 const ozm::EventDeclaration* Resolver::builtinEventOf(const ozm::EventInstance& instance) {
   const ozm::ModelDeclaration* model = enclosingModel(instance);
-  std::pair<OID, std::string> key{model == nullptr ? NULL_OID : model->getOid(),
-                                  instance.getEvent().getName()};
-  const auto known = m_BuiltinEvents.find(key);
-  if (known != m_BuiltinEvents.end()) return known->second;
-  const ozm::EventDeclaration* found = tryGetBuiltinEvent(instance);
-  m_BuiltinEvents.emplace(std::move(key), found);
-  return found;
+  const OID modelOid = model == nullptr ? NULL_OID : model->getOid();
+  if (m_BuiltinEvents.model != modelOid) m_BuiltinEvents = BuiltinEvents{modelOid};
+  const std::size_t index = builtinIndex(instance.getEvent().getName());
+  if (!m_BuiltinEvents.known[index]) {
+    m_BuiltinEvents.declaration[index] = tryGetBuiltinEvent(instance);
+    m_BuiltinEvents.known[index] = true;
+  }
+  return m_BuiltinEvents.declaration[index];
 }
 
 /// The event of a port-qualified instance is one of the port's interface.
