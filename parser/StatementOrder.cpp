@@ -24,6 +24,7 @@ void StatementOrder::read(const ozm::BehaviourStatement& top) {
 }
 
 void StatementOrder::begin() {
+  m_View = View{};
   m_Statements.clear();
   m_Kinds.clear();
   m_Ends.clear();
@@ -32,14 +33,6 @@ void StatementOrder::begin() {
 
 void StatementOrder::finish() {
   settleEnds();
-}
-
-StatementOrder StatementOrder::withoutRoom() const {
-  StatementOrder copy;
-  copy.m_Statements = m_Statements;
-  copy.m_Kinds = m_Kinds;
-  copy.m_Ends = m_Ends;
-  return copy;
 }
 
 // A subtree ends after its last statement: settled from the back, every statement's end is final
@@ -51,6 +44,7 @@ void StatementOrder::settleEnds() {
     if (position > 0)
       m_Ends[m_Parents[position]] = std::max(m_Ends[m_Parents[position]], m_Ends[position]);
   }
+  m_View = View{m_Statements.data(), m_Kinds.data(), m_Ends.data(), m_Statements.size()};
 }
 
 }  // namespace language

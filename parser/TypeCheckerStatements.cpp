@@ -17,8 +17,9 @@ bool TypeChecker::checkExpressionTypes(const ozm::BehaviourStatement& statement)
   auto check = [&](const ozm::BehaviourStatement& st) {
     result = checkStatementItself(st) && result;
   };
-  const StatementOrder* order = m_Orders == nullptr ? nullptr : m_Orders->find(statement.getOid());
-  if (order == nullptr) {
+  const std::optional<StatementOrder> order =
+      m_Orders == nullptr ? std::nullopt : m_Orders->find(statement.getOid());
+  if (!order) {
     ozm::walkStatements(statement, check);
     return result;
   }

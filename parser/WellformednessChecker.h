@@ -151,8 +151,9 @@ class WellformednessChecker : public ParserBase {
   /// The tree of the behaviour or function under check when none was kept, read into the room
   /// of the last one.
   StatementOrder m_Order;
-  /// The orders of statement trees that the resolver kept, or null.
+  /// The orders of statement trees that the resolver kept, or null, and the one under check.
   StatementOrders* m_Orders = nullptr;
+  StatementOrder m_KeptOrder;
   /// The mixing rules' room, kept for the next tree.
   mixing::Room m_Mixing;
   /// Types the values of replies, made at the first one; its own problem list is not read.

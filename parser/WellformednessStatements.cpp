@@ -101,7 +101,10 @@ bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDecla
 
 const StatementOrder& WellformednessChecker::orderOf(const ozm::BehaviourStatement& top) {
   if (m_Orders != nullptr) {
-    if (const StatementOrder* kept = m_Orders->find(top.getOid())) return *kept;
+    if (std::optional<StatementOrder> kept = m_Orders->find(top.getOid())) {
+      m_KeptOrder = std::move(*kept);
+      return m_KeptOrder;
+    }
   }
   m_Order.read(top);
   return m_Order;

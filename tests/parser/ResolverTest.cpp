@@ -2,7 +2,9 @@
 // name expressions and statements, trigger parameters, the namespace merge and deep input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "ozm/Factory.g.h"
 #include "parser/Parser.h"
 #include "parser/Resolver.h"
+#include "parser/StatementOrders.h"
 
 namespace {
 
@@ -485,10 +488,12 @@ TEST_F(Resolve, KeptOrdersAreTheTreesAsTheRewritesLeaveThem) {
   const ozm::BehaviourStatement& function = named<ozm::FunctionDeclaration>("f").getStatement();
   const ozm::BehaviourStatement& behaviour = all<ozm::Behaviour>().front()->getStatement();
   for (const ozm::BehaviourStatement* top : {&function, &behaviour}) {
-    const language::StatementOrder* kept = orders.find(top->getOid());
-    ASSERT_NE(kept, nullptr);
+    const std::optional<language::StatementOrder> kept = orders.find(top->getOid());
+    ASSERT_TRUE(kept.has_value());
     const language::StatementOrder read(*top);
-    EXPECT_EQ(kept->statements(), read.statements());
+    ASSERT_EQ(kept->size(), read.size());
+    EXPECT_TRUE(
+        std::equal(read.statements().begin(), read.statements().end(), kept->statements().begin()));
     for (std::size_t position = 0; position < read.size(); ++position) {
       EXPECT_EQ(kept->kind(position), read.kind(position)) << "at " << position;
       EXPECT_EQ(kept->subtreeEnd(position), read.subtreeEnd(position)) << "at " << position;
