@@ -181,6 +181,8 @@ class Resolver : public ParserBase {
   bool checkParameters(const ozm::ConstParameterDeclarationVec& parameters);
   /// Enters the declaration under its name when checkNewName passes.
   bool enterNew(const SymbolTable& table, Scope& scope, const ozm::Named& named);
+  /// Reports the name at `loc` as declared before, by `earlier`.
+  bool declaredBefore(const std::string& name, const location& loc, OID earlier);
   location locationOf(OID oid) const;
   void mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces);
 

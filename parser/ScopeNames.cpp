@@ -71,8 +71,20 @@ ScopeNames::Slots& ScopeNames::findOrAdd(const HashedName& name) {
   return m_Entries.back().slots;
 }
 
+void ScopeNames::reserve(std::size_t count) {
+  if (count == 0) return;
+  const std::size_t names = m_Entries.size() + count;
+  m_Entries.reserve(names);
+  std::size_t size = m_Index.empty() ? kFirstIndexSize : m_Index.size();
+  while (names * 2 > size) size *= 2;
+  if (size != m_Index.size()) growIndexTo(size);
+}
+
 void ScopeNames::growIndex() {
-  const std::size_t size = m_Index.empty() ? kFirstIndexSize : m_Index.size() * 2;
+  growIndexTo(m_Index.empty() ? kFirstIndexSize : m_Index.size() * 2);
+}
+
+void ScopeNames::growIndexTo(std::size_t size) {
   m_Index.assign(size, 0);
   const std::size_t mask = size - 1;
   for (std::size_t i = 0; i < m_Entries.size(); ++i) {
