@@ -95,13 +95,15 @@ bool ParserBase::isEqualType(const ozm::TypeDeclaration& typ1, const ozm::TypeDe
   return false;
 }
 
+// The fresh types are built aside and stored once: they need no children, so a creation and a
+// committed copy would take the same identity for twice the work.
 const ozm::TypeDeclaration& ParserBase::getIntType() const {
-  ozm::IntTypeDeclaration copy(m_OM.createRecursiveAndCast<ozm::IntTypeDeclaration>());
-  copy.setName("int");
-  copy.setMinValue(0);
-  copy.setMaxValue(0);
-  m_OM.update(copy);
-  return deref<ozm::TypeDeclaration>(copy.getOid());
+  auto type = std::make_unique<ozm::IntTypeDeclaration>();
+  type->setOwner(&m_OM);
+  type->setName("int");
+  type->setMinValue(0);
+  type->setMaxValue(0);
+  return om::AsType<ozm::TypeDeclaration>(m_OM.insert(std::move(type)));
 }
 
 const ozm::TypeDeclaration& ParserBase::getIntType(const ozm::Expression&) const {
@@ -109,11 +111,11 @@ const ozm::TypeDeclaration& ParserBase::getIntType(const ozm::Expression&) const
 }
 
 const ozm::TypeDeclaration& ParserBase::getDataType() const {
-  ozm::DataTypeDeclaration copy(m_OM.createRecursiveAndCast<ozm::DataTypeDeclaration>());
-  copy.setName("$data$");
-  copy.setValue("");
-  m_OM.update(copy);
-  return deref<ozm::TypeDeclaration>(copy.getOid());
+  auto type = std::make_unique<ozm::DataTypeDeclaration>();
+  type->setOwner(&m_OM);
+  type->setName("$data$");
+  type->setValue("");
+  return om::AsType<ozm::TypeDeclaration>(m_OM.insert(std::move(type)));
 }
 
 const ozm::TypeDeclaration& ParserBase::getDataType(const ozm::Expression&) const {

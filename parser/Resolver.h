@@ -328,6 +328,8 @@ class Resolver : public ParserBase {
   std::vector<Pending<const Scope>> m_SpareWorkLists;
   /// Generated interface -> the scope in which its port's parameter types are looked up.
   std::map<OID, const Scope*> m_PortSignatureScopes;
+  /// The built-in bool type, found at the first reference to it.
+  OID m_BoolType = NULL_OID;
   /// Where the orders of the statement trees go, or null.
   StatementOrders* m_Orders = nullptr;
   /// Orders of earlier walks, kept with their room.

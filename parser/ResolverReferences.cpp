@@ -108,7 +108,9 @@ bool Resolver::resolve(const ozm::TypeReference& ref, const Scope& scope) {
     error(locOf(ref), "bool is not allowed as type here");
     return FALSE();
   }
-  setDeclaration(ref, ozm::GetBoolTypeDeclaration(m_OM).getOid());
+  // Found once: the search reads the global namespace, and the type stays once it is there.
+  if (m_BoolType == NULL_OID) m_BoolType = ozm::GetBoolTypeDeclaration(m_OM).getOid();
+  setDeclaration(ref, m_BoolType);
   return true;
 }
 
