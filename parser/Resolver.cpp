@@ -162,6 +162,8 @@ void Resolver::mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces) {
   std::map<std::string, std::vector<const ozm::Namespace*>> byName;
   for (const ozm::Namespace* ns : namespaces) byName[ns->getName()].push_back(ns);
   for (const auto& [name, group] : byName) {
+    // A namespace alone under its name keeps what it has.
+    if (group.size() == 1) continue;
     const ozm::Namespace& target = *group.front();
     ozm::Namespace copy(target);
     MovedContents moved;
