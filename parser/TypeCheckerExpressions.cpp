@@ -89,6 +89,9 @@ class ExpressionTyper {
     /// Operands or arguments handed out so far.
     std::size_t next = 0;
     const ozm::TypeDeclaration* first = nullptr;
+    /// A binary operator's operands and rule, read at its first step for the two after it.
+    bool binary = false;
+    Binary op{};
   };
   /// Either an operand to type next or the frame's own type.
   struct Step {
@@ -134,14 +137,16 @@ class ExpressionTyper {
 };
 
 ExpressionTyper::Step ExpressionTyper::advance(Frame& frame, const ozm::TypeDeclaration* last) {
+  if (frame.binary) return advanceBinary(frame, frame.op, last);
   const ozm::Expression& e = *frame.expr;
   return ozm::visit(
       e,
       ozm::Overloaded{
           [&](const ozm::BinaryOperator auto&) {
             const ozm::BinaryOperands operands = ozm::getBinaryOperands(e);
-            return advanceBinary(
-                frame, Binary{&operands.first, &operands.second, ruleOf(operands.kind)}, last);
+            frame.binary = true;
+            frame.op = Binary{&operands.first, &operands.second, ruleOf(operands.kind)};
+            return advanceBinary(frame, frame.op, last);
           },
           [&](const ozm::FunctionCallExpression& call) { return advanceCall(frame, call, last); },
           [&](const ozm::ActionExpression& action) { return advanceAction(frame, action, last); },

@@ -23,7 +23,14 @@ bool TypeChecker::checkExpressionTypes(const ozm::BehaviourStatement& statement)
     ozm::walkStatements(statement, check);
     return result;
   }
-  for (const ozm::BehaviourStatement* st : order->statements()) check(*st);
+  using K = ozm::BehaviourStatementKind;
+  for (std::size_t position = 0; position < order->size(); ++position) {
+    // Told by the kinds read with the order: these only hold statements, or are not rewritten.
+    const K kind = order->kind(position);
+    if (kind == K::CompoundStatement || kind == K::BlockingStatement || kind == K::NameStatement)
+      continue;
+    check(order->at(position));
+  }
   return result;
 }
 
