@@ -28,7 +28,7 @@ class ListRange {
     Iterator() = default;
     Iterator(const ListRange* range, std::size_t index) : m_Range(range), m_Index(index) {}
 
-    const T* operator*() const { return (*m_Range)[m_Index]; }
+    const T* operator*() const { return m_Range->element(m_Index); }
     Iterator& operator++() {
       ++m_Index;
       return *this;
@@ -60,6 +60,12 @@ class ListRange {
   Iterator end() const { return Iterator(this, size()); }
 
  private:
+  /// The element at an index that an iterator reached: below the size, unless the loop edited
+  /// the list, so it is not checked again.
+  const T* element(std::size_t index) const {
+    return &om::AsType<T>(m_Model->find(*om::CompositionValue::const_iterator(*m_List, index)));
+  }
+
   const om::CompositionValue* m_List;
   const om::ObjectModel* m_Model;
 };

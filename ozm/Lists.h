@@ -8,35 +8,35 @@
 namespace ozm {
 
 inline ListRange<BehaviourStatement> statementsOf(const CompoundStatement& compound) {
-  return listOf<BehaviourStatement>(compound, CompoundStatement::StatementsComposition);
+  return ListRange<BehaviourStatement>(compound, compound.getStatementsList());
 }
 
 inline ListRange<EventInstance> triggersOf(const OnEventStatement& handler) {
-  return listOf<EventInstance>(handler, OnEventStatement::EventsComposition);
+  return ListRange<EventInstance>(handler, handler.getEventsList());
 }
 
 inline ListRange<EventDeclaration> eventsOf(const InterfaceDeclaration& intf) {
-  return listOf<EventDeclaration>(intf, InterfaceDeclaration::EventsComposition);
+  return ListRange<EventDeclaration>(intf, intf.getEventsList());
 }
 
 inline ListRange<PortDeclaration> portsOf(const ComponentDeclaration& comp) {
-  return listOf<PortDeclaration>(comp, ComponentDeclaration::PortsComposition);
+  return ListRange<PortDeclaration>(comp, comp.getPortsList());
 }
 
 inline ListRange<Expression> argumentsOf(const EventInstance& instance) {
-  return listOf<Expression>(instance, EventInstance::ArgumentsComposition);
+  return ListRange<Expression>(instance, instance.getArgumentsList());
 }
 
 inline ListRange<Expression> argumentsOf(const FunctionCallExpression& call) {
-  return listOf<Expression>(call, FunctionCallExpression::ArgumentsComposition);
+  return ListRange<Expression>(call, call.getArgumentsList());
 }
 
 inline ListRange<ParameterDeclaration> parametersOf(const EventDeclaration& event) {
-  return listOf<ParameterDeclaration>(event, EventDeclaration::ParametersComposition);
+  return ListRange<ParameterDeclaration>(event, event.getParametersList());
 }
 
 inline ListRange<ParameterDeclaration> parametersOf(const FunctionDeclaration& function) {
-  return listOf<ParameterDeclaration>(function, FunctionDeclaration::ParametersComposition);
+  return ListRange<ParameterDeclaration>(function, function.getParametersList());
 }
 
 }  // namespace ozm

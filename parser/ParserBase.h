@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -167,7 +168,7 @@ class ParserBase : public ErrorList, public LocationOverride {
   const ozm::TypeDeclaration* tryGetType(const ozm::Expression& expr) const;
 
   /// "illegal", "optional" and "inevitable".
-  static bool isBuiltin(const std::string& name);
+  static bool isBuiltin(std::string_view name);
   /// By the written event name, resolved or not.
   static bool isBuiltin(const ozm::EventInstance& inst);
   /// "optional" and "inevitable" belong to the enclosing interface: null outside one. Throws

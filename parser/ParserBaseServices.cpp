@@ -18,9 +18,10 @@ namespace language {
 
 namespace {
 
-const char* const OptionalEventName = "optional";
-const char* const InevitableEventName = "inevitable";
-const char* const IllegalEventName = "illegal";
+// Views, so that a test of a name compares lengths before any character.
+constexpr std::string_view OptionalEventName = "optional";
+constexpr std::string_view InevitableEventName = "inevitable";
+constexpr std::string_view IllegalEventName = "illegal";
 
 template <typename T>
 const T& stored(const om::ObjectModel& om, OID oid) {
@@ -94,13 +95,15 @@ bool ParserBase::isEqualType(const ozm::TypeDeclaration& typ1, const ozm::TypeDe
   return false;
 }
 
+// The fresh types are built aside and stored once: they need no children, so a creation and a
+// committed copy would take the same identity for twice the work.
 const ozm::TypeDeclaration& ParserBase::getIntType() const {
-  ozm::IntTypeDeclaration copy(m_OM.createRecursiveAndCast<ozm::IntTypeDeclaration>());
-  copy.setName("int");
-  copy.setMinValue(0);
-  copy.setMaxValue(0);
-  m_OM.update(copy);
-  return deref<ozm::TypeDeclaration>(copy.getOid());
+  auto type = std::make_unique<ozm::IntTypeDeclaration>();
+  type->setOwner(&m_OM);
+  type->setName("int");
+  type->setMinValue(0);
+  type->setMaxValue(0);
+  return om::AsType<ozm::TypeDeclaration>(m_OM.insert(std::move(type)));
 }
 
 const ozm::TypeDeclaration& ParserBase::getIntType(const ozm::Expression&) const {
@@ -108,11 +111,11 @@ const ozm::TypeDeclaration& ParserBase::getIntType(const ozm::Expression&) const
 }
 
 const ozm::TypeDeclaration& ParserBase::getDataType() const {
-  ozm::DataTypeDeclaration copy(m_OM.createRecursiveAndCast<ozm::DataTypeDeclaration>());
-  copy.setName("$data$");
-  copy.setValue("");
-  m_OM.update(copy);
-  return deref<ozm::TypeDeclaration>(copy.getOid());
+  auto type = std::make_unique<ozm::DataTypeDeclaration>();
+  type->setOwner(&m_OM);
+  type->setName("$data$");
+  type->setValue("");
+  return om::AsType<ozm::TypeDeclaration>(m_OM.insert(std::move(type)));
 }
 
 const ozm::TypeDeclaration& ParserBase::getDataType(const ozm::Expression&) const {
@@ -153,7 +156,7 @@ const ozm::TypeDeclaration* ParserBase::tryGetType(const ozm::Expression& expr) 
       });
 }
 
-bool ParserBase::isBuiltin(const std::string& name) {
+bool ParserBase::isBuiltin(std::string_view name) {
   return name == IllegalEventName || name == OptionalEventName || name == InevitableEventName;
 }
 
@@ -172,12 +175,12 @@ const ozm::EventDeclaration* ParserBase::tryGetBuiltinEvent(const ozm::EventInst
 
 const ozm::EventDeclaration& ParserBase::getOptionalEvent(
     const ozm::InterfaceDeclaration& intf) const {
-  return getInterfaceEvent(intf, OptionalEventName);
+  return getInterfaceEvent(intf, std::string(OptionalEventName));
 }
 
 const ozm::EventDeclaration& ParserBase::getInevitableEvent(
     const ozm::InterfaceDeclaration& intf) const {
-  return getInterfaceEvent(intf, InevitableEventName);
+  return getInterfaceEvent(intf, std::string(InevitableEventName));
 }
 
 const ozm::EventDeclaration& ParserBase::getInterfaceEvent(const ozm::InterfaceDeclaration& intf,

@@ -10,6 +10,7 @@
 #include "parser/RoomForOneMore.h"
 #include "parser/Scanner.h"
 #include "parser/SourceFiles.h"
+#include "parser/StatementOrders.h"
 #include "parser/SyntaxErrorReport.h"
 #include "parser/TypeChecker.h"
 #include "parser/WellformednessChecker.h"
@@ -136,15 +137,20 @@ void Parser::startImport(const std::string& name, std::string text, Imported mod
 }
 
 bool Parser::runSemanticPasses(bool check) {
+  // The statement trees as the resolver leaves them, read by the checks instead of the model.
+  StatementOrders orders;
   Resolver resolver(m_OM, m_Files);
+  if (check) resolver.keepOrdersIn(orders);
   const bool resolved = resolver.resolveAllReferences();
   importErrors(resolver);
   if (!check) return resolved;
   TypeChecker typeChecker(m_OM, m_Files);
+  typeChecker.readOrdersFrom(orders);
   const bool typed = typeChecker.checkAllExpressionTypes();
   importErrors(typeChecker);
   if (!resolved || !typed) return false;
   WellformednessChecker wellformednessChecker(m_OM, m_Files);
+  wellformednessChecker.readOrdersFrom(orders);
   const bool wellformed = wellformednessChecker.checkWellformedness();
   importErrors(wellformednessChecker);
   return wellformed;

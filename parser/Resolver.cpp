@@ -2,6 +2,8 @@
 #include "parser/Resolver.h"
 
 #include <map>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "ozm/BuiltinContent.h"
@@ -53,6 +55,23 @@ bool Resolver::resolveAllReferences() {
   return built && walked;
 }
 
+namespace {
+
+/// The scope seen as T, or null: a test of its class, not a search of the class tree. Of the
+/// classes that the map holds, only the component scope has one below it.
+template <typename T>
+T* scopeAs(Scope* scope) {
+  if (scope == nullptr) return nullptr;
+  const std::type_info& held = typeid(*scope);
+  if (held == typeid(T)) return static_cast<T*>(scope);
+  if constexpr (std::is_same_v<T, ComponentScope>) {
+    if (held == typeid(SystemScope)) return static_cast<SystemScope*>(scope);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 template <typename T>
 T* Resolver::getOrCreate(OID oid, const Scope* parent) {
   auto found = m_Scopes.find(oid);
@@ -61,13 +80,13 @@ T* Resolver::getOrCreate(OID oid, const Scope* parent) {
         parent == nullptr ? std::make_unique<T>() : std::make_unique<T>(*parent);
     found = m_Scopes.emplace(oid, std::move(scope)).first;
   }
-  return dynamic_cast<T*>(found->second.get());
+  return scopeAs<T>(found->second.get());
 }
 
 template <typename T>
 T* Resolver::getExisting(OID oid) const {
   const auto found = m_Scopes.find(oid);
-  return found == m_Scopes.end() ? nullptr : dynamic_cast<T*>(found->second.get());
+  return found == m_Scopes.end() ? nullptr : scopeAs<T>(found->second.get());
 }
 
 RootScope* Resolver::getRootScope(OID oid) {
@@ -143,6 +162,8 @@ void Resolver::mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces) {
   std::map<std::string, std::vector<const ozm::Namespace*>> byName;
   for (const ozm::Namespace* ns : namespaces) byName[ns->getName()].push_back(ns);
   for (const auto& [name, group] : byName) {
+    // A namespace alone under its name keeps what it has.
+    if (group.size() == 1) continue;
     const ozm::Namespace& target = *group.front();
     ozm::Namespace copy(target);
     MovedContents moved;

@@ -17,6 +17,7 @@
 #include "ozm/TreeWalk.h"
 #include "parser/ParserBase.h"
 #include "parser/Scope.h"
+#include "parser/StatementOrders.h"
 
 namespace language {
 
@@ -32,6 +33,9 @@ class Resolver : public ParserBase {
 
   /// Merges same-named namespaces, builds the symbol tables and walks the model.
   bool resolveAllReferences();
+  /// The statement trees walked from now on are kept in `orders`, as they stand after the
+  /// rewrites.
+  void keepOrdersIn(StatementOrders& orders) { m_Orders = &orders; }
 
   // Scopes by the identity of their declaring object. The two-argument forms create the scope
   // with that parent when it is missing and never re-parent one; all give null when the stored
@@ -177,6 +181,8 @@ class Resolver : public ParserBase {
   bool checkParameters(const ozm::ConstParameterDeclarationVec& parameters);
   /// Enters the declaration under its name when checkNewName passes.
   bool enterNew(const SymbolTable& table, Scope& scope, const ozm::Named& named);
+  /// Reports the name at `loc` as declared before, by `earlier`.
+  bool declaredBefore(const std::string& name, const location& loc, OID earlier);
   location locationOf(OID oid) const;
   void mergeNamespaceLevel(const ozm::ConstNamespaceVec& namespaces);
 
@@ -261,10 +267,13 @@ class Resolver : public ParserBase {
   bool checkVariableValue(const ozm::VariableDeclaration& variable, const Scope& scope,
                           const ozm::Location& missingValueAt);
   ozm::Walk resolveStatementNode(const ozm::BehaviourStatement& statement,
-                                 LocalVariablesScope*& scope, bool& ok);
+                                 LocalVariablesScope*& scope,
+                                 const ozm::BehaviourStatement*& standing, bool& ok);
   bool resolveSimpleStatement(const ozm::BehaviourStatement& statement, const Scope& scope);
   bool resolveReply(const ozm::ReplyStatement& reply, const Scope& scope);
-  bool resolveNameStatement(const ozm::NameStatement& statement, LocalVariablesScope& scope);
+  /// The statement that stands in the name statement's place: its replacement, or itself.
+  const ozm::BehaviourStatement& resolveNameStatement(const ozm::NameStatement& statement,
+                                                      LocalVariablesScope& scope, bool& ok);
   bool resolveLocalVariable(const ozm::VariableDeclarationStatement& statement,
                             LocalVariablesScope& scope);
   /// Resolves the triggers into `ok`; the scope in which the handler is resolved.
@@ -308,12 +317,23 @@ class Resolver : public ParserBase {
   std::vector<OID> m_Visited;
   /// The model whose behaviour is being walked, or null outside such a walk.
   const ozm::ModelDeclaration* m_Model = nullptr;
-  /// The enclosing model and a built-in event's name -> its declaration, or null for none.
-  std::map<std::pair<OID, std::string>, const ozm::EventDeclaration*> m_BuiltinEvents;
+  /// The built-in events of the model last asked, by builtinIndex: the walk asks one model
+  /// after the other.
+  struct BuiltinEvents {
+    OID model = NULL_OID;
+    bool known[3] = {};
+    const ozm::EventDeclaration* declaration[3] = {};
+  } m_BuiltinEvents;
   /// Emptied work lists of resolveExpressionTree, kept with their room.
   std::vector<Pending<const Scope>> m_SpareWorkLists;
   /// Generated interface -> the scope in which its port's parameter types are looked up.
   std::map<OID, const Scope*> m_PortSignatureScopes;
+  /// The built-in bool type, found at the first reference to it.
+  OID m_BoolType = NULL_OID;
+  /// Where the orders of the statement trees go, or null.
+  StatementOrders* m_Orders = nullptr;
+  /// Orders of earlier walks, kept with their room.
+  std::vector<StatementOrder> m_SpareOrders;
 };
 
 // Edits shared by the Resolver's files: a declaration is written in place, new nodes are built

@@ -11,7 +11,7 @@ namespace language {
 namespace {
 
 const om::CompositionValue& argumentsOf(const ozm::FunctionCallExpression& call) {
-  return call.getComposition(ozm::FunctionCallExpression::ArgumentsComposition);
+  return call.getArgumentsList();
 }
 
 }  // namespace
@@ -102,19 +102,23 @@ bool Resolver::checkEnumConstantResolved(const ozm::EnumConstantExpression& cons
   return FALSE();
 }
 
+// A reference bound already was bound by a lookup in this scope, which found a declaration of
+// its class: the lookup of the check would find it again.
 bool Resolver::resolveActionExpression(const ozm::ActionExpression& action, const Scope& scope,
                                        Pending<const Scope>& pending) {
   const ozm::EventInstance& instance = action.getEvent();
   if (instance.hasPort()) {
-    const std::string& port = instance.getPort().getName();
-    if (lookupReference<ozm::PortDeclaration>(port, scope) == NULL_OID) {
-      error(locOf(instance), "undefined Port reference: " + q(port));
+    const ozm::PortReference& port = instance.getPort();
+    if (!port.hasDeclaration() &&
+        lookupReference<ozm::PortDeclaration>(port.getName(), scope) == NULL_OID) {
+      error(locOf(instance), "undefined Port reference: " + q(port.getName()));
       return FALSE();
     }
   } else {
-    const std::string& event = instance.getEvent().getName();
-    if (lookupReference<ozm::EventDeclaration>(event, scope) == NULL_OID && !isBuiltin(event)) {
-      error(locOf(instance), "undeclared Event reference: " + q(event));
+    const ozm::EventReference& event = instance.getEvent();
+    if (!event.hasDeclaration() && !isBuiltin(event.getName()) &&
+        lookupReference<ozm::EventDeclaration>(event.getName(), scope) == NULL_OID) {
+      error(locOf(instance), "undeclared Event reference: " + q(event.getName()));
       return FALSE();
     }
   }
@@ -174,7 +178,7 @@ bool Resolver::resolveUndottedName(const ozm::NameExpression& expression, std::s
   const om::Object* object = found == NULL_OID ? nullptr : &m_OM.find(found);
   std::string complaint;
   if (object == nullptr) {
-    if (isBuiltin(std::string(name))) {
+    if (isBuiltin(name)) {
       pending.push_back({replaceByActionExpression(expression, &scope).getOid(), &scope});
       return true;
     }

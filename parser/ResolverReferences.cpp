@@ -108,7 +108,9 @@ bool Resolver::resolve(const ozm::TypeReference& ref, const Scope& scope) {
     error(locOf(ref), "bool is not allowed as type here");
     return FALSE();
   }
-  setDeclaration(ref, ozm::GetBoolTypeDeclaration(m_OM).getOid());
+  // Found once: the search reads the global namespace, and the type stays once it is there.
+  if (m_BoolType == NULL_OID) m_BoolType = ozm::GetBoolTypeDeclaration(m_OM).getOid();
+  setDeclaration(ref, m_BoolType);
   return true;
 }
 
@@ -161,8 +163,7 @@ bool Resolver::resolveEventInstanceIn(const ozm::EventInstance& instance, const 
   bool arguments = false;
   bool ok = resolveEventInstanceHead(instance, scope, arguments);
   if (!arguments || !resolveParameters) return ok;
-  const om::CompositionValue& args =
-      instance.getComposition(ozm::EventInstance::ArgumentsComposition);
+  const om::CompositionValue& args = instance.getArgumentsList();
   if (pending != nullptr) {
     pushReversed(args, scope, *pending);
     return ok;
@@ -222,16 +223,26 @@ Resolver::ActionTargets Resolver::actionTargets(const std::string& name, const S
   return targets;
 }
 
+namespace {
+
+/// The place of a built-in event's name among the three.
+std::size_t builtinIndex(std::string_view name) {
+  return name == "illegal" ? 0 : name == "optional" ? 1 : 2;
+}
+
+}  // namespace
+
 // The models of a walk do not nest, so the enclosing model decides the answer.
 const ozm::EventDeclaration* Resolver::builtinEventOf(const ozm::EventInstance& instance) {
   const ozm::ModelDeclaration* model = enclosingModel(instance);
-  std::pair<OID, std::string> key{model == nullptr ? NULL_OID : model->getOid(),
-                                  instance.getEvent().getName()};
-  const auto known = m_BuiltinEvents.find(key);
-  if (known != m_BuiltinEvents.end()) return known->second;
-  const ozm::EventDeclaration* found = tryGetBuiltinEvent(instance);
-  m_BuiltinEvents.emplace(std::move(key), found);
-  return found;
+  const OID modelOid = model == nullptr ? NULL_OID : model->getOid();
+  if (m_BuiltinEvents.model != modelOid) m_BuiltinEvents = BuiltinEvents{modelOid};
+  const std::size_t index = builtinIndex(instance.getEvent().getName());
+  if (!m_BuiltinEvents.known[index]) {
+    m_BuiltinEvents.declaration[index] = tryGetBuiltinEvent(instance);
+    m_BuiltinEvents.known[index] = true;
+  }
+  return m_BuiltinEvents.declaration[index];
 }
 
 /// The event of a port-qualified instance is one of the port's interface.

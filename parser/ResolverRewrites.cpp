@@ -69,7 +69,7 @@ void Resolver::makeFunctionCall(ozm::FunctionCallExpression& node, const ozm::Na
                                 OID declaration) {
   node.setFunction(buildNamed<ozm::FunctionReference>(expr.getName(), expr, declaration));
   // The arguments move over when the node is stored and so survive the name expression.
-  node.setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
+  node.setArguments(expr.getArgumentsList());
 }
 
 /// "p.e" names port p and event e; a plain name is the event alone.
@@ -82,7 +82,7 @@ const ozm::EventInstance& Resolver::storeEventInstance(const ozm::NameExpression
   auto instance = buildLocatedLike<ozm::EventInstance>(expr);
   instance->setName(name);
   instance->setParentheses(expr.getParentheses());
-  instance->setArguments(expr.getComposition(ozm::NameExpression::ArgumentsComposition));
+  instance->setArguments(expr.getArgumentsList());
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) {
     instance->setEvent(buildNamed<ozm::EventReference>(name, expr, targets.event));

@@ -11,6 +11,16 @@
 
 namespace language {
 
+namespace {
+
+/// A statement's context in the walk of resolveReferencesBehaviourStatement.
+struct Nesting {
+  LocalVariablesScope* scope;
+  std::size_t position;
+};
+
+}  // namespace
+
 bool Resolver::resolveReferencesBehaviourStatement(const ozm::BehaviourStatement& statement,
                                                    LocalVariablesScope& scope) {
   struct Restore {
@@ -20,11 +30,28 @@ bool Resolver::resolveReferencesBehaviourStatement(const ozm::BehaviourStatement
   } restore{*this, m_Model};
   m_Model = enclosingModel(statement);
   bool ok = true;
-  // Each statement's context is the scope its nested statements are resolved in.
-  auto enter = [this, &ok](const ozm::BehaviourStatement& st, LocalVariablesScope*& current) {
-    return resolveStatementNode(st, current, ok);
+  // Taken down in the room of an earlier walk; the walks of one resolver do not nest, but a
+  // spare list keeps one that did from sharing it.
+  StatementOrder order;
+  if (!m_SpareOrders.empty()) {
+    order = std::move(m_SpareOrders.back());
+    m_SpareOrders.pop_back();
+  }
+  order.begin();
+  // Each statement's context is the scope its nested statements are resolved in and its position
+  // in the order, which its children take as their parent's.
+  auto enter = [&](const ozm::BehaviourStatement& st, Nesting& nesting) {
+    const ozm::BehaviourStatement* standing = &st;
+    const ozm::Walk next = resolveStatementNode(st, nesting.scope, standing, ok);
+    nesting.position = order.add(*standing, ozm::kindOf(*standing), nesting.position);
+    return next;
   };
-  ozm::walkStatementsWith(statement, &scope, enter);
+  ozm::walkStatementsWith(statement, Nesting{&scope, 0}, enter);
+  if (m_Orders != nullptr) {
+    order.finish();
+    m_Orders->keep(order);
+  }
+  m_SpareOrders.push_back(std::move(order));
   return ok;
 }
 
@@ -37,10 +64,11 @@ namespace {
 
 }  // namespace
 
-/// Resolves what the statement holds itself into `ok`, and turns `scope` into the scope of its
-/// nested statements.
+/// Resolves what the statement holds itself into `ok`, turns `scope` into the scope of its
+/// nested statements and `standing` into the statement that stands in its place.
 ozm::Walk Resolver::resolveStatementNode(const ozm::BehaviourStatement& statement,
-                                         LocalVariablesScope*& scope, bool& ok) {
+                                         LocalVariablesScope*& scope,
+                                         const ozm::BehaviourStatement*& standing, bool& ok) {
   auto resolved = [&ok](bool itself) {
     ok = itself && ok;
     return ozm::Walk::Into;
@@ -48,7 +76,7 @@ ozm::Walk Resolver::resolveStatementNode(const ozm::BehaviourStatement& statemen
   return ozm::visit(
       statement, ozm::Overloaded{
                      [&](const ozm::NameStatement& name) {
-                       ok = resolveNameStatement(name, *scope) && ok;
+                       standing = &resolveNameStatement(name, *scope, ok);
                        // The name statement is gone, or stays as it was: nothing of it is walked.
                        return ozm::Walk::Skip;
                      },
@@ -130,8 +158,9 @@ bool Resolver::resolveReply(const ozm::ReplyStatement& reply, const Scope& scope
 
 /// A name written as a statement is an action on an event or port, or a function call, resolved
 /// in its place.
-bool Resolver::resolveNameStatement(const ozm::NameStatement& statement,
-                                    LocalVariablesScope& scope) {
+const ozm::BehaviourStatement& Resolver::resolveNameStatement(const ozm::NameStatement& statement,
+                                                              LocalVariablesScope& scope,
+                                                              bool& ok) {
   const ozm::NameExpression& expression = statement.getExpression();
   const std::string& fullName = expression.getName();
   const bool dotted = fullName.find('.') != std::string::npos;
@@ -149,14 +178,18 @@ bool Resolver::resolveNameStatement(const ozm::NameStatement& statement,
       replacement = &replaceByFunctionCallStatement(statement, found);
     }
   }
-  if (replacement != nullptr) return resolveSimpleStatement(*replacement, scope);
+  if (replacement != nullptr) {
+    ok = resolveSimpleStatement(*replacement, scope) && ok;
+    return *replacement;
+  }
   if (object == nullptr) {
     error(locOf(expression), "Undefined identifier: " + q(std::string(name)));
   } else {
     error(locOf(expression), "Expression with type " + q(lookupTypeName(name, scope)) +
                                  " not allowed here: " + q(std::string(name)));
   }
-  return FALSE();
+  ok = FALSE();
+  return statement;
 }
 
 /// A local variable is visible from its own initial value on, never before it.
@@ -187,7 +220,7 @@ bool Resolver::resolveTriggers(const ozm::OnEventStatement& statement, LocalVari
   const ozm::ModelDeclaration* model = enclosingModel(statement);
   const bool inInterface = model != nullptr && model->asInterfaceDeclaration() != nullptr;
   // Read in place: resolving a trigger leaves the list of triggers as it is.
-  for (OID oid : statement.getComposition(ozm::OnEventStatement::EventsComposition)) {
+  for (OID oid : statement.getEventsList()) {
     const auto& trigger = deref<ozm::EventInstance>(oid);
     const bool resolved = resolve(trigger, scope, false);
     ok = resolved && ok;
@@ -204,8 +237,7 @@ bool Resolver::bindTriggerArguments(const ozm::EventInstance& trigger,
       trigger.getEvent().getDeclaration().getParameters();
   // Serves only to find a name that the trigger passes twice.
   OnEventScope& triggerScope = newOnEventScope(scope);
-  const OidVec arguments =
-      trigger.getComposition(ozm::EventInstance::ArgumentsComposition).asOidVec();
+  const OidVec arguments = trigger.getArgumentsList().asOidVec();
   bool ok = true;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const auto& argument = deref<ozm::Expression>(arguments[i]);

@@ -23,7 +23,10 @@ location Resolver::locationOf(OID oid) const {
 
 bool Resolver::checkNewName(const Scope& scope, const std::string& name, const location& loc) {
   const OID earlier = scope.findName(name);
-  if (earlier == NULL_OID) return true;
+  return earlier == NULL_OID || declaredBefore(name, loc, earlier);
+}
+
+bool Resolver::declaredBefore(const std::string& name, const location& loc, OID earlier) {
   error(loc, "identifier declared before: " + q(name));
   error(locationOf(earlier), "previous " + q(name) + " defined here");
   return FALSE();
@@ -37,9 +40,9 @@ bool Resolver::checkNewName(const Scope& scope, const ozm::Named& named) {
 }
 
 bool Resolver::enterNew(const SymbolTable& table, Scope& scope, const ozm::Named& named) {
-  if (!checkNewName(scope, named)) return FALSE();
-  scope.declare(table, named.getName(), named.getOid());
-  return true;
+  const std::string& name = named.getName();
+  const OID earlier = scope.declareIfNew(table, name, named.getOid());
+  return earlier == NULL_OID || declaredBefore(name, locOf(named), earlier);
 }
 
 bool Resolver::buildRootSymbolTable(const ozm::Root& root) {
@@ -150,6 +153,7 @@ bool Resolver::buildInterfaceSymbolTable(const ozm::InterfaceDeclaration& intf,
                                          NamespaceScope& namespaceScope) {
   InterfaceScope* scope = getInterfaceScope(intf.getOid(), namespaceScope);
   if (scope == nullptr) return true;
+  scope->reserveNames(intf.getTypesSize() + intf.getEventsSize());
   bool ok = true;
   for (const ozm::TypeDeclaration* type : intf.getTypes()) {
     if (!enterNew(scope->types, *scope, *type)) {
@@ -184,6 +188,7 @@ bool Resolver::buildComponentSymbolTable(const ozm::ComponentDeclaration& compon
   }
   ComponentScope* scope = getComponentScope(component.getOid(), namespaceScope);
   if (scope == nullptr) return true;
+  scope->reserveNames(component.getPortsSize());
   for (const ozm::PortDeclaration* port : component.getPorts()) {
     ok = enterNew(scope->ports, *scope, *port) && ok;
   }
@@ -196,6 +201,8 @@ bool Resolver::buildComponentSymbolTable(const ozm::ComponentDeclaration& compon
 bool Resolver::buildBehaviourSymbolTable(const ozm::Behaviour& behaviour, ModelScope& modelScope) {
   BehaviourScope* scope = getBehaviourScope(behaviour.getOid(), modelScope);
   if (scope == nullptr) return true;
+  scope->reserveNames(behaviour.getTypesSize() + behaviour.getInternalsSize() +
+                      behaviour.getVariablesSize() + behaviour.getFunctionsSize());
   bool ok = true;
   const ozm::ConstTypeDeclarationVec types = behaviour.getTypes();
   for (const ozm::TypeDeclaration* type : types) {

@@ -90,9 +90,9 @@ const Scope& Resolver::signatureScope(const ozm::InterfaceDeclaration& intf,
 bool Resolver::resolveEventSignatures(const ozm::InterfaceDeclaration& intf, const Scope& scope) {
   bool ok = true;
   // Read in place: resolving a type changes no list.
-  for (OID eventOid : intf.getComposition(ozm::InterfaceDeclaration::EventsComposition)) {
+  for (OID eventOid : intf.getEventsList()) {
     const auto& event = deref<ozm::EventDeclaration>(eventOid);
-    for (OID parameter : event.getComposition(ozm::EventDeclaration::ParametersComposition)) {
+    for (OID parameter : event.getParametersList()) {
       ok = resolve(deref<ozm::ParameterDeclaration>(parameter).getType(), scope) && ok;
     }
     if (event.hasReturnType()) ok = resolve(event.getReturnType(), scope) && ok;

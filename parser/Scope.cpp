@@ -55,6 +55,16 @@ void Scope::declareFirst(const SymbolTable& table, std::string_view name, OID oi
   if (slot == NULL_OID) slot = oid;
 }
 
+OID Scope::declareIfNew(const SymbolTable& table, std::string_view name, OID oid) {
+  noteFirstName();
+  ScopeNames::Slots& slots = m_Names.findOrAdd(HashedName(name));
+  for (OID held : slots) {
+    if (held != NULL_OID) return held;
+  }
+  slots[table.rank] = oid;
+  return NULL_OID;
+}
+
 void Scope::noteFirstName() {
   if (m_PassedOver && !holdsNames()) ++*m_Changes;
 }

@@ -50,6 +50,11 @@ class Scope {
   void declare(const SymbolTable& table, std::string_view name, OID oid);
   /// Enters the name unless the table holds it already.
   void declareFirst(const SymbolTable& table, std::string_view name, OID oid);
+  /// Enters the name unless one of this scope's tables holds it; the declaration that holds it,
+  /// else NULL_OID. One hash of the name where a search and an entry would take two.
+  OID declareIfNew(const SymbolTable& table, std::string_view name, OID oid);
+  /// Room for `count` more names, for a caller that knows how many come.
+  void reserveNames(std::size_t count) { m_Names.reserve(count); }
   /// The entry of one of this scope's own tables, or NULL_OID.
   OID find(const SymbolTable& table, std::string_view name) const;
   /// The nearest enclosing scope that holds a name, or null: the only ones a lookup need ask.

@@ -19,17 +19,30 @@ std::uint64_t wordAt(std::string_view text, std::size_t at) {
   return word;
 }
 
+/// The bytes of a name shorter than a word, in one word without a step per byte: two loads of
+/// four that overlap, or the first, middle and last of up to three. Names of one length differ
+/// in their words.
+std::uint64_t shortWord(std::string_view text) {
+  const std::size_t size = text.size();
+  if (size >= sizeof(std::uint32_t)) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, text.data(), sizeof first);
+    std::memcpy(&last, text.data() + size - sizeof last, sizeof last);
+    return std::uint64_t{first} << 32 | last;
+  }
+  if (size == 0) return 0;
+  const auto byte = [&text](std::size_t at) {
+    return std::uint64_t{static_cast<unsigned char>(text[at])};
+  };
+  return byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1);
+}
+
 /// Eight bytes at a time, the last word overlapping the one before it: names are a word or two
 /// long, and a byte-wise hash costs a step per byte. The length is mixed in first.
 std::uint64_t hashOf(std::string_view text) {
   std::uint64_t hash = mix(0xcbf29ce484222325ull, text.size());
-  if (text.size() < sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      word = word << 8 | static_cast<unsigned char>(text[i]);
-    }
-    return mix(hash, word);
-  }
+  if (text.size() < sizeof(std::uint64_t)) return mix(hash, shortWord(text));
   std::size_t at = 0;
   for (; at + sizeof(std::uint64_t) < text.size(); at += sizeof(std::uint64_t)) {
     hash = mix(hash, wordAt(text, at));
@@ -71,8 +84,20 @@ ScopeNames::Slots& ScopeNames::findOrAdd(const HashedName& name) {
   return m_Entries.back().slots;
 }
 
+void ScopeNames::reserve(std::size_t count) {
+  if (count == 0) return;
+  const std::size_t names = m_Entries.size() + count;
+  m_Entries.reserve(names);
+  std::size_t size = m_Index.empty() ? kFirstIndexSize : m_Index.size();
+  while (names * 2 > size) size *= 2;
+  if (size != m_Index.size()) growIndexTo(size);
+}
+
 void ScopeNames::growIndex() {
-  const std::size_t size = m_Index.empty() ? kFirstIndexSize : m_Index.size() * 2;
+  growIndexTo(m_Index.empty() ? kFirstIndexSize : m_Index.size() * 2);
+}
+
+void ScopeNames::growIndexTo(std::size_t size) {
   m_Index.assign(size, 0);
   const std::size_t mask = size - 1;
   for (std::size_t i = 0; i < m_Entries.size(); ++i) {

@@ -34,6 +34,8 @@ class ScopeNames {
   /// The entries of the name, empty ones made for a new name. Valid until the next addition.
   Slots& findOrAdd(const HashedName& name);
   bool empty() const { return m_Entries.empty(); }
+  /// Room for `count` more names, so that they come without moving the ones before.
+  void reserve(std::size_t count);
 
   template <class Visit>
   void forEach(Visit visit) const {
@@ -49,6 +51,7 @@ class ScopeNames {
   /// The index position that holds the name, or the free one where its probe ends.
   std::size_t positionOf(const HashedName& name) const;
   void growIndex();
+  void growIndexTo(std::size_t size);
 
   std::vector<Entry> m_Entries;
   /// A power of two in size, at most half full; 0 marks a free position, else entry + 1.

@@ -4,6 +4,7 @@
 
 #include <boost/container/small_vector.hpp>
 #include <cstddef>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -21,22 +22,46 @@ class StatementOrder {
  public:
   StatementOrder() = default;
   explicit StatementOrder(const ozm::BehaviourStatement& top) { read(top); }
+  // An order reads its own lists or those of the StatementOrders that kept it. Moved, its own
+  // lists keep their place; a copy would read the original's.
+  StatementOrder(StatementOrder&&) noexcept = default;
+  StatementOrder& operator=(StatementOrder&&) noexcept = default;
+  StatementOrder(const StatementOrder&) = delete;
+  StatementOrder& operator=(const StatementOrder&) = delete;
 
   /// Forgets the tree read before and reads this one, in the room the earlier ones left.
   void read(const ozm::BehaviourStatement& top);
 
-  std::size_t size() const { return m_Statements.size(); }
-  const ozm::BehaviourStatement& at(std::size_t position) const { return *m_Statements[position]; }
+  // The same order taken down by a walk of its own that meets the statements in pre-order:
+  // begin, each statement with the position of its parent (any for the top), then finish.
+  void begin();
+  /// The statement's position.
+  std::size_t add(const ozm::BehaviourStatement& statement, ozm::BehaviourStatementKind kind,
+                  std::size_t parent) {
+    m_Statements.push_back(&statement);
+    m_Kinds.push_back(kind);
+    m_Parents.push_back(parent);
+    return m_Statements.size() - 1;
+  }
+  /// Settles the ends of the subtrees.
+  void finish();
+
+  std::size_t size() const { return m_View.size; }
+  const ozm::BehaviourStatement& at(std::size_t position) const {
+    return *m_View.statements[position];
+  }
   /// The class of the statement at `position`, read with the tree.
-  ozm::BehaviourStatementKind kind(std::size_t position) const { return m_Kinds[position]; }
-  const std::vector<const ozm::BehaviourStatement*>& statements() const { return m_Statements; }
+  ozm::BehaviourStatementKind kind(std::size_t position) const { return m_View.kinds[position]; }
+  std::span<const ozm::BehaviourStatement* const> statements() const {
+    return {m_View.statements, m_View.size};
+  }
   /// One past the last statement of the subtree at `position`.
-  std::size_t subtreeEnd(std::size_t position) const { return m_Ends[position]; }
+  std::size_t subtreeEnd(std::size_t position) const { return m_View.ends[position]; }
 
   /// Calls visit(position) for each child of `parent`, in order.
   template <class Visit>
   void forEachChild(std::size_t parent, Visit visit) const {
-    for (std::size_t child = parent + 1; child < m_Ends[parent]; child = m_Ends[child])
+    for (std::size_t child = parent + 1; child < subtreeEnd(parent); child = subtreeEnd(child))
       visit(child);
   }
 
@@ -48,7 +73,7 @@ class StatementOrder {
     for (std::size_t position = 0; position < size();) {
       const ozm::Walk next = callAt(pre, position);
       if (next == ozm::Walk::Stop) return true;
-      position = next == ozm::Walk::Skip ? m_Ends[position] : position + 1;
+      position = next == ozm::Walk::Skip ? subtreeEnd(position) : position + 1;
     }
     return false;
   }
@@ -65,10 +90,11 @@ class StatementOrder {
       const ozm::Walk next = callAt(pre, position, current);
       if (next == ozm::Walk::Stop) return true;
       if (next == ozm::Walk::Skip) {
-        position = m_Ends[position];
+        position = subtreeEnd(position);
         continue;
       }
-      if (m_Ends[position] > position + 1) open.emplace_back(m_Ends[position], std::move(current));
+      if (subtreeEnd(position) > position + 1)
+        open.emplace_back(subtreeEnd(position), std::move(current));
       ++position;
     }
     return false;
@@ -87,6 +113,21 @@ class StatementOrder {
     }
   }
 
+  friend class StatementOrders;
+
+  /// The lists an order reads.
+  struct View {
+    const ozm::BehaviourStatement* const* statements = nullptr;
+    const ozm::BehaviourStatementKind* kinds = nullptr;
+    const std::size_t* ends = nullptr;
+    std::size_t size = 0;
+  };
+  explicit StatementOrder(const View& view) : m_View(view) {}
+
+  /// Settles the ends and reads the order's own lists.
+  void settleEnds();
+
+  View m_View;
   std::vector<const ozm::BehaviourStatement*> m_Statements;
   std::vector<ozm::BehaviourStatementKind> m_Kinds;
   std::vector<std::size_t> m_Ends;

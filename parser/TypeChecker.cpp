@@ -38,7 +38,7 @@ bool TypeChecker::checkAllExpressionTypes(const ozm::Namespace& ns) {
 namespace {
 
 ozm::ListRange<ozm::ModelDeclaration> modelsOf(const ozm::Namespace& ns) {
-  return ozm::listOf<ozm::ModelDeclaration>(ns, ozm::Namespace::ModelsComposition);
+  return ozm::ListRange<ozm::ModelDeclaration>(ns, ns.getModelsList());
 }
 
 /// Data cannot be returned: the reference is reported when it names an extern data type.

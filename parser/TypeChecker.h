@@ -14,6 +14,8 @@ class TypeDeclaration;
 
 namespace language {
 
+class StatementOrders;
+
 /// Every check returns true when it reported nothing and goes on after a problem. Unresolved
 /// references give no message here: the resolver has reported them.
 class TypeChecker : public ParserBase {
@@ -23,6 +25,9 @@ class TypeChecker : public ParserBase {
   /// Only for asking the types of expressions; its error list is not meant to be read.
   explicit TypeChecker(om::ObjectModel& om);
   ~TypeChecker();
+
+  /// The statement trees are read from `orders` where it holds them.
+  void readOrdersFrom(const StatementOrders& orders) { m_Orders = &orders; }
 
   /// Every root namespace.
   bool checkAllExpressionTypes();
@@ -55,6 +60,8 @@ class TypeChecker : public ParserBase {
 
   /// The built-in bool type, found on first demand.
   const ozm::TypeDeclaration* m_BoolType = nullptr;
+  /// The orders of statement trees that the resolver kept, or null.
+  const StatementOrders* m_Orders = nullptr;
 };
 
 }  // namespace language

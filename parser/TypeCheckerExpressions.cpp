@@ -89,6 +89,9 @@ class ExpressionTyper {
     /// Operands or arguments handed out so far.
     std::size_t next = 0;
     const ozm::TypeDeclaration* first = nullptr;
+    /// A binary operator's operands and rule, read at its first step for the two after it.
+    bool binary = false;
+    Binary op{};
   };
   /// Either an operand to type next or the frame's own type.
   struct Step {
@@ -134,14 +137,16 @@ class ExpressionTyper {
 };
 
 ExpressionTyper::Step ExpressionTyper::advance(Frame& frame, const ozm::TypeDeclaration* last) {
+  if (frame.binary) return advanceBinary(frame, frame.op, last);
   const ozm::Expression& e = *frame.expr;
   return ozm::visit(
       e,
       ozm::Overloaded{
           [&](const ozm::BinaryOperator auto&) {
             const ozm::BinaryOperands operands = ozm::getBinaryOperands(e);
-            return advanceBinary(
-                frame, Binary{&operands.first, &operands.second, ruleOf(operands.kind)}, last);
+            frame.binary = true;
+            frame.op = Binary{&operands.first, &operands.second, ruleOf(operands.kind)};
+            return advanceBinary(frame, frame.op, last);
           },
           [&](const ozm::FunctionCallExpression& call) { return advanceCall(frame, call, last); },
           [&](const ozm::ActionExpression& action) { return advanceAction(frame, action, last); },
@@ -190,11 +195,12 @@ ExpressionTyper::Step ExpressionTyper::enumConstant(const ozm::EnumConstantExpre
 void ExpressionTyper::checkOperand(const ozm::Expression& op, const BinaryRule& rule,
                                    const ozm::TypeDeclaration* type, const char* position) {
   if (type == nullptr) return;
-  const std::string symbol = std::string("'") + rule.symbol + "'";
+  // The words are made only for a message: most operands fit.
+  auto symbol = [&rule] { return std::string("'") + rule.symbol + "'"; };
   if (rule.operands == OperandRule::Boolean && !ParserBase::isBooleanType(*type))
-    report(op, symbol + " requires a boolean " + position + " argument");
+    report(op, symbol() + " requires a boolean " + position + " argument");
   if (rule.operands == OperandRule::Integer && !isInt(*type))
-    report(op, symbol + " requires an int " + position + " argument");
+    report(op, symbol() + " requires an int " + position + " argument");
 }
 
 ExpressionTyper::Step ExpressionTyper::advanceBinary(Frame& frame, const Binary& op,
@@ -213,13 +219,13 @@ ExpressionTyper::Step ExpressionTyper::advanceBinary(Frame& frame, const Binary&
   const ozm::TypeDeclaration* second = last;
   if (op.rule.operands == OperandRule::Equality) {
     if (first != nullptr && second != nullptr) {
-      const std::string symbol = std::string("'") + op.rule.symbol + "'";
+      auto symbol = [&op] { return std::string("'") + op.rule.symbol + "'"; };
       if (isData(*first))
-        report(e, "data type argument not allowed as first argument in " + symbol);
+        report(e, "data type argument not allowed as first argument in " + symbol());
       if (isData(*second))
-        report(e, "data type argument not allowed as second argument in " + symbol);
+        report(e, "data type argument not allowed as second argument in " + symbol());
       if (!ParserBase::isEqualType(*first, *second))
-        report(e, symbol + " requires two arguments of equal type");
+        report(e, symbol() + " requires two arguments of equal type");
     }
   } else {
     checkOperand(e, op.rule, first, "first");

@@ -7,15 +7,30 @@
 #include "ozm/Lists.h"
 #include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
+#include "parser/StatementOrders.h"
 #include "parser/TypeChecker.h"
 
 namespace language {
 
 bool TypeChecker::checkExpressionTypes(const ozm::BehaviourStatement& statement) {
   bool result = true;
-  ozm::walkStatements(statement, [&](const ozm::BehaviourStatement& st) {
+  auto check = [&](const ozm::BehaviourStatement& st) {
     result = checkStatementItself(st) && result;
-  });
+  };
+  const std::optional<StatementOrder> order =
+      m_Orders == nullptr ? std::nullopt : m_Orders->find(statement.getOid());
+  if (!order) {
+    ozm::walkStatements(statement, check);
+    return result;
+  }
+  using K = ozm::BehaviourStatementKind;
+  for (std::size_t position = 0; position < order->size(); ++position) {
+    // Told by the kinds read with the order: these only hold statements, or are not rewritten.
+    const K kind = order->kind(position);
+    if (kind == K::CompoundStatement || kind == K::BlockingStatement || kind == K::NameStatement)
+      continue;
+    check(order->at(position));
+  }
   return result;
 }
 

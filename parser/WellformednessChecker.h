@@ -11,6 +11,7 @@
 #include "ozm/Classification.h"
 #include "parser/ParserBase.h"
 #include "parser/StatementOrder.h"
+#include "parser/StatementOrders.h"
 #include "parser/WellformednessMixing.h"
 
 namespace language {
@@ -38,6 +39,10 @@ class WellformednessChecker : public ParserBase {
 
   WellformednessChecker(om::ObjectModel& om, Files* files);
   ~WellformednessChecker();
+
+  /// The statement trees are read from `orders` where it holds them; a tree that the check
+  /// changes is forgotten there.
+  void readOrdersFrom(StatementOrders& orders) { m_Orders = &orders; }
 
   /// True when no problem was found; a root without namespaces passes.
   bool checkWellformedness();
@@ -129,6 +134,9 @@ class WellformednessChecker : public ParserBase {
   /// One of the two expression checks, walked with an explicit stack.
   bool walkExpression(const ozm::Expression& expr, bool constant);
 
+  /// The order of the tree below `top`: the kept one, else read into m_Order.
+  const StatementOrder& orderOf(const ozm::BehaviourStatement& top);
+
   /// Whether the instance is one of the triggers of the model under check.
   bool isTrigger(const ozm::EventInstance& instance) const;
 
@@ -140,8 +148,12 @@ class WellformednessChecker : public ParserBase {
   /// check meets them: the modelling check then reads no other handler's triggers.
   bool m_ModelingHandlersNoted = false;
   std::vector<OID> m_ModelingHandlers;
-  /// The tree of the behaviour or function under check, read into the room of the last one.
+  /// The tree of the behaviour or function under check when none was kept, read into the room
+  /// of the last one.
   StatementOrder m_Order;
+  /// The orders of statement trees that the resolver kept, or null, and the one under check.
+  StatementOrders* m_Orders = nullptr;
+  StatementOrder m_KeptOrder;
   /// The mixing rules' room, kept for the next tree.
   mixing::Room m_Mixing;
   /// Types the values of replies, made at the first one; its own problem list is not read.

@@ -47,21 +47,19 @@ bool WellformednessChecker::checkModelingTriggers(const ozm::OnEventStatement& o
     any = any || isModelingTrigger(*trigger);
   if (!any) return true;
   bool ok = true;
-  // The handler is updated in the loop, so the loop holds a copy of its list.
-  for (const ozm::EventInstance* trigger : onEvent.getEvents()) {
+  for (const ozm::EventInstance* trigger : ozm::triggersOf(onEvent)) {
     if (!isModelingTrigger(*trigger)) continue;
-    // The handler is looked up afresh: an earlier trigger's update replaced the stored object.
-    const auto& current = deref<ozm::OnEventStatement>(onEvent.getOid());
-    const Silentness verdict = analyser.isSilent(current.getStatement());
+    const Silentness verdict = analyser.isSilent(onEvent.getStatement());
     if (verdict == sDynamic) {
-      error(getLocation(current.getStatement()),
+      error(getLocation(onEvent.getStatement()),
             "Well-formedness error: Cannot determine silentness of modeling event");
       ok = FALSE();
       continue;
     }
-    ozm::OnEventStatement copy(current);
-    copy.setSilent(verdict == sSilent ? ozm::boolTrue : ozm::boolFalse);
-    m_OM.update(copy);
+    // A plain property, written in place: the handler and its list stay as they are.
+    m_OM.editProperties<ozm::OnEventStatement>(onEvent.getOid(), [&](ozm::OnEventStatement& h) {
+      h.setSilent(verdict == sSilent ? ozm::boolTrue : ozm::boolFalse);
+    });
   }
   return ok;
 }

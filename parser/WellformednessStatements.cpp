@@ -11,7 +11,7 @@
 #include "ozm/Lists.h"
 #include "ozm/StatementWalk.h"
 #include "ozm/Visit.g.h"
-#include "parser/StatementOrder.h"
+#include "parser/StatementOrders.h"
 #include "parser/WellformednessChecker.h"
 #include "parser/WellformednessTree.h"
 
@@ -66,8 +66,7 @@ bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b
   ok = checkRecursion(b) && ok;
   // Read once for every statement check: none of the checks changes the tree's shape, the
   // modeling check changes only the handlers' flags.
-  m_Order.read(b.getStatement());
-  const StatementOrder& order = m_Order;
+  const StatementOrder& order = orderOf(b.getStatement());
   m_ModelingHandlers.clear();
   m_ModelingHandlersNoted = true;
   ok = checkEach(order, &WellformednessChecker::checkDirection, mayNameEvents) && ok;
@@ -84,8 +83,7 @@ bool WellformednessChecker::checkWellformednessBehaviour(const ozm::Behaviour& b
 
 bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDeclaration& f) {
   const ozm::CompoundStatement& body = f.getStatement();
-  m_Order.read(body);
-  const StatementOrder& order = m_Order;
+  const StatementOrder& order = orderOf(body);
   bool ok = checkMixingImperative(order);
   ok = checkEach(order, &WellformednessChecker::checkDirection, mayNameEvents) && ok;
   ok = checkEach(order, &WellformednessChecker::checkValued, mayHoldValues) && ok;
@@ -95,8 +93,21 @@ bool WellformednessChecker::checkWellformednessFunction(const ozm::FunctionDecla
     errorNaming(copyName(f), errorPrefix() + "Function does not return a value in all cases: ");
     return FALSE();
   }
+  // The body grows by a statement: its kept order no longer holds.
+  if (m_Orders != nullptr) m_Orders->forget(body.getOid());
   addMissingReturn(body);
   return ok;
+}
+
+const StatementOrder& WellformednessChecker::orderOf(const ozm::BehaviourStatement& top) {
+  if (m_Orders != nullptr) {
+    if (std::optional<StatementOrder> kept = m_Orders->find(top.getOid())) {
+      m_KeptOrder = std::move(*kept);
+      return m_KeptOrder;
+    }
+  }
+  m_Order.read(top);
+  return m_Order;
 }
 
 bool WellformednessChecker::checkEach(const StatementOrder& order, StatementCheck check,

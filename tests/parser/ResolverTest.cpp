@@ -2,7 +2,9 @@
 // name expressions and statements, trigger parameters, the namespace merge and deep input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "ozm/Factory.g.h"
 #include "parser/Parser.h"
 #include "parser/Resolver.h"
+#include "parser/StatementOrders.h"
 
 namespace {
 
@@ -468,6 +471,34 @@ TEST_F(Resolve, RewrittenStatementsStandWhereTheirNamesStood) {
   EXPECT_EQ(all<ozm::ActionStatement>().size(), 5u);
   EXPECT_EQ(all<ozm::NameStatement>().size(), 1u);
   EXPECT_EQ(model.getRootOids().size(), 1u);
+}
+
+// The checks after the resolver read these orders instead of the trees: a rewritten name that
+// the order still held would be a statement the model no longer has.
+TEST_F(Resolve, KeptOrdersAreTheTreesAsTheRewritesLeaveThem) {
+  std::istringstream in(
+      "interface J { in void a(); out void o(); behaviour { bool b = false;\n"
+      "  void f() { o; { o; } f(); }\n"
+      "  on a: { o; b = true; { f(); o; } b; [b] { on a: o; } if (b) o; else { o; } } } }");
+  parser.parseStream(in, "m.ozm", {}, true, false, false);
+  language::StatementOrders orders;
+  Resolver fresh(model, parser.getFiles());
+  fresh.keepOrdersIn(orders);
+  EXPECT_FALSE(fresh.resolveAllReferences());
+  const ozm::BehaviourStatement& function = named<ozm::FunctionDeclaration>("f").getStatement();
+  const ozm::BehaviourStatement& behaviour = all<ozm::Behaviour>().front()->getStatement();
+  for (const ozm::BehaviourStatement* top : {&function, &behaviour}) {
+    const std::optional<language::StatementOrder> kept = orders.find(top->getOid());
+    ASSERT_TRUE(kept.has_value());
+    const language::StatementOrder read(*top);
+    ASSERT_EQ(kept->size(), read.size());
+    EXPECT_TRUE(
+        std::equal(read.statements().begin(), read.statements().end(), kept->statements().begin()));
+    for (std::size_t position = 0; position < read.size(); ++position) {
+      EXPECT_EQ(kept->kind(position), read.kind(position)) << "at " << position;
+      EXPECT_EQ(kept->subtreeEnd(position), read.subtreeEnd(position)) << "at " << position;
+    }
+  }
 }
 
 TEST_F(Resolve, SameNamedNamespacesOfTwoTextsMergeAtEveryDepth) {

@@ -38,6 +38,27 @@ TEST(ScopeNames, EveryNameKeepsItsEntriesAsTheIndexGrows) {
   EXPECT_FALSE(names.empty());
 }
 
+// Room made for names that are to come re-indexes the names already there, however much is asked.
+TEST(ScopeNames, NamesBeforeAndAfterARoomMadeAreAllFound) {
+  for (std::size_t room : {0, 1, 3, 4, 100}) {
+    ScopeNames names;
+    names.reserve(room);
+    EXPECT_TRUE(names.empty());
+    std::vector<std::string> added;
+    for (int i = 0; i < 9; ++i) added.push_back("v" + std::to_string(i));
+    for (std::size_t i = 0; i < added.size(); ++i) {
+      if (i == 5) names.reserve(room);
+      names.findOrAdd(HashedName(added[i]))[0] = static_cast<OID>(i + 1);
+    }
+    for (std::size_t i = 0; i < added.size(); ++i) {
+      const ScopeNames::Slots* slots = names.find(HashedName(added[i]));
+      ASSERT_NE(slots, nullptr) << added[i] << " room " << room;
+      EXPECT_EQ((*slots)[0], static_cast<OID>(i + 1)) << added[i] << " room " << room;
+    }
+    EXPECT_EQ(names.find(HashedName("v9")), nullptr);
+  }
+}
+
 TEST(ScopeNames, AnExistingNameIsFoundNotAddedAgain) {
   ScopeNames names;
   names.findOrAdd(HashedName("x"))[0] = 1;

@@ -92,6 +92,27 @@ TEST(Scope, LookupsSeeNamesThatEmptyScopesGetLater) {
   EXPECT_EQ(Resolver::lookupTypeName("f", innermost), "Function");
 }
 
+// The symbol tables enter each declaration this way: a name any table of the scope holds is a
+// clash with that declaration, whichever table it came in; the parent's names are not.
+TEST(Scope, DeclaringIfNewAnswersTheHolderOrEnters) {
+  InterfaceScope outer;
+  outer.declare(outer.types, "T", 1);
+  BehaviourScope behaviour(outer);
+  EXPECT_EQ(behaviour.declareIfNew(behaviour.variables, "T", 2), NULL_OID);
+  EXPECT_EQ(behaviour.findName("T"), 2);
+  behaviour.declare(behaviour.functions, "f", 3);
+  EXPECT_EQ(behaviour.declareIfNew(behaviour.types, "f", 4), 3);
+  EXPECT_EQ(behaviour.declareIfNew(behaviour.variables, "T", 5), 2);
+  EXPECT_EQ(behaviour.getType("f"), "Function");
+  EXPECT_EQ(behaviour.findName("T"), 2);
+  // A scope that lookups passed over while empty is seen once it enters a name so.
+  CompoundScope middle(behaviour);
+  CompoundScope inner(middle);
+  EXPECT_EQ(Resolver::lookupName("x", inner), NULL_OID);
+  EXPECT_EQ(middle.declareIfNew(middle.variables, "x", 6), NULL_OID);
+  EXPECT_EQ(Resolver::lookupName("x", inner), 6);
+}
+
 TEST(Scope, DumpListsTablesInDumpOrderWithSortedEntries) {
   BehaviourScope scope;
   scope.declare(scope.variables, "b", 2);

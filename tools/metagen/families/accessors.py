@@ -54,9 +54,11 @@ def single_group(cls, m):
 
 
 def list_group(cls, m):
-    """A 0..* list has no bounds to check: its writers edit the member directly."""
+    """A 0..* list has no bounds to check: its writers edit the member directly. The list itself
+    is read in place, without the search by name that getComposition makes."""
     x, n, v = cls.name, m.name, f"m_{m.name}"
     return [
+        (f"const om::CompositionValue& get{n}List() const {{ return {v}; }}", None),
         (f"void set{n}(const OidVec& ids);",
          f"void {x}::set{n}(const OidVec& ids) {{ setList({v}, ids); }}"),
         (f"void set{n}(const om::CompositionValue& value);",
@@ -102,7 +104,7 @@ class AccessorsFamily(Family):
         expected = {"accessors of properties": 27 * 3, "accessors of associations": 10 * 7,
                     "accessors of compositions 1..1": 47 * 3,
                     "accessors of compositions 0..1": 15 * 6,
-                    "accessors of compositions 0..*": 24 * 9}
+                    "accessors of compositions 0..*": 24 * 10}
         return {k: (sizes.get(k, 0), v) for k, v in expected.items()}
 
     def header_includes(self):
