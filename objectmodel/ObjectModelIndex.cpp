@@ -14,10 +14,42 @@ namespace om {
 
 namespace {
 
-/// The most users that a table of `capacity` slots takes: a quarter of the slots stay free,
+/// The most entries that a table of `capacity` slots takes: a quarter of the slots stay free,
 /// and at least one, so that a probe always ends.
 std::size_t loadLimit(std::size_t capacity) {
   return capacity - std::max<std::size_t>(1, capacity / 4);
+}
+
+/// The fewest bits, `bits` or more, of a table that takes `needed` entries.
+unsigned bitsFor(std::size_t needed, unsigned bits) {
+  while (loadLimit(std::size_t{1} << bits) < needed) ++bits;
+  return bits;
+}
+
+/// Runs pay for a list of this many users whose runs hold this many each on average; a list
+/// kept in runs goes back to single users when its runs hold fewer than half as many.
+constexpr std::size_t kRunsFrom = 64;
+constexpr std::size_t kUsersPerRun = 4;
+
+// Multiplicative hashing: nearly consecutive keys spread evenly over the table through the
+// product's high bits.
+std::size_t homeOf(std::uint64_t key, unsigned capacityBits) {
+  constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>((key * kGolden) >> (64 - capacityBits));
+}
+
+/// Linear probing without tombstones: the entries after the freed slot `hole` in its run move up
+/// into it unless that would put them before their home slot. Answers the slot left free.
+template <class Slot, class IsFree, class Home>
+std::size_t closeHole(Slot* slots, std::size_t mask, std::size_t hole, IsFree isFree, Home home) {
+  for (std::size_t next = (hole + 1) & mask; !isFree(slots[next]); next = (next + 1) & mask) {
+    const std::size_t fromHome = (next - home(slots[next])) & mask;
+    if (fromHome >= ((next - hole) & mask)) {
+      slots[hole] = slots[next];
+      hole = next;
+    }
+  }
+  return hole;
 }
 
 }  // namespace
@@ -32,6 +64,7 @@ UserList& UserList::operator=(UserList&& other) noexcept {
 
 void UserList::release() noexcept {
   if (isTable()) ::operator delete(asTable());
+  if (isRuns()) ::operator delete(asRuns());
 }
 
 void UserList::reset() noexcept {
@@ -39,12 +72,8 @@ void UserList::reset() noexcept {
   m_Word = kUnlisted;
 }
 
-// Multiplicative hashing: the nearly consecutive identities of a model spread evenly over the
-// table through the product's high bits.
 std::size_t UserList::Table::home(OID user) const noexcept {
-  constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
-  return static_cast<std::size_t>((static_cast<std::uint64_t>(user) * kGolden) >>
-                                  (64 - capacityBits));
+  return homeOf(static_cast<std::uint64_t>(user), capacityBits);
 }
 
 std::size_t UserList::Table::slotOf(OID user) const noexcept {
@@ -55,27 +84,56 @@ std::size_t UserList::Table::slotOf(OID user) const noexcept {
   return slot;
 }
 
+std::size_t UserList::Runs::home(OID first) const noexcept {
+  return homeOf(static_cast<std::uint64_t>(first) >> kRunBits, capacityBits);
+}
+
+std::size_t UserList::Runs::slotOf(OID first) const noexcept {
+  const std::size_t mask = capacity() - 1;
+  const Run* held = slots();
+  std::size_t slot = home(first);
+  while (held[slot].bits != 0 && held[slot].first != first) slot = (slot + 1) & mask;
+  return slot;
+}
+
 std::size_t UserList::size() const noexcept {
   if (isTable()) return asTable()->size;
+  if (isRuns()) return asRuns()->size;
   return m_Word == kUnlisted || m_Word == kNoUser ? 0 : 1;
 }
 
 void UserList::reserveMore(std::size_t count, bool wide) {
   if (m_Word == kUnlisted) m_Word = kNoUser;
-  const std::size_t needed = size() + count;
-  if (isTable()) {
-    const Table& table = *asTable();
-    if (needed <= loadLimit(table.capacity())) return;
-    // Doubling, so that reserving one at a time stays amortised.
-    unsigned bits = table.capacityBits + 1;
-    while (loadLimit(std::size_t{1} << bits) < needed) ++bits;
-    rehash(bits);
-    return;
+  if (isRuns()) {
+    // Each new user may open a run of its own.
+    const Runs& runs = *asRuns();
+    if (runs.used + count > loadLimit(runs.capacity())) grow(count);
+  } else if (isTable()) {
+    if (size() + count > loadLimit(asTable()->capacity())) grow(count);
+  } else if (size() + count > 1 || (wide && count != 0)) {
+    grow(count);
   }
-  if (needed <= 1 && !(wide && count != 0)) return;
-  unsigned bits = 2;
-  while (loadLimit(std::size_t{1} << bits) < needed) ++bits;
-  rehash(bits);
+}
+
+// Doubling, so that reserving one at a time stays amortised; the form is chosen anew each time.
+void UserList::grow(std::size_t count) {
+  const std::size_t users = size();
+  const std::size_t runs = users >= kRunsFrom ? countRuns() : 0;
+  const std::size_t usersPerRun = isRuns() ? kUsersPerRun / 2 : kUsersPerRun;
+  if (runs != 0 && users >= runs * usersPerRun) {
+    rehashAsRuns(bitsFor(runs + count, isRuns() ? asRuns()->capacityBits + 1 : 2));
+  } else {
+    rehash(bitsFor(users + count, isTable() ? asTable()->capacityBits + 1 : 2));
+  }
+}
+
+std::size_t UserList::countRuns() const {
+  if (isRuns()) return asRuns()->used;
+  OidVec firsts;
+  firsts.reserve(size());
+  forEach([&firsts](OID user) { firsts.push_back(runOf(user)); });
+  std::sort(firsts.begin(), firsts.end());
+  return static_cast<std::size_t>(std::unique(firsts.begin(), firsts.end()) - firsts.begin());
 }
 
 void UserList::rehash(unsigned capacityBits) {
@@ -93,8 +151,41 @@ void UserList::rehash(unsigned capacityBits) {
   m_Word = reinterpret_cast<std::uintptr_t>(table);
 }
 
+void UserList::rehashAsRuns(unsigned capacityBits) {
+  const std::size_t capacity = std::size_t{1} << capacityBits;
+  void* block = ::operator new(sizeof(Runs) + capacity * sizeof(Run));
+  assert((reinterpret_cast<std::uintptr_t>(block) & kRunsTag) == 0 && "the tag bit is free");
+  Runs* runs = new (block) Runs{static_cast<std::uint32_t>(capacityBits), 0, 0};
+  Run* slots = runs->slots();
+  std::fill(slots, slots + capacity, Run{NULL_OID, 0});
+  forEach([runs, slots](OID user) {
+    Run& run = slots[runs->slotOf(runOf(user))];
+    if (run.bits == 0) {
+      run.first = runOf(user);
+      ++runs->used;
+    }
+    run.bits |= std::uint64_t{1} << (user - run.first);
+    ++runs->size;
+  });
+  release();
+  m_Word = reinterpret_cast<std::uintptr_t>(runs) | kRunsTag;
+}
+
 void UserList::insert(OID user) noexcept {
   assert(user != kEmpty && listed() && "a user joins with the room that reserveMore made");
+  if (isRuns()) {
+    Runs& runs = *asRuns();
+    Run& run = runs.slots()[runs.slotOf(runOf(user))];
+    if (run.bits == 0) {
+      assert(runs.used < loadLimit(runs.capacity()));
+      run.first = runOf(user);
+      ++runs.used;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << (user - run.first);
+    if ((run.bits & bit) == 0) ++runs.size;
+    run.bits |= bit;
+    return;
+  }
   if (!isTable()) {
     if (inlineUser() == user) return;
     assert(m_Word == kNoUser && fitsInline(user) && "one inline user; more need a table");
@@ -109,29 +200,40 @@ void UserList::insert(OID user) noexcept {
   ++table.size;
 }
 
-// Linear probing without tombstones: the users after the freed slot in its run move up into it
-// unless that would put them before their home slot. A table stays a table when it shrinks: a
-// target that had several users mostly gains them again.
+// A table stays a table when it shrinks, and runs stay runs: a target that had several users
+// mostly gains them again.
 void UserList::erase(OID user) noexcept {
   if (user == kEmpty || !listed()) return;
+  if (isRuns()) return eraseFromRuns(user);
   if (!isTable()) {
     if (inlineUser() == user) m_Word = kNoUser;
     return;
   }
   Table& table = *asTable();
   OID* slots = table.slots();
-  std::size_t hole = table.slotOf(user);
-  if (slots[hole] != user) return;
-  const std::size_t mask = table.capacity() - 1;
-  for (std::size_t next = (hole + 1) & mask; slots[next] != kEmpty; next = (next + 1) & mask) {
-    const std::size_t fromHome = (next - table.home(slots[next])) & mask;
-    if (fromHome >= ((next - hole) & mask)) {
-      slots[hole] = slots[next];
-      hole = next;
-    }
-  }
+  const std::size_t slot = table.slotOf(user);
+  if (slots[slot] != user) return;
+  const std::size_t hole = closeHole(
+      slots, table.capacity() - 1, slot, [](OID held) { return held == kEmpty; },
+      [&table](OID held) { return table.home(held); });
   slots[hole] = kEmpty;
   --table.size;
+}
+
+void UserList::eraseFromRuns(OID user) noexcept {
+  Runs& runs = *asRuns();
+  Run* slots = runs.slots();
+  const std::size_t slot = runs.slotOf(runOf(user));
+  const std::uint64_t bit = std::uint64_t{1} << (user - runOf(user));
+  if ((slots[slot].bits & bit) == 0) return;
+  slots[slot].bits &= ~bit;
+  --runs.size;
+  if (slots[slot].bits != 0) return;
+  const std::size_t hole = closeHole(
+      slots, runs.capacity() - 1, slot, [](const Run& held) { return held.bits == 0; },
+      [&runs](const Run& held) { return runs.home(held.first); });
+  slots[hole] = Run{NULL_OID, 0};
+  --runs.used;
 }
 
 OidSet UserList::asOidSet() const {

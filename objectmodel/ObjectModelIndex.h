@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -21,8 +22,10 @@ class Object;
 /// The users of one target, as a set, in one word: most targets (a declaration named once, an
 /// object no one names) have no user or one, and those cost no allocation. More users live in a
 /// table of open addressing with linear probing, one block, so that a user arriving or leaving in
-/// any order costs about the same and moves no other user. Users come in no particular order out
-/// of `forEach`; the store answers with ordered sets.
+/// any order costs about the same and moves no other user. A target that most of a model's
+/// objects name (their file) keeps its users as bits of runs of consecutive identities instead:
+/// a bit per identity, not a slot per user, and neighbours share a line of memory. Users come in
+/// no particular order out of `forEach`; the store answers with ordered sets.
 ///
 /// The word also tells whether the identity has an entry in the user index at all: an object
 /// always has one, an identity that is no object has one once an association named it.
@@ -67,6 +70,14 @@ class UserList {
       for (std::size_t i = 0; i < table.capacity(); ++i) {
         if (slots[i] != kEmpty) visit(slots[i]);
       }
+    } else if (isRuns()) {
+      const Runs& runs = *asRuns();
+      for (std::size_t i = 0; i < runs.capacity(); ++i) {
+        const Run& run = runs.slots()[i];
+        for (std::uint64_t bits = run.bits; bits != 0; bits &= bits - 1) {
+          visit(run.first + std::countr_zero(bits));
+        }
+      }
     } else if (m_Word != kNoUser && m_Word != kUnlisted) {
       visit(inlineUser());
     }
@@ -95,15 +106,51 @@ class UserList {
   };
   static_assert(sizeof(Table) == sizeof(OID), "the slots follow the header unpadded");
 
-  bool isTable() const noexcept { return m_Word != kUnlisted && (m_Word & 1) == 0; }
+  /// Up to 64 users of consecutive identities from `first`, a multiple of 64: bit i is `first`
+  /// + i. A slot is free when it holds no bit.
+  struct Run {
+    OID first;
+    std::uint64_t bits;
+  };
+  static constexpr unsigned kRunBits = 6;
+  static OID runOf(OID user) noexcept { return user & ~((OID{1} << kRunBits) - 1); }
+  /// A table of runs, as Table is of users; its slots follow it in the same block.
+  struct Runs {
+    std::uint32_t capacityBits;
+    /// The slots that hold a run.
+    std::uint32_t used;
+    std::uint32_t size;
+    std::uint32_t unused = 0;
+
+    std::size_t capacity() const noexcept { return std::size_t{1} << capacityBits; }
+    Run* slots() noexcept { return reinterpret_cast<Run*>(this + 1); }
+    const Run* slots() const noexcept { return reinterpret_cast<const Run*>(this + 1); }
+    std::size_t home(OID first) const noexcept;
+    /// The slot that holds the run from `first`, or the free slot where its probe ends.
+    std::size_t slotOf(OID first) const noexcept;
+  };
+  static_assert(sizeof(Runs) == sizeof(Run), "the runs follow the header unpadded");
+
+  /// Marks a pointer to runs; a pointer to a table has neither of the two lowest bits.
+  static constexpr std::uintptr_t kRunsTag = 2;
+  bool isTable() const noexcept { return m_Word != kUnlisted && (m_Word & 3) == 0; }
+  bool isRuns() const noexcept { return (m_Word & 3) == kRunsTag; }
   Table* asTable() const noexcept { return reinterpret_cast<Table*>(m_Word); }
+  Runs* asRuns() const noexcept { return reinterpret_cast<Runs*>(m_Word & ~kRunsTag); }
   OID inlineUser() const noexcept { return static_cast<OID>(m_Word) >> 1; }
   static std::uintptr_t inlineWord(OID user) noexcept {
     return (static_cast<std::uintptr_t>(user) << 1) | 1;
   }
   std::size_t size() const noexcept;
+  /// The form and size that hold the users this list holds and `count` more.
+  void grow(std::size_t count);
   /// A table of at least `capacityBits` bits that holds the users this list holds.
   void rehash(unsigned capacityBits);
+  /// The same as runs.
+  void rehashAsRuns(unsigned capacityBits);
+  /// How many runs the users make, counted once the list holds enough users for runs to pay.
+  std::size_t countRuns() const;
+  void eraseFromRuns(OID user) noexcept;
   void release() noexcept;
 
   std::uintptr_t m_Word = kUnlisted;

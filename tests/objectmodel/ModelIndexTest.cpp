@@ -199,6 +199,49 @@ TEST(ModelIndex, UsersOfEveryWidthJoinAndLeaveOneAtATime) {
   }
 }
 
+// A target that most objects name keeps its users in runs of neighbouring identities. Strays far
+// apart arriving by the hundred turn it back to single users, and a dense range again to runs;
+// users at the ends of the range of identities and just below zero join and leave as any other.
+TEST(ModelIndex, UsersInRunsAndStraysAnswerAsASet) {
+  fx::Factory factory;
+  om::ObjectModel model(factory);
+  const OID target = model.createRecursive(Leaf::ClassName).getOid();
+  OidVec users;
+  for (int i = 0; i < 500; ++i) users.push_back(model.createRecursive(Box::ClassName).getOid());
+  for (OID i = 1; i <= 1000; ++i) users.push_back(addBox(model, -i * 1'000'003'000L));
+  for (OID i = 1; i <= 6000; ++i) users.push_back(addBox(model, -i));
+  for (OID edge : {LONG_MIN + 1, LONG_MIN + 63, LONG_MIN + 64, LONG_MAX - 64, LONG_MAX}) {
+    users.push_back(addBox(model, edge));
+  }
+
+  OidSet expected;
+  const auto setLink = [&](OID user, bool joins) {
+    model.setAssociation(user, Box::LinkAssociation, joins ? holding({target}) : holding({}));
+    if (joins) {
+      expected.insert(user);
+    } else {
+      expected.erase(user);
+    }
+  };
+  for (std::size_t i = 0; i < users.size(); ++i) {
+    setLink(users[i], true);
+    if (i % 500 == 0) {
+      ASSERT_EQ(model.getUserOids(target), expected) << "joined " << i;
+    }
+  }
+  EXPECT_EQ(model.getUserOids(target), expected);
+  for (std::size_t i = 0; i < users.size(); i += 3) setLink(users[i], false);
+  EXPECT_EQ(model.getUserOids(target), expected);
+  for (std::size_t i = 0; i < users.size(); i += 2) setLink(users[i], i % 4 == 0);
+  EXPECT_EQ(model.getUserOids(target), expected);
+  EXPECT_EQ(model.getUsers(target).size(), expected.size());
+
+  model.destroyRecursive(target);
+  for (OID user : users) {
+    EXPECT_EQ(model.find(user).getAssociation(Box::LinkAssociation).size(), 0u) << user;
+  }
+}
+
 // Objects added in bulk join the users that a target has already, and one that names the target
 // twice counts once; a wide identity becomes the first user of another.
 TEST(ModelIndex, AddedObjectsJoinTheUsersATargetHas) {
