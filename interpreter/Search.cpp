@@ -420,8 +420,7 @@ Eligible eligibleOf(const ModelStates& states, Replies replies = Replies::Kept) 
 
 /// The port's earlier search, when it was for exactly the port's part of the component trace and
 /// serves as the merging search of it.
-const PortSearch* searchedFor(const ozm::PortDeclaration& port,
-                              const std::vector<std::string>& componentTrace,
+const PortSearch* searchedFor(const ozm::PortDeclaration& port, const EventTrace& componentTrace,
                               const PortSearches& searchedPorts) {
   const auto found = searchedPorts.find(&port);
   if (found == searchedPorts.end() || !found->second.servesMerged ||

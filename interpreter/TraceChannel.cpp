@@ -49,37 +49,53 @@ std::vector<std::string> strip(const std::vector<std::string>& events,
   return stripped;
 }
 
-std::vector<std::string> portPart(const std::vector<std::string>& events,
-                                  const std::string& portName) {
+namespace {
+const std::string& entryText(const std::string& event) {
+  return event;
+}
+const std::string& entryText(TextId event) {
+  return textOf(event);
+}
+
+template <class Events>
+std::vector<std::string> portPartOf(const Events& events, const std::string& portName) {
   const std::string prefix = prefixOf(portName);
   std::vector<std::string> part;
-  for (const std::string& event : events) {
+  for (const auto& entry : events) {
+    const std::string& event = entryText(entry);
     if (beginsWith(event, prefix)) part.push_back(event.substr(prefix.size()));
   }
   return part;
 }
 
-std::vector<std::string> portPart(const EventTrace& events, const std::string& portName) {
-  const std::string prefix = prefixOf(portName);
-  std::vector<std::string> part;
-  for (const TextId event : events) {
-    const std::string& text = textOf(event);
-    if (beginsWith(text, prefix)) part.push_back(text.substr(prefix.size()));
-  }
-  return part;
-}
-
-bool isPortPart(const std::vector<std::string>& events, const std::string& portName,
-                const std::vector<std::string>& part) {
+template <class Events>
+bool isPortPartOf(const Events& events, const std::string& portName,
+                  const std::vector<std::string>& part) {
   const std::string prefix = prefixOf(portName);
   std::size_t taken = 0;
-  for (const std::string& event : events) {
+  for (const auto& entry : events) {
+    const std::string& event = entryText(entry);
     if (!beginsWith(event, prefix)) continue;
     if (taken == part.size() || event.compare(prefix.size(), std::string::npos, part[taken]) != 0)
       return false;
     ++taken;
   }
   return taken == part.size();
+}
+}  // namespace
+
+std::vector<std::string> portPart(const std::vector<std::string>& events,
+                                  const std::string& portName) {
+  return portPartOf(events, portName);
+}
+
+std::vector<std::string> portPart(const EventTrace& events, const std::string& portName) {
+  return portPartOf(events, portName);
+}
+
+bool isPortPart(const EventTrace& events, const std::string& portName,
+                const std::vector<std::string>& part) {
+  return isPortPartOf(events, portName, part);
 }
 
 EventNameSet addName(const EventNameSet& events, const std::string& portName) {

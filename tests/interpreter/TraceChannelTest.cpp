@@ -29,16 +29,18 @@ TEST(TraceChannel, PortPartIsTheFilteredEntriesStripped) {
 
 TEST(TraceChannel, IsPortPartAgreesWithThePartFormed) {
   const Names trace{"p.e", "pe.x", "q.p.e", "p.", "p", "p.f.g", "p.<<flush_queue>>"};
-  const Names part = channel::portPart(trace, "p");
-  EXPECT_TRUE(channel::isPortPart(trace, "p", part));
-  EXPECT_TRUE(channel::isPortPart({}, "p", {}));
-  EXPECT_TRUE(channel::isPortPart({"q.e"}, "p", {}));
+  const EventTrace interned = internAll(trace);
+  const Names part = channel::portPart(interned, "p");
+  EXPECT_EQ(part, channel::portPart(trace, "p"));
+  EXPECT_TRUE(channel::isPortPart(interned, "p", part));
+  EXPECT_TRUE(channel::isPortPart(EventTrace{}, "p", {}));
+  EXPECT_TRUE(channel::isPortPart(internAll({"q.e"}), "p", {}));
   const Names others[] = {{"e", "", "f.g"},
                           {"e", "", "f.g", "<<flush_queue>>", "e"},
                           {"e", "x", "f.g", "<<flush_queue>>"},
                           {"p.e", "", "f.g", "<<flush_queue>>"},
                           {}};
-  for (const Names& other : others) EXPECT_FALSE(channel::isPortPart(trace, "p", other));
+  for (const Names& other : others) EXPECT_FALSE(channel::isPortPart(interned, "p", other));
 }
 
 TEST(TraceChannel, AddNamePutsThePortBeforeEachName) {
