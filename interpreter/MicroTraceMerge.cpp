@@ -128,13 +128,16 @@ struct Lane {
   TraceHandle handle;
   /// Read in place: the micro trace holds the steps it shows.
   const StepList* steps;
+  /// Of the steps, asked at every step.
+  std::size_t size = 0;
   /// An index, not an iterator: the lanes are moved while they are sorted.
   std::size_t position = 0;
   int depth = 0;
   /// Of a port's list, from `silentTransitions`: a byte a position, read at nearly every step.
   std::vector<char> silent;
 
-  bool done() const { return position == steps->size(); }
+  bool done() const { return position == size; }
+  const ProgramStep& step() const { return *(*steps)[position]; }
   bool silentTransitionHere() const { return silent[position] != 0; }
 };
 
@@ -160,7 +163,7 @@ class Zipper {
 
  private:
   void addLane(TraceHandle handle, const StepList& steps) {
-    lanes.push_back({handle, &steps, 0, 0, {}});
+    lanes.push_back({handle, &steps, steps.size(), 0, 0, {}});
   }
   /// The few lists of a component are looked up one after the other, the one asked for last
   /// first: the merge mostly stays with one list for a while. None for a handle without a list.
@@ -174,13 +177,12 @@ class Zipper {
   /// A handle without a list is at its end.
   bool atEnd(std::size_t lane) const { return lane == kNoLane || lanes[lane].done(); }
   /// The callers test atEnd first.
-  const ProgramStep& next(std::size_t lane) const {
-    return *(*lanes[lane].steps)[lanes[lane].position];
-  }
+  const ProgramStep& next(std::size_t lane) const { return lanes[lane].step(); }
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(std::size_t index) {
     Lane& lane = lanes[index];
-    const MicroStep step(*(*lane.steps)[lane.position++]);
+    const MicroStep step(lane.step());
+    ++lane.position;
     const ProgramStepKind kind = step.getStepKind();
     const KindEffect effect = kKindEffects.at(kind);
     if (effect.depth != 0) {
