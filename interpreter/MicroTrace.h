@@ -21,10 +21,11 @@ class MicroStep {
   bool hasLocation() const { return step->getLocation() != nullptr; }
   const ozm::Location* getLocation() const { return step->getLocation(); }
   const StateVector& getState() const { return step->getState(); }
-  bool isMainModelStep() const { return step->isMainModelStep(); }
-  bool isPortStep() const { return step->isPortStep(); }
+  // Read through the step's snapshot, inline: the merge asks them at every step.
+  bool isMainModelStep() const { return !isPortStep(); }
+  bool isPortStep() const { return !step->getState().getModelInstance()->isAnonymous(); }
   const ozm::PortDeclaration* tryGetPort() const { return step->tryGetPort(); }
-  const ModelInstance& getModelInstance() const { return *step->getModelInstance(); }
+  const ModelInstance& getModelInstance() const { return *step->getState().getModelInstance(); }
   std::string instanceName() const { return step->instanceName(); }
   std::string instanceRole() const { return step->instanceRole(); }
   bool isIllegal() const { return step->isIllegal(); }
