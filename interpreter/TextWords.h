@@ -23,7 +23,8 @@ inline std::uint64_t load32(const char* at) {
 /// Whether the `size` bytes at `a` and `b` are the same.
 inline bool sameBytes(const char* a, const char* b, std::size_t size) {
   if (size < 8) {
-    if (size < 4) return std::memcmp(a, b, size) == 0;
+    // An empty text may have no bytes at all to point at, and memcmp must not be handed that.
+    if (size < 4) return size == 0 || std::memcmp(a, b, size) == 0;
     return load32(a) == load32(b) && load32(a + size - 4) == load32(b + size - 4);
   }
   for (std::size_t at = 0; at + 8 < size; at += 8)
