@@ -11,7 +11,10 @@ build=$(realpath "$1"); shift
 rounds=${1:-1}; [ $# -gt 0 ] && shift
 sizes=("$@"); ((${#sizes[@]})) || sizes=(10000 100000)
 stepahead="$build/src/stepahead"
-[ -x "$stepahead" ] || { echo "no $stepahead: build it first" >&2; exit 1; }
+measure="$build/benchmarks/measure_process"
+for tool in "$stepahead" "$measure"; do
+  [ -x "$tool" ] || { echo "no $tool: build with OZM_BENCHMARKS=ON first" >&2; exit 1; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -42,10 +45,9 @@ for shape in distinct chain; do
     (cd "$dir" && generate "$shape" "$n")
     : >"$work/cpu"; : >"$work/peak"
     for ((r = 0; r < rounds; r++)); do
-      (cd "$dir" && /usr/bin/time -f '%U %S %M' -o "$work/time" "$stepahead" -m M -T M.a model.ozm \
-        >/dev/null 2>&1) || true
-      awk '{ print $1 + $2 }' "$work/time" >>"$work/cpu"
-      awk '{ print $3 }' "$work/time" >>"$work/peak"
+      (cd "$dir" && "$measure" "$stepahead" -m M -T M.a model.ozm) >"$work/time"
+      awk '{ print $1 }' "$work/time" >>"$work/cpu"
+      awk '{ print $2 }' "$work/time" >>"$work/peak"
     done
     cpu=$(median <"$work/cpu"); peak=$(median <"$work/peak")
     instr=-

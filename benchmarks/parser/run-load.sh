@@ -10,7 +10,8 @@ rounds=${1:-3}; [ $# -gt 0 ] && shift
 sizes=("$@"); ((${#sizes[@]})) || sizes=(10000 100000)
 stepahead="$build/src/stepahead"
 printer="$build/benchmarks/parser/parser_load_benchmarks"
-for tool in "$stepahead" "$printer"; do
+measure="$build/benchmarks/measure_process"
+for tool in "$stepahead" "$printer" "$measure"; do
   [ -x "$tool" ] || { echo "no $tool: build with OZM_BENCHMARKS=ON first" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -29,10 +30,9 @@ for shape in Realistic MixedLines RichCopies; do
     lines=$(wc -l <"$file")
     : >"$work/cpu"; : >"$work/peak"
     for ((r = 0; r < rounds; r++)); do
-      /usr/bin/time -f '%U %S %M' -o "$work/time" "$stepahead" -m "${model[$shape]}" -T "" "$file" \
-        >/dev/null 2>&1 || true
-      awk '{ print $1 + $2 }' "$work/time" >>"$work/cpu"
-      awk '{ print $3 }' "$work/time" >>"$work/peak"
+      "$measure" "$stepahead" -m "${model[$shape]}" -T "" "$file" >"$work/time"
+      awk '{ print $1 }' "$work/time" >>"$work/cpu"
+      awk '{ print $2 }' "$work/time" >>"$work/peak"
     done
     cpu=$(median <"$work/cpu"); peak=$(median <"$work/peak")
     instr=-
@@ -43,7 +43,7 @@ for shape in Realistic MixedLines RichCopies; do
       instr=$(awk -v t="$total" -v l="$lines" 'BEGIN { printf "%.1fk", t / l / 1000 }')
     fi
     awk -v s="$shape" -v l="$lines" -v c="$cpu" -v p="$peak" -v i="$instr" 'BEGIN {
-      printf "%-11s %8d | %8.3f %8.1f %10.0f %7.0f | %9s\n", s, l, c, p / 1024,
+      printf "%-11s %8d | %8.4f %8.1f %10.0f %7.0f | %9s\n", s, l, c, p / 1024,
              (c > 0 ? l / c : 0), p * 1024 / l, i }'
   done
 done
