@@ -27,6 +27,10 @@ constexpr std::size_t kEnumeratedAtStart = 64;
 /// The matching states it may find: where the runs double with every call, the first solutions
 /// come after one run through the trace, and many soon after.
 constexpr std::size_t kEnumeratedMatches = 64;
+/// The alternatives it may leave open, depth first: where the runs double with every call, one
+/// is left at every call, so the run through the trace before the first solution is told apart
+/// as soon as it has passed this many calls, instead of at its end.
+constexpr std::size_t kEnumeratedOpen = kEnumeratedMatches;
 
 std::size_t enumerationBound(const std::vector<std::string>& trace) {
   return kEnumeratedPerEntry * trace.size() + kEnumeratedAtStart;
@@ -171,8 +175,8 @@ ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
 
 ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
                                 const std::vector<std::string>& trace, std::size_t maxEnumerated) {
-  if (std::optional<ModelStates> states =
-          MatchingStatesWithin(instance, trace, {maxEnumerated, kEnumeratedMatches}))
+  if (std::optional<ModelStates> states = MatchingStatesWithin(
+          instance, trace, {maxEnumerated, kEnumeratedMatches, kEnumeratedOpen}))
     return std::move(*states);
   if (std::optional<ModelStates> states = countedStates(instance, trace)) return std::move(*states);
   return MatchingStates(std::move(instance), trace);

@@ -208,4 +208,40 @@ std::string modelName(const ::testing::TestParamInfo<Model>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Models, FirstRunTest, ::testing::ValuesIn(Models), modelName);
 
+// Every call leaves its second handler open, depth first, and that one dies at the call's
+// return: the enumeration would end within its bound, but the open alternatives outgrow theirs,
+// so the runs are counted among dead ends.
+const char* const LateDeadEnds =
+    "interface ILate { in void a(); out void o(); behaviour { on a: {} on a: o; } }";
+
+class FirstRunAmongDeadEndsTest : public searchtest::SearchFixture {
+ protected:
+  void SetUp() override { loadResolved(LateDeadEnds); }
+
+  std::string drawn(const ModelStates& states, const Trace& trace) const {
+    std::ostringstream out;
+    printTrace(MicroTrace(*states.front()), TtInterface, out);
+    out << "accepted " << states.front()->namedEventTraceIndex
+        << (IsModelOccupied(states) ? ", occupied, eligible" : ", idle, eligible");
+    for (const std::string& name :
+         EligibleEvents(instanceOf("ILate"), trace, states, PortSearches(), kEveryEligible))
+      out << " " << name;
+    return out.str();
+  }
+};
+
+TEST_F(FirstRunAmongDeadEndsTest, ManyOpenAlternativesAreDrawnAsTheEnumerationsFirst) {
+  for (const std::size_t calls : {1u, 40u, 200u}) {
+    Trace trace;
+    for (std::size_t call = 0; call < calls; ++call) {
+      trace.push_back("a");
+      trace.push_back("return");
+    }
+    SCOPED_TRACE(std::to_string(calls) + " calls");
+    const auto instance = instanceOf("ILate");
+    EXPECT_EQ(drawn(FirstMatchingStates(instance, trace), trace),
+              drawn(MatchingStates(instance, trace), trace));
+  }
+}
+
 }  // namespace
