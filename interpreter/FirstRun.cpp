@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "interpreter/IntroSort.h"
 #include "interpreter/RunCount.h"
@@ -65,22 +66,38 @@ class PositionStacks {
 };
 
 /// The node of each state run at the current position, by key. Forgetting only costs the runs
-/// of a state again, so the memory it takes is capped.
+/// of a state again, so the memory it takes is capped. A position usually holds a few states,
+/// which are compared one by one; beyond those the keys are hashed.
 class MergedNodes {
  public:
   /// The node of an equal state run before; else `fresh`, which the state then stands for.
   RunGraph::Node nodeOf(const ModelState& state, RunGraph::Node fresh) {
-    if (state.namedEventTraceIndex != m_position || m_nodes.size() >= kMaxKeys) {
-      m_nodes.clear();
+    if (state.namedEventTraceIndex != m_position || m_hashed.size() >= kMaxKeys) {
+      m_few.clear();
+      m_hashed.clear();
       m_position = state.namedEventTraceIndex;
     }
-    return m_nodes.try_emplace(state.FutureKey(), fresh).first->second;
+    std::string key = state.FutureKey();
+    if (!m_hashed.empty()) return m_hashed.try_emplace(std::move(key), fresh).first->second;
+    for (const auto& [known, node] : m_few) {
+      if (known == key) return node;
+    }
+    if (m_few.size() < kFew) {
+      m_few.emplace_back(std::move(key), fresh);
+      return fresh;
+    }
+    for (auto& [known, node] : m_few) m_hashed.emplace(std::move(known), node);
+    m_few.clear();
+    m_hashed.emplace(std::move(key), fresh);
+    return fresh;
   }
 
  private:
+  static constexpr std::size_t kFew = 8;
   static constexpr std::size_t kMaxKeys = std::size_t{1} << 18;
   std::size_t m_position = 0;
-  std::unordered_map<std::string, RunGraph::Node> m_nodes;
+  std::vector<std::pair<std::string, RunGraph::Node>> m_few;
+  std::unordered_map<std::string, RunGraph::Node> m_hashed;
 };
 
 /// What the counting search found: the graph of its states and the distinct solutions.
