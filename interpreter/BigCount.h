@@ -10,8 +10,106 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <utility>
+
+namespace bigcount {
+
+/// The words of a count, the first few inline: counts of one or two words are by far the most,
+/// and are copied at every node counted, so they take no allocation.
+class Words {
+ public:
+  Words() = default;
+  Words(const Words& other) { append(other); }
+  Words(Words&& other) noexcept { take(other); }
+  Words& operator=(const Words& other) {
+    if (this != &other) {
+      m_size = 0;
+      append(other);
+    }
+    return *this;
+  }
+  Words& operator=(Words&& other) noexcept {
+    if (this != &other) take(other);
+    return *this;
+  }
+  ~Words() = default;
+
+  bool empty() const { return m_size == 0; }
+  std::size_t size() const { return m_size; }
+  std::uint64_t* begin() { return data(); }
+  std::uint64_t* end() { return data() + m_size; }
+  const std::uint64_t* begin() const { return data(); }
+  const std::uint64_t* end() const { return data() + m_size; }
+  std::uint64_t& operator[](std::size_t i) { return data()[i]; }
+  std::uint64_t operator[](std::size_t i) const { return data()[i]; }
+  std::uint64_t front() const { return data()[0]; }
+  std::uint64_t back() const { return data()[m_size - 1]; }
+
+  void push_back(std::uint64_t word) {
+    reserve(m_size + 1);
+    data()[m_size++] = word;
+  }
+  void pop_back() { --m_size; }
+  /// Grows with zero words; never shrinks.
+  void growTo(std::size_t size) {
+    reserve(size);
+    std::fill(data() + m_size, data() + size, 0);
+    m_size = size;
+  }
+  void insertZerosAtFront(std::size_t count) {
+    reserve(m_size + count);
+    std::copy_backward(data(), data() + m_size, data() + m_size + count);
+    std::fill(data(), data() + count, 0);
+    m_size += count;
+  }
+  void eraseFront(std::size_t count) {
+    std::copy(data() + count, data() + m_size, data());
+    m_size -= count;
+  }
+
+  friend bool operator==(const Words& a, const Words& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  static constexpr std::size_t kInline = 2;
+
+  std::uint64_t* data() { return m_heap ? m_heap.get() : m_inline; }
+  const std::uint64_t* data() const { return m_heap ? m_heap.get() : m_inline; }
+  void reserve(std::size_t size) {
+    if (size <= m_capacity) return;
+    const std::size_t capacity = std::max(size, 2 * m_capacity);
+    auto grown = std::make_unique<std::uint64_t[]>(capacity);
+    std::copy(data(), data() + m_size, grown.get());
+    m_heap = std::move(grown);
+    m_capacity = capacity;
+  }
+  void append(const Words& other) {
+    reserve(m_size + other.m_size);
+    std::copy(other.begin(), other.end(), data() + m_size);
+    m_size += other.m_size;
+  }
+  void take(Words& other) {
+    if (other.m_heap) {
+      m_heap = std::move(other.m_heap);
+      m_capacity = std::exchange(other.m_capacity, kInline);
+      m_size = std::exchange(other.m_size, 0);
+      return;
+    }
+    m_size = 0;
+    append(other);
+    other.m_size = 0;
+  }
+
+  std::size_t m_size = 0;
+  std::size_t m_capacity = kInline;
+  std::uint64_t m_inline[kInline] = {0, 0};
+  std::unique_ptr<std::uint64_t[]> m_heap;
+};
+
+}  // namespace bigcount
 
 class BigCount {
  public:
@@ -34,8 +132,7 @@ class BigCount {
     if (isZero()) return *this = other;
     lowerShiftTo(other.m_shift);
     const std::size_t from = other.m_shift - m_shift;
-    if (m_words.size() < from + other.m_words.size())
-      m_words.resize(from + other.m_words.size(), 0);
+    if (m_words.size() < from + other.m_words.size()) m_words.growTo(from + other.m_words.size());
     std::uint64_t carry = 0;
     for (std::size_t i = from; i < m_words.size(); ++i) {
       const std::size_t j = i - from;
@@ -106,7 +203,7 @@ class BigCount {
   /// Stores the zero words from `shift` up, so that an operand starting there lines up.
   void lowerShiftTo(std::size_t shift) {
     if (shift >= m_shift) return;
-    m_words.insert(m_words.begin(), m_shift - shift, 0);
+    m_words.insertZerosAtFront(m_shift - shift);
     m_shift = shift;
   }
   /// Drops the zero words at both ends: only the one form of each value is held.
@@ -117,11 +214,11 @@ class BigCount {
         std::find_if(m_words.begin(), m_words.end(), [](std::uint64_t w) { return w != 0; });
     if (firstSet == m_words.begin()) return;
     m_shift += static_cast<std::size_t>(firstSet - m_words.begin());
-    m_words.erase(m_words.begin(), firstSet);
+    m_words.eraseFront(static_cast<std::size_t>(firstSet - m_words.begin()));
   }
 
   /// The zero words below the lowest stored one.
   std::size_t m_shift = 0;
   /// From the word at m_shift up, with no zero word at either end: zero has none.
-  std::vector<std::uint64_t> m_words;
+  bigcount::Words m_words;
 };
