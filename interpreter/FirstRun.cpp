@@ -7,8 +7,8 @@
 // answer to the enumeration itself.
 #include "interpreter/FirstRun.h"
 
+#include <cstddef>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -46,23 +46,42 @@ struct Pending {
 constexpr std::size_t kRootSlot = std::numeric_limits<std::size_t>::max();
 
 /// The states to run, position by position, each position's as a stack: children never stand
-/// before their parent, so a position passed is done with.
+/// before their parent, so a position passed is done with. Few positions are open at once, so
+/// they are kept in a short list, the nearest last, and a stack emptied lends its storage to
+/// the next position opened.
 class PositionStacks {
  public:
-  bool empty() const { return m_positions.empty(); }
+  bool empty() const { return m_open.empty(); }
   void push(Pending pending) {
-    m_positions[pending.state->namedEventTraceIndex].push_back(std::move(pending));
+    const std::size_t position = pending.state->namedEventTraceIndex;
+    std::size_t place = m_open.size();
+    while (place > 0 && m_open[place - 1].position < position) --place;
+    if (place == 0 || m_open[place - 1].position != position) {
+      m_open.insert(m_open.begin() + static_cast<std::ptrdiff_t>(place),
+                    Stack{position, std::exchange(m_spare, {})});
+      ++place;
+    }
+    m_open[place - 1].states.push_back(std::move(pending));
   }
   Pending pop() {
-    const auto first = m_positions.begin();
-    Pending next = std::move(first->second.back());
-    first->second.pop_back();
-    if (first->second.empty()) m_positions.erase(first);
+    Stack& nearest = m_open.back();
+    Pending next = std::move(nearest.states.back());
+    nearest.states.pop_back();
+    if (nearest.states.empty()) {
+      m_spare = std::move(nearest.states);
+      m_open.pop_back();
+    }
     return next;
   }
 
  private:
-  std::map<std::size_t, std::vector<Pending>> m_positions;
+  struct Stack {
+    std::size_t position;
+    std::vector<Pending> states;
+  };
+  /// By position, the furthest first.
+  std::vector<Stack> m_open;
+  std::vector<Pending> m_spare;
 };
 
 /// The node of each state run at the current position, by key. Forgetting only costs the runs
