@@ -225,8 +225,8 @@ PortSearch SearchPortFirst(const ozm::PortDeclaration& port, std::vector<std::st
 
 PortSearch SearchPortFirst(const ozm::PortDeclaration& port, std::vector<std::string> portTrace,
                            std::size_t maxEnumerated) {
-  if (std::optional<PortSearch> search =
-          SearchPortWithin(port, std::move(portTrace), {maxEnumerated, kEnumeratedMatches}))
+  if (std::optional<PortSearch> search = SearchPortWithin(
+          port, std::move(portTrace), {maxEnumerated, kEnumeratedMatches, kEnumeratedOpen}))
     return std::move(*search);
   // A dump shows every state's identity, and never reads counted states: none is passed over.
   if (std::optional<ModelStates> states =
