@@ -7,12 +7,13 @@
 // answer to the enumeration itself.
 #include "interpreter/FirstRun.h"
 
+#include <cstddef>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "interpreter/IntroSort.h"
 #include "interpreter/RunCount.h"
@@ -27,6 +28,10 @@ constexpr std::size_t kEnumeratedAtStart = 64;
 /// The matching states it may find: where the runs double with every call, the first solutions
 /// come after one run through the trace, and many soon after.
 constexpr std::size_t kEnumeratedMatches = 64;
+/// The alternatives it may leave open, depth first: where the runs double with every call, one
+/// is left at every call, so the run through the trace before the first solution is told apart
+/// as soon as it has passed this many calls, instead of at its end.
+constexpr std::size_t kEnumeratedOpen = kEnumeratedMatches;
 
 std::size_t enumerationBound(const std::vector<std::string>& trace) {
   return kEnumeratedPerEntry * trace.size() + kEnumeratedAtStart;
@@ -41,42 +46,77 @@ struct Pending {
 constexpr std::size_t kRootSlot = std::numeric_limits<std::size_t>::max();
 
 /// The states to run, position by position, each position's as a stack: children never stand
-/// before their parent, so a position passed is done with.
+/// before their parent, so a position passed is done with. Few positions are open at once, so
+/// they are kept in a short list, the nearest last, and a stack emptied lends its storage to
+/// the next position opened.
 class PositionStacks {
  public:
-  bool empty() const { return m_positions.empty(); }
+  bool empty() const { return m_open.empty(); }
   void push(Pending pending) {
-    m_positions[pending.state->namedEventTraceIndex].push_back(std::move(pending));
+    const std::size_t position = pending.state->namedEventTraceIndex;
+    std::size_t place = m_open.size();
+    while (place > 0 && m_open[place - 1].position < position) --place;
+    if (place == 0 || m_open[place - 1].position != position) {
+      m_open.insert(m_open.begin() + static_cast<std::ptrdiff_t>(place),
+                    Stack{position, std::exchange(m_spare, {})});
+      ++place;
+    }
+    m_open[place - 1].states.push_back(std::move(pending));
   }
   Pending pop() {
-    const auto first = m_positions.begin();
-    Pending next = std::move(first->second.back());
-    first->second.pop_back();
-    if (first->second.empty()) m_positions.erase(first);
+    Stack& nearest = m_open.back();
+    Pending next = std::move(nearest.states.back());
+    nearest.states.pop_back();
+    if (nearest.states.empty()) {
+      m_spare = std::move(nearest.states);
+      m_open.pop_back();
+    }
     return next;
   }
 
  private:
-  std::map<std::size_t, std::vector<Pending>> m_positions;
+  struct Stack {
+    std::size_t position;
+    std::vector<Pending> states;
+  };
+  /// By position, the furthest first.
+  std::vector<Stack> m_open;
+  std::vector<Pending> m_spare;
 };
 
 /// The node of each state run at the current position, by key. Forgetting only costs the runs
-/// of a state again, so the memory it takes is capped.
+/// of a state again, so the memory it takes is capped. A position usually holds a few states,
+/// which are compared one by one; beyond those the keys are hashed.
 class MergedNodes {
  public:
   /// The node of an equal state run before; else `fresh`, which the state then stands for.
   RunGraph::Node nodeOf(const ModelState& state, RunGraph::Node fresh) {
-    if (state.namedEventTraceIndex != m_position || m_nodes.size() >= kMaxKeys) {
-      m_nodes.clear();
+    if (state.namedEventTraceIndex != m_position || m_hashed.size() >= kMaxKeys) {
+      m_few.clear();
+      m_hashed.clear();
       m_position = state.namedEventTraceIndex;
     }
-    return m_nodes.try_emplace(state.FutureKey(), fresh).first->second;
+    std::string key = state.FutureKey();
+    if (!m_hashed.empty()) return m_hashed.try_emplace(std::move(key), fresh).first->second;
+    for (const auto& [known, node] : m_few) {
+      if (known == key) return node;
+    }
+    if (m_few.size() < kFew) {
+      m_few.emplace_back(std::move(key), fresh);
+      return fresh;
+    }
+    for (auto& [known, node] : m_few) m_hashed.emplace(std::move(known), node);
+    m_few.clear();
+    m_hashed.emplace(std::move(key), fresh);
+    return fresh;
   }
 
  private:
+  static constexpr std::size_t kFew = 8;
   static constexpr std::size_t kMaxKeys = std::size_t{1} << 18;
   std::size_t m_position = 0;
-  std::unordered_map<std::string, RunGraph::Node> m_nodes;
+  std::vector<std::pair<std::string, RunGraph::Node>> m_few;
+  std::unordered_map<std::string, RunGraph::Node> m_hashed;
 };
 
 /// What the counting search found: the graph of its states and the distinct solutions.
@@ -171,8 +211,8 @@ ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
 
 ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
                                 const std::vector<std::string>& trace, std::size_t maxEnumerated) {
-  if (std::optional<ModelStates> states =
-          MatchingStatesWithin(instance, trace, {maxEnumerated, kEnumeratedMatches}))
+  if (std::optional<ModelStates> states = MatchingStatesWithin(
+          instance, trace, {maxEnumerated, kEnumeratedMatches, kEnumeratedOpen}))
     return std::move(*states);
   if (std::optional<ModelStates> states = countedStates(instance, trace)) return std::move(*states);
   return MatchingStates(std::move(instance), trace);
@@ -185,8 +225,8 @@ PortSearch SearchPortFirst(const ozm::PortDeclaration& port, std::vector<std::st
 
 PortSearch SearchPortFirst(const ozm::PortDeclaration& port, std::vector<std::string> portTrace,
                            std::size_t maxEnumerated) {
-  if (std::optional<PortSearch> search =
-          SearchPortWithin(port, std::move(portTrace), {maxEnumerated, kEnumeratedMatches}))
+  if (std::optional<PortSearch> search = SearchPortWithin(
+          port, std::move(portTrace), {maxEnumerated, kEnumeratedMatches, kEnumeratedOpen}))
     return std::move(*search);
   // A dump shows every state's identity, and never reads counted states: none is passed over.
   if (std::optional<ModelStates> states =

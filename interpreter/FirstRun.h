@@ -13,12 +13,13 @@
 
 /// The first state of MatchingStates, with the same steps, and after it the distinct matching
 /// states, so that the questions about every matching state (EligibleEvents, IsModelOccupied)
-/// read these alike. A search that runs a handful of states per trace entry, and finds a few
-/// dozen matching states at most, is MatchingStates itself; beyond that its states are counted.
+/// read these alike. A search that runs a handful of states per trace entry, finds a few dozen
+/// matching states at most and leaves as many alternatives open, is MatchingStates itself; beyond
+/// that its states are counted.
 ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
                                 const std::vector<std::string>& trace);
 /// The same, counting the runs once the full enumeration would run more than `maxEnumerated`
-/// states or find more than a few dozen matching states.
+/// states, or find or leave open more than a few dozen.
 ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
                                 const std::vector<std::string>& trace, std::size_t maxEnumerated);
 

@@ -144,7 +144,7 @@ void sort(It first, It last, Less less) {
 /// equal elements; the partition then swaps t with L - t for every t from 1 below the cut at
 /// L - L / 2, where the loop goes on; the part right of the cut, and the final insertion sort of
 /// equal elements, leave the front alone. `Count` is an unsigned integer of any size with `+`,
-/// `-`, the comparisons, halved() and isOdd(): n can be beyond any machine word.
+/// `+=`, `-`, the comparisons, halved() and isOdd(): n can be beyond any machine word.
 template <class Count>
 Count firstOfEqual(const Count& n) {
   const Count threshold(InsertionThreshold);
@@ -157,14 +157,19 @@ Count firstOfEqual(const Count& n) {
     length = length - length.halved();
   }
   // Back from the last round: the front came from the middle, any other position p in the left
-  // part from L - p.
-  Count position(0);
+  // part from L - p. The position is thus the lengths summed with alternating signs, the last
+  // round's halved; the two signs are summed apart, so that every step adds a length alone
+  // instead of rewriting a number as long as the first.
+  Count added(0);
+  Count subtracted(0);
+  bool adds = oddLengths.size() % 2 == 1;
   for (auto odd = oddLengths.rbegin(); odd != oddLengths.rend(); ++odd) {
     length = length + length;
     if (*odd) length = length - Count(1);
-    position = position == Count(0) ? length.halved() : length - position;
+    (adds ? added : subtracted) += odd == oddLengths.rbegin() ? length.halved() : length;
+    adds = !adds;
   }
-  return position;
+  return added - subtracted;
 }
 
 }  // namespace introsort

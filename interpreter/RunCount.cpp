@@ -34,10 +34,13 @@ enum class Visit : std::uint8_t { Unseen, Open, Counted };
 RunCount::RunCount(const RunGraph& graph)
     : m_graph(&graph), m_starts(segmentStarts(graph)), m_pinned(graph.size(), false) {
   if (graph.size() != 0) m_pinned[0] = true;
-  for (RunGraph::Node node = 0; node < graph.size(); ++node) {
-    const std::size_t segment = segmentOf(node);
-    for (const RunGraph::Node child : graph.children(node)) {
-      if (segmentOf(child) != segment) m_pinned[child] = true;
+  // A child never stands before its parent's segment: it is in another one when past its end.
+  for (std::size_t segment = 0; segment < m_starts.size(); ++segment) {
+    const RunGraph::Node end = segmentEnd(segment);
+    for (RunGraph::Node node = segmentStart(segment); node < end; ++node) {
+      for (const RunGraph::Node child : graph.children(node)) {
+        if (child >= end) m_pinned[child] = true;
+      }
     }
   }
 }
@@ -120,7 +123,7 @@ std::vector<std::uint32_t> RunCount::choicesOf(BigCount index) const {
     }
     choices.push_back(choice);
     node = children[choice];
-    if (segmentOf(node) != segment) {
+    if (node >= segmentEnd(segment)) {
       segment = segmentOf(node);
       counts = *countSegment(segment);
     }

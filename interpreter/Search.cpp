@@ -178,14 +178,17 @@ class Worklist {
   Worklist(std::vector<PendingState> stack, bool byPosition) : m_byPosition(byPosition) {
     if (!m_byPosition) {
       m_stack = std::move(stack);
+      m_size = m_stack.size();
       return;
     }
     for (PendingState& pending : stack) push(std::move(pending));
   }
 
   bool empty() const { return m_stack.empty() && m_positions.empty(); }
+  std::size_t size() const { return m_size; }
 
   void push(PendingState pending) {
+    ++m_size;
     if (!m_byPosition) return m_stack.push_back(std::move(pending));
     m_positions[pending.state->namedEventTraceIndex].push_back(std::move(pending));
   }
@@ -194,12 +197,14 @@ class Worklist {
     std::vector<PendingState>& stack = m_byPosition ? m_positions.begin()->second : m_stack;
     PendingState next = std::move(stack.back());
     stack.pop_back();
+    --m_size;
     if (m_byPosition && stack.empty()) m_positions.erase(m_positions.begin());
     return next;
   }
 
  private:
   bool m_byPosition;
+  std::size_t m_size = 0;
   std::vector<PendingState> m_stack;
   /// Each position's states as a stack; children never stand before their parent.
   std::map<std::size_t, std::vector<PendingState>> m_positions;
@@ -231,6 +236,7 @@ bool CompleteMatchingStates(std::vector<PendingState> start, SearchLists& lists,
       for (auto child = children.rbegin(); child != children.rend(); ++child) {
         pending.push({std::move(*child), reached});
       }
+      if (pending.size() > bound.open) return false;
     }
   }
   return true;

@@ -22,10 +22,11 @@ using ModelStates = std::vector<std::unique_ptr<ModelState>>;
 ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace);
 /// How far a search goes before it gives up: the states it runs, each to its next branch point,
-/// and the matching states it finds.
+/// the matching states it finds, and the states it has made but not run yet.
 struct SearchBound {
   std::size_t runs;
   std::size_t matches;
+  std::size_t open = std::numeric_limits<std::size_t>::max();
 };
 /// The same, unless the search would go beyond the bound: none then.
 std::optional<ModelStates> MatchingStatesWithin(std::shared_ptr<const ModelInstance> instance,

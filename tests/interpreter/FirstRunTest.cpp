@@ -208,4 +208,77 @@ std::string modelName(const ::testing::TestParamInfo<Model>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Models, FirstRunTest, ::testing::ValuesIn(Models), modelName);
 
+// Every call leaves its second handler open, depth first, and that one dies at the call's
+// return: the enumeration would end within its bound, but the open alternatives outgrow theirs,
+// so the runs are counted among dead ends; in the interface itself, and in a component's port.
+const char* const LateDeadEnds = R"(
+interface ILate {
+  in void a();
+  out void o();
+  behaviour {
+    on a: {}
+    on a: o;
+  }
+}
+component CLate {
+  provides ILate p;
+  behaviour {
+    on p.a(): {}
+  }
+}
+)";
+
+class FirstRunAmongDeadEndsTest : public searchtest::SearchFixture {
+ protected:
+  void SetUp() override { loadResolved(LateDeadEnds); }
+
+  /// As lanechart draws it, and the deadlock rule's answers; `first` as lanechart searches.
+  std::string drawn(const std::string& name, const Trace& calls, bool first) const {
+    PortSearches ports;
+    PortStepsMap steps;
+    Trace trace = calls;
+    const auto* component = named<ozm::ModelDeclaration>(name).asComponentDeclaration();
+    if (component != nullptr) {
+      for (const ozm::PortDeclaration* port : component->getPorts()) {
+        const Trace part = channel::portPart(trace, port->getName());
+        PortSearch search = first ? SearchPortFirst(*port, part) : SearchPort(*port, part);
+        steps[port] = search.states.front()->GetProgramTrace();
+        ports[port] = std::move(search);
+      }
+      trace = TraceAnnotator::add_queue_flushes(trace, steps);
+    }
+    const auto instance = instanceOf(name);
+    const ModelStates states =
+        first ? FirstMatchingStates(instance, trace) : MatchingStates(instance, trace);
+    std::ostringstream out;
+    if (component != nullptr) {
+      printTrace(MicroTrace(*states.front(), steps), TtConstrained, out);
+    } else {
+      printTrace(MicroTrace(*states.front()), TtInterface, out);
+    }
+    out << "accepted " << states.front()->namedEventTraceIndex
+        << (IsModelOccupied(states) ? ", occupied, eligible" : ", idle, eligible");
+    for (const std::string& eligible :
+         EligibleEvents(instance, trace, states, ports, kEveryEligible))
+      out << " " << eligible;
+    return out.str();
+  }
+};
+
+TEST_F(FirstRunAmongDeadEndsTest, ManyOpenAlternativesAreDrawnAsTheEnumerationsFirst) {
+  const struct {
+    const char* model;
+    Trace call;
+  } cases[] = {{"ILate", {"a", "return"}}, {"CLate", {"p.a", "p.return"}}};
+  for (const auto& c : cases) {
+    for (const std::size_t calls : {1u, 40u, 200u}) {
+      Trace trace;
+      for (std::size_t call = 0; call < calls; ++call)
+        trace.insert(trace.end(), c.call.begin(), c.call.end());
+      SCOPED_TRACE(std::string(c.model) + ", " + std::to_string(calls) + " calls");
+      EXPECT_EQ(drawn(c.model, trace, true), drawn(c.model, trace, false));
+    }
+  }
+}
+
 }  // namespace
