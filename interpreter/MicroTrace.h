@@ -65,6 +65,7 @@ class MicroTrace {
   MicroTrace(const ModelState& ms, const PortStatesMap& portStates);
   /// The same, with each port's recorded steps, which the merge takes over.
   MicroTrace(const ModelState& ms, PortStepsMap portSteps);
+  MicroTrace(const ModelState& ms, PortRecordedSteps portSteps);
   /// The two forms over recorded steps: the model they stem from and its program error text.
   MicroTrace(StepList steps, const ozm::ModelDeclaration& model, const std::string& programError);
   MicroTrace(StepList steps, const ozm::ModelDeclaration& model, const std::string& programError,
@@ -90,7 +91,7 @@ class MicroTrace {
   const ozm::Location* getErrorPlace() const;
   std::string getProtocolViolationErrorMsg() const;
 
-  static Steps createUnconstrainedMicroTrace(const StepList& steps);
+  static Steps createUnconstrainedMicroTrace(const StepView& steps);
   /// Steps that the component and a port's interface must both take, next to each other.
   static bool is_match_required(const MicroStep& step);
   static bool is_step_match(const MicroStep& a, const MicroStep& b);
@@ -98,18 +99,20 @@ class MicroTrace {
  private:
   static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
 
-  Steps zip(const StepList& steps, const ozm::ModelDeclaration& model,
-            const PortStepsMap& portSteps);
+  Steps zip(const StepView& steps, const ozm::ModelDeclaration& model,
+            const PortStepViews& portSteps);
   /// Pairs every step that needs a counterpart; blames and cuts at the first mismatch.
   Steps compliant(Steps trace);
   Steps blame(Steps trace, std::size_t a, std::size_t b);
   void setViolatingStep();
 
   /// What keeps the steps shown alive, before the list that shows them: a state's recorded
-  /// steps, held by the newest, or the model's steps as given, and the ports' steps.
+  /// steps, held by the newest, or the model's steps as given, and the ports' steps, as given
+  /// or held by their newest.
   ProgramTrace heldTrace;
   StepList heldSteps;
   PortStepsMap heldPorts;
+  std::vector<ProgramTrace> heldPortTraces;
 
   bool isInterfaceComplianceError = false;
   const ozm::PortDeclaration* violatedPort = nullptr;

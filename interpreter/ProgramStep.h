@@ -143,14 +143,21 @@ class ProgramTrace {
   /// Takes the newest step off this copy of the list.
   void pop();
   /// Lets go of every step of this copy of the list.
-  void clear() { last.reset(); }
+  void clear() {
+    last.reset();
+    count = 0;
+  }
   /// Null while the list is empty.
   const ProgramStep* newest() const { return last.get(); }
 
   /// Oldest first.
   std::vector<ProgramStepPtr> ToVector() const;
-  std::size_t size() const;
+  /// The same, read in place: whoever asks keeps the list, and so its steps, alive.
+  std::vector<const ProgramStep*> steps() const;
+  std::size_t size() const { return count; }
 
  private:
   ProgramStepPtr last;
+  /// The steps of this copy of the list, counted as they come and go.
+  std::size_t count = 0;
 };

@@ -282,23 +282,31 @@ void ProgramTrace::push(ProgramStepPtr step) {
   assert(step->prepart == nullptr && "a step belongs to one list");
   step->prepart = std::move(last);
   last = std::move(step);
+  ++count;
 }
 
 void ProgramTrace::pop() {
   assert(last != nullptr);
   last = last->prepart;
+  --count;
 }
 
+// A long list lies far beyond the caches, and a walk down it waits for each step in turn: the
+// list is walked once, into a vector of its known size.
 std::vector<ProgramStepPtr> ProgramTrace::ToVector() const {
-  std::vector<ProgramStepPtr> steps(size());
+  std::vector<ProgramStepPtr> steps(count);
   auto slot = steps.rbegin();
   for (const ProgramStepPtr* step = &last; *step != nullptr; step = &(*step)->prepart)
     *slot++ = *step;
+  assert(slot == steps.rend());
   return steps;
 }
 
-std::size_t ProgramTrace::size() const {
-  std::size_t count = 0;
-  for (const ProgramStep* step = last.get(); step != nullptr; step = step->prepart.get()) ++count;
-  return count;
+std::vector<const ProgramStep*> ProgramTrace::steps() const {
+  std::vector<const ProgramStep*> steps(count);
+  auto slot = steps.rbegin();
+  for (const ProgramStep* step = last.get(); step != nullptr; step = step->prepart.get())
+    *slot++ = step;
+  assert(slot == steps.rend());
+  return steps;
 }
