@@ -90,7 +90,9 @@ MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepView& reco
   Steps steps;
   // Held through the whole diagram: no spare room.
   steps.reserve(recorded.size());
-  for (const ProgramStep* step : recorded) {
+  for (std::size_t i = 0; i < recorded.size(); ++i) {
+    if (i + kStepsAhead < recorded.size()) prefetchStep(recorded[i + kStepsAhead]);
+    const ProgramStep* step = recorded[i];
     steps.emplace_back(*step);
     if (steps.back().isError()) {
       break;

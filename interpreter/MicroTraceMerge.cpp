@@ -63,6 +63,7 @@ std::vector<char> silentTransitions(const StepView& steps, IllegalEvents& illega
   std::vector<char> silent(steps.size() + 1, 0);
   bool fromHere = true;
   for (std::size_t i = steps.size(); i-- > 0;) {
+    if (i >= kStepsAhead) prefetchStep(steps[i - kStepsAhead]);
     const ProgramStep& step = *steps[i];
     if (step.getStepKind() == PSK_ThreadExit) {
       fromHere = true;
@@ -181,6 +182,8 @@ class Zipper {
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(std::size_t index) {
     Lane& lane = lanes[index];
+    if (lane.position + kStepsAhead < lane.size)
+      prefetchStep((*lane.steps)[lane.position + kStepsAhead]);
     const MicroStep step(lane.step());
     ++lane.position;
     const ProgramStepKind kind = step.getStepKind();

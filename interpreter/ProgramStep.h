@@ -129,6 +129,17 @@ class ProgramStep {
   std::unique_ptr<const std::string> errorText;
 };
 
+/// How many steps ahead a pass over a long list of steps asks for them.
+constexpr std::size_t kStepsAhead = 8;
+
+/// Asks for the memory of a step that a pass will read soon: the pass knows which steps come
+/// next, but they lie far beyond the caches, and each would otherwise be waited for in turn.
+inline void prefetchStep(const ProgramStep* step) {
+  const char* const bytes = reinterpret_cast<const char*>(step);
+  for (std::size_t offset = 0; offset < sizeof(ProgramStep); offset += 64)
+    __builtin_prefetch(bytes + offset);
+}
+
 /// The persistent list of recorded steps: copies share every step, and appending to one copy
 /// leaves the others as they were. The steps lie in runs, each appended to in place by the
 /// first copy that goes on from its end, so that reading a long list waits for a run at a

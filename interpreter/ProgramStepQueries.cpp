@@ -292,6 +292,10 @@ ProgramTrace::Run::Run(std::shared_ptr<Run> earlier, std::size_t before)
 }
 
 ProgramTrace::Run::~Run() {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (i + kStepsAhead < steps.size()) prefetchStep(steps[i + kStepsAhead].get());
+    steps[i].reset();
+  }
   // Unlink the chain run by run while this run is its only holder, so that destroying a long
   // chain does not recurse once per run.
   std::shared_ptr<Run> next = std::move(earlier);

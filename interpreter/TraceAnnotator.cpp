@@ -77,7 +77,10 @@ NamedEventTrace condense(const StepView& port_program_trace, const std::string& 
   NamedEventTrace result;
   TraceNames names;
   SilentThreads threads;
-  for (const ProgramStep* step : port_program_trace) {
+  for (std::size_t i = 0; i < port_program_trace.size(); ++i) {
+    if (i + kStepsAhead < port_program_trace.size())
+      prefetchStep(port_program_trace[i + kStepsAhead]);
+    const ProgramStep* step = port_program_trace[i];
     if (threads.markerAt(*step)) result.push_back(channel::flushMarker(port_name));
     if (step->isSynchronizationStep()) result.push_back(names.of(*step));
   }
