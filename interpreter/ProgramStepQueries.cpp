@@ -273,6 +273,9 @@ namespace {
 
 /// Room a new run makes at once: a search's copies mostly take a few steps before they branch.
 constexpr std::size_t kFirstRoom = 8;
+/// A full run is followed by a new one: a long list is then never copied as it grows, and its
+/// runs stay blocks that the heap reuses rather than maps anew for every list.
+constexpr std::size_t kMostInRun = std::size_t{1} << 12;
 
 /// Hands `visit(steps, n)` the first n steps of each run of a list, newest run first.
 template <typename Run, typename Visit>
@@ -309,7 +312,8 @@ ProgramTrace::Run::~Run() {
 // reads it at all: steps that this copy took off again are then nobody's.
 void ProgramTrace::push(ProgramStepPtr step) {
   const std::size_t inRun = run != nullptr ? count - run->before : 0;
-  if (run != nullptr && (inRun == run->steps.size() || run.use_count() == 1)) {
+  if (run != nullptr && inRun < kMostInRun &&
+      (inRun == run->steps.size() || run.use_count() == 1)) {
     run->steps.resize(inRun);
   } else {
     // A run begins wherever a search branches, which may be at every step: it comes from a

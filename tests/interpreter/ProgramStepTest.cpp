@@ -132,6 +132,26 @@ TEST_F(ProgramStepTest, StepListCopiesReadTheirOwnStepsWhoeverAppendsFirst) {
   EXPECT_EQ(names(alone), (Names{"x", "z"}));
 }
 
+// A long list fills run after run; its copies still read every step in order, also after
+// popping back across the start of a run.
+TEST_F(ProgramStepTest, LongStepListReadsInOrderAcrossItsRuns) {
+  std::vector<ProgramStepPtr> pushed;
+  ProgramTrace list;
+  for (int i = 0; i < 10000; ++i) {
+    pushed.push_back(ProgramStep::Error("x", *iface, none));
+    list.push(pushed.back());
+  }
+  EXPECT_EQ(list.ToVector(), pushed);
+  ProgramTrace shorter = list;
+  for (int i = 0; i < 6000; ++i) shorter.pop();
+  shorter.push(ProgramStep::Error("y", *iface, none));
+  const std::vector<const ProgramStep*> steps = shorter.steps();
+  ASSERT_EQ(steps.size(), 4001u);
+  for (std::size_t i = 0; i < 4000; ++i) ASSERT_EQ(steps[i], pushed[i].get()) << i;
+  EXPECT_EQ(steps.back()->getErrorMsg(), "y");
+  EXPECT_EQ(list.ToVector(), pushed) << "the longer copy keeps its steps";
+}
+
 TEST_F(ProgramStepTest, LongChainOfRunsIsReleasedWithoutRecursion) {
   ProgramTrace list;
   for (int i = 0; i < 200000; ++i) {
