@@ -130,7 +130,7 @@ class ProgramStep {
 };
 
 /// How many steps ahead a pass over a long list of steps asks for them.
-constexpr std::size_t kStepsAhead = 8;
+constexpr std::size_t kStepsAhead = 16;
 
 /// Asks for the memory of a step that a pass will read soon: the pass knows which steps come
 /// next, but they lie far beyond the caches, and each would otherwise be waited for in turn.
