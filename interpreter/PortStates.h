@@ -18,8 +18,8 @@ using PortStepsMap = std::map<const ozm::PortDeclaration*, StepList>;
 using StepView = std::vector<const ProgramStep*>;
 using PortStepViews = std::map<const ozm::PortDeclaration*, StepView>;
 
-/// A state's recorded steps and the list that keeps them alive: one walk down the list, and no
-/// step's count of holders written.
+/// A state's recorded steps and the list that keeps them alive: read from the list's runs, with
+/// no step's count of holders written.
 struct RecordedSteps {
   explicit RecordedSteps(const ModelState& state) : held(state.programTrace), steps(held.steps()) {}
   ProgramTrace held;
