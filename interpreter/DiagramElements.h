@@ -61,6 +61,8 @@ void forEachDiagramElement(const MicroTrace& utrace, Visit&& visit) {
   for (const DiagramElement& element : initializationElements(utrace)) visit(element);
   NextHandler handler(utrace);
   for (auto step = utrace.begin(); step != utrace.end(); ++step) {
+    if (utrace.end() - step > static_cast<std::ptrdiff_t>(kStepsAhead))
+      prefetchStep((step + kStepsAhead)->step);
     if (step->getStepKind() == PSK_Initialize || step->isError()) continue;
     const bool entry = step->isThreadEnter() || step->isDequeue();
     visit(DiagramElement{&*step, nullptr, entry ? handler.after(step) : step->getLocation()});

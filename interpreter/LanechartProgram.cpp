@@ -82,10 +82,10 @@ PortSearches interpretPorts(const ozm::ComponentDeclaration& component,
 }
 
 /// The recorded steps of each port's first matching state.
-PortStepsMap firstStepsOf(const PortSearches& searches) {
-  PortStepsMap steps;
+PortRecordedSteps firstStepsOf(const PortSearches& searches) {
+  PortRecordedSteps steps;
   for (const auto& [port, search] : searches) {
-    steps[port] = search.states.front()->GetProgramTrace();
+    steps.emplace(port, RecordedSteps(*search.states.front()));
   }
   return steps;
 }
@@ -93,7 +93,7 @@ PortStepsMap firstStepsOf(const PortSearches& searches) {
 /// How the model's own run is drawn.
 struct Drawing {
   /// Taken over by the model's micro trace, before the diagram is formed.
-  PortStepsMap& portSteps;
+  PortRecordedSteps& portSteps;
   /// What the ports' own searches found, for the questions that ask about them again; emptied
   /// before the diagram is formed when the deadlock rule will not ask.
   PortSearches& ports;
@@ -221,7 +221,7 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
                                             : TtUnconstrained;
 
   PortSearches ports;
-  PortStepsMap portSteps;
+  PortRecordedSteps portSteps;
   if (withPorts) {
     // The provided ports' trace is needed for their searches alone.
     ports =

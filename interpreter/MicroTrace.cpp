@@ -12,11 +12,30 @@ std::string programErrorOf(const ModelState& ms) {
   return ms.IsProgramError() ? ms.GetMessage() : std::string();
 }
 
+PortStepViews viewsOf(const PortStepsMap& portSteps) {
+  PortStepViews views;
+  for (const auto& [port, steps] : portSteps) views.emplace(port, viewOf(steps));
+  return views;
+}
+
+PortStepViews viewsOf(PortRecordedSteps&& portSteps) {
+  PortStepViews views;
+  for (auto& [port, recorded] : portSteps) views.emplace(port, std::move(recorded.steps));
+  return views;
+}
+
+std::vector<ProgramTrace> tracesOf(const PortRecordedSteps& portSteps) {
+  std::vector<ProgramTrace> traces;
+  traces.reserve(portSteps.size());
+  for (const auto& entry : portSteps) traces.push_back(entry.second.held);
+  return traces;
+}
+
 }  // namespace
 
 MicroTrace::MicroTrace(const ModelState& ms)
     : heldTrace(ms.programTrace),
-      trace(createUnconstrainedMicroTrace(ms.GetProgramTrace())),
+      trace(createUnconstrainedMicroTrace(heldTrace.steps())),
       mainModel(ms.GetModel()),
       errorMessage(programErrorOf(ms)) {}
 
@@ -26,7 +45,17 @@ MicroTrace::MicroTrace(const ModelState& ms, const PortStatesMap& portStates)
 MicroTrace::MicroTrace(const ModelState& ms, PortStepsMap portSteps)
     : heldTrace(ms.programTrace),
       heldPorts(std::move(portSteps)),
-      trace(zip(ms.GetProgramTrace(), ms.GetModel(), heldPorts)),
+      trace(zip(heldTrace.steps(), ms.GetModel(), viewsOf(heldPorts))),
+      mainModel(ms.GetModel()),
+      errorMessage(programErrorOf(ms)) {
+  setViolatingStep();
+}
+
+// The ports' lists are kept by their newest steps, the views handed to the merge.
+MicroTrace::MicroTrace(const ModelState& ms, PortRecordedSteps portSteps)
+    : heldTrace(ms.programTrace),
+      heldPortTraces(tracesOf(portSteps)),
+      trace(zip(heldTrace.steps(), ms.GetModel(), viewsOf(std::move(portSteps)))),
       mainModel(ms.GetModel()),
       errorMessage(programErrorOf(ms)) {
   setViolatingStep();
@@ -35,7 +64,7 @@ MicroTrace::MicroTrace(const ModelState& ms, PortStepsMap portSteps)
 MicroTrace::MicroTrace(StepList steps, const ozm::ModelDeclaration& model,
                        const std::string& programError)
     : heldSteps(std::move(steps)),
-      trace(createUnconstrainedMicroTrace(heldSteps)),
+      trace(createUnconstrainedMicroTrace(viewOf(heldSteps))),
       mainModel(model),
       errorMessage(programError) {}
 
@@ -43,7 +72,7 @@ MicroTrace::MicroTrace(StepList steps, const ozm::ModelDeclaration& model,
                        const std::string& programError, PortStepsMap portSteps)
     : heldSteps(std::move(steps)),
       heldPorts(std::move(portSteps)),
-      trace(zip(heldSteps, model, heldPorts)),
+      trace(zip(viewOf(heldSteps), model, viewsOf(heldPorts))),
       mainModel(model),
       errorMessage(programError) {
   setViolatingStep();
@@ -57,11 +86,13 @@ void MicroTrace::setViolatingStep() {
   }
 }
 
-MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepList& recorded) {
+MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepView& recorded) {
   Steps steps;
   // Held through the whole diagram: no spare room.
   steps.reserve(recorded.size());
-  for (const auto& step : recorded) {
+  for (std::size_t i = 0; i < recorded.size(); ++i) {
+    if (i + kStepsAhead < recorded.size()) prefetchStep(recorded[i + kStepsAhead]);
+    const ProgramStep* step = recorded[i];
     steps.emplace_back(*step);
     if (steps.back().isError()) {
       break;

@@ -11,19 +11,24 @@
 #include "interpreter/ProgramStep.h"
 
 /// A read-only view on one recorded step; whoever makes it keeps the step alive, as a micro
-/// trace does for the steps it shows.
+/// trace does for the steps it shows. The step's kind and whether it is a port's are kept in
+/// the view: the merge, its checks and the diagram ask them of every step, pass after pass,
+/// and the steps themselves lie far beyond the caches.
 class MicroStep {
  public:
-  explicit MicroStep(const ProgramStep& s) : step(&s) {}
+  explicit MicroStep(const ProgramStep& s)
+      : step(&s),
+        kind(s.getStepKind()),
+        portStep(!s.getState().getModelInstance()->isAnonymous()) {}
 
-  ProgramStepKind getStepKind() const { return step->getStepKind(); }
+  ProgramStepKind getStepKind() const { return kind; }
   std::string getStepKindName() const { return step->getStepKindName(); }
   bool hasLocation() const { return step->getLocation() != nullptr; }
   const ozm::Location* getLocation() const { return step->getLocation(); }
   const StateVector& getState() const { return step->getState(); }
   // Read through the step's snapshot, inline: the merge asks them at every step.
   bool isMainModelStep() const { return !isPortStep(); }
-  bool isPortStep() const { return !step->getState().getModelInstance()->isAnonymous(); }
+  bool isPortStep() const { return portStep; }
   const ozm::PortDeclaration* tryGetPort() const { return step->tryGetPort(); }
   const ModelInstance& getModelInstance() const { return *step->getState().getModelInstance(); }
   std::string instanceName() const { return step->instanceName(); }
@@ -31,7 +36,7 @@ class MicroStep {
   bool isIllegal() const { return step->isIllegal(); }
   bool isOnEvent() const { return getStepKind() == PSK_OnEvent; }
   bool isOnEventReturn() const { return getStepKind() == PSK_OnEventReturn; }
-  bool isReturn() const { return step->isReturn(); }
+  bool isReturn() const { return kind == PSK_OnEventReturn || kind == PSK_ActionReturn; }
   bool isAction() const { return step->isAction(); }
   bool isEventCallAction() const { return step->isEventCallAction(); }
   bool isReceive() const { return getStepKind() == PSK_Receive; }
@@ -53,6 +58,10 @@ class MicroStep {
   std::string to_dbg_string() const;
 
   const ProgramStep* step;
+
+ private:
+  ProgramStepKind kind;
+  bool portStep;
 };
 
 class MicroTrace {
@@ -65,6 +74,7 @@ class MicroTrace {
   MicroTrace(const ModelState& ms, const PortStatesMap& portStates);
   /// The same, with each port's recorded steps, which the merge takes over.
   MicroTrace(const ModelState& ms, PortStepsMap portSteps);
+  MicroTrace(const ModelState& ms, PortRecordedSteps portSteps);
   /// The two forms over recorded steps: the model they stem from and its program error text.
   MicroTrace(StepList steps, const ozm::ModelDeclaration& model, const std::string& programError);
   MicroTrace(StepList steps, const ozm::ModelDeclaration& model, const std::string& programError,
@@ -90,7 +100,7 @@ class MicroTrace {
   const ozm::Location* getErrorPlace() const;
   std::string getProtocolViolationErrorMsg() const;
 
-  static Steps createUnconstrainedMicroTrace(const StepList& steps);
+  static Steps createUnconstrainedMicroTrace(const StepView& steps);
   /// Steps that the component and a port's interface must both take, next to each other.
   static bool is_match_required(const MicroStep& step);
   static bool is_step_match(const MicroStep& a, const MicroStep& b);
@@ -98,18 +108,20 @@ class MicroTrace {
  private:
   static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
 
-  Steps zip(const StepList& steps, const ozm::ModelDeclaration& model,
-            const PortStepsMap& portSteps);
+  Steps zip(const StepView& steps, const ozm::ModelDeclaration& model,
+            const PortStepViews& portSteps);
   /// Pairs every step that needs a counterpart; blames and cuts at the first mismatch.
   Steps compliant(Steps trace);
   Steps blame(Steps trace, std::size_t a, std::size_t b);
   void setViolatingStep();
 
   /// What keeps the steps shown alive, before the list that shows them: a state's recorded
-  /// steps, held by the newest, or the model's steps as given, and the ports' steps.
+  /// steps, held by the newest, or the model's steps as given, and the ports' steps, as given
+  /// or held by their newest.
   ProgramTrace heldTrace;
   StepList heldSteps;
   PortStepsMap heldPorts;
+  std::vector<ProgramTrace> heldPortTraces;
 
   bool isInterfaceComplianceError = false;
   const ozm::PortDeclaration* violatedPort = nullptr;

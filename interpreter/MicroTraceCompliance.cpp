@@ -111,6 +111,7 @@ MicroTrace::Steps MicroTrace::compliant(Steps steps) {
   std::size_t open = kNoStep;
   StepMatches matches;
   for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (i + kStepsAhead < steps.size()) prefetchStep(steps[i + kStepsAhead].step);
     if (!is_match_required(steps[i])) {
       continue;
     }

@@ -59,10 +59,11 @@ class IllegalEvents {
 /// For each position of a list, whether from there on a thread exit (or the list's end) comes
 /// before anything observable; never at the end itself. Found once, from the end back: the merge
 /// asks it of a port's list at nearly every step.
-std::vector<char> silentTransitions(const StepList& steps, IllegalEvents& illegal) {
+std::vector<char> silentTransitions(const StepView& steps, IllegalEvents& illegal) {
   std::vector<char> silent(steps.size() + 1, 0);
   bool fromHere = true;
   for (std::size_t i = steps.size(); i-- > 0;) {
+    if (i >= kStepsAhead) prefetchStep(steps[i - kStepsAhead]);
     const ProgramStep& step = *steps[i];
     if (step.getStepKind() == PSK_ThreadExit) {
       fromHere = true;
@@ -127,7 +128,7 @@ constexpr std::array<KindEffect, PSK_Error + 1> kKindEffects = [] {
 struct Lane {
   TraceHandle handle;
   /// Read in place: the micro trace holds the steps it shows.
-  const StepList* steps;
+  const StepView* steps;
   /// Of the steps, asked at every step.
   std::size_t size = 0;
   /// An index, not an iterator: the lanes are moved while they are sorted.
@@ -143,7 +144,7 @@ struct Lane {
 
 class Zipper {
  public:
-  Zipper(const StepList& compSteps, const PortStepsMap& portSteps) {
+  Zipper(const StepView& compSteps, const PortStepViews& portSteps) {
     lanes.reserve(portSteps.size() + 1);
     std::size_t total = compSteps.size();
     for (const auto& entry : portSteps) total += entry.second.size();
@@ -162,7 +163,7 @@ class Zipper {
   MicroTrace::Steps run();
 
  private:
-  void addLane(TraceHandle handle, const StepList& steps) {
+  void addLane(TraceHandle handle, const StepView& steps) {
     lanes.push_back({handle, &steps, steps.size(), 0, 0, {}});
   }
   /// The few lists of a component are looked up one after the other, the one asked for last
@@ -181,6 +182,8 @@ class Zipper {
   /// Busy counts and the component's blocked ports follow every step taken from a list.
   void appendNext(std::size_t index) {
     Lane& lane = lanes[index];
+    if (lane.position + kStepsAhead < lane.size)
+      prefetchStep((*lane.steps)[lane.position + kStepsAhead]);
     const MicroStep step(lane.step());
     ++lane.position;
     const ProgramStepKind kind = step.getStepKind();
@@ -358,7 +361,7 @@ MicroTrace::Steps truncate_at_error(MicroTrace::Steps steps) {
   return steps;
 }
 
-void assert_zip_args(const ozm::ModelDeclaration& model, const PortStepsMap& portStates) {
+void assert_zip_args(const ozm::ModelDeclaration& model, const PortStepViews& portStates) {
   const auto* component = model.asComponentDeclaration();
   if (component == nullptr) {
     return;
@@ -372,8 +375,8 @@ void assert_zip_args(const ozm::ModelDeclaration& model, const PortStepsMap& por
 
 }  // namespace
 
-MicroTrace::Steps MicroTrace::zip(const StepList& steps, const ozm::ModelDeclaration& model,
-                                  const PortStepsMap& portSteps) {
+MicroTrace::Steps MicroTrace::zip(const StepView& steps, const ozm::ModelDeclaration& model,
+                                  const PortStepViews& portSteps) {
   assert_zip_args(model, portSteps);
   Steps merged = Zipper(steps, portSteps).run();
   return compliant(truncate_at_error(rm_provides_port_error(std::move(merged))));

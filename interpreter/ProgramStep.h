@@ -1,5 +1,5 @@
 // One recorded interpreter step with a snapshot of the variables, and the persistent list of
-// steps that a state shares with its copies: a step is its own list node, one block of memory.
+// steps that a state shares with its copies, held in runs of steps appended one after another.
 #pragma once
 
 #include <memory>
@@ -27,8 +27,6 @@ class ProgramStep {
               const ozm::PortEvent& activationEvent);
   ProgramStep(const ProgramStep&) = delete;
   ProgramStep& operator=(const ProgramStep&) = delete;
-  /// Long lists are released step by step instead of by recursion.
-  ~ProgramStep();
 
   // Factories: the last two arguments are the state to snapshot and the activation event.
   using SV = StateVector;
@@ -111,8 +109,7 @@ class ProgramStep {
   bool isLessEqual(const ProgramStep& other) const;
   bool operator<=(const ProgramStep& other) const;
 
-  // Set by the factories only; a step is never changed once made, but for the link to the step
-  // before it, set once when it is appended.
+  // Set by the factories only; a step is never changed once made.
   ProgramStepKind stepKind;
   /// An action statement's classes, found once when the step is made: the livelock test and the
   /// diagram ask for them again and again.
@@ -130,27 +127,62 @@ class ProgramStep {
   const ozm::Location* location = nullptr;
   /// Only for an error.
   std::unique_ptr<const std::string> errorText;
-  /// The step recorded before this one; set when the step is appended to a list.
-  ProgramStepPtr prepart;
 };
 
-/// The persistent list of recorded steps, held by its newest step: copies share every step, and
-/// appending to one copy leaves the others as they were.
+/// How many steps ahead a pass over a long list of steps asks for them.
+constexpr std::size_t kStepsAhead = 16;
+
+/// Asks for the memory of a step that a pass will read soon: the pass knows which steps come
+/// next, but they lie far beyond the caches, and each would otherwise be waited for in turn.
+inline void prefetchStep(const ProgramStep* step) {
+  const char* const bytes = reinterpret_cast<const char*>(step);
+  for (std::size_t offset = 0; offset < sizeof(ProgramStep); offset += 64)
+    __builtin_prefetch(bytes + offset);
+}
+
+/// The persistent list of recorded steps: copies share every step, and appending to one copy
+/// leaves the others as they were. The steps lie in runs, each appended to in place by the
+/// first copy that goes on from its end, so that reading a long list waits for a run at a
+/// time, not for every step: a long list lies far beyond the caches.
 class ProgramTrace {
  public:
-  /// Links a step that belongs to no list yet behind the newest one.
+  /// Appends a step behind the newest one.
   void push(ProgramStepPtr step);
   /// Takes the newest step off this copy of the list.
   void pop();
   /// Lets go of every step of this copy of the list.
-  void clear() { last.reset(); }
+  void clear() {
+    run.reset();
+    count = 0;
+  }
   /// Null while the list is empty.
-  const ProgramStep* newest() const { return last.get(); }
+  const ProgramStep* newest() const {
+    return run != nullptr ? run->steps[count - run->before - 1].get() : nullptr;
+  }
 
   /// Oldest first.
   std::vector<ProgramStepPtr> ToVector() const;
-  std::size_t size() const;
+  /// The same, read in place: whoever asks keeps the list, and so its steps, alive.
+  std::vector<const ProgramStep*> steps() const;
+  std::size_t size() const { return count; }
 
  private:
-  ProgramStepPtr last;
+  /// Steps recorded one after the other, behind the first `before` steps of `earlier`. A copy
+  /// reads as many of them as its count leaves; those beyond belong to another copy.
+  struct Run {
+    Run(std::shared_ptr<Run> earlier, std::size_t before);
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    /// Long chains of runs are released run by run instead of by recursion.
+    ~Run();
+
+    std::shared_ptr<Run> earlier;
+    std::size_t before;
+    std::vector<ProgramStepPtr> steps;
+  };
+
+  /// The run of the newest step; null while the list is empty.
+  std::shared_ptr<Run> run;
+  /// The steps of this copy of the list, counted as they come and go.
+  std::size_t count = 0;
 };

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "interpreter/FreeListAllocator.h"
 #include "interpreter/ProgramStep.h"
 #include "objectmodel/AsIs.h"
 #include "ozm/BuiltinContent.h"
@@ -268,37 +269,85 @@ bool ProgramStep::operator<=(const ProgramStep& other) const {
   return &other == this || isLessEqual(other);
 }
 
-ProgramStep::~ProgramStep() {
-  // Unlink the list step by step while this step is its only holder, so that destroying a long
-  // list does not recurse once per step.
-  ProgramStepPtr next = std::move(prepart);
+namespace {
+
+/// Room a new run makes at once: a search's copies mostly take a few steps before they branch.
+constexpr std::size_t kFirstRoom = 8;
+/// A full run is followed by a new one: a long list is then never copied as it grows, and its
+/// runs stay blocks that the heap reuses rather than maps anew for every list.
+constexpr std::size_t kMostInRun = std::size_t{1} << 12;
+
+/// Hands `visit(steps, n)` the first n steps of each run of a list, newest run first.
+template <typename Run, typename Visit>
+void forEachRun(const Run* run, std::size_t count, Visit&& visit) {
+  for (; run != nullptr; count = run->before, run = run->earlier.get()) {
+    assert(count > run->before && count - run->before <= run->steps.size());
+    visit(run->steps, count - run->before);
+  }
+  assert(count == 0);
+}
+
+}  // namespace
+
+ProgramTrace::Run::Run(std::shared_ptr<Run> earlier, std::size_t before)
+    : earlier(std::move(earlier)), before(before) {
+  steps.reserve(kFirstRoom);
+}
+
+ProgramTrace::Run::~Run() {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (i + kStepsAhead < steps.size()) prefetchStep(steps[i + kStepsAhead].get());
+    steps[i].reset();
+  }
+  // Unlink the chain run by run while this run is its only holder, so that destroying a long
+  // chain does not recurse once per run.
+  std::shared_ptr<Run> next = std::move(earlier);
   while (next != nullptr && next.use_count() == 1) {
-    ProgramStepPtr after = std::move(next->prepart);
+    std::shared_ptr<Run> after = std::move(next->earlier);
     next = std::move(after);
   }
 }
 
+// The newest run is appended to in place when this copy reads all of it, or when no other copy
+// reads it at all: steps that this copy took off again are then nobody's.
 void ProgramTrace::push(ProgramStepPtr step) {
-  assert(step->prepart == nullptr && "a step belongs to one list");
-  step->prepart = std::move(last);
-  last = std::move(step);
+  const std::size_t inRun = run != nullptr ? count - run->before : 0;
+  if (run != nullptr && inRun < kMostInRun &&
+      (inRun == run->steps.size() || run.use_count() == 1)) {
+    run->steps.resize(inRun);
+  } else {
+    // A run begins wherever a search branches, which may be at every step: it comes from a
+    // free list, as the steps do.
+    run = std::allocate_shared<Run>(freelist::Allocator<Run>(), std::move(run), count);
+  }
+  run->steps.push_back(std::move(step));
+  ++count;
 }
 
 void ProgramTrace::pop() {
-  assert(last != nullptr);
-  last = last->prepart;
+  assert(run != nullptr && count > run->before);
+  if (--count == run->before) {
+    std::shared_ptr<Run> earlier = run->earlier;
+    run = std::move(earlier);
+  }
 }
 
 std::vector<ProgramStepPtr> ProgramTrace::ToVector() const {
-  std::vector<ProgramStepPtr> steps(size());
-  auto slot = steps.rbegin();
-  for (const ProgramStepPtr* step = &last; *step != nullptr; step = &(*step)->prepart)
-    *slot++ = *step;
+  std::vector<ProgramStepPtr> steps(count);
+  std::size_t end = count;
+  forEachRun(run.get(), count, [&](const std::vector<ProgramStepPtr>& own, std::size_t n) {
+    end -= n;
+    for (std::size_t i = 0; i < n; ++i) steps[end + i] = own[i];
+  });
   return steps;
 }
 
-std::size_t ProgramTrace::size() const {
-  std::size_t count = 0;
-  for (const ProgramStep* step = last.get(); step != nullptr; step = step->prepart.get()) ++count;
-  return count;
+std::vector<const ProgramStep*> ProgramTrace::steps() const {
+  std::vector<const ProgramStep*> steps(count);
+  std::size_t end = count;
+  forEachRun(run.get(), count, [&](const std::vector<ProgramStepPtr>& own, std::size_t n) {
+    end -= n;
+    for (std::size_t i = 0; i < n; ++i) steps[end + i] = own[i].get();
+  });
+  return steps;
 }

@@ -17,15 +17,17 @@ namespace {
 using NamedEventTrace = TraceAnnotator::NamedEventTrace;
 using PortTraces = std::map<std::string, NamedEventTrace>;
 using PortTracePositions = std::map<std::string, NamedEventTrace::const_iterator>;
+/// Each port's recorded steps, read in place.
+using PortLists = std::vector<std::pair<const ozm::PortDeclaration*, const StepView*>>;
 
 /// The trace names of steps, found once per look: a port's run repeats a few.
 class TraceNames {
  public:
-  const std::string& of(const ProgramStepPtr& step) {
-    const std::optional<StepLook> look = lookOf(*step, nullptr, false);
-    if (!look) return m_valued = step->to_net_string();
+  const std::string& of(const ProgramStep& step) {
+    const std::optional<StepLook> look = lookOf(step, nullptr, false);
+    if (!look) return m_valued = step.to_net_string();
     const auto [known, isNew] = m_known.try_emplace(*look);
-    if (isNew) known->second = step->to_net_string();
+    if (isNew) known->second = step.to_net_string();
     return known->second;
   }
 
@@ -57,27 +59,30 @@ class SilentThreads {
   bool inTauTransition = false;
 };
 
-bool hasMarker(const StepList& port_program_trace) {
+bool hasMarker(const StepView& port_program_trace) {
   SilentThreads threads;
   return std::any_of(port_program_trace.begin(), port_program_trace.end(),
-                     [&threads](const ProgramStepPtr& step) { return threads.markerAt(*step); });
+                     [&threads](const ProgramStep* step) { return threads.markerAt(*step); });
 }
 
-bool anyRequiredPortHasMarker(const PortStepsMap& portSteps) {
+bool anyRequiredPortHasMarker(const PortLists& portSteps) {
   return std::any_of(portSteps.begin(), portSteps.end(), [](const auto& entry) {
     const ozm::PortDeclaration* port = entry.first;
-    return port != nullptr && port->getDirection() == ozm::idirRequired && hasMarker(entry.second);
+    return port != nullptr && port->getDirection() == ozm::idirRequired && hasMarker(*entry.second);
   });
 }
 
 // The port's synchronisation steps, with a marker after each silent thread that received events.
-NamedEventTrace condense(const StepList& port_program_trace, const std::string& port_name) {
+NamedEventTrace condense(const StepView& port_program_trace, const std::string& port_name) {
   NamedEventTrace result;
   TraceNames names;
   SilentThreads threads;
-  for (const auto& step : port_program_trace) {
+  for (std::size_t i = 0; i < port_program_trace.size(); ++i) {
+    if (i + kStepsAhead < port_program_trace.size())
+      prefetchStep(port_program_trace[i + kStepsAhead]);
+    const ProgramStep* step = port_program_trace[i];
     if (threads.markerAt(*step)) result.push_back(channel::flushMarker(port_name));
-    if (step->isSynchronizationStep()) result.push_back(names.of(step));
+    if (step->isSynchronizationStep()) result.push_back(names.of(*step));
   }
   return result;
 }
@@ -98,26 +103,19 @@ PortTracePositions trace_ends(const PortTraces& traces) {
   return positions;
 }
 
-PortTraces condensed_required_port_traces(const PortStepsMap& portSteps) {
+PortTraces condensed_required_port_traces(const PortLists& portSteps) {
   PortTraces traces;
   for (const auto& [port, steps] : portSteps) {
     if (port == nullptr || port->getDirection() != ozm::idirRequired) {
       continue;
     }
-    traces.emplace(port->getName(), condense(steps, port->getName()));
+    traces.emplace(port->getName(), condense(*steps, port->getName()));
   }
   return traces;
 }
 
-}  // namespace
-
-NamedEventTrace TraceAnnotator::add_queue_flushes(NamedEventTrace named_event_trace,
-                                                  const PortStatesMap& portStatesMap) {
-  return add_queue_flushes(std::move(named_event_trace), portSteps(portStatesMap));
-}
-
-NamedEventTrace TraceAnnotator::add_queue_flushes(NamedEventTrace named_event_trace,
-                                                  const PortStepsMap& portSteps) {
+// Each event of the trace, and after it the markers that the port taking it had due.
+NamedEventTrace annotated(NamedEventTrace named_event_trace, const PortLists& portSteps) {
   if (!anyRequiredPortHasMarker(portSteps)) return named_event_trace;
   const PortTraces annotated_port_traces = condensed_required_port_traces(portSteps);
   PortTracePositions annotated_port_trace_its = trace_begins(annotated_port_traces);
@@ -139,11 +137,35 @@ NamedEventTrace TraceAnnotator::add_queue_flushes(NamedEventTrace named_event_tr
       it = end;
       continue;
     }
-    for (++it; it != end && is_queue_flush(*it); ++it) {
+    for (++it; it != end && TraceAnnotator::is_queue_flush(*it); ++it) {
       result.push_back(*it);
     }
   }
   return result;
+}
+
+}  // namespace
+
+NamedEventTrace TraceAnnotator::add_queue_flushes(NamedEventTrace named_event_trace,
+                                                  const PortStatesMap& portStatesMap) {
+  return add_queue_flushes(std::move(named_event_trace), portSteps(portStatesMap));
+}
+
+NamedEventTrace TraceAnnotator::add_queue_flushes(NamedEventTrace named_event_trace,
+                                                  const PortStepsMap& portSteps) {
+  std::vector<StepView> views;
+  views.reserve(portSteps.size());
+  PortLists lists;
+  for (const auto& [port, steps] : portSteps)
+    lists.emplace_back(port, &views.emplace_back(viewOf(steps)));
+  return annotated(std::move(named_event_trace), lists);
+}
+
+NamedEventTrace TraceAnnotator::add_queue_flushes(NamedEventTrace named_event_trace,
+                                                  const PortRecordedSteps& portSteps) {
+  PortLists lists;
+  for (const auto& [port, recorded] : portSteps) lists.emplace_back(port, &recorded.steps);
+  return annotated(std::move(named_event_trace), lists);
 }
 
 NamedEventTrace TraceAnnotator::rm_queue_flushes(const NamedEventTrace& named_event_trace) {

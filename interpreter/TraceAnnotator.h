@@ -17,6 +17,8 @@ class TraceAnnotator {
   /// The same over the ports' recorded steps; the trace itself when no port has a marker.
   static NamedEventTrace add_queue_flushes(NamedEventTrace named_event_trace,
                                            const PortStepsMap& portSteps);
+  static NamedEventTrace add_queue_flushes(NamedEventTrace named_event_trace,
+                                           const PortRecordedSteps& portSteps);
   static NamedEventTrace rm_queue_flushes(const NamedEventTrace& named_event_trace);
   static bool is_queue_flush(const std::string& named_event);
   static bool is_annotated(const NamedEventTrace& named_event_trace);

@@ -82,6 +82,88 @@ TEST_F(ProgramStepTest, StepListSharesItsPrefix) {
   EXPECT_EQ(right.ToVector(), steps);
 }
 
+// Copies share the steps in runs, appended to in place: every copy must still read exactly the
+// steps it recorded, whichever copy went on first, and however the copies pop and push.
+TEST_F(ProgramStepTest, StepListCopiesReadTheirOwnStepsWhoeverAppendsFirst) {
+  const auto step = [this](const std::string& name) {
+    return ProgramStep::Error(name, *iface, none);
+  };
+  const auto names = [](const ProgramTrace& list) {
+    std::vector<std::string> result;
+    for (const ProgramStep* s : list.steps()) result.push_back(s->getErrorMsg());
+    EXPECT_EQ(list.ToVector().size(), result.size());
+    EXPECT_EQ(list.size(), result.size());
+    EXPECT_EQ(list.newest(), result.empty() ? nullptr : list.steps().back());
+    return result;
+  };
+  using Names = std::vector<std::string>;
+  ProgramTrace parent;
+  parent.push(step("a"));
+  ProgramTrace child = parent;
+  child.push(step("c1"));   // appended in place: the parent reads none of it
+  parent.push(step("p1"));  // the parent goes on in a run of its own
+  EXPECT_EQ(names(child), (Names{"a", "c1"}));
+  EXPECT_EQ(names(parent), (Names{"a", "p1"}));
+
+  ProgramTrace sibling = child;
+  sibling.pop();
+  sibling.pop();
+  EXPECT_TRUE(names(sibling).empty()) << "popped back past the start of its runs";
+  sibling.push(step("s1"));
+  child.pop();
+  child.push(step("c2"));
+  EXPECT_EQ(names(sibling), (Names{"s1"}));
+  EXPECT_EQ(names(child), (Names{"a", "c2"}));
+  EXPECT_EQ(names(parent), (Names{"a", "p1"}));
+
+  // A copy that alone reads its run writes over the steps it took off, which are then released.
+  ProgramTrace alone;
+  alone.push(step("x"));
+  std::weak_ptr<ProgramStep> dropped;
+  {
+    ProgramStepPtr y = step("y");
+    dropped = y;
+    alone.push(std::move(y));
+  }
+  alone.pop();
+  EXPECT_FALSE(dropped.expired()) << "kept until written over";
+  alone.push(step("z"));
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_EQ(names(alone), (Names{"x", "z"}));
+}
+
+// A long list fills run after run; its copies still read every step in order, also after
+// popping back across the start of a run.
+TEST_F(ProgramStepTest, LongStepListReadsInOrderAcrossItsRuns) {
+  std::vector<ProgramStepPtr> pushed;
+  ProgramTrace list;
+  for (int i = 0; i < 10000; ++i) {
+    pushed.push_back(ProgramStep::Error("x", *iface, none));
+    list.push(pushed.back());
+  }
+  EXPECT_EQ(list.ToVector(), pushed);
+  ProgramTrace shorter = list;
+  for (int i = 0; i < 6000; ++i) shorter.pop();
+  shorter.push(ProgramStep::Error("y", *iface, none));
+  const std::vector<const ProgramStep*> steps = shorter.steps();
+  ASSERT_EQ(steps.size(), 4001u);
+  for (std::size_t i = 0; i < 4000; ++i) ASSERT_EQ(steps[i], pushed[i].get()) << i;
+  EXPECT_EQ(steps.back()->getErrorMsg(), "y");
+  EXPECT_EQ(list.ToVector(), pushed) << "the longer copy keeps its steps";
+}
+
+TEST_F(ProgramStepTest, LongChainOfRunsIsReleasedWithoutRecursion) {
+  ProgramTrace list;
+  for (int i = 0; i < 200000; ++i) {
+    ProgramTrace branch = list;
+    branch.push(ProgramStep::Error("b", *iface, none));
+    // The branch went on first: the list begins a run of its own at every step.
+    list.push(ProgramStep::Error("l", *iface, none));
+  }
+  EXPECT_EQ(list.size(), 200000u);
+  list = ProgramTrace();
+}
+
 TEST_F(ProgramStepTest, LongStepListIsReleasedWithoutRecursion) {
   ProgramTrace list;
   for (int i = 0; i < 500000; ++i) list.push(ProgramStep::Error("x", *iface, none));
