@@ -15,9 +15,9 @@ struct Free {
   Free* next;
 };
 
-/// Chunks grow from a few blocks (a small model wastes little) to this size.
+/// Chunks grow from this size (a small model wastes little) to the largest.
+constexpr std::size_t kFirstChunk = 1024;
 constexpr std::size_t kLargestChunk = 64 * 1024;
-constexpr std::size_t kFirstChunkBlocks = 8;
 constexpr std::size_t kClasses = kLargestPooled / kAlignment + 1;
 
 constexpr std::size_t sizeClass(std::size_t size) {
@@ -39,7 +39,12 @@ struct Lists {
   Free* free[kClasses] = {};
   /// The classes whose list holds a block.
   std::uint64_t held = 0;
-  std::size_t nextChunkBlocks[kClasses] = {};
+  /// New blocks of every size are cut from one chunk in the order they are asked for: a
+  /// model's objects made one after the other lie side by side, as walks of its trees meet
+  /// them, instead of apart by size.
+  std::byte* next = nullptr;
+  std::size_t left = 0;
+  std::size_t nextChunkBytes = kFirstChunk;
   /// The chunks in a list of their own: each starts with the address of the one before.
   void* lastChunk = nullptr;
 
@@ -69,16 +74,24 @@ struct Lists {
     return true;
   }
 
-  void refill(std::size_t sizeClass) {
-    const std::size_t block = sizeClass * kAlignment;
-    std::size_t& count = nextChunkBlocks[sizeClass];
-    if (count == 0) count = kFirstChunkBlocks;
-    auto* chunk = static_cast<std::byte*>(::operator new(kAlignment + count * block));
+  void* cut(std::size_t sizeClass) {
+    const std::size_t bytes = sizeClass * kAlignment;
+    if (left < bytes) newChunk();
+    void* block = next;
+    next += bytes;
+    left -= bytes;
+    return block;
+  }
+
+  /// The end of the chunk before, too small for the block asked, joins the list of its size.
+  void newChunk() {
+    auto* chunk = static_cast<std::byte*>(::operator new(kAlignment + nextChunkBytes));
+    if (left >= sizeof(Free)) push(left / kAlignment, next);
     *reinterpret_cast<void**>(chunk) = lastChunk;
     lastChunk = chunk;
-    std::byte* first = chunk + kAlignment;
-    for (std::size_t i = count; i-- > 0;) push(sizeClass, first + i * block);
-    count = std::min(2 * count, std::max<std::size_t>(kLargestChunk / block, 1));
+    next = chunk + kAlignment;
+    left = nextChunkBytes;
+    nextChunkBytes = std::min(2 * nextChunkBytes, kLargestChunk);
   }
 };
 
@@ -96,7 +109,7 @@ void* take(std::size_t size) {
   // Refused as a block would be.
   if (pool == nullptr) pool = new Lists;
   const std::size_t index = sizeClass(size);
-  if (pool->free[index] == nullptr && !pool->takeLarger(index)) pool->refill(index);
+  if (pool->free[index] == nullptr && !pool->takeLarger(index)) return pool->cut(index);
   return pool->pop(index);
 }
 

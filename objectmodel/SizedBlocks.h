@@ -1,7 +1,7 @@
 // Storage for the objects of models and for their longer identity lists. A load makes and
 // releases them by the hundred thousand, of a few dozen sizes: each size keeps a free list of
-// released blocks and cuts new ones from larger chunks, which spares the heap's bookkeeping per
-// block (its header and rounding) and most of its instructions.
+// released blocks, and new ones of all sizes are cut from larger chunks in the order asked, which
+// spares the heap's bookkeeping per block (its header and rounding) and most of its instructions.
 #pragma once
 
 #include <cstddef>

@@ -74,19 +74,16 @@ T* scopeAs(Scope* scope) {
 
 template <typename T>
 T* Resolver::getOrCreate(OID oid, const Scope* parent) {
-  auto found = m_Scopes.find(oid);
-  if (found == m_Scopes.end()) {
-    std::unique_ptr<Scope> scope =
-        parent == nullptr ? std::make_unique<T>() : std::make_unique<T>(*parent);
-    found = m_Scopes.emplace(oid, std::move(scope)).first;
-  }
-  return scopeAs<T>(found->second.get());
+  std::unique_ptr<Scope>& scope = m_Scopes.findOrMake(oid, [parent]() -> std::unique_ptr<Scope> {
+    return parent == nullptr ? std::make_unique<T>() : std::make_unique<T>(*parent);
+  });
+  return scopeAs<T>(scope.get());
 }
 
 template <typename T>
 T* Resolver::getExisting(OID oid) const {
-  const auto found = m_Scopes.find(oid);
-  return found == m_Scopes.end() ? nullptr : scopeAs<T>(found->second.get());
+  const std::unique_ptr<Scope>* found = m_Scopes.find(oid);
+  return found == nullptr ? nullptr : scopeAs<T>(found->get());
 }
 
 RootScope* Resolver::getRootScope(OID oid) {

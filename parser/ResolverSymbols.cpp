@@ -302,9 +302,9 @@ OID Resolver::lookupCompoundName(std::string_view name, const Scope& scope, Sear
     const OID found = outwards ? lookupName(head, *current) : current->findName(head);
     if (found == NULL_OID || dot == std::string_view::npos) return found;
     // Every part after the head is searched strictly inside the scope named so far.
-    const auto inner = m_Scopes.find(found);
-    if (inner == m_Scopes.end()) return NULL_OID;
-    current = inner->second.get();
+    const std::unique_ptr<Scope>* inner = m_Scopes.find(found);
+    if (inner == nullptr) return NULL_OID;
+    current = inner->get();
     rest = rest.substr(dot + 1);
     outwards = false;
   }

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "objectmodel/OID.h"
+#include "objectmodel/OidTable.h"
 #include "parser/ScopeNames.h"
 
 namespace language {
@@ -232,6 +232,6 @@ class OnEventScope : public LocalVariablesScope {
 };
 
 /// Keyed by the identity of the declaring model object; owns its scopes.
-using ScopeMap = std::unordered_map<OID, std::unique_ptr<Scope>>;
+using ScopeMap = om::OidTable<std::unique_ptr<Scope>>;
 
 }  // namespace language

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "objectmodel/OID.h"
+#include "objectmodel/OidTable.h"
 #include "parser/StatementOrder.h"
 
 namespace language {
@@ -24,14 +24,14 @@ class StatementOrders {
     m_Statements.insert(m_Statements.end(), statements.begin(), statements.end());
     m_Kinds.insert(m_Kinds.end(), order.m_View.kinds, order.m_View.kinds + order.size());
     m_Ends.insert(m_Ends.end(), order.m_View.ends, order.m_View.ends + order.size());
-    m_Ranges.insert_or_assign(order.at(0).getOid(), Range{begin, order.size()});
+    m_Ranges.assign(order.at(0).getOid(), Range{begin, order.size()});
   }
   /// The order of the tree below `top`, read from the kept lists until the next keep; nothing
   /// when none was kept.
   std::optional<StatementOrder> find(OID top) const {
-    const auto found = m_Ranges.find(top);
-    if (found == m_Ranges.end()) return std::nullopt;
-    const auto [begin, size] = found->second;
+    const Range* found = m_Ranges.find(top);
+    if (found == nullptr) return std::nullopt;
+    const auto [begin, size] = *found;
     return StatementOrder(StatementOrder::View{m_Statements.data() + begin, m_Kinds.data() + begin,
                                                m_Ends.data() + begin, size});
   }
@@ -39,15 +39,15 @@ class StatementOrders {
 
  private:
   struct Range {
-    std::size_t begin;
-    std::size_t size;
+    std::size_t begin = 0;
+    std::size_t size = 0;
   };
 
   std::vector<const ozm::BehaviourStatement*> m_Statements;
   std::vector<ozm::BehaviourStatementKind> m_Kinds;
   /// Each tree's ends count from its own top.
   std::vector<std::size_t> m_Ends;
-  std::unordered_map<OID, Range> m_Ranges;
+  om::OidTable<Range> m_Ranges;
 };
 
 }  // namespace language

@@ -3,21 +3,22 @@
 // GNU time prints hundredths of a second, too coarse for a load of a few tens of milliseconds.
 // The command's output is discarded; its exit status does not matter to the figures. vfork keeps
 // this process's own pages out of the child's peak until the exec.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 namespace {
 
-double seconds(const timeval &time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
+double seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+}
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: measure_process <command> [args...]\n");
     return 2;
