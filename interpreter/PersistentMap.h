@@ -1,11 +1,15 @@
 // An ordered map whose copies share every node that an update did not rewrite: a copy costs
-// one pointer, and a lookup, an update or a removal a path of a balanced tree, whatever the size.
-// Nodes count their owners themselves, so that a copy is one plain pointer: every recorded step
-// holds one. The interpreter runs on one thread, so the count is not atomic.
+// two pointers, and a lookup, an update or a removal a path of a balanced tree, whatever the
+// size. The newest few changes are kept beside the tree in one small sorted block, so that an
+// update that a kept copy still shares costs a copy of that block instead of a path of nodes;
+// the block goes into the tree when it is full. Nodes and blocks count their owners themselves,
+// so that a copy is plain pointers: every recorded step holds one. The interpreter runs on one
+// thread, so the counts are not atomic.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -14,30 +18,33 @@ class PersistentMap {
  public:
   using Entry = std::pair<Key, Value>;
 
-  bool empty() const { return root == nullptr; }
+  /// Asks at most the tree's first entries that recent changes removed.
+  bool empty() const {
+    return allOf([](const Entry&) { return false; });
+  }
   /// Whether both maps are the very same version, so that they are surely equal.
-  bool sharesAllWith(const PersistentMap& other) const { return root == other.root; }
-  /// The same for every version this one shares all with, as long as this one lives.
-  const void* version() const { return root.get(); }
+  bool sharesAllWith(const PersistentMap& other) const {
+    return root == other.root && recent == other.recent;
+  }
 
   /// Null when the key is absent.
   const Value* find(const Key& key) const {
-    const Entry* entry = floor(key);
-    return entry != nullptr && !(entry->first < key) ? &entry->second : nullptr;
+    if (const Change* change = recentChangeOf(key))
+      return change->erased ? nullptr : &change->entry.second;
+    return treeFind(root.get(), key);
   }
 
   /// The entry with the greatest key not above `key`; null when there is none.
   const Entry* floor(const Key& key) const {
-    const Entry* best = nullptr;
-    for (const Node* node = root.get(); node != nullptr;) {
-      if (key < node->entry.first) {
-        node = node->left.get();
-      } else {
-        best = &node->entry;
-        node = node->right.get();
-      }
-    }
-    return best;
+    const Entry* fromTree = treeFloor(root.get(), key);
+    // A tree entry that a recent change rewrote or removed is passed; the change's own entry,
+    // if any, is found below.
+    while (fromTree != nullptr && recentChangeOf(fromTree->first) != nullptr)
+      fromTree = treeBelow(root.get(), fromTree->first);
+    const Entry* fromRecent = recentFloor(key);
+    if (fromRecent == nullptr) return fromTree;
+    if (fromTree == nullptr || fromTree->first < fromRecent->first) return fromRecent;
+    return fromTree;
   }
 
   /// Hands every entry to `visit`, by ascending key.
@@ -51,13 +58,35 @@ class PersistentMap {
   /// Whether `holds` is true of every entry; asks by ascending key, up to the first false.
   template <class Holds>
   bool allOf(Holds&& holds) const {
-    return allBelow(root.get(), holds);
+    const Change* next = recent ? recent->begin() : nullptr;
+    const Change* end = recent ? recent->end() : nullptr;
+    // The recent changes below a tree entry come before it; one of its key replaces it.
+    const auto passRecentBelow = [&](const Key* bound) {
+      for (; next != end && (bound == nullptr || next->entry.first < *bound); ++next) {
+        if (!next->erased && !holds(next->entry)) return false;
+      }
+      return true;
+    };
+    auto merged = [&](const Entry& entry) {
+      if (!passRecentBelow(&entry.first)) return false;
+      if (next != end && !(entry.first < next->entry.first)) {
+        const Change& change = *next++;
+        return change.erased || holds(change.entry);
+      }
+      return holds(entry);
+    };
+    return allBelow(root.get(), merged) && passRecentBelow(nullptr);
   }
 
-  void assign(const Key& key, Value value) { root = insert(root, key, std::move(value)); }
+  void assign(const Key& key, Value value) { change(Change{Entry(key, std::move(value)), false}); }
 
   void erase(const Key& key) {
-    if (find(key) != nullptr) root = remove(root, key);
+    if (find(key) == nullptr) return;
+    if (treeFind(root.get(), key) == nullptr) {
+      recent = recent->without(key);
+    } else {
+      change(Change{Entry(key, Value()), true});
+    }
   }
 
   /// Removes every entry whose key `drops` holds for, in one pass that builds the tree anew:
@@ -68,44 +97,47 @@ class PersistentMap {
     forEach([&](const Entry& entry) {
       if (!drops(entry.first)) kept.push_back(entry);
     });
+    recent = nullptr;
     root = balanced(kept, 0, kept.size());
   }
 
  private:
-  struct Node;
-
-  /// An owning pointer to a node.
-  class Link {
+  /// A counted owner of a node or a block, whose type frees itself through `release`.
+  template <class Owned>
+  class Shared {
    public:
-    Link() = default;
-    Link(std::nullptr_t) {}
-    explicit Link(const Node* node) : node(node) { retain(); }
-    Link(const Link& other) : node(other.node) { retain(); }
-    Link(Link&& other) noexcept : node(std::exchange(other.node, nullptr)) {}
-    Link& operator=(Link other) noexcept {
-      std::swap(node, other.node);
+    Shared() = default;
+    Shared(std::nullptr_t) {}
+    explicit Shared(const Owned* owned) : owned(owned) { retain(); }
+    Shared(const Shared& other) : owned(other.owned) { retain(); }
+    Shared(Shared&& other) noexcept : owned(std::exchange(other.owned, nullptr)) {}
+    Shared& operator=(Shared other) noexcept {
+      std::swap(owned, other.owned);
       return *this;
     }
-    ~Link() { release(); }
+    ~Shared() { release(); }
 
-    const Node* get() const { return node; }
-    const Node* operator->() const { return node; }
-    explicit operator bool() const { return node != nullptr; }
-    bool operator==(std::nullptr_t) const { return node == nullptr; }
-    bool operator==(const Link& other) const { return node == other.node; }
+    const Owned* get() const { return owned; }
+    const Owned* operator->() const { return owned; }
+    explicit operator bool() const { return owned != nullptr; }
+    bool operator==(std::nullptr_t) const { return owned == nullptr; }
+    bool operator==(const Shared& other) const { return owned == other.owned; }
 
    private:
     void retain() const {
-      if (node != nullptr) ++node->owners;
+      if (owned != nullptr) ++owned->owners;
     }
     void release() {
-      const Node* last = std::exchange(node, nullptr);
+      const Owned* last = std::exchange(owned, nullptr);
       if (last == nullptr || --last->owners != 0) return;
-      delete last;
+      Owned::destroy(last);
     }
 
-    const Node* node = nullptr;
+    const Owned* owned = nullptr;
   };
+
+  struct Node;
+  using Link = Shared<Node>;
 
   struct Node {
     Entry entry;
@@ -113,7 +145,152 @@ class PersistentMap {
     Link right;
     int height;
     mutable int owners = 0;
+
+    static void destroy(const Node* node) { delete node; }
   };
+
+  /// A recent assignment, or a removal of a key that the tree holds.
+  struct Change {
+    Entry entry;
+    bool erased;
+  };
+
+  /// The recent changes by ascending key, at most kMostRecent of them, in one block of just
+  /// their size.
+  class Recent {
+   public:
+    mutable int owners = 0;
+
+    const Change* begin() const { return changes(); }
+    const Change* end() const { return changes() + count; }
+    std::size_t size() const { return count; }
+
+    /// Null when the key has no recent change.
+    const Change* find(const Key& key) const {
+      const Change* at = lowerBound(key);
+      return at != end() && !(key < at->entry.first) ? at : nullptr;
+    }
+    const Change* lowerBound(const Key& key) const {
+      return std::lower_bound(begin(), end(), key, [](const Change& change, const Key& bound) {
+        return change.entry.first < bound;
+      });
+    }
+
+    /// These changes with `change` in its place, replacing one of the same key.
+    static Shared<Recent> with(const Recent* old, Change change) {
+      const Change* at = old != nullptr ? old->lowerBound(change.entry.first) : nullptr;
+      const bool replaces =
+          old != nullptr && at != old->end() && !(change.entry.first < at->entry.first);
+      const std::size_t size = (old != nullptr ? old->count : 0) + (replaces ? 0 : 1);
+      Recent* made = allocate(size);
+      if (old != nullptr) made->copyFrom(old->begin(), at);
+      new (made->changes() + made->count++) Change(std::move(change));
+      if (old != nullptr) made->copyFrom(replaces ? at + 1 : at, old->end());
+      return Shared<Recent>(made);
+    }
+
+    /// These changes but the one of the key; null when none is left.
+    Shared<Recent> without(const Key& key) const {
+      if (count == 1) return nullptr;
+      const Change* at = find(key);
+      Recent* made = allocate(count - 1);
+      made->copyFrom(begin(), at);
+      made->copyFrom(at + 1, end());
+      return Shared<Recent>(made);
+    }
+
+    static void destroy(const Recent* recent) {
+      const std::size_t bytes = bytesFor(recent->capacity);
+      for (const Change& change : *recent) change.~Change();
+      recent->~Recent();
+      ::operator delete(const_cast<Recent*>(recent), bytes);
+    }
+
+   private:
+    explicit Recent(std::size_t capacity) : capacity(capacity) {}
+
+    static constexpr std::size_t bytesFor(std::size_t capacity) {
+      return sizeof(Recent) + capacity * sizeof(Change);
+    }
+    static Recent* allocate(std::size_t capacity) {
+      void* block = ::operator new(bytesFor(capacity));
+      return new (block) Recent(capacity);
+    }
+    Change* changes() const { return reinterpret_cast<Change*>(const_cast<Recent*>(this) + 1); }
+    void copyFrom(const Change* from, const Change* to) {
+      for (; from != to; ++from) new (changes() + count++) Change(*from);
+    }
+
+    std::size_t capacity;
+    std::size_t count = 0;
+  };
+  static_assert(sizeof(Recent) % alignof(Change) == 0);
+  static_assert(alignof(Change) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+  /// Recent changes up to this many cost a copy of the block; one more takes them into the tree.
+  static constexpr std::size_t kMostRecent = 8;
+
+  const Change* recentChangeOf(const Key& key) const {
+    return recent ? recent->find(key) : nullptr;
+  }
+
+  /// The recent entry with the greatest key not above `key`, passing removals.
+  const Entry* recentFloor(const Key& key) const {
+    if (!recent) return nullptr;
+    const Change* at = recent->lowerBound(key);
+    if (at != recent->end() && !(key < at->entry.first)) ++at;
+    while (at != recent->begin()) {
+      --at;
+      if (!at->erased) return &at->entry;
+    }
+    return nullptr;
+  }
+
+  void change(Change next) {
+    if (recent && recent->size() == kMostRecent && recent->find(next.entry.first) == nullptr) {
+      // The first change copies a path; the later ones mostly rewrite the copied nodes in place.
+      for (const Change& old : *recent.get()) {
+        if (old.erased)
+          removeOwned(root, old.entry.first);
+        else
+          insertOwned(root, old.entry.first, old.entry.second);
+      }
+      recent = nullptr;
+    }
+    recent = Recent::with(recent.get(), std::move(next));
+  }
+
+  static const Value* treeFind(const Node* node, const Key& key) {
+    const Entry* entry = treeFloor(node, key);
+    return entry != nullptr && !(entry->first < key) ? &entry->second : nullptr;
+  }
+
+  static const Entry* treeFloor(const Node* node, const Key& key) {
+    const Entry* best = nullptr;
+    while (node != nullptr) {
+      if (key < node->entry.first) {
+        node = node->left.get();
+      } else {
+        best = &node->entry;
+        node = node->right.get();
+      }
+    }
+    return best;
+  }
+
+  /// The entry with the greatest key below `key`; null when there is none.
+  static const Entry* treeBelow(const Node* node, const Key& key) {
+    const Entry* best = nullptr;
+    while (node != nullptr) {
+      if (node->entry.first < key) {
+        best = &node->entry;
+        node = node->right.get();
+      } else {
+        node = node->left.get();
+      }
+    }
+    return best;
+  }
 
   // The tree is balanced, so the recursion is as deep as the tree is high.
   template <class Holds>
@@ -171,6 +348,61 @@ class PersistentMap {
     return make(Entry(key, std::move(value)), node->left, node->right);
   }
 
+  /// A node that no other map or node holds, reached from one that none does, may be rewritten.
+  static Node& owned(const Link& node) { return const_cast<Node&>(*node.get()); }
+
+  /// The same as `node = insert(node, key, value)`, rewriting the nodes that only `node` holds.
+  static void insertOwned(Link& node, const Key& key, const Value& value) {
+    if (node == nullptr || node->owners != 1) {
+      node = insert(node, key, value);
+      return;
+    }
+    Node& mine = owned(node);
+    if (key < mine.entry.first) {
+      insertOwned(mine.left, key, value);
+    } else if (mine.entry.first < key) {
+      insertOwned(mine.right, key, value);
+    } else {
+      mine.entry.second = value;
+      return;
+    }
+    rebalanceOwned(node);
+  }
+
+  /// The same as `node = remove(node, key)`; the key is present.
+  static void removeOwned(Link& node, const Key& key) {
+    if (node->owners != 1) {
+      node = remove(node, key);
+      return;
+    }
+    Node& mine = owned(node);
+    if (key < mine.entry.first) {
+      removeOwned(mine.left, key);
+    } else if (mine.entry.first < key) {
+      removeOwned(mine.right, key);
+    } else if (mine.left == nullptr || mine.right == nullptr) {
+      node = Link(mine.left != nullptr ? mine.left : mine.right);
+      return;
+    } else {
+      Entry least;
+      mine.right = removeLeast(mine.right, least);
+      mine.entry = std::move(least);
+    }
+    rebalanceOwned(node);
+  }
+
+  /// After one insertion or removal below an owned node: its sides differ by at most two.
+  static void rebalanceOwned(Link& node) {
+    Node& mine = owned(node);
+    const int left = height(mine.left);
+    const int right = height(mine.right);
+    if (left > right + 1 || right > left + 1) {
+      node = balance(mine.entry, mine.left, mine.right);
+      return;
+    }
+    mine.height = 1 + std::max(left, right);
+  }
+
   static Link removeLeast(const Link& node, Entry& least) {
     if (node->left == nullptr) {
       least = node->entry;
@@ -191,4 +423,5 @@ class PersistentMap {
   }
 
   Link root;
+  Shared<Recent> recent;
 };
