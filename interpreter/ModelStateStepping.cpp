@@ -198,7 +198,7 @@ void ModelState::stepIntoFunctionExpression(const ozm::FunctionCallExpression& c
       if (ozm::IsDataVariable(*parameters[i])) continue;
       std::unique_ptr<StateVariableValue> value(variables.EvaluateExpression(*arguments[i]));
       if (!value) return programError(UninitializedValue, &owner);
-      variables.DeclareStateVariable(*parameters[i], *value);
+      variables.DeclareStateVariable(*parameters[i], SharedValue(std::move(value)));
     }
   } catch (const std::out_of_range& e) {
     programError(std::string("Function actual parameter declaration failed. ") + e.what(), &owner);
@@ -304,7 +304,7 @@ void ModelState::singleStepVariableDeclarationStatement(
   recordStatement(statement);
   programCounter.PopNextStatement();
   try {
-    variables.AssignStateVariable(variable, *value);
+    variables.AssignStateVariable(variable, SharedValue(std::move(value)));
   } catch (const std::out_of_range& e) {
     programError(assignmentError(e), &statement);
   }

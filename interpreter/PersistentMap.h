@@ -391,16 +391,55 @@ class PersistentMap {
     rebalanceOwned(node);
   }
 
-  /// After one insertion or removal below an owned node: its sides differ by at most two.
+  /// After one insertion or removal below an owned node: its sides differ by at most two. The
+  /// nodes a rotation moves are relinked in place when they are owned too, else copied.
   static void rebalanceOwned(Link& node) {
     Node& mine = owned(node);
     const int left = height(mine.left);
     const int right = height(mine.right);
-    if (left > right + 1 || right > left + 1) {
-      node = balance(mine.entry, mine.left, mine.right);
-      return;
+    if (left > right + 1) {
+      const bool single = height(mine.left->left) >= height(mine.left->right);
+      if (mine.left->owners != 1 || (!single && mine.left->right->owners != 1)) {
+        node = balance(mine.entry, mine.left, mine.right);
+        return;
+      }
+      if (!single) rotateLeftOwned(mine.left);
+      rotateRightOwned(node);
+    } else if (right > left + 1) {
+      const bool single = height(mine.right->right) >= height(mine.right->left);
+      if (mine.right->owners != 1 || (!single && mine.right->left->owners != 1)) {
+        node = balance(mine.entry, mine.left, mine.right);
+        return;
+      }
+      if (!single) rotateRightOwned(mine.right);
+      rotateLeftOwned(node);
+    } else {
+      mine.height = 1 + std::max(left, right);
     }
-    mine.height = 1 + std::max(left, right);
+  }
+
+  static void fixHeight(Node& node) {
+    node.height = 1 + std::max(height(node.left), height(node.right));
+  }
+
+  /// The node and its left child are owned; the child takes its place.
+  static void rotateRightOwned(Link& node) {
+    Link pivot = std::move(owned(node).left);
+    owned(node).left = std::move(owned(pivot).right);
+    fixHeight(owned(node));
+    owned(pivot).right = std::move(node);
+    fixHeight(owned(pivot));
+    node = std::move(pivot);
+  }
+
+  /// The node and its right child are owned; the child takes its place.
+  static void rotateLeftOwned(Link& node) {
+    Link pivot = std::move(owned(node).right);
+    owned(node).right = std::move(owned(pivot).left);
+    fixHeight(owned(node));
+    owned(pivot).left = std::move(node);
+    fixHeight(owned(pivot));
+    node = std::move(pivot);
   }
 
   static Link removeLeast(const Link& node, Entry& least) {

@@ -104,6 +104,13 @@ void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl,
   checkRange(decl, *type);
 }
 
+void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl, SharedValue value) {
+  const ozm::TypeDeclaration* type = stateVariableType(decl);
+  if (type == nullptr) return;
+  declareInInnermost(decl.getOid(), std::move(value));
+  checkRange(decl, *type);
+}
+
 void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl) {
   if (!ozm::IsStateVariable(decl)) return;
   declareInInnermost(decl.getOid(), nullptr);
@@ -115,6 +122,12 @@ void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl,
   if (type == nullptr) return;
   setValue(decl.getOid(), value.clone());
   checkRange(decl, *type);
+}
+
+void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl, SharedValue value) {
+  const ozm::TypeDeclaration* type = stateVariableType(decl);
+  if (type == nullptr) return;
+  AssignStateVariable(decl, *type, std::move(value));
 }
 
 void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl,

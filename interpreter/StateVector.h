@@ -122,8 +122,12 @@ class StateVector {
   // Data variables are ignored by all four; those with a value throw std::out_of_range
   // ("Range error for variable <name>") when the stored value is outside the type.
   void DeclareStateVariable(const ozm::VariableDeclaration& decl, const StateVariableValue& value);
+  /// The same, keeping the value itself instead of a clone.
+  void DeclareStateVariable(const ozm::VariableDeclaration& decl, SharedValue value);
   void DeclareStateVariable(const ozm::VariableDeclaration& decl);
   void AssignStateVariable(const ozm::VariableDeclaration& decl, const StateVariableValue& value);
+  /// The same, keeping the value itself instead of a clone.
+  void AssignStateVariable(const ozm::VariableDeclaration& decl, SharedValue value);
   void AssignStateVariable(const ozm::VariableDeclaration& decl, const ozm::Expression& expr);
   /// The same for a state variable whose type the caller has looked up; the value is shared.
   void AssignStateVariable(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type,
