@@ -164,6 +164,13 @@ UniqueValue StateVector::EvaluateExpression(const ozm::Expression& expr) const {
   return ExpressionEvaluator(*this).evaluate(expr);
 }
 
+SharedValue StateVector::EvaluateShared(const ozm::Expression& expr) const {
+  const ozm::VariableExpression* variable = expr.asVariableExpression();
+  if (variable == nullptr) return EvaluateExpression(expr);
+  const Values::Entry* entry = innermostEntryOf(variable->getVariable().getDeclaration().getOid());
+  return entry != nullptr ? entry->second : nullptr;
+}
+
 bool StateVector::BoolExpressionValue(const ozm::Expression& expr) const {
   return ExpressionEvaluator(*this).holds(expr);
 }

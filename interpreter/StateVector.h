@@ -136,6 +136,9 @@ class StateVector {
 
   /// A new value, or null when a variable that the expression reads has no value.
   UniqueValue EvaluateExpression(const ozm::Expression& expr) const;
+  /// The same, sharing the value held where the expression reads one variable: values never
+  /// change, so that the holders need no clones of their own.
+  SharedValue EvaluateShared(const ozm::Expression& expr) const;
   /// True exactly when the expression evaluates to the boolean true.
   bool BoolExpressionValue(const ozm::Expression& expr) const;
 
