@@ -107,6 +107,7 @@ void ModelState::stepIntoImperativeCompound(const ozm::CompoundStatement& compou
   variables.OpenContext(compound);
   const std::vector<const ozm::BehaviourStatement*>& statements =
       instance->factsOf(compound).statements;
+  programCounter.scopes.back().statements.reserve(statements.size());
   for (auto it = statements.rbegin(); it != statements.rend(); ++it)
     programCounter.PushStatement(**it);
 }
