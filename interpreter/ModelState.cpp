@@ -107,7 +107,7 @@ void ModelState::declareGlobalVariables() {
       std::unique_ptr<StateVariableValue> value(
           variables.EvaluateExpression(decl->getInitialValue()));
       if (value)
-        variables.DeclareStateVariable(*decl, *value);
+        variables.DeclareStateVariable(*decl, SharedValue(std::move(value)));
       else
         variables.DeclareStateVariable(*decl);
     } catch (const std::out_of_range& e) {

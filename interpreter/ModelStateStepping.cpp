@@ -107,6 +107,7 @@ void ModelState::stepIntoImperativeCompound(const ozm::CompoundStatement& compou
   variables.OpenContext(compound);
   const std::vector<const ozm::BehaviourStatement*>& statements =
       instance->factsOf(compound).statements;
+  programCounter.scopes.back().statements.reserve(statements.size());
   for (auto it = statements.rbegin(); it != statements.rend(); ++it)
     programCounter.PushStatement(**it);
 }
@@ -196,9 +197,9 @@ void ModelState::stepIntoFunctionExpression(const ozm::FunctionCallExpression& c
   try {
     for (std::size_t i = 0; i < parameters.size(); ++i) {
       if (ozm::IsDataVariable(*parameters[i])) continue;
-      std::unique_ptr<StateVariableValue> value(variables.EvaluateExpression(*arguments[i]));
+      SharedValue value = variables.EvaluateShared(*arguments[i]);
       if (!value) return programError(UninitializedValue, &owner);
-      variables.DeclareStateVariable(*parameters[i], *value);
+      variables.DeclareStateVariable(*parameters[i], std::move(value));
     }
   } catch (const std::out_of_range& e) {
     programError(std::string("Function actual parameter declaration failed. ") + e.what(), &owner);
@@ -262,7 +263,7 @@ void ModelState::singleStepAssignmentStatement(const ozm::AssignmentStatement& s
   }
   if (facts.stateType != nullptr) {
     try {
-      SharedValue assigned = facts.literal ? facts.literal : variables.EvaluateExpression(value);
+      SharedValue assigned = facts.literal ? facts.literal : variables.EvaluateShared(value);
       variables.AssignStateVariable(*facts.variable, *facts.stateType, std::move(assigned));
     } catch (const std::out_of_range& e) {
       recordStatement(statement);
@@ -299,12 +300,12 @@ void ModelState::singleStepVariableDeclarationStatement(
       executeActionExpressionCall(*action);
     return;
   }
-  std::unique_ptr<StateVariableValue> value(variables.EvaluateExpression(*initial));
+  SharedValue value = variables.EvaluateShared(*initial);
   if (!value) return programError(UninitializedValue, &statement);
   recordStatement(statement);
   programCounter.PopNextStatement();
   try {
-    variables.AssignStateVariable(variable, *value);
+    variables.AssignStateVariable(variable, std::move(value));
   } catch (const std::out_of_range& e) {
     programError(assignmentError(e), &statement);
   }

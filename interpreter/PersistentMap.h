@@ -1,7 +1,10 @@
 // An ordered map whose copies share every node that an update did not rewrite: a copy costs
-// one pointer, and a lookup, an update or a removal a path of a balanced tree, whatever the size.
-// Nodes count their owners themselves, so that a copy is one plain pointer: every recorded step
-// holds one. The interpreter runs on one thread, so the count is not atomic.
+// two pointers, and a lookup, an update or a removal a path of a balanced tree, whatever the
+// size. The newest few changes are kept beside the tree as a chain, so that an update costs
+// one link however many kept copies share the map, instead of a path of nodes; they go into
+// the tree together when there are enough of them. Nodes and changes count their owners
+// themselves, so that a copy is plain pointers: every recorded step holds one. The interpreter
+// runs on one thread, so the counts are not atomic.
 #pragma once
 
 #include <algorithm>
@@ -14,30 +17,33 @@ class PersistentMap {
  public:
   using Entry = std::pair<Key, Value>;
 
-  bool empty() const { return root == nullptr; }
+  /// Asks at most the tree's first entries that recent changes removed.
+  bool empty() const {
+    return allOf([](const Entry&) { return false; });
+  }
   /// Whether both maps are the very same version, so that they are surely equal.
-  bool sharesAllWith(const PersistentMap& other) const { return root == other.root; }
-  /// The same for every version this one shares all with, as long as this one lives.
-  const void* version() const { return root.get(); }
+  bool sharesAllWith(const PersistentMap& other) const {
+    return root == other.root && recent == other.recent;
+  }
 
   /// Null when the key is absent.
   const Value* find(const Key& key) const {
-    const Entry* entry = floor(key);
-    return entry != nullptr && !(entry->first < key) ? &entry->second : nullptr;
+    if (const Change* change = recentChangeOf(key))
+      return change->erased ? nullptr : &change->entry.second;
+    return treeFind(root.get(), key);
   }
 
   /// The entry with the greatest key not above `key`; null when there is none.
   const Entry* floor(const Key& key) const {
-    const Entry* best = nullptr;
-    for (const Node* node = root.get(); node != nullptr;) {
-      if (key < node->entry.first) {
-        node = node->left.get();
-      } else {
-        best = &node->entry;
-        node = node->right.get();
-      }
-    }
-    return best;
+    const Entry* fromTree = treeFloor(root.get(), key);
+    // A tree entry that a recent change rewrote or removed is passed; the change's own entry,
+    // if any, is found below.
+    while (fromTree != nullptr && recentChangeOf(fromTree->first) != nullptr)
+      fromTree = treeBelow(root.get(), fromTree->first);
+    const Entry* fromRecent = recentFloor(key);
+    if (fromRecent == nullptr) return fromTree;
+    if (fromTree == nullptr || fromTree->first < fromRecent->first) return fromRecent;
+    return fromTree;
   }
 
   /// Hands every entry to `visit`, by ascending key.
@@ -51,13 +57,31 @@ class PersistentMap {
   /// Whether `holds` is true of every entry; asks by ascending key, up to the first false.
   template <class Holds>
   bool allOf(Holds&& holds) const {
-    return allBelow(root.get(), holds);
+    const Change* latest[kMostRecent];
+    const Change** next = latest;
+    const Change** const end = latest + latestChanges(latest);
+    // The recent changes below a tree entry come before it; one of its key replaces it.
+    const auto passRecentBelow = [&](const Key* bound) {
+      for (; next != end && (bound == nullptr || (*next)->entry.first < *bound); ++next) {
+        if (!(*next)->erased && !holds((*next)->entry)) return false;
+      }
+      return true;
+    };
+    auto merged = [&](const Entry& entry) {
+      if (!passRecentBelow(&entry.first)) return false;
+      if (next != end && !(entry.first < (*next)->entry.first)) {
+        const Change& change = **next++;
+        return change.erased || holds(change.entry);
+      }
+      return holds(entry);
+    };
+    return allBelow(root.get(), merged) && passRecentBelow(nullptr);
   }
 
-  void assign(const Key& key, Value value) { root = insert(root, key, std::move(value)); }
+  void assign(const Key& key, Value value) { record(Entry(key, std::move(value)), false); }
 
   void erase(const Key& key) {
-    if (find(key) != nullptr) root = remove(root, key);
+    if (find(key) != nullptr) record(Entry(key, Value()), true);
   }
 
   /// Removes every entry whose key `drops` holds for, in one pass that builds the tree anew:
@@ -68,44 +92,47 @@ class PersistentMap {
     forEach([&](const Entry& entry) {
       if (!drops(entry.first)) kept.push_back(entry);
     });
+    recent = nullptr;
     root = balanced(kept, 0, kept.size());
   }
 
  private:
-  struct Node;
-
-  /// An owning pointer to a node.
-  class Link {
+  /// A counted owner of a node or a change, whose type frees itself through `destroy`.
+  template <class Owned>
+  class Shared {
    public:
-    Link() = default;
-    Link(std::nullptr_t) {}
-    explicit Link(const Node* node) : node(node) { retain(); }
-    Link(const Link& other) : node(other.node) { retain(); }
-    Link(Link&& other) noexcept : node(std::exchange(other.node, nullptr)) {}
-    Link& operator=(Link other) noexcept {
-      std::swap(node, other.node);
+    Shared() = default;
+    Shared(std::nullptr_t) {}
+    explicit Shared(const Owned* owned) : owned(owned) { retain(); }
+    Shared(const Shared& other) : owned(other.owned) { retain(); }
+    Shared(Shared&& other) noexcept : owned(std::exchange(other.owned, nullptr)) {}
+    Shared& operator=(Shared other) noexcept {
+      std::swap(owned, other.owned);
       return *this;
     }
-    ~Link() { release(); }
+    ~Shared() { release(); }
 
-    const Node* get() const { return node; }
-    const Node* operator->() const { return node; }
-    explicit operator bool() const { return node != nullptr; }
-    bool operator==(std::nullptr_t) const { return node == nullptr; }
-    bool operator==(const Link& other) const { return node == other.node; }
+    const Owned* get() const { return owned; }
+    const Owned* operator->() const { return owned; }
+    explicit operator bool() const { return owned != nullptr; }
+    bool operator==(std::nullptr_t) const { return owned == nullptr; }
+    bool operator==(const Shared& other) const { return owned == other.owned; }
 
    private:
     void retain() const {
-      if (node != nullptr) ++node->owners;
+      if (owned != nullptr) ++owned->owners;
     }
     void release() {
-      const Node* last = std::exchange(node, nullptr);
+      const Owned* last = std::exchange(owned, nullptr);
       if (last == nullptr || --last->owners != 0) return;
-      delete last;
+      Owned::destroy(last);
     }
 
-    const Node* node = nullptr;
+    const Owned* owned = nullptr;
   };
+
+  struct Node;
+  using Link = Shared<Node>;
 
   struct Node {
     Entry entry;
@@ -113,7 +140,109 @@ class PersistentMap {
     Link right;
     int height;
     mutable int owners = 0;
+
+    static void destroy(const Node* node) { delete node; }
   };
+
+  /// A recent assignment or removal; it holds the older ones, so that copies share them.
+  struct Change {
+    Entry entry;
+    Shared<Change> older;
+    /// Changes from this one to the oldest.
+    std::size_t length;
+    bool erased;
+    mutable int owners = 0;
+
+    static void destroy(const Change* change) { delete change; }
+  };
+
+  /// Recent changes up to this many are kept as they came; one more takes them into the tree.
+  static constexpr std::size_t kMostRecent = 16;
+
+  static bool sameKey(const Key& a, const Key& b) { return !(a < b) && !(b < a); }
+
+  /// The newest change of the key; null when it has none.
+  const Change* recentChangeOf(const Key& key) const {
+    for (const Change* change = recent.get(); change != nullptr; change = change->older.get()) {
+      if (sameKey(change->entry.first, key)) return change;
+    }
+    return nullptr;
+  }
+
+  /// The newest change of each key, by ascending key; returns how many.
+  std::size_t latestChanges(const Change* (&latest)[kMostRecent]) const {
+    std::size_t count = 0;
+    for (const Change* change = recent.get(); change != nullptr; change = change->older.get()) {
+      if (recentChangeOf(change->entry.first) == change) latest[count++] = change;
+    }
+    std::sort(latest, latest + count,
+              [](const Change* a, const Change* b) { return a->entry.first < b->entry.first; });
+    return count;
+  }
+
+  /// The recent entry with the greatest key not above `key`, passing removals.
+  const Entry* recentFloor(const Key& key) const {
+    const Entry* best = nullptr;
+    for (const Change* change = recent.get(); change != nullptr; change = change->older.get()) {
+      const Key& at = change->entry.first;
+      if (key < at || (best != nullptr && !(best->first < at))) continue;
+      const Change* newest = recentChangeOf(at);
+      if (!newest->erased) best = &newest->entry;
+    }
+    return best;
+  }
+
+  void record(Entry entry, bool erased) {
+    if (recent && recent->length == kMostRecent) takeRecentIntoTree();
+    const std::size_t length = recent ? recent->length + 1 : 1;
+    recent = Shared<Change>(new Change{std::move(entry), std::move(recent), length, erased});
+  }
+
+  // The first change copies a path; the later ones mostly rewrite the copied nodes in place.
+  void takeRecentIntoTree() {
+    const Change* latest[kMostRecent];
+    const std::size_t count = latestChanges(latest);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Entry& entry = latest[i]->entry;
+      if (!latest[i]->erased)
+        insertOwned(root, entry.first, entry.second);
+      else if (treeFind(root.get(), entry.first) != nullptr)
+        removeOwned(root, entry.first);
+    }
+    recent = nullptr;
+  }
+
+  static const Value* treeFind(const Node* node, const Key& key) {
+    const Entry* entry = treeFloor(node, key);
+    return entry != nullptr && !(entry->first < key) ? &entry->second : nullptr;
+  }
+
+  static const Entry* treeFloor(const Node* node, const Key& key) {
+    const Entry* best = nullptr;
+    while (node != nullptr) {
+      if (key < node->entry.first) {
+        node = node->left.get();
+      } else {
+        best = &node->entry;
+        node = node->right.get();
+      }
+    }
+    return best;
+  }
+
+  /// The entry with the greatest key below `key`; null when there is none.
+  static const Entry* treeBelow(const Node* node, const Key& key) {
+    const Entry* best = nullptr;
+    while (node != nullptr) {
+      if (node->entry.first < key) {
+        best = &node->entry;
+        node = node->right.get();
+      } else {
+        node = node->left.get();
+      }
+    }
+    return best;
+  }
 
   // The tree is balanced, so the recursion is as deep as the tree is high.
   template <class Holds>
@@ -171,6 +300,100 @@ class PersistentMap {
     return make(Entry(key, std::move(value)), node->left, node->right);
   }
 
+  /// A node that no other map or node holds, reached from one that none does, may be rewritten.
+  static Node& owned(const Link& node) { return const_cast<Node&>(*node.get()); }
+
+  /// The same as `node = insert(node, key, value)`, rewriting the nodes that only `node` holds.
+  static void insertOwned(Link& node, const Key& key, const Value& value) {
+    if (node == nullptr || node->owners != 1) {
+      node = insert(node, key, value);
+      return;
+    }
+    Node& mine = owned(node);
+    if (key < mine.entry.first) {
+      insertOwned(mine.left, key, value);
+    } else if (mine.entry.first < key) {
+      insertOwned(mine.right, key, value);
+    } else {
+      mine.entry.second = value;
+      return;
+    }
+    rebalanceOwned(node);
+  }
+
+  /// The same as `node = remove(node, key)`; the key is present.
+  static void removeOwned(Link& node, const Key& key) {
+    if (node->owners != 1) {
+      node = remove(node, key);
+      return;
+    }
+    Node& mine = owned(node);
+    if (key < mine.entry.first) {
+      removeOwned(mine.left, key);
+    } else if (mine.entry.first < key) {
+      removeOwned(mine.right, key);
+    } else if (mine.left == nullptr || mine.right == nullptr) {
+      node = Link(mine.left != nullptr ? mine.left : mine.right);
+      return;
+    } else {
+      Entry least;
+      mine.right = removeLeast(mine.right, least);
+      mine.entry = std::move(least);
+    }
+    rebalanceOwned(node);
+  }
+
+  /// After one insertion or removal below an owned node: its sides differ by at most two. The
+  /// nodes a rotation moves are relinked in place when they are owned too, else copied.
+  static void rebalanceOwned(Link& node) {
+    Node& mine = owned(node);
+    const int left = height(mine.left);
+    const int right = height(mine.right);
+    if (left > right + 1) {
+      const bool single = height(mine.left->left) >= height(mine.left->right);
+      if (mine.left->owners != 1 || (!single && mine.left->right->owners != 1)) {
+        node = balance(mine.entry, mine.left, mine.right);
+        return;
+      }
+      if (!single) rotateLeftOwned(mine.left);
+      rotateRightOwned(node);
+    } else if (right > left + 1) {
+      const bool single = height(mine.right->right) >= height(mine.right->left);
+      if (mine.right->owners != 1 || (!single && mine.right->left->owners != 1)) {
+        node = balance(mine.entry, mine.left, mine.right);
+        return;
+      }
+      if (!single) rotateRightOwned(mine.right);
+      rotateLeftOwned(node);
+    } else {
+      mine.height = 1 + std::max(left, right);
+    }
+  }
+
+  static void fixHeight(Node& node) {
+    node.height = 1 + std::max(height(node.left), height(node.right));
+  }
+
+  /// The node and its left child are owned; the child takes its place.
+  static void rotateRightOwned(Link& node) {
+    Link pivot = std::move(owned(node).left);
+    owned(node).left = std::move(owned(pivot).right);
+    fixHeight(owned(node));
+    owned(pivot).right = std::move(node);
+    fixHeight(owned(pivot));
+    node = std::move(pivot);
+  }
+
+  /// The node and its right child are owned; the child takes its place.
+  static void rotateLeftOwned(Link& node) {
+    Link pivot = std::move(owned(node).right);
+    owned(node).right = std::move(owned(pivot).left);
+    fixHeight(owned(node));
+    owned(pivot).left = std::move(node);
+    fixHeight(owned(pivot));
+    node = std::move(pivot);
+  }
+
   static Link removeLeast(const Link& node, Entry& least) {
     if (node->left == nullptr) {
       least = node->entry;
@@ -191,4 +414,6 @@ class PersistentMap {
   }
 
   Link root;
+  /// Newest first.
+  Shared<Change> recent;
 };

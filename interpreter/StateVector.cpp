@@ -104,6 +104,13 @@ void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl,
   checkRange(decl, *type);
 }
 
+void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl, SharedValue value) {
+  const ozm::TypeDeclaration* type = stateVariableType(decl);
+  if (type == nullptr) return;
+  declareInInnermost(decl.getOid(), std::move(value));
+  checkRange(decl, *type);
+}
+
 void StateVector::DeclareStateVariable(const ozm::VariableDeclaration& decl) {
   if (!ozm::IsStateVariable(decl)) return;
   declareInInnermost(decl.getOid(), nullptr);
@@ -115,6 +122,12 @@ void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl,
   if (type == nullptr) return;
   setValue(decl.getOid(), value.clone());
   checkRange(decl, *type);
+}
+
+void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl, SharedValue value) {
+  const ozm::TypeDeclaration* type = stateVariableType(decl);
+  if (type == nullptr) return;
+  AssignStateVariable(decl, *type, std::move(value));
 }
 
 void StateVector::AssignStateVariable(const ozm::VariableDeclaration& decl,
@@ -149,6 +162,13 @@ void StateVector::checkRange(const ozm::VariableDeclaration& decl,
 
 UniqueValue StateVector::EvaluateExpression(const ozm::Expression& expr) const {
   return ExpressionEvaluator(*this).evaluate(expr);
+}
+
+SharedValue StateVector::EvaluateShared(const ozm::Expression& expr) const {
+  const ozm::VariableExpression* variable = expr.asVariableExpression();
+  if (variable == nullptr) return EvaluateExpression(expr);
+  const Values::Entry* entry = innermostEntryOf(variable->getVariable().getDeclaration().getOid());
+  return entry != nullptr ? entry->second : nullptr;
 }
 
 bool StateVector::BoolExpressionValue(const ozm::Expression& expr) const {

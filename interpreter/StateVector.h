@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -24,21 +25,37 @@ using SharedValue = std::shared_ptr<const StateVariableValue>;
 /// The variables a frame declares, by ascending OID. Copies share one list and each reads as
 /// much of it as it holds: a variable declared after all the others joins the list in place,
 /// unless another copy already went on from there, so that declaring costs what it adds, however
-/// many copies the snapshots keep.
+/// many copies the snapshots keep. The list is one block with its count of owners, which the
+/// interpreter's one thread need not count atomically.
 class DeclaredSet {
  public:
+  DeclaredSet() = default;
+  DeclaredSet(const DeclaredSet& other) : list(other.list), count(other.count) { retain(); }
+  DeclaredSet& operator=(const DeclaredSet& other) {
+    DeclaredSet copy(other);
+    std::swap(list, copy.list);
+    std::swap(count, copy.count);
+    return *this;
+  }
+  ~DeclaredSet() { release(); }
+
   bool empty() const { return count == 0; }
   std::size_t size() const { return count; }
   bool contains(OID oid) const { return std::binary_search(begin(), end(), oid); }
   void insert(OID oid) {
     if (contains(oid)) return;
-    const bool last = count == 0 || (*oids)[count - 1] < oid;
-    if (last && oids != nullptr && oids->size() == count) {
-      oids->push_back(oid);
+    const bool last = count == 0 || begin()[count - 1] < oid;
+    if (last && list != nullptr && list->written == count && count < list->capacity) {
+      list->oids()[list->written++] = oid;
     } else {
-      auto own = std::make_shared<std::vector<OID>>(begin(), end());
-      own->insert(std::lower_bound(own->begin(), own->end(), oid), oid);
-      oids = std::move(own);
+      List* own = List::make(count < 4 ? 4 : 2 * count);
+      const OID* at = std::lower_bound(begin(), end(), oid);
+      OID* out = std::copy(begin(), at, own->oids());
+      *out++ = oid;
+      std::copy(at, end(), out);
+      own->written = count + 1;
+      release();
+      list = own;
     }
     ++count;
   }
@@ -52,11 +69,32 @@ class DeclaredSet {
   }
 
  private:
-  const OID* begin() const { return oids != nullptr ? oids->data() : nullptr; }
-  const OID* end() const { return begin() + count; }
+  /// The entries follow the header; an entry below `written` never changes.
+  struct List {
+    std::size_t owners;
+    std::size_t written;
+    std::size_t capacity;
 
-  /// Never shrinks, and never changes an entry that a copy can read.
-  std::shared_ptr<std::vector<OID>> oids;
+    OID* oids() { return reinterpret_cast<OID*>(this + 1); }
+    static List* make(std::size_t capacity) {
+      void* block = ::operator new(sizeof(List) + capacity * sizeof(OID));
+      return new (block) List{1, 0, capacity};
+    }
+  };
+  static_assert(sizeof(List) % alignof(OID) == 0);
+
+  const OID* begin() const { return list != nullptr ? list->oids() : nullptr; }
+  const OID* end() const { return begin() + count; }
+  void retain() const {
+    if (list != nullptr) ++list->owners;
+  }
+  void release() {
+    if (list == nullptr || --list->owners != 0) return;
+    ::operator delete(list, sizeof(List) + list->capacity * sizeof(OID));
+    list = nullptr;
+  }
+
+  List* list = nullptr;
   std::size_t count = 0;
 };
 
@@ -122,8 +160,12 @@ class StateVector {
   // Data variables are ignored by all four; those with a value throw std::out_of_range
   // ("Range error for variable <name>") when the stored value is outside the type.
   void DeclareStateVariable(const ozm::VariableDeclaration& decl, const StateVariableValue& value);
+  /// The same, keeping the value itself instead of a clone.
+  void DeclareStateVariable(const ozm::VariableDeclaration& decl, SharedValue value);
   void DeclareStateVariable(const ozm::VariableDeclaration& decl);
   void AssignStateVariable(const ozm::VariableDeclaration& decl, const StateVariableValue& value);
+  /// The same, keeping the value itself instead of a clone.
+  void AssignStateVariable(const ozm::VariableDeclaration& decl, SharedValue value);
   void AssignStateVariable(const ozm::VariableDeclaration& decl, const ozm::Expression& expr);
   /// The same for a state variable whose type the caller has looked up; the value is shared.
   void AssignStateVariable(const ozm::VariableDeclaration& decl, const ozm::TypeDeclaration& type,
@@ -132,6 +174,9 @@ class StateVector {
 
   /// A new value, or null when a variable that the expression reads has no value.
   UniqueValue EvaluateExpression(const ozm::Expression& expr) const;
+  /// The same, sharing the value held where the expression reads one variable: values never
+  /// change, so that the holders need no clones of their own.
+  SharedValue EvaluateShared(const ozm::Expression& expr) const;
   /// True exactly when the expression evaluates to the boolean true.
   bool BoolExpressionValue(const ozm::Expression& expr) const;
 

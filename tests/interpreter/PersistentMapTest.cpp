@@ -96,4 +96,31 @@ TEST(PersistentMapTest, ErasesManyAtOnce) {
   EXPECT_TRUE(map.empty());
 }
 
+// Updates are kept beside the tree a few at a time before they go into it: every version kept
+// on the way, each sharing some of them, still reads as its own ordinary map. Few keys, so that
+// the updates rewrite and remove keys of the tree as well as recent ones.
+TEST(PersistentMapTest, EveryKeptVersionAgreesWhileUpdatesGoIntoTheTree) {
+  constexpr int keys = 40;
+  Map map;
+  std::map<int, int> expected;
+  std::vector<std::pair<Map, std::map<int, int>>> versions;
+  unsigned step = 1;
+  for (int i = 0; i < 600; ++i) {
+    step = step * 1103515245u + 12345u;
+    const int key = static_cast<int>((step >> 8) % keys);
+    if ((step >> 20) % 3 == 0) {
+      map.erase(key);
+      expected.erase(key);
+    } else {
+      map.assign(key, i);
+      expected[key] = i;
+    }
+    versions.emplace_back(map, expected);
+  }
+  for (const auto& [version, itsExpected] : versions) expectSame(version, itsExpected, keys);
+  for (int key = 0; key < keys; ++key) map.erase(key);
+  EXPECT_TRUE(map.empty());
+  EXPECT_FALSE(versions.back().first.empty());
+}
+
 }  // namespace

@@ -414,6 +414,31 @@ TEST_F(StateVectorTest, ManyDeclarationsInOneFrame) {
   EXPECT_FALSE(snapshots.back().hasValue(var("x").getOid()));
 }
 
+// Copies of a frame share its list of variables; a copy that declares after another copy went
+// on from the same point must keep its own variables, and leave the other's alone.
+TEST_F(StateVectorTest, CopiesThatGoOnFromOneFrameDeclareTheirOwnVariables) {
+  std::vector<std::string> names{"lt", "le", "gt"};
+  std::sort(names.begin(), names.end(), [this](const std::string& a, const std::string& b) {
+    return var(a).getOid() < var(b).getOid();
+  });
+  StateVector original = vector();
+  original.OpenContext(body());
+  original.DeclareStateVariable(var(names[0]), BoolStateVariableValue(true));
+  StateVector copy(original);
+  original.DeclareStateVariable(var(names[1]), BoolStateVariableValue(true));
+  copy.DeclareStateVariable(var(names[2]), BoolStateVariableValue(false));
+  const auto frameNames = [](const StateVector& v) {
+    std::vector<std::string> shown;
+    for (const VarValPair& pair : v.ToVarValPairVec()) shown.push_back(pair.first);
+    shown.resize(2);  // the frame's own variables come before the behaviour's
+    return shown;
+  };
+  EXPECT_EQ(frameNames(original), (std::vector<std::string>{names[0], names[1]}));
+  EXPECT_EQ(frameNames(copy), (std::vector<std::string>{names[0], names[2]}));
+  EXPECT_FALSE(copy.hasValue(var(names[1]).getOid()));
+  EXPECT_FALSE(original.hasValue(var(names[2]).getOid()));
+}
+
 // A queue in a key follows its entries alone: one of the same instance that was reached by
 // other steps or is held by other nodes keys alike; another entry or length does not.
 TEST_F(StateVectorTest, QueueKeysFollowTheEntriesNotTheirHistory) {
