@@ -90,7 +90,7 @@ class DeclaredSet {
   }
   void release() {
     if (list == nullptr || --list->owners != 0) return;
-    ::operator delete(list, sizeof(List) + list->capacity * sizeof(OID));
+    ::operator delete(list);
     list = nullptr;
   }
 
