@@ -1,14 +1,15 @@
 // An ordered map whose copies share every node that an update did not rewrite: a copy costs
 // two pointers, and a lookup, an update or a removal a path of a balanced tree, whatever the
-// size. The newest few changes are kept beside the tree as a chain, so that an update costs
-// one link however many kept copies share the map, instead of a path of nodes; they go into
-// the tree together when there are enough of them. Nodes and changes count their owners
-// themselves, so that a copy is plain pointers: every recorded step holds one. The interpreter
-// runs on one thread, so the counts are not atomic.
+// size. The newest few changes are kept beside the tree in one small sorted block, so that an
+// update that a kept copy still shares costs a copy of that block instead of a path of nodes;
+// the block goes into the tree when it is full. Nodes and blocks count their owners themselves,
+// so that a copy is plain pointers: every recorded step holds one. The interpreter runs on one
+// thread, so the counts are not atomic.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -57,20 +58,19 @@ class PersistentMap {
   /// Whether `holds` is true of every entry; asks by ascending key, up to the first false.
   template <class Holds>
   bool allOf(Holds&& holds) const {
-    const Change* latest[kMostRecent];
-    const Change** next = latest;
-    const Change** const end = latest + latestChanges(latest);
+    const Change* next = recent ? recent->begin() : nullptr;
+    const Change* end = recent ? recent->end() : nullptr;
     // The recent changes below a tree entry come before it; one of its key replaces it.
     const auto passRecentBelow = [&](const Key* bound) {
-      for (; next != end && (bound == nullptr || (*next)->entry.first < *bound); ++next) {
-        if (!(*next)->erased && !holds((*next)->entry)) return false;
+      for (; next != end && (bound == nullptr || next->entry.first < *bound); ++next) {
+        if (!next->erased && !holds(next->entry)) return false;
       }
       return true;
     };
     auto merged = [&](const Entry& entry) {
       if (!passRecentBelow(&entry.first)) return false;
-      if (next != end && !(entry.first < (*next)->entry.first)) {
-        const Change& change = **next++;
+      if (next != end && !(entry.first < next->entry.first)) {
+        const Change& change = *next++;
         return change.erased || holds(change.entry);
       }
       return holds(entry);
@@ -78,10 +78,15 @@ class PersistentMap {
     return allBelow(root.get(), merged) && passRecentBelow(nullptr);
   }
 
-  void assign(const Key& key, Value value) { record(Entry(key, std::move(value)), false); }
+  void assign(const Key& key, Value value) { change(Change{Entry(key, std::move(value)), false}); }
 
   void erase(const Key& key) {
-    if (find(key) != nullptr) record(Entry(key, Value()), true);
+    if (find(key) == nullptr) return;
+    if (treeFind(root.get(), key) == nullptr) {
+      recent = recent->without(key);
+    } else {
+      change(Change{Entry(key, Value()), true});
+    }
   }
 
   /// Removes every entry whose key `drops` holds for, in one pass that builds the tree anew:
@@ -97,7 +102,7 @@ class PersistentMap {
   }
 
  private:
-  /// A counted owner of a node or a change, whose type frees itself through `destroy`.
+  /// A counted owner of a node or a block, whose type frees itself through `release`.
   template <class Owned>
   class Shared {
    public:
@@ -144,72 +149,115 @@ class PersistentMap {
     static void destroy(const Node* node) { delete node; }
   };
 
-  /// A recent assignment or removal; it holds the older ones, so that copies share them.
+  /// A recent assignment, or a removal of a key that the tree holds.
   struct Change {
     Entry entry;
-    Shared<Change> older;
-    /// Changes from this one to the oldest.
-    std::size_t length;
     bool erased;
-    mutable int owners = 0;
-
-    static void destroy(const Change* change) { delete change; }
   };
 
-  /// Recent changes up to this many are kept as they came; one more takes them into the tree.
-  static constexpr std::size_t kMostRecent = 16;
+  /// The recent changes by ascending key, at most kMostRecent of them, in one block of just
+  /// their size.
+  class Recent {
+   public:
+    mutable int owners = 0;
 
-  static bool sameKey(const Key& a, const Key& b) { return !(a < b) && !(b < a); }
+    const Change* begin() const { return changes(); }
+    const Change* end() const { return changes() + count; }
+    std::size_t size() const { return count; }
 
-  /// The newest change of the key; null when it has none.
-  const Change* recentChangeOf(const Key& key) const {
-    for (const Change* change = recent.get(); change != nullptr; change = change->older.get()) {
-      if (sameKey(change->entry.first, key)) return change;
+    /// Null when the key has no recent change.
+    const Change* find(const Key& key) const {
+      const Change* at = lowerBound(key);
+      return at != end() && !(key < at->entry.first) ? at : nullptr;
     }
-    return nullptr;
-  }
+    const Change* lowerBound(const Key& key) const {
+      return std::lower_bound(begin(), end(), key, [](const Change& change, const Key& bound) {
+        return change.entry.first < bound;
+      });
+    }
 
-  /// The newest change of each key, by ascending key; returns how many.
-  std::size_t latestChanges(const Change* (&latest)[kMostRecent]) const {
+    /// These changes with `change` in its place, replacing one of the same key.
+    static Shared<Recent> with(const Recent* old, Change change) {
+      const Change* at = old != nullptr ? old->lowerBound(change.entry.first) : nullptr;
+      const bool replaces =
+          old != nullptr && at != old->end() && !(change.entry.first < at->entry.first);
+      const std::size_t size = (old != nullptr ? old->count : 0) + (replaces ? 0 : 1);
+      Recent* made = allocate(size);
+      if (old != nullptr) made->copyFrom(old->begin(), at);
+      new (made->changes() + made->count++) Change(std::move(change));
+      if (old != nullptr) made->copyFrom(replaces ? at + 1 : at, old->end());
+      return Shared<Recent>(made);
+    }
+
+    /// These changes but the one of the key; null when none is left.
+    Shared<Recent> without(const Key& key) const {
+      if (count == 1) return nullptr;
+      const Change* at = find(key);
+      Recent* made = allocate(count - 1);
+      made->copyFrom(begin(), at);
+      made->copyFrom(at + 1, end());
+      return Shared<Recent>(made);
+    }
+
+    static void destroy(const Recent* recent) {
+      const std::size_t bytes = bytesFor(recent->capacity);
+      for (const Change& change : *recent) change.~Change();
+      recent->~Recent();
+      ::operator delete(const_cast<Recent*>(recent), bytes);
+    }
+
+   private:
+    explicit Recent(std::size_t capacity) : capacity(capacity) {}
+
+    static constexpr std::size_t bytesFor(std::size_t capacity) {
+      return sizeof(Recent) + capacity * sizeof(Change);
+    }
+    static Recent* allocate(std::size_t capacity) {
+      void* block = ::operator new(bytesFor(capacity));
+      return new (block) Recent(capacity);
+    }
+    Change* changes() const { return reinterpret_cast<Change*>(const_cast<Recent*>(this) + 1); }
+    void copyFrom(const Change* from, const Change* to) {
+      for (; from != to; ++from) new (changes() + count++) Change(*from);
+    }
+
+    std::size_t capacity;
     std::size_t count = 0;
-    for (const Change* change = recent.get(); change != nullptr; change = change->older.get()) {
-      if (recentChangeOf(change->entry.first) == change) latest[count++] = change;
-    }
-    std::sort(latest, latest + count,
-              [](const Change* a, const Change* b) { return a->entry.first < b->entry.first; });
-    return count;
+  };
+  static_assert(sizeof(Recent) % alignof(Change) == 0);
+  static_assert(alignof(Change) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+  /// Recent changes up to this many cost a copy of the block; one more takes them into the tree.
+  static constexpr std::size_t kMostRecent = 8;
+
+  const Change* recentChangeOf(const Key& key) const {
+    return recent ? recent->find(key) : nullptr;
   }
 
   /// The recent entry with the greatest key not above `key`, passing removals.
   const Entry* recentFloor(const Key& key) const {
-    const Entry* best = nullptr;
-    for (const Change* change = recent.get(); change != nullptr; change = change->older.get()) {
-      const Key& at = change->entry.first;
-      if (key < at || (best != nullptr && !(best->first < at))) continue;
-      const Change* newest = recentChangeOf(at);
-      if (!newest->erased) best = &newest->entry;
+    if (!recent) return nullptr;
+    const Change* at = recent->lowerBound(key);
+    if (at != recent->end() && !(key < at->entry.first)) ++at;
+    while (at != recent->begin()) {
+      --at;
+      if (!at->erased) return &at->entry;
     }
-    return best;
+    return nullptr;
   }
 
-  void record(Entry entry, bool erased) {
-    if (recent && recent->length == kMostRecent) takeRecentIntoTree();
-    const std::size_t length = recent ? recent->length + 1 : 1;
-    recent = Shared<Change>(new Change{std::move(entry), std::move(recent), length, erased});
-  }
-
-  // The first change copies a path; the later ones mostly rewrite the copied nodes in place.
-  void takeRecentIntoTree() {
-    const Change* latest[kMostRecent];
-    const std::size_t count = latestChanges(latest);
-    for (std::size_t i = 0; i < count; ++i) {
-      const Entry& entry = latest[i]->entry;
-      if (!latest[i]->erased)
-        insertOwned(root, entry.first, entry.second);
-      else if (treeFind(root.get(), entry.first) != nullptr)
-        removeOwned(root, entry.first);
+  void change(Change next) {
+    if (recent && recent->size() == kMostRecent && recent->find(next.entry.first) == nullptr) {
+      // The first change copies a path; the later ones mostly rewrite the copied nodes in place.
+      for (const Change& old : *recent.get()) {
+        if (old.erased)
+          removeOwned(root, old.entry.first);
+        else
+          insertOwned(root, old.entry.first, old.entry.second);
+      }
+      recent = nullptr;
     }
-    recent = nullptr;
+    recent = Recent::with(recent.get(), std::move(next));
   }
 
   static const Value* treeFind(const Node* node, const Key& key) {
@@ -414,6 +462,5 @@ class PersistentMap {
   }
 
   Link root;
-  /// Newest first.
-  Shared<Change> recent;
+  Shared<Recent> recent;
 };
