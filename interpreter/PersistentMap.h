@@ -200,10 +200,10 @@ class PersistentMap {
     }
 
     static void destroy(const Recent* recent) {
-      const std::size_t bytes = bytesFor(recent->capacity);
       for (const Change& change : *recent) change.~Change();
       recent->~Recent();
-      ::operator delete(const_cast<Recent*>(recent), bytes);
+      // Unsized: clang leaves sized deallocation off by default.
+      ::operator delete(const_cast<Recent*>(recent));
     }
 
    private:
