@@ -1,7 +1,6 @@
 // The front end's entry: parsing a file or stream, and the files it imports, into the model,
 // then the semantic passes.
 #include <fstream>
-#include <sstream>
 
 #include "parser/BisonParser.hh"
 #include "parser/OpenFile.h"
@@ -82,17 +81,18 @@ void Parser::beginParse(const std::string& sname, const std::vector<std::string>
 // and errors thus come in the order of a nested parse.
 bool Parser::parseImportChain(std::istream& in) {
   std::vector<std::unique_ptr<OpenFile>> chain;
-  chain.push_back(std::make_unique<OpenFile>(
-      OpenFile{nullptr, this, nullptr, std::make_unique<Scanner>(&in, nullptr, this)}));
+  chain.push_back(std::make_unique<OpenFile>(*this, in));
+  OpenFile::SpareScanner spare;
   m_TopLevel = this;
   m_OpenDirectories.clear();
   m_OpenDirectories.push(m_Directory);
   for (;;) {
     OpenFile& innermost = *chain.back();
-    const int result = innermost.parser->runEngine(*innermost.scanner);
+    const int result = innermost.parser->runEngine(innermost.scanner(spare));
     if (innermost.parser->m_StartedImport) {
       // Room first: the push after the directory's cannot fail.
       reserveOneMore(chain);
+      innermost.waitForImport(spare);
       m_OpenDirectories.push(innermost.parser->m_StartedImport->parser->m_Directory);
       chain.push_back(std::move(innermost.parser->m_StartedImport));
       continue;
@@ -100,6 +100,7 @@ bool Parser::parseImportChain(std::istream& in) {
     if (chain.size() == 1) return result == 0;
     const std::unique_ptr<OpenFile> done = std::move(chain.back());
     chain.pop_back();
+    done->close(spare);
     m_OpenDirectories.pop();
     chain.back()->parser->importErrors(*done->parser);
   }
@@ -125,15 +126,9 @@ int Parser::runEngine(Scanner& scanner) {
 void Parser::startImport(const std::string& name, std::string text, Imported mode) {
   auto sub = std::make_unique<Parser>(m_OM, m_Files, mode, m_Behaviour);
   sub->m_TopLevel = m_TopLevel;
-  const std::size_t textSize = text.size();
-  auto in = std::make_unique<std::istringstream>(std::move(text));
   sub->m_Directory = directoryOf(name);
   sub->beginParse(name, {}, m_Behaviour);
-  auto scanner = std::make_unique<Scanner>(in.get(), nullptr, sub.get());
-  scanner->fitBufferTo(textSize);
-  Parser* parser = sub.get();
-  m_StartedImport = std::make_unique<OpenFile>(
-      OpenFile{std::move(sub), parser, std::move(in), std::move(scanner)});
+  m_StartedImport = std::make_unique<OpenFile>(std::move(sub), std::move(text));
 }
 
 bool Parser::runSemanticPasses(bool check) {

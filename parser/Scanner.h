@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "parser/BisonParser.hh"
 #include "parser/ErrorList.h"
@@ -35,13 +36,15 @@ class Scanner : public ozmFlexLexer {
 
   void set_debug(bool b) { yy_flex_debug = b; }
   void setErrorList(ErrorList* errors) { m_Errors = errors; }
-  /// Reads a text of textSize bytes through a buffer of that size rather than the default one;
-  /// called before the first token.
-  void fitBufferTo(std::size_t textSize);
+  /// Scans `text` from its start, as a new scanner would, recording problems in `errors`: one
+  /// scanner can go through the texts of many files, one after another.
+  void scanText(std::string text, ErrorList* errors);
+  /// What the tokens scanned so far leave of the text that scanText gave.
+  std::string unscannedText() const;
 
   /// Scans the next token: stores its value, advances the location, returns its number; at the
-  /// end of input, and on every call after it, returns END. Token texts stay valid as long as
-  /// the scanner.
+  /// end of input, and on every call after it, returns END. Token texts stay valid until the
+  /// scanner goes on to another text, or goes.
   virtual BisonParser::token_type lex(BisonParser::semantic_type* yylval, location* yylloc);
 
   /// The value of a minus sign and the literal just scanned.
@@ -68,8 +71,17 @@ class Scanner : public ozmFlexLexer {
   /// A literal that waited for a minus sign and was not negated is out of range after all.
   void reportUnnegatedMinimum();
 
+  /// Reads a text of textSize bytes through a buffer of that size rather than the default one:
+  /// a chain of tiny files would otherwise cost 16 KB a file.
+  void fitBufferTo(std::size_t textSize);
+  int readText(char* buf, int max_size);
+
   ErrorList* m_Errors;
   TextArena m_Texts;
+  /// The text that scanText gave, and how much of it the machinery has taken.
+  std::string m_Text;
+  std::size_t m_TextTaken = 0;
+  bool m_FromText = false;
   /// The location of the token being scanned, for a token too long to finish.
   const location* m_Token = nullptr;
   bool m_AfterMinus = false;

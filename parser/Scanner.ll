@@ -12,6 +12,7 @@
 #include <cassert>
 #include <charconv>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -254,6 +255,7 @@ int Scanner::LexerInput(char* buf, int max_size) {
   const int bufferSize = yy_buffer_stack[yy_buffer_stack_top]->yy_buf_size;
   const int allowed = pre::readAllowance(bufferSize, max_size, m_BufferCeiling);
   if (allowed == 0) throw TokenTooLong(*m_Token);
+  if (m_FromText) return readText(buf, allowed);
   const int read = ozmFlexLexer::LexerInput(buf, allowed);
   // Standard input reads through C's buffer, where a failed read looks like the end of the
   // input and leaves only C's error flag.
@@ -271,7 +273,43 @@ void Scanner::LexerError(const char* msg) {
 // the default buffer for each would make a chain of tiny files cost 16 KB a file.
 void Scanner::fitBufferTo(std::size_t textSize) {
   const std::size_t size = std::min<std::size_t>(textSize + 2, YY_BUF_SIZE);
-  yy_switch_to_buffer(yy_create_buffer(yyin, static_cast<int>(size)));
+  const YY_BUFFER_STATE fitted = yy_create_buffer(yyin, static_cast<int>(size));
+  yy_delete_buffer(YY_CURRENT_BUFFER);
+  yy_switch_to_buffer(fitted);
+}
+
+// Everything that one text left behind goes: its buffer, its start condition, its token texts
+// and a literal that waited for a minus sign.
+void Scanner::scanText(std::string text, ErrorList* errors) {
+  fitBufferTo(text.size());
+  BEGIN(INITIAL);
+  m_Text = std::move(text);
+  m_TextTaken = 0;
+  m_FromText = true;
+  m_Errors = errors;
+  m_Texts = TextArena();
+  m_Token = nullptr;
+  m_AfterMinus = false;
+  m_UnnegatedMinimum.reset();
+}
+
+int Scanner::readText(char* buf, int max_size) {
+  const std::size_t count =
+      std::min(static_cast<std::size_t>(std::max(max_size, 0)), m_Text.size() - m_TextTaken);
+  m_Text.copy(buf, count, m_TextTaken);
+  m_TextTaken += count;
+  return static_cast<int>(count);
+}
+
+// The machinery's buffer holds what it has taken but not yet scanned, from the scan position on.
+std::string Scanner::unscannedText() const {
+  assert(m_FromText && "only a text that scanText gave is kept");
+  const YY_BUFFER_STATE buffer = YY_CURRENT_BUFFER;
+  std::size_t buffered = 0;
+  if (buffer != nullptr && yy_c_buf_p != nullptr) {
+    buffered = static_cast<std::size_t>(yy_n_chars - (yy_c_buf_p - buffer->yy_ch_buf));
+  }
+  return m_Text.substr(m_TextTaken - buffered);
 }
 
 }  // namespace language

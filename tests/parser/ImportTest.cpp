@@ -317,5 +317,23 @@ TEST_F(ImportTest, ErrorsFollowTheOrderOfANestedParse) {
               ElementsAre(path("top.ozm"), path("a.ozm"), path("c.ozm"), path("b.ozm")));
 }
 
+// The importer's scan goes on from the byte after its clause, also when the clause lies beyond
+// the first read of a long text, or across the edge of that read.
+TEST_F(ImportTest, ParseResumesRightAfterTheClauseWhereverItLies) {
+  for (const std::size_t padding : {0, 16370, 16378, 16382, 40000}) {
+    SCOPED_TRACE(padding);
+    const std::string tag = std::to_string(padding);
+    const std::string before = "/*" + std::string(padding, '*') + "*/";
+    const std::string after = " import b.ozm;interface A" + tag + " { in void a() }\n";
+    write(tag + "/a.ozm", before + after);
+    write(tag + "/b.ozm", "interface B" + tag + " { in void a(); behaviour { } }\n");
+    EXPECT_FALSE(parse(tag + "/a.ozm"));
+    EXPECT_EQ(errors(), path(tag + "/a.ozm") +
+                            ":1:" + std::to_string(before.size() + after.find('}') + 1) +
+                            ": syntax error, unexpected }, expecting ;\n");
+    EXPECT_THAT(models(tag + "/b.ozm"), ElementsAre("B" + tag + "+behaviour"));
+  }
+}
+
 }  // namespace
 }  // namespace language

@@ -335,6 +335,43 @@ TEST_F(ScannerTest, IntegerAboveTheLargestIntIsReportedAtTheLiteral) {
   EXPECT_EQ(m_Errors.getErrors().size(), 2u);
 }
 
+/// The tokens from the scanner's position to the end of its input.
+std::vector<Token> scanRest(Scanner& scanner, location& loc) {
+  std::vector<Token> tokens;
+  BisonParser::semantic_type value;
+  for (int kind = scanner.lex(&value, &loc); kind != T::END; kind = scanner.lex(&value, &loc)) {
+    tokens.push_back({kind, takeValue(kind, value)});
+  }
+  return tokens;
+}
+
+// One scanner goes through the files of an import chain in turn: whatever a text left behind,
+// stopped anywhere, the next one scans as in a new scanner.
+TEST_F(ScannerTest, AnotherTextScansAsInANewScanner) {
+  const std::string next = "a -1 /* c */ $d$\nimport b.ozm;";
+  const std::vector<Token> fresh = scan(next);
+  struct Left {
+    std::string text;
+    int tokens;
+  };
+  for (const Left& left :
+       {Left{"/* open comment", 1}, Left{"// open line", 1}, Left{"x = -2147483648 y", 4},
+        Left{std::string(40000, 'i'), 1}, Left{"import x.ozm; y", 1}}) {
+    SCOPED_TRACE(left.text.substr(0, 16));
+    ErrorList firstErrors;
+    ErrorList nextErrors;
+    Scanner scanner(nullptr, nullptr, nullptr);
+    scanner.scanText(left.text, &firstErrors);
+    location loc;
+    loc.initialize(&m_File);
+    BisonParser::semantic_type value;
+    for (int k = 0; k < left.tokens; ++k) scanner.lex(&value, &loc);
+    scanner.scanText(next, &nextErrors);
+    EXPECT_EQ(scanRest(scanner, loc), fresh);
+    EXPECT_FALSE(nextErrors.hasErrors());
+  }
+}
+
 /// A stream buffer whose first read fails, as a device or a directory does.
 class FailingBuffer : public std::streambuf {
  protected:
