@@ -46,9 +46,17 @@ JsonText::Form JsonText::form(const Span& head, const Span& tail) {
   return static_cast<Form>(elements.size() - 1);
 }
 
-void JsonText::Replays::addChunk() {
-  m_chunks.push_back(std::make_unique<Replay[]>(kChunk));
+template <typename T>
+void JsonText::Chunked<T>::addChunk() {
+  m_chunks.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
   m_free = kChunk;
+}
+
+// The forms are pushed where the diagram is formed.
+template void JsonText::Chunked<JsonText::Form>::addChunk();
+
+void JsonText::Replays::startRun(const Replay& replay) {
+  m_last = &m_runs.push_back({replay.piece, replay.at, replay.number, 0});
 }
 
 template <typename Emit>
@@ -69,12 +77,11 @@ void JsonText::spell(Emit&& emit) const {
     emit.text(std::string_view(pieces[piece]).substr(from, at - from));
     from = at;
   };
-  replays.forEach([&](const Replay& replay) {
-    // Replays mostly follow each other.
-    if (replay.at != from || replay.piece != piece) textUpTo(replay.piece, replay.at);
-    const std::string_view number = decimal.of(replay.number);
-    emit.element(spelt[replay.form], number, decimal.endingWord());
-  });
+  replays.forEach([&](std::uint32_t inPiece, std::uint32_t at) { textUpTo(inPiece, at); },
+                  [&](Form form, long number) {
+                    const std::string_view digits = decimal.of(number);
+                    emit.element(spelt[form], digits, decimal.endingWord());
+                  });
   if (!pieces.empty()) textUpTo(pieces.size() - 1, pieces.back().size());
 }
 

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class JsonText {
@@ -83,27 +84,101 @@ class JsonText {
   void spell(Emit&& emit) const;
 
   /// Held in chunks of a bounded size, like the pieces: a growing list is never copied whole.
-  class Replays {
+  template <typename T>
+  class Chunked {
    public:
-    void push_back(const Replay& replay) {
-      if (m_free == 0) addChunk();
-      m_chunks.back()[kChunk - m_free--] = replay;
+    Chunked() = default;
+    // What was moved from is left empty, with no room in a chunk it no longer has.
+    Chunked(Chunked&& other) noexcept
+        : m_chunks(std::move(other.m_chunks)), m_free(std::exchange(other.m_free, 0)) {}
+    Chunked& operator=(Chunked&& other) noexcept {
+      m_chunks = std::move(other.m_chunks);
+      m_free = std::exchange(other.m_free, 0);
+      return *this;
     }
+
+    /// The value's place, which stays where it is while the list grows.
+    T& push_back(const T& value) {
+      if (m_free == 0) addChunk();
+      T& slot = m_chunks.back()[kChunk - m_free--];
+      slot = value;
+      return slot;
+    }
+    const T& operator[](std::size_t i) const { return m_chunks[i / kChunk][i % kChunk]; }
     template <typename Visit>
     void forEach(Visit&& visit) const {
       for (std::size_t c = 0; c < m_chunks.size(); ++c) {
         const std::size_t used = c + 1 == m_chunks.size() ? kChunk - m_free : kChunk;
-        for (const Replay* replay = m_chunks[c].get(); replay != m_chunks[c].get() + used; ++replay)
-          visit(*replay);
+        for (const T* value = m_chunks[c].get(); value != m_chunks[c].get() + used; ++value)
+          visit(*value);
       }
     }
 
    private:
     static constexpr std::size_t kChunk = std::size_t{1} << 12;
+    /// Apart from the push, which nearly always finds room.
     void addChunk();
-    std::vector<std::unique_ptr<Replay[]>> m_chunks;
+    std::vector<std::unique_ptr<T[]>> m_chunks;
     /// The room left in the last chunk.
     std::size_t m_free = 0;
+  };
+
+  /// The replayed elements: nearly all of them follow each other at one place, numbered one up
+  /// each, so a run of them keeps its place and first number once and only each one's form.
+  class Replays {
+   public:
+    Replays() = default;
+    // The last run's place moves along with its chunk, and what was moved from holds no run.
+    Replays(Replays&& other) noexcept
+        : m_runs(std::move(other.m_runs)),
+          m_last(std::exchange(other.m_last, nullptr)),
+          m_forms(std::move(other.m_forms)) {}
+    Replays& operator=(Replays&& other) noexcept {
+      m_runs = std::move(other.m_runs);
+      m_last = std::exchange(other.m_last, nullptr);
+      m_forms = std::move(other.m_forms);
+      return *this;
+    }
+
+    void push_back(const Replay& replay) {
+      if (m_last == nullptr || !continues(*m_last, replay)) startRun(replay);
+      ++m_last->count;
+      m_forms.push_back(replay.form);
+    }
+    /// Hands each run's place to `atRun`, then each of its elements to `element`.
+    template <typename AtRun, typename Element>
+    void forEach(AtRun&& atRun, Element&& element) const {
+      std::size_t nextRun = 0;
+      std::size_t left = 0;
+      long number = 0;
+      m_forms.forEach([&](Form form) {
+        if (left == 0) {
+          const Run& run = m_runs[nextRun++];
+          atRun(run.piece, run.at);
+          left = run.count;
+          number = run.first;
+        }
+        element(form, number++);
+        --left;
+      });
+    }
+
+   private:
+    struct Run {
+      std::uint32_t piece;
+      std::uint32_t at;
+      long first;
+      std::size_t count;
+    };
+    /// Apart from the push, which nearly always continues the last run.
+    void startRun(const Replay& replay);
+    static bool continues(const Run& run, const Replay& replay) {
+      return run.piece == replay.piece && run.at == replay.at &&
+             run.first + static_cast<long>(run.count) == replay.number;
+    }
+    Chunked<Run> m_runs;
+    Run* m_last = nullptr;
+    Chunked<Form> m_forms;
   };
 
   std::vector<std::string> pieces;

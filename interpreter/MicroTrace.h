@@ -64,6 +64,8 @@ class MicroStep {
   bool portStep;
 };
 
+class MicroTracePairing;
+
 class MicroTrace {
  public:
   using Steps = std::vector<MicroStep>;
@@ -110,8 +112,9 @@ class MicroTrace {
 
   Steps zip(const StepView& steps, const ozm::ModelDeclaration& model,
             const PortStepViews& portSteps);
-  /// Pairs every step that needs a counterpart; blames and cuts at the first mismatch.
-  Steps compliant(Steps trace);
+  /// The verdict of the pairing taken while merging: blames and cuts at the first mismatch, or
+  /// at a step left without its counterpart.
+  Steps compliant(Steps trace, const MicroTracePairing& pairing);
   Steps blame(Steps trace, std::size_t a, std::size_t b);
   void setViolatingStep();
 

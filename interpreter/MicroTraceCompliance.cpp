@@ -8,6 +8,7 @@
 
 #include "interpreter/DiagramStepLook.h"
 #include "interpreter/MicroTrace.h"
+#include "interpreter/MicroTracePairing.h"
 #include "interpreter/ModelInstance.h"
 #include "ozm/Classification.h"
 
@@ -28,48 +29,6 @@ bool isInternal(const ozm::PortDeclaration& port) {
 bool isProvidedIllegal(const MicroStep& step) {
   return step.isIllegal() && step.instanceRole() == "provided";
 }
-
-/// Whether two steps take part together, found once for each pair of looks: a long run repeats
-/// a few pairs, mostly in a cycle, so the pair that followed the last one is tried before any
-/// lookup. The looks hold every field the match reads but a carried value, so a step with a
-/// value is compared every time.
-class StepMatches {
- public:
-  bool match(const MicroStep& a, const MicroStep& b) {
-    Entry* entry = last != nullptr ? last->second.next : nullptr;
-    if (entry == nullptr || !entry->first.first.describes(*a.step, nullptr, false) ||
-        !entry->first.second.describes(*b.step, nullptr, false)) {
-      const std::optional<StepLook> lookA = lookOf(a, nullptr, false);
-      const std::optional<StepLook> lookB = lookOf(b, nullptr, false);
-      if (!lookA || !lookB) return MicroTrace::is_step_match(a, b);
-      const auto [known, isNew] = m_known.try_emplace(Looks{*lookA, *lookB});
-      if (isNew) known->second.matches = MicroTrace::is_step_match(a, b);
-      entry = &*known;
-    }
-    if (last != nullptr) last->second.next = entry;
-    last = entry;
-    return entry->second.matches;
-  }
-
- private:
-  using Looks = std::pair<StepLook, StepLook>;
-  struct Known;
-  using Entry = std::pair<const Looks, Known>;
-  struct Known {
-    bool matches = false;
-    /// The pair that came after this one the last time.
-    Entry* next = nullptr;
-  };
-  struct PairHash {
-    std::size_t operator()(const Looks& pair) const {
-      const StepLookHash hash;
-      return hash(pair.first) * 31 + hash(pair.second);
-    }
-  };
-  // Nodes keep their place, so the links stay valid while the map grows.
-  std::unordered_map<Looks, Known, PairHash> m_known;
-  Entry* last = nullptr;
-};
 
 }  // namespace
 
@@ -103,28 +62,16 @@ bool MicroTrace::is_step_match(const MicroStep& a, const MicroStep& b) {
   return !b.isReturn() && a.getPortEvent() == b.getPortEvent();
 }
 
-MicroTrace::Steps MicroTrace::compliant(Steps steps) {
+MicroTrace::Steps MicroTrace::compliant(Steps steps, const MicroTracePairing& pairing) {
   if (steps.empty() || steps.back().isError()) {
     return steps;
   }
-  // The step that waits for its counterpart; kNoStep while none does.
-  std::size_t open = kNoStep;
-  StepMatches matches;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (i + kStepsAhead < steps.size()) prefetchStep(steps[i + kStepsAhead].step);
-    if (!is_match_required(steps[i])) {
-      continue;
-    }
-    if (open == kNoStep) {
-      open = i;
-      continue;
-    }
-    if (!matches.match(steps[open], steps[i])) {
-      return blame(std::move(steps), open, i);
-    }
-    open = kNoStep;
+  const MicroTracePairing::Verdict verdict = pairing.verdict();
+  if (verdict.mismatchedFirst != MicroTracePairing::kNoStep) {
+    return blame(std::move(steps), verdict.mismatchedFirst, verdict.mismatchedSecond);
   }
-  if (open != kNoStep) {
+  const std::size_t open = verdict.waiting;
+  if (open != MicroTracePairing::kNoStep) {
     isInterfaceComplianceError = true;
     violatedPort = steps[open].tryGetPort();
     violatingIndex = open;

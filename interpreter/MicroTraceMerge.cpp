@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "interpreter/MicroTrace.h"
+#include "interpreter/MicroTracePairing.h"
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
 
@@ -160,7 +162,10 @@ class Zipper {
     }
   }
 
+  /// The merged steps without the provided ports' errors, cut after any other error.
   MicroTrace::Steps run();
+  /// The compliance verdict of the steps that `run` gave.
+  const MicroTracePairing& pairing() const { return pairs; }
 
  private:
   void addLane(TraceHandle handle, const StepView& steps) {
@@ -199,13 +204,31 @@ class Zipper {
       }
     }
     balance += effect.queued;
-    result.push_back(step);
+    taken = step;
+    keep(step);
   }
+
+  /// The error of a provided port is left out; any other error is the last step kept. The
+  /// merge itself goes on with the steps after it all the same.
+  void keep(const MicroStep& step) {
+    if (cut) return;
+    if (step.isError()) {
+      if (step.instanceRole() == "provided") return;
+      cut = true;
+      result.push_back(step);
+      return;
+    }
+    result.push_back(step);
+    pairs.take(result);
+  }
+
+  /// The step taken last, kept or not.
+  const MicroStep& last() const { return *taken; }
 
   void consume_silent_transition(std::size_t lane) {
     while (!atEnd(lane)) {
       appendNext(lane);
-      if (result.back().isThreadExit()) {
+      if (last().isThreadExit()) {
         return;
       }
     }
@@ -232,6 +255,10 @@ class Zipper {
   std::vector<Lane> lanes;
   mutable std::size_t recent = 0;
   MicroTrace::Steps result;
+  std::optional<MicroStep> taken;
+  /// Set once an error is kept: nothing after it is.
+  bool cut = false;
+  MicroTracePairing pairs;
   std::set<TraceHandle> blocked;
   /// Enqueue steps minus dequeue steps taken so far.
   long balance = 0;
@@ -315,10 +342,12 @@ MicroTrace::Steps Zipper::run() {
     if (is_provided_port(lanes[active].handle) && silentTransitionAt(active)) {
       consume_silent_transition(active);
     }
-    const std::size_t next = laneIndex(transfer_thread(result.back()));
+    const std::size_t next = laneIndex(transfer_thread(last()));
     active = atEnd(next) ? kCompLane : next;
   }
   appendProvidedPortRest();
+  // The list becomes the micro trace's own, held through the whole diagram: no spare room.
+  if (result.capacity() != result.size()) result.shrink_to_fit();
   return std::move(result);
 }
 
@@ -334,31 +363,10 @@ void Zipper::appendProvidedPortRest() {
   }
   while (!atEnd(provided)) {
     appendNext(provided);
-    if (MicroTrace::is_match_required(result.back())) {
+    if (MicroTrace::is_match_required(last())) {
       return;
     }
   }
-}
-
-MicroTrace::Steps rm_provides_port_error(MicroTrace::Steps steps) {
-  steps.erase(std::remove_if(steps.begin(), steps.end(),
-                             [](const MicroStep& step) {
-                               return step.isError() && step.instanceRole() == "provided";
-                             }),
-              steps.end());
-  // The list becomes the micro trace's own, held through the whole diagram: no spare room.
-  if (steps.capacity() != steps.size()) steps.shrink_to_fit();
-  return steps;
-}
-
-MicroTrace::Steps truncate_at_error(MicroTrace::Steps steps) {
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i].isError()) {
-      steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(i) + 1, steps.end());
-      break;
-    }
-  }
-  return steps;
 }
 
 void assert_zip_args(const ozm::ModelDeclaration& model, const PortStepViews& portStates) {
@@ -378,6 +386,7 @@ void assert_zip_args(const ozm::ModelDeclaration& model, const PortStepViews& po
 MicroTrace::Steps MicroTrace::zip(const StepView& steps, const ozm::ModelDeclaration& model,
                                   const PortStepViews& portSteps) {
   assert_zip_args(model, portSteps);
-  Steps merged = Zipper(steps, portSteps).run();
-  return compliant(truncate_at_error(rm_provides_port_error(std::move(merged))));
+  Zipper zipper(steps, portSteps);
+  Steps merged = zipper.run();
+  return compliant(std::move(merged), zipper.pairing());
 }

@@ -144,3 +144,66 @@ TEST(JsonTextSinkTest, ReplayedElementsSpellTheTextOfElementsWrittenInFull) {
 }
 
 }  // namespace
+
+namespace {
+
+/// One element of kind `text` numbered `number`, formed in full the first time and replayed
+/// after that.
+void replayedElement(JsonTextSink& sink, std::optional<JsonTextSink::Fragment>& head,
+                     std::optional<JsonTextSink::Fragment>& tail, long number) {
+  if (head && tail) return sink.replayedElement(*head, number, *tail);
+  sink.openObject();
+  sink.replayedIn(head, [&] {
+    sink.name("kind");
+    sink.string("step");
+    sink.name("at");
+    sink.openArray();
+    sink.openObject();
+    sink.name("index");
+  });
+  sink.integer(number);
+  sink.replayedClosing(tail, [&] {
+    sink.closeObject();
+    sink.closeArray();
+    sink.closeObject();
+  });
+}
+
+TEST(JsonTextSinkTest, AMovedSinkGoesOnWithItsReplayedElements) {
+  // Elements replayed one after another are kept together: the sink they move to goes on
+  // with them, and the one they left holds none.
+  const long count = 12;
+  JsonTextSink plain;
+  plain.openArray();
+  for (long number = 1; number <= count; ++number) {
+    plain.openObject();
+    plain.name("kind");
+    plain.string("step");
+    plain.name("at");
+    plain.openArray();
+    plain.openObject();
+    plain.name("index");
+    plain.integer(number);
+    plain.closeObject();
+    plain.closeArray();
+    plain.closeObject();
+  }
+  plain.closeArray();
+
+  JsonTextSink first;
+  std::optional<JsonTextSink::Fragment> head;
+  std::optional<JsonTextSink::Fragment> tail;
+  first.openArray();
+  for (long number = 1; number <= count / 2; ++number) replayedElement(first, head, tail, number);
+  JsonTextSink moved(std::move(first));
+  for (long number = count / 2 + 1; number <= count; ++number)
+    replayedElement(moved, head, tail, number);
+  moved.closeArray();
+  EXPECT_EQ(moved.text().str(), plain.text().str());
+  std::ostringstream written;
+  moved.text().writeTo(written);
+  EXPECT_EQ(written.str(), plain.text().str());
+  EXPECT_EQ(first.text().str(), "");
+}
+
+}  // namespace

@@ -92,6 +92,31 @@ TEST_F(MicroTraceTest, ProvidedPortErrorIsDroppedAndOtherErrorsCutTheTrace) {
   EXPECT_EQ(utrace.getErrorMsg(), "comp broke");
 }
 
+// The compliance check is taken while merging: a mismatch or a failed check before an error
+// must not outweigh the error, which ends the run unchecked.
+TEST_F(MicroTraceTest, ErrorAfterAMismatchOrAFailedCheckIsTheVerdict) {
+  StepList rIdle = {ProgramStep::Initialize(rState(), PE())};
+  StepList mismatchThenError = componentCall();
+  mismatchThenError.insert(mismatchThenError.begin() + 5,
+                           ProgramStep::Error("comp broke", compState(), PE()));
+  MicroTrace mismatched(mismatchThenError, model(), "comp broke", {{p, pCall()}, {r, rIdle}});
+  EXPECT_FALSE(mismatched.isInterfaceProtocolViolated());
+  EXPECT_EQ(mismatched.getErrorMsg(), "comp broke");
+  EXPECT_EQ(outline(mismatched).back(), "C:Error");
+
+  // An action whose port is lost cannot be checked; only a run without error asks.
+  ProgramStepPtr portless = ProgramStep::Statement(action(), compState(), PE());
+  portless->portEvent.port = nullptr;
+  const StepList unchecked = {componentCall()[0], portless};
+  StepList uncheckedThenError = unchecked;
+  uncheckedThenError.push_back(ProgramStep::Error("comp broke", compState(), PE()));
+  const PortStepsMap idle = {{p, {ProgramStep::Initialize(pState(), PE())}}, {r, rIdle}};
+  MicroTrace failed(uncheckedThenError, model(), "comp broke", idle);
+  EXPECT_FALSE(failed.isInterfaceProtocolViolated());
+  EXPECT_EQ(outline(failed).back(), "C:Error");
+  EXPECT_THROW(MicroTrace(unchecked, model(), "", idle), std::runtime_error);
+}
+
 TEST_F(MicroTraceTest, PortWhoseSilentTailEndsItsListHandsOverToTheComponent) {
   const StateVector s = compState();
   const StepList handling = {ProgramStep::ThreadEnter(onPort(p, "e"), s, PE()),
