@@ -11,24 +11,21 @@
 #include "interpreter/ProgramStep.h"
 
 /// A read-only view on one recorded step; whoever makes it keeps the step alive, as a micro
-/// trace does for the steps it shows. The step's kind and whether it is a port's are kept in
-/// the view: the merge, its checks and the diagram ask them of every step, pass after pass,
-/// and the steps themselves lie far beyond the caches.
+/// trace does for the steps it shows. The view is the step's address alone: a long run's micro
+/// trace holds millions of them while the steps are alive too, and every pass over them reads
+/// the steps themselves anyway.
 class MicroStep {
  public:
-  explicit MicroStep(const ProgramStep& s)
-      : step(&s),
-        kind(s.getStepKind()),
-        portStep(!s.getState().getModelInstance()->isAnonymous()) {}
+  explicit MicroStep(const ProgramStep& s) : step(&s) {}
 
-  ProgramStepKind getStepKind() const { return kind; }
+  ProgramStepKind getStepKind() const { return step->getStepKind(); }
   std::string getStepKindName() const { return step->getStepKindName(); }
   bool hasLocation() const { return step->getLocation() != nullptr; }
   const ozm::Location* getLocation() const { return step->getLocation(); }
   const StateVector& getState() const { return step->getState(); }
   // Read through the step's snapshot, inline: the merge asks them at every step.
   bool isMainModelStep() const { return !isPortStep(); }
-  bool isPortStep() const { return portStep; }
+  bool isPortStep() const { return !step->getState().getModelInstance()->isAnonymous(); }
   const ozm::PortDeclaration* tryGetPort() const { return step->tryGetPort(); }
   const ModelInstance& getModelInstance() const { return *step->getState().getModelInstance(); }
   std::string instanceName() const { return step->instanceName(); }
@@ -36,7 +33,9 @@ class MicroStep {
   bool isIllegal() const { return step->isIllegal(); }
   bool isOnEvent() const { return getStepKind() == PSK_OnEvent; }
   bool isOnEventReturn() const { return getStepKind() == PSK_OnEventReturn; }
-  bool isReturn() const { return kind == PSK_OnEventReturn || kind == PSK_ActionReturn; }
+  bool isReturn() const {
+    return getStepKind() == PSK_OnEventReturn || getStepKind() == PSK_ActionReturn;
+  }
   bool isAction() const { return step->isAction(); }
   bool isEventCallAction() const { return step->isEventCallAction(); }
   bool isReceive() const { return getStepKind() == PSK_Receive; }
@@ -58,10 +57,6 @@ class MicroStep {
   std::string to_dbg_string() const;
 
   const ProgramStep* step;
-
- private:
-  ProgramStepKind kind;
-  bool portStep;
 };
 
 class MicroTracePairing;
