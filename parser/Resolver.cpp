@@ -116,6 +116,13 @@ CompoundScope& Resolver::newCompoundScope(const Scope& parent) {
 OnEventScope& Resolver::newOnEventScope(const Scope& parent) {
   return m_OnEventScopes.emplace_back(parent);
 }
+Resolver::StatementScopesMark Resolver::markStatementScopes() const {
+  return {m_CompoundScopes.size(), m_OnEventScopes.size()};
+}
+void Resolver::releaseStatementScopes(StatementScopesMark mark) noexcept {
+  while (m_CompoundScopes.size() > mark.compounds) m_CompoundScopes.pop_back();
+  while (m_OnEventScopes.size() > mark.onEvents) m_OnEventScopes.pop_back();
+}
 NamespaceScope* Resolver::getNamespaceScope(OID oid) const {
   return getExisting<NamespaceScope>(oid);
 }

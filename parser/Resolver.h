@@ -307,6 +307,17 @@ class Resolver : public ParserBase {
   /// types are named where the port stands, not in the built-in namespace that holds it.
   const Scope& signatureScope(const ozm::InterfaceDeclaration& intf, const Scope& own) const;
 
+  /// The statement scopes made so far; those made after it go with releaseStatementScopes.
+  struct StatementScopesMark {
+    std::size_t compounds;
+    std::size_t onEvents;
+  };
+  StatementScopesMark markStatementScopes() const;
+  /// Drops the statement scopes made after the mark: once its walk is over, no scope is looked
+  /// up below a statement, and dropping them while the walk has them in cache spares a pass
+  /// over all of them, cold, when the resolver goes.
+  void releaseStatementScopes(StatementScopesMark mark) noexcept;
+
   ScopeMap m_Scopes;
   // A deque keeps its elements in place as it grows, and takes them in blocks.
   std::deque<CompoundScope> m_CompoundScopes;

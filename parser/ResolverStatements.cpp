@@ -28,6 +28,12 @@ bool Resolver::resolveReferencesBehaviourStatement(const ozm::BehaviourStatement
     const ozm::ModelDeclaration* outerModel;
     ~Restore() { resolver.m_Model = outerModel; }
   } restore{*this, m_Model};
+  // The scopes of the nested statements go with the walk, also when it throws.
+  struct Release {
+    Resolver& resolver;
+    StatementScopesMark mark;
+    ~Release() { resolver.releaseStatementScopes(mark); }
+  } release{*this, markStatementScopes()};
   m_Model = enclosingModel(statement);
   bool ok = true;
   // Taken down in the room of an earlier walk; the walks of one resolver do not nest, but a

@@ -219,6 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "m.ozm:6:21: undefined Type reference: 'U'\n"
                   "m.ozm:6:21: undefined Type reference: 'U'\n"
                   "m.ozm:6:21: undefined Type reference: 'U'\n"},
+        // Each walk's statement scopes go when it ends: the names of a finished nested
+        // statement are gone for its later siblings, those around it stay, and a second
+        // model's behaviour and function see their own names only.
+        ErrorCase{"LocalsAcrossSiblingStatements",
+                  BASE "component C { provides I p; behaviour {\n"
+                       " S f(S a) { S t = a; { S u = t; } return u; }\n"
+                       " on p.b(x): { S k = x; { S m = k; } { S w = k; } S q = m; }\n"
+                       " on p.a(): { S k2 = f(1); S k3 = k; } } }\n"
+                       "component K { provides I p; behaviour { S f(S a) { S t = a; return t; }\n"
+                       " on p.b(x): { S k = f(x); S n = t; } } }",
+                  "m.ozm:6:42: Undefined identifier: 'u'\n"
+                  "m.ozm:7:56: Undefined identifier: 'm'\n"
+                  "m.ozm:8:34: Undefined identifier: 'k'\n"
+                  "m.ozm:10:33: Undefined identifier: 't'\n"},
         ErrorCase{"TriggerArguments",
                   BASE "interface T { in void c(S x, E y); in void d(E x); in void f(S x); }\n"
                        "component C { provides T t; behaviour { E v = E.V;\n"
