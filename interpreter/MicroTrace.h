@@ -17,9 +17,7 @@
 class MicroStep {
  public:
   explicit MicroStep(const ProgramStep& s)
-      : step(&s),
-        kind(s.getStepKind()),
-        portStep(!s.getState().getModelInstance()->isAnonymous()) {}
+      : step(&s), kind(s.getStepKind()), portStep(s.isPortStep()) {}
 
   ProgramStepKind getStepKind() const { return kind; }
   std::string getStepKindName() const { return step->getStepKindName(); }
@@ -30,7 +28,7 @@ class MicroStep {
   bool isMainModelStep() const { return !isPortStep(); }
   bool isPortStep() const { return portStep; }
   const ozm::PortDeclaration* tryGetPort() const { return step->tryGetPort(); }
-  const ModelInstance& getModelInstance() const { return *step->getState().getModelInstance(); }
+  const ModelInstance& getModelInstance() const { return step->instance(); }
   std::string instanceName() const { return step->instanceName(); }
   std::string instanceRole() const { return step->instanceRole(); }
   bool isIllegal() const { return step->isIllegal(); }

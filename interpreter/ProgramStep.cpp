@@ -27,7 +27,10 @@ const ModelInstance& instanceOf(const StateVector& s) {
 
 ProgramStep::ProgramStep(ProgramStepKind kind, const StateVector& state,
                          const ozm::PortEvent& activationEvent)
-    : stepKind(kind), snapshot(state), activationEvent(activationEvent) {}
+    : stepKind(kind),
+      snapshot(state),
+      stepInstance(state.getModelInstance().get()),
+      activationEvent(activationEvent) {}
 
 ProgramStep::ProgramStep(const StepFacts& facts, const StateVector& state,
                          const ozm::PortEvent& activationEvent)
@@ -43,6 +46,7 @@ ProgramStep::ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,
       eventCallAction(facts.eventCallAction),
       internalAction(facts.internalAction),
       snapshot(snapshot),
+      stepInstance(snapshot.state().getModelInstance().get()),
       activationEvent(activationEvent),
       stepStatement(facts.statement),
       eventInstance(facts.eventInstance),

@@ -80,6 +80,7 @@ class ProgramStep {
   /// Empty for a step of another kind than an error.
   const std::string& getErrorMsg() const;
   const std::shared_ptr<const ModelInstance>& getModelInstance() const;
+  const ModelInstance& instance() const { return *stepInstance; }
   std::string instanceName() const;
   std::string instanceRole() const;
   bool isPortStep() const;
@@ -121,6 +122,9 @@ class ProgramStep {
   bool eventCallAction = false;
   bool internalAction = false;
   StepSnapshot snapshot;
+  /// The snapshot's instance, read here: the merge and the diagram ask for it at every step,
+  /// and the snapshot lies elsewhere in memory.
+  const ModelInstance* stepInstance;
   ozm::PortEvent activationEvent;
   const ozm::BehaviourStatement* stepStatement = nullptr;
   const ozm::EventInstance* eventInstance = nullptr;

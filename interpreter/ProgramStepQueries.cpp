@@ -16,11 +16,11 @@ const std::shared_ptr<const ModelInstance>& ProgramStep::getModelInstance() cons
 }
 
 std::string ProgramStep::instanceName() const {
-  return getModelInstance()->getName();
+  return instance().getName();
 }
 
 std::string ProgramStep::instanceRole() const {
-  return getModelInstance()->getRoleName();
+  return instance().getRoleName();
 }
 
 const std::string& ProgramStep::getErrorMsg() const {
@@ -29,7 +29,7 @@ const std::string& ProgramStep::getErrorMsg() const {
 }
 
 bool ProgramStep::isPortStep() const {
-  return !getModelInstance()->isAnonymous();
+  return !instance().isAnonymous();
 }
 
 // A statement step holds an event instance exactly when its statement is an action.
@@ -68,7 +68,7 @@ bool ProgramStep::hasPortEvent() const {
 
 ozm::PortEvent ProgramStep::getPortEvent() const {
   ozm::PortEvent pe = portEvent;
-  if (isPortStep()) pe.port = getModelInstance()->port_instance;
+  if (isPortStep()) pe.port = instance().port_instance;
   return pe;
 }
 
@@ -126,7 +126,7 @@ ozm::PortReturn ProgramStep::getPortReturn() const {
   if (isReturn())
     reply =
         stepValue ? replyWithValue(*eventInstance, *stepValue) : replyWithoutValue(*eventInstance);
-  if (isPortStep()) reply.port = getModelInstance()->port_instance;
+  if (isPortStep()) reply.port = instance().port_instance;
   return reply;
 }
 
@@ -142,7 +142,7 @@ const ozm::EventDeclaration* ProgramStep::tryGetEvent() const {
 }
 
 const ozm::PortDeclaration* ProgramStep::tryGetPort() const {
-  if (isPortStep()) return getModelInstance()->port_instance;
+  if (isPortStep()) return instance().port_instance;
   if (stepKind == PSK_OnEvent || stepKind == PSK_OnEventReturn || stepKind == PSK_ActionReturn) {
     return eventInstance != nullptr ? &eventInstance->getPort().getDeclaration() : nullptr;
   }
