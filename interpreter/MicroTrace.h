@@ -23,11 +23,11 @@ class MicroStep {
   bool hasLocation() const { return step->getLocation() != nullptr; }
   const ozm::Location* getLocation() const { return step->getLocation(); }
   const StateVector& getState() const { return step->getState(); }
-  // Read through the step's snapshot, inline: the merge asks them at every step.
+  // Read from the step itself, inline: the merge asks them at every step.
   bool isMainModelStep() const { return !isPortStep(); }
-  bool isPortStep() const { return !step->getState().getModelInstance()->isAnonymous(); }
+  bool isPortStep() const { return !step->instance().isAnonymous(); }
   const ozm::PortDeclaration* tryGetPort() const { return step->tryGetPort(); }
-  const ModelInstance& getModelInstance() const { return *step->getState().getModelInstance(); }
+  const ModelInstance& getModelInstance() const { return step->instance(); }
   std::string instanceName() const { return step->instanceName(); }
   std::string instanceRole() const { return step->instanceRole(); }
   bool isIllegal() const { return step->isIllegal(); }

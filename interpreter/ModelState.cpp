@@ -185,7 +185,7 @@ void ModelState::trace(const StepFacts& step) {
                   SilentStretch::record(silentStretch, step, variables, activationEvent)};
     return;
   }
-  programTrace.push(ProgramStep::Of(step, variables, activationEvent));
+  programTrace.record(step, variables, activationEvent);
   newestStep = {step.kind, SilentStretch::recordKept(silentStretch, step, *programTrace.newest())};
 }
 

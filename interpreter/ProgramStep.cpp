@@ -27,14 +27,26 @@ const ModelInstance& instanceOf(const StateVector& s) {
 
 ProgramStep::ProgramStep(ProgramStepKind kind, const StateVector& state,
                          const ozm::PortEvent& activationEvent)
-    : stepKind(kind), stepState(state), activationEvent(activationEvent) {}
+    : stepKind(kind),
+      snapshot(state),
+      stepInstance(state.getModelInstance().get()),
+      activationEvent(activationEvent) {}
 
 ProgramStep::ProgramStep(const StepFacts& facts, const StateVector& state,
+                         const ozm::PortEvent& activationEvent)
+    : ProgramStep(facts, StepSnapshot(state), activationEvent) {}
+
+ProgramStep::ProgramStep(const StepFacts& facts, const ProgramStep& earlier,
+                         const ozm::PortEvent& activationEvent)
+    : ProgramStep(facts, earlier.snapshot, activationEvent) {}
+
+ProgramStep::ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,
                          const ozm::PortEvent& activationEvent)
     : stepKind(facts.kind),
       eventCallAction(facts.eventCallAction),
       internalAction(facts.internalAction),
-      stepState(state),
+      snapshot(snapshot),
+      stepInstance(snapshot.state().getModelInstance().get()),
       activationEvent(activationEvent),
       stepStatement(facts.statement),
       eventInstance(facts.eventInstance),

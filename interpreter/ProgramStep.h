@@ -4,12 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interpreter/ModelInstance.h"
 #include "interpreter/StateVariableValue.h"
 #include "interpreter/StateVector.h"
 #include "interpreter/StepFacts.h"
+#include "interpreter/StepSnapshot.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
 
@@ -24,6 +26,9 @@ class ProgramStep {
               const ozm::PortEvent& activationEvent);
   /// The step the facts describe, taken on `state`; a carried value is cloned.
   ProgramStep(const StepFacts& facts, const StateVector& state,
+              const ozm::PortEvent& activationEvent);
+  /// The same, taken on the very variables `earlier` was taken on: it shares their snapshot.
+  ProgramStep(const StepFacts& facts, const ProgramStep& earlier,
               const ozm::PortEvent& activationEvent);
   ProgramStep(const ProgramStep&) = delete;
   ProgramStep& operator=(const ProgramStep&) = delete;
@@ -64,7 +69,7 @@ class ProgramStep {
   /// What the step is, apart from its snapshot; the value and error text stay the step's.
   StepFacts facts() const;
   ProgramStepKind getStepKind() const { return stepKind; }
-  const StateVector& getState() const { return stepState; }
+  const StateVector& getState() const { return snapshot.state(); }
   const ozm::PortEvent& getActivationEvent() const { return activationEvent; }
   const ozm::BehaviourStatement* getStatement() const { return stepStatement; }
   const ozm::FunctionCallExpression* getExpression() const { return expression; }
@@ -75,6 +80,7 @@ class ProgramStep {
   /// Empty for a step of another kind than an error.
   const std::string& getErrorMsg() const;
   const std::shared_ptr<const ModelInstance>& getModelInstance() const;
+  const ModelInstance& instance() const { return *stepInstance; }
   std::string instanceName() const;
   std::string instanceRole() const;
   bool isPortStep() const;
@@ -115,7 +121,10 @@ class ProgramStep {
   /// diagram ask for them again and again.
   bool eventCallAction = false;
   bool internalAction = false;
-  StateVector stepState;
+  StepSnapshot snapshot;
+  /// The snapshot's instance, read here: the merge and the diagram ask for it at every step,
+  /// and the snapshot lies elsewhere in memory.
+  const ModelInstance* stepInstance;
   ozm::PortEvent activationEvent;
   const ozm::BehaviourStatement* stepStatement = nullptr;
   const ozm::EventInstance* eventInstance = nullptr;
@@ -127,6 +136,10 @@ class ProgramStep {
   const ozm::Location* location = nullptr;
   /// Only for an error.
   std::unique_ptr<const std::string> errorText;
+
+ private:
+  ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,
+              const ozm::PortEvent& activationEvent);
 };
 
 /// How many steps ahead a pass over a long list of steps asks for them.
@@ -148,6 +161,10 @@ class ProgramTrace {
  public:
   /// Appends a step behind the newest one.
   void push(ProgramStepPtr step);
+  /// Appends the step the facts describe, taken on `state`, as a step of the list's own: it
+  /// has no count of holders of its own, and shares the newest step's snapshot when both were
+  /// taken on the very same variables.
+  void record(const StepFacts& facts, const StateVector& state, const ozm::PortEvent& activation);
   /// Takes the newest step off this copy of the list.
   void pop();
   /// Lets go of every step of this copy of the list.
@@ -157,16 +174,24 @@ class ProgramTrace {
   }
   /// Null while the list is empty.
   const ProgramStep* newest() const {
-    return run != nullptr ? run->steps[count - run->before - 1].get() : nullptr;
+    return run != nullptr ? run->steps[count - run->before - 1].step : nullptr;
   }
 
-  /// Oldest first.
+  /// Oldest first; a step of the list's own is held through its run.
   std::vector<ProgramStepPtr> ToVector() const;
   /// The same, read in place: whoever asks keeps the list, and so its steps, alive.
   std::vector<const ProgramStep*> steps() const;
   std::size_t size() const { return count; }
 
  private:
+  /// One step of a run: one made by the list itself is released with its run, one pushed from
+  /// outside is held among the run's pushed steps. Plain, so that a growing run moves its
+  /// slots as bytes.
+  struct Slot {
+    ProgramStep* step;
+    bool own;
+  };
+
   /// Steps recorded one after the other, behind the first `before` steps of `earlier`. A copy
   /// reads as many of them as its count leaves; those beyond belong to another copy.
   struct Run {
@@ -176,10 +201,18 @@ class ProgramTrace {
     /// Long chains of runs are released run by run instead of by recursion.
     ~Run();
 
+    /// Takes the newest slot off, releasing its step.
+    void popSlot();
+
     std::shared_ptr<Run> earlier;
     std::size_t before;
-    std::vector<ProgramStepPtr> steps;
+    std::vector<Slot> steps;
+    /// The holders of the pushed steps, in their order among the slots.
+    std::vector<ProgramStepPtr> pushed;
   };
+
+  /// The run that the next step goes into, with the steps beyond this copy's released.
+  Run& runForNext();
 
   /// The run of the newest step; null while the list is empty.
   std::shared_ptr<Run> run;

@@ -1,4 +1,5 @@
 // The classification, naming and ordering of recorded steps.
+#include <algorithm>
 #include <cassert>
 #include <iterator>
 #include <stdexcept>
@@ -11,15 +12,15 @@
 #include "ozm/Visit.g.h"
 
 const std::shared_ptr<const ModelInstance>& ProgramStep::getModelInstance() const {
-  return stepState.getModelInstance();
+  return getState().getModelInstance();
 }
 
 std::string ProgramStep::instanceName() const {
-  return getModelInstance()->getName();
+  return instance().getName();
 }
 
 std::string ProgramStep::instanceRole() const {
-  return getModelInstance()->getRoleName();
+  return instance().getRoleName();
 }
 
 const std::string& ProgramStep::getErrorMsg() const {
@@ -28,7 +29,7 @@ const std::string& ProgramStep::getErrorMsg() const {
 }
 
 bool ProgramStep::isPortStep() const {
-  return !getModelInstance()->isAnonymous();
+  return !instance().isAnonymous();
 }
 
 // A statement step holds an event instance exactly when its statement is an action.
@@ -67,7 +68,7 @@ bool ProgramStep::hasPortEvent() const {
 
 ozm::PortEvent ProgramStep::getPortEvent() const {
   ozm::PortEvent pe = portEvent;
-  if (isPortStep()) pe.port = getModelInstance()->port_instance;
+  if (isPortStep()) pe.port = instance().port_instance;
   return pe;
 }
 
@@ -125,7 +126,7 @@ ozm::PortReturn ProgramStep::getPortReturn() const {
   if (isReturn())
     reply =
         stepValue ? replyWithValue(*eventInstance, *stepValue) : replyWithoutValue(*eventInstance);
-  if (isPortStep()) reply.port = getModelInstance()->port_instance;
+  if (isPortStep()) reply.port = instance().port_instance;
   return reply;
 }
 
@@ -141,7 +142,7 @@ const ozm::EventDeclaration* ProgramStep::tryGetEvent() const {
 }
 
 const ozm::PortDeclaration* ProgramStep::tryGetPort() const {
-  if (isPortStep()) return getModelInstance()->port_instance;
+  if (isPortStep()) return instance().port_instance;
   if (stepKind == PSK_OnEvent || stepKind == PSK_OnEventReturn || stepKind == PSK_ActionReturn) {
     return eventInstance != nullptr ? &eventInstance->getPort().getDeclaration() : nullptr;
   }
@@ -262,7 +263,7 @@ bool ProgramStep::isLessEqual(const ProgramStep& other) const {
   const bool ownEvent = hasPortEvent();
   if (ownEvent != other.hasPortEvent()) return false;
   if (ownEvent && getPortEvent() != other.getPortEvent()) return false;
-  return stepState <= other.stepState;
+  return getState() <= other.getState();
 }
 
 bool ProgramStep::operator<=(const ProgramStep& other) const {
@@ -289,6 +290,35 @@ void forEachRun(const Run* run, std::size_t count, Visit&& visit) {
 
 }  // namespace
 
+namespace {
+
+/// A step of a list's own: from the free list of steps, with no count of holders.
+template <class Variables>
+ProgramStep* ownStep(const StepFacts& facts, const Variables& variables,
+                     const ozm::PortEvent& activation) {
+  freelist::Allocator<ProgramStep> allocator;
+  ProgramStep* block = allocator.allocate(1);
+  try {
+    return new (block) ProgramStep(facts, variables, activation);
+  } catch (...) {
+    allocator.deallocate(block, 1);
+    throw;
+  }
+}
+
+}  // namespace
+
+void ProgramTrace::Run::popSlot() {
+  const Slot slot = steps.back();
+  steps.pop_back();
+  if (!slot.own) {
+    pushed.pop_back();
+    return;
+  }
+  slot.step->~ProgramStep();
+  freelist::Allocator<ProgramStep>().deallocate(slot.step, 1);
+}
+
 ProgramTrace::Run::Run(std::shared_ptr<Run> earlier, std::size_t before)
     : earlier(std::move(earlier)), before(before) {
   steps.reserve(kFirstRoom);
@@ -296,8 +326,10 @@ ProgramTrace::Run::Run(std::shared_ptr<Run> earlier, std::size_t before)
 
 ProgramTrace::Run::~Run() {
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (i + kStepsAhead < steps.size()) prefetchStep(steps[i + kStepsAhead].get());
-    steps[i].reset();
+    if (i + kStepsAhead < steps.size()) prefetchStep(steps[i + kStepsAhead].step);
+    if (!steps[i].own) continue;
+    steps[i].step->~ProgramStep();
+    freelist::Allocator<ProgramStep>().deallocate(steps[i].step, 1);
   }
   // Unlink the chain run by run while this run is its only holder, so that destroying a long
   // chain does not recurse once per run.
@@ -310,17 +342,37 @@ ProgramTrace::Run::~Run() {
 
 // The newest run is appended to in place when this copy reads all of it, or when no other copy
 // reads it at all: steps that this copy took off again are then nobody's.
-void ProgramTrace::push(ProgramStepPtr step) {
+ProgramTrace::Run& ProgramTrace::runForNext() {
   const std::size_t inRun = run != nullptr ? count - run->before : 0;
   if (run != nullptr && inRun < kMostInRun &&
       (inRun == run->steps.size() || run.use_count() == 1)) {
-    run->steps.resize(inRun);
+    while (run->steps.size() > inRun) run->popSlot();
   } else {
     // A run begins wherever a search branches, which may be at every step: it comes from a
     // free list, as the steps do.
     run = std::allocate_shared<Run>(freelist::Allocator<Run>(), std::move(run), count);
   }
-  run->steps.push_back(std::move(step));
+  return *run;
+}
+
+void ProgramTrace::push(ProgramStepPtr step) {
+  Run& next = runForNext();
+  next.pushed.push_back(std::move(step));
+  next.steps.push_back({next.pushed.back().get(), false});
+  ++count;
+}
+
+void ProgramTrace::record(const StepFacts& facts, const StateVector& state,
+                          const ozm::PortEvent& activation) {
+  const ProgramStep* last = newest();
+  Run& next = runForNext();
+  // Room first, so that a step once made always finds its slot.
+  if (next.steps.size() == next.steps.capacity())
+    next.steps.reserve(std::max(kFirstRoom, 2 * next.steps.size()));
+  ProgramStep* step = last != nullptr && last->getState().isSameVersion(state)
+                          ? ownStep(facts, *last, activation)
+                          : ownStep(facts, state, activation);
+  next.steps.push_back({step, true});
   ++count;
 }
 
@@ -332,22 +384,26 @@ void ProgramTrace::pop() {
   }
 }
 
+// Walks the runs by their holders, which hold the list's own steps for whoever asks.
 std::vector<ProgramStepPtr> ProgramTrace::ToVector() const {
   std::vector<ProgramStepPtr> steps(count);
   std::size_t end = count;
-  forEachRun(run.get(), count, [&](const std::vector<ProgramStepPtr>& own, std::size_t n) {
-    end -= n;
-    for (std::size_t i = 0; i < n; ++i) steps[end + i] = own[i];
-  });
+  for (std::shared_ptr<Run> at = run; at != nullptr; end = at->before, at = at->earlier) {
+    std::size_t pushedBefore = 0;
+    for (std::size_t i = at->before; i < end; ++i) {
+      const Slot& slot = at->steps[i - at->before];
+      steps[i] = slot.own ? ProgramStepPtr(at, slot.step) : at->pushed[pushedBefore++];
+    }
+  }
   return steps;
 }
 
 std::vector<const ProgramStep*> ProgramTrace::steps() const {
   std::vector<const ProgramStep*> steps(count);
   std::size_t end = count;
-  forEachRun(run.get(), count, [&](const std::vector<ProgramStepPtr>& own, std::size_t n) {
+  forEachRun(run.get(), count, [&](const std::vector<Slot>& own, std::size_t n) {
     end -= n;
-    for (std::size_t i = 0; i < n; ++i) steps[end + i] = own[i].get();
+    for (std::size_t i = 0; i < n; ++i) steps[end + i] = own[i].step;
   });
   return steps;
 }

@@ -171,6 +171,67 @@ TEST_F(ProgramStepTest, LongStepListIsReleasedWithoutRecursion) {
   list = ProgramTrace();
 }
 
+// Steps that the list makes itself share the snapshot of the step before them while the
+// variables stay the very same version; changed variables get a snapshot of their own, and the
+// earlier steps still show what they were taken on. Their holders keep them past the list.
+TEST_F(ProgramStepTest, RecordedStepsShareOnlySnapshotsOfTheSameVersion) {
+  const auto& handler = om::AsType<ozm::OnEventStatement>(trigger("p.a").getParent());
+  const auto& body = om::AsType<ozm::CompoundStatement>(handler.getStatement());
+  StateVector variables = *component;
+  const std::size_t frames = variables.frameCount();
+  ProgramTrace list;
+  list.record(StepFacts::Error("a"), variables, none);
+  list.record(StepFacts::Error("b"), variables, none);
+  variables.OpenContext(body);
+  list.record(StepFacts::Error("c"), variables, none);
+  std::vector<const ProgramStep*> steps = list.steps();
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(&steps[0]->getState(), &steps[1]->getState());
+  EXPECT_NE(&steps[1]->getState(), &steps[2]->getState());
+  EXPECT_EQ(steps[1]->getState().frameCount(), frames);
+  EXPECT_EQ(steps[2]->getState().frameCount(), frames + 1);
+
+  // A copy that alone reads its run writes over the steps it took off.
+  list.pop();
+  variables.CloseContext();
+  list.record(StepFacts::Error("d"), variables, none);
+  steps = list.steps();
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[2]->getErrorMsg(), "d");
+  EXPECT_EQ(&steps[2]->getState(), &steps[0]->getState()) << "back on the first version";
+
+  ProgramTrace branch = list;
+  branch.record(StepFacts::Error("e"), variables, none);
+  list.record(StepFacts::Error("f"), variables, none);
+  const std::vector<ProgramStepPtr> held = branch.ToVector();
+  list.clear();
+  branch.clear();
+  ASSERT_EQ(held.size(), 4u);
+  EXPECT_EQ(held[2]->getErrorMsg(), "d");
+  EXPECT_EQ(held[3]->getErrorMsg(), "e");
+  EXPECT_EQ(held[3]->getState().frameCount(), frames);
+
+  // Pushed and recorded steps mix in one run; written over, each is released its own way.
+  ProgramTrace mixed;
+  const ProgramStepPtr first = ProgramStep::Error("p", *iface, none);
+  mixed.push(first);
+  mixed.record(StepFacts::Error("r"), variables, none);
+  std::weak_ptr<ProgramStep> dropped;
+  {
+    ProgramStepPtr q = ProgramStep::Error("q", *iface, none);
+    dropped = q;
+    mixed.push(std::move(q));
+  }
+  mixed.pop();
+  mixed.pop();
+  mixed.record(StepFacts::Error("s"), variables, none);
+  EXPECT_TRUE(dropped.expired());
+  const std::vector<ProgramStepPtr> kept = mixed.ToVector();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0], first);
+  EXPECT_EQ(kept[1]->getErrorMsg(), "s");
+}
+
 TEST_F(ProgramStepTest, KindNames) {
   ozm::ConstBehaviourStatementVec body = componentBody();
   ASSERT_EQ(body.size(), 4u);
@@ -330,7 +391,7 @@ TEST_F(ProgramStepTest, StepOrderOfTheLivelockTest) {
 
 /// Records a step as a state that does not keep it: the stretch copies what it reads.
 bool record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
-  return SilentStretch::record(stretch, step.facts(), step.stepState, step.activationEvent);
+  return SilentStretch::record(stretch, step.facts(), step.getState(), step.activationEvent);
 }
 
 // Blocks on different events share the stretch's index key but are never below each other, so
