@@ -306,6 +306,12 @@ ProgramStep* ownStep(const StepFacts& facts, const Variables& variables,
   }
 }
 
+/// Releases a step that `ownStep` made.
+void releaseOwnStep(ProgramStep* step) {
+  step->~ProgramStep();
+  freelist::Allocator<ProgramStep>().deallocate(step, 1);
+}
+
 }  // namespace
 
 void ProgramTrace::Run::popSlot() {
@@ -315,8 +321,7 @@ void ProgramTrace::Run::popSlot() {
     pushed.pop_back();
     return;
   }
-  slot.step->~ProgramStep();
-  freelist::Allocator<ProgramStep>().deallocate(slot.step, 1);
+  releaseOwnStep(slot.step);
 }
 
 ProgramTrace::Run::Run(std::shared_ptr<Run> earlier, std::size_t before)
@@ -327,9 +332,7 @@ ProgramTrace::Run::Run(std::shared_ptr<Run> earlier, std::size_t before)
 ProgramTrace::Run::~Run() {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (i + kStepsAhead < steps.size()) prefetchStep(steps[i + kStepsAhead].step);
-    if (!steps[i].own) continue;
-    steps[i].step->~ProgramStep();
-    freelist::Allocator<ProgramStep>().deallocate(steps[i].step, 1);
+    if (steps[i].own) releaseOwnStep(steps[i].step);
   }
   // Unlink the chain run by run while this run is its only holder, so that destroying a long
   // chain does not recurse once per run.
