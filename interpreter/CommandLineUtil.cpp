@@ -19,6 +19,7 @@
 #include "interpreter/File.h"
 #include "interpreter/TraceChannel.h"
 #include "interpreter/TraceLines.h"
+#include "objectmodel/HugePageHeap.h"
 #include "objectmodel/SizedBlocks.h"
 
 namespace {
@@ -335,6 +336,7 @@ int runModelProgram(int argc, const char* const argv[], OptionTableSource ownVal
   // reported below, not a signal that ends the run unseen.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  om::heap::growInHugePages();
   AnswerOutput output;
   const int status = runModelProgramGuarded(argc, argv, ownValuedOptions, ownBoolOptions,
                                             printManual, answer, atEnd, naming);

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "objectmodel/HugePageHeap.h"
+
 // Under AddressSanitizer a reused block would hide a use after release: hand out heap blocks.
 #if defined(__SANITIZE_ADDRESS__)
 #define OZM_FREELIST_USES_HEAP 1
@@ -70,6 +72,7 @@ class Pool {
     auto* chunk =
         static_cast<std::byte*>(::operator new (kBlock* kBlocksPerChunk, std::align_val_t{kAlign}));
     chunks.push_back(chunk);
+    om::heap::noteGrowth();
     for (std::size_t i = kBlocksPerChunk; i-- > 0;) give(chunk + i * kBlock);
   }
 

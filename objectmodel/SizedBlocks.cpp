@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <new>
 
+#include "objectmodel/HugePageHeap.h"
+
 namespace om::blocks {
 
 namespace {
@@ -86,6 +88,7 @@ struct Lists {
   /// The end of the chunk before, too small for the block asked, joins the list of its size.
   void newChunk() {
     auto* chunk = static_cast<std::byte*>(::operator new(kAlignment + nextChunkBytes));
+    heap::noteGrowth();
     if (left >= sizeof(Free)) push(left / kAlignment, next);
     *reinterpret_cast<void**>(chunk) = lastChunk;
     lastChunk = chunk;
