@@ -168,6 +168,26 @@ NamedEventTrace TraceAnnotator::add_queue_flushes(NamedEventTrace named_event_tr
   return annotated(std::move(named_event_trace), lists);
 }
 
+EventTrace TraceAnnotator::add_queue_flushes(EventTrace trace, const PortRecordedSteps& portSteps) {
+  PortLists lists;
+  for (const auto& [port, recorded] : portSteps) lists.emplace_back(port, &recorded.steps);
+  // Without a marker the trace stays as it is, without being spelt out.
+  if (!anyRequiredPortHasMarker(lists)) return trace;
+  return internAll(annotated(textsOf(trace), lists));
+}
+
+EventTrace TraceAnnotator::rm_queue_flushes(const EventTrace& trace) {
+  EventTrace result;
+  std::copy_if(trace.begin(), trace.end(), std::back_inserter(result),
+               [](TextId evt) { return !is_queue_flush(textOf(evt)); });
+  return result;
+}
+
+bool TraceAnnotator::is_annotated(const EventTrace& trace) {
+  return std::any_of(trace.begin(), trace.end(),
+                     [](TextId evt) { return is_queue_flush(textOf(evt)); });
+}
+
 NamedEventTrace TraceAnnotator::rm_queue_flushes(const NamedEventTrace& named_event_trace) {
   NamedEventTrace result;
   std::copy_if(named_event_trace.begin(), named_event_trace.end(), std::back_inserter(result),
