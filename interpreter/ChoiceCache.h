@@ -44,10 +44,11 @@ class ChoiceCache {
     return std::exchange(m_passed, nullptr) == &statement;
   }
 
-  /// The alternatives that the next choice of `compound` takes.
-  void prepare(const ozm::CompoundStatement& compound, Alternatives alternatives) {
+  /// The alternatives that the next choice of `compound` takes; the storage of the last ones
+  /// taken holds them.
+  void prepare(const ozm::CompoundStatement& compound, const Alternatives& alternatives) {
     m_prepared = &compound;
-    m_alternatives = std::move(alternatives);
+    m_alternatives.assign(alternatives.begin(), alternatives.end());
   }
   /// The outlook of the prepared alternatives when the choice is made under `activation`.
   void prepareOutlook(const ozm::PortEvent& activation, const ChoiceOutlook& outlook) {

@@ -33,8 +33,8 @@ constexpr std::size_t kEnumeratedMatches = 64;
 /// as soon as it has passed this many calls, instead of at its end.
 constexpr std::size_t kEnumeratedOpen = kEnumeratedMatches;
 
-std::size_t enumerationBound(const std::vector<std::string>& trace) {
-  return kEnumeratedPerEntry * trace.size() + kEnumeratedAtStart;
+std::size_t enumerationBound(std::size_t traceSize) {
+  return kEnumeratedPerEntry * traceSize + kEnumeratedAtStart;
 }
 
 /// A state to run, and the slot of its parent's children that it fills.
@@ -183,8 +183,7 @@ std::unique_ptr<ModelState> replay(const std::shared_ptr<const ModelInstance>& i
 /// The sort's first run, replayed, then the distinct solutions; none where the enumeration's
 /// order could tell otherwise.
 std::optional<ModelStates> countedStates(const std::shared_ptr<const ModelInstance>& instance,
-                                         const std::vector<std::string>& trace) {
-  const SharedTrace shared(trace);
+                                         const SharedTrace& shared) {
   std::optional<Counted> counted = countingSearch(instance, shared);
   if (!counted) return std::nullopt;
   std::vector<std::uint32_t> choices;
@@ -206,11 +205,21 @@ std::optional<ModelStates> countedStates(const std::shared_ptr<const ModelInstan
 
 ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
                                 const std::vector<std::string>& trace) {
-  return FirstMatchingStates(std::move(instance), trace, enumerationBound(trace));
+  return FirstMatchingStates(std::move(instance), SharedTrace(trace));
 }
 
 ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
                                 const std::vector<std::string>& trace, std::size_t maxEnumerated) {
+  return FirstMatchingStates(std::move(instance), SharedTrace(trace), maxEnumerated);
+}
+
+ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
+                                const SharedTrace& trace) {
+  return FirstMatchingStates(std::move(instance), trace, enumerationBound(trace.size()));
+}
+
+ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
+                                const SharedTrace& trace, std::size_t maxEnumerated) {
   if (std::optional<ModelStates> states = MatchingStatesWithin(
           instance, trace, {maxEnumerated, kEnumeratedMatches, kEnumeratedOpen}))
     return std::move(*states);
@@ -218,19 +227,30 @@ ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
   return MatchingStates(std::move(instance), trace);
 }
 
-PortSearch SearchPortFirst(const ozm::PortDeclaration& port, std::vector<std::string> portTrace) {
-  const std::size_t bound = enumerationBound(portTrace);
+PortSearch SearchPortFirst(const ozm::PortDeclaration& port, EventTrace portTrace) {
+  const std::size_t bound = enumerationBound(portTrace.size());
   return SearchPortFirst(port, std::move(portTrace), bound);
 }
 
-PortSearch SearchPortFirst(const ozm::PortDeclaration& port, std::vector<std::string> portTrace,
+PortSearch SearchPortFirst(const ozm::PortDeclaration& port,
+                           const std::vector<std::string>& portTrace) {
+  return SearchPortFirst(port, internAll(portTrace));
+}
+
+PortSearch SearchPortFirst(const ozm::PortDeclaration& port,
+                           const std::vector<std::string>& portTrace, std::size_t maxEnumerated) {
+  return SearchPortFirst(port, internAll(portTrace), maxEnumerated);
+}
+
+PortSearch SearchPortFirst(const ozm::PortDeclaration& port, EventTrace portTrace,
                            std::size_t maxEnumerated) {
   if (std::optional<PortSearch> search = SearchPortWithin(
           port, std::move(portTrace), {maxEnumerated, kEnumeratedMatches, kEnumeratedOpen}))
     return std::move(*search);
   // A dump shows every state's identity, and never reads counted states: none is passed over.
   if (std::optional<ModelStates> states =
-          countedStates(std::make_shared<const ModelInstance>(port), portTrace))
+          countedStates(std::make_shared<const ModelInstance>(port),
+                        SharedTrace(std::make_shared<const EventTrace>(portTrace))))
     return PortSearch{std::move(portTrace), std::move(*states), true, 0};
   return SearchPort(port, std::move(portTrace));
 }

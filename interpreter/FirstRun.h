@@ -22,10 +22,18 @@ ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
 /// states, or find or leave open more than a few dozen.
 ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
                                 const std::vector<std::string>& trace, std::size_t maxEnumerated);
+ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
+                                const SharedTrace& trace);
+ModelStates FirstMatchingStates(std::shared_ptr<const ModelInstance> instance,
+                                const SharedTrace& trace, std::size_t maxEnumerated);
 
 /// The port's interface against the port's part of a trace, as SearchPort, whose first state it
 /// keeps; where the states are counted, they serve the questions about that part in the place of
 /// their own search.
-PortSearch SearchPortFirst(const ozm::PortDeclaration& port, std::vector<std::string> portTrace);
-PortSearch SearchPortFirst(const ozm::PortDeclaration& port, std::vector<std::string> portTrace,
+PortSearch SearchPortFirst(const ozm::PortDeclaration& port, EventTrace portTrace);
+PortSearch SearchPortFirst(const ozm::PortDeclaration& port, EventTrace portTrace,
                            std::size_t maxEnumerated);
+PortSearch SearchPortFirst(const ozm::PortDeclaration& port,
+                           const std::vector<std::string>& portTrace);
+PortSearch SearchPortFirst(const ozm::PortDeclaration& port,
+                           const std::vector<std::string>& portTrace, std::size_t maxEnumerated);

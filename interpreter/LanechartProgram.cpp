@@ -28,12 +28,12 @@ bool isComponentConstrainedByPorts(const OptionMap& options) {
 }
 
 /// The trace the provided ports are run against, when it is another than the named event trace.
-std::optional<Trace> providedPortSpecTrace(const OptionMap& options) {
+std::optional<EventTrace> providedPortSpecTrace(const OptionMap& options) {
   if (hasOption(options, "spectracefile")) {
-    return textsOf(readTraceFile(getOption(options, "spectracefile")));
+    return readTraceFile(getOption(options, "spectracefile"));
   }
   if (options.count("spectrace") != 0) {
-    return splitTraceText(options.at("spectrace"));
+    return internAll(splitTraceText(options.at("spectrace")));
   }
   return std::nullopt;
 }
@@ -64,13 +64,14 @@ void printComponentDump(const std::string& modelName, const ModelStates& states,
 /// Each port's interface run against that port's part of the trace; the first matching state is
 /// drawn, and all of them stay for the deadlock rule's questions about the port.
 PortSearches interpretPorts(const ozm::ComponentDeclaration& component,
-                            const Trace& namedEventTrace, const std::optional<Trace>& specTrace,
-                            bool debug, TraceType tt, std::ostream& out) {
+                            const EventTrace& namedEventTrace,
+                            const std::optional<EventTrace>& specTrace, bool debug, TraceType tt,
+                            std::ostream& out) {
   PortSearches searches;
   for (const auto* port : component.getPorts()) {
     const bool provided = port->getDirection() == ozm::idirProvided;
-    const Trace& source = provided && specTrace ? *specTrace : namedEventTrace;
-    Trace portTrace = channel::portPart(source, port->getName());
+    const EventTrace& source = provided && specTrace ? *specTrace : namedEventTrace;
+    EventTrace portTrace = channel::portPart(source, port->getName());
     PortSearch search = debug ? SearchPort(*port, std::move(portTrace))
                               : SearchPortFirst(*port, std::move(portTrace));
     if (debug) {
@@ -134,7 +135,7 @@ struct Drawn {
 /// The deadlock rule asks about the trace without its queue-flush markers. When it holds none,
 /// that is the trace the states were found for, so they answer it without a second search.
 std::optional<bool> deadlockedAfter(const std::shared_ptr<const ModelInstance>& instance,
-                                    const Trace& trace, const ModelStates& states,
+                                    const EventTrace& trace, const ModelStates& states,
                                     const PortSearches& ports) {
   if (TraceAnnotator::is_annotated(trace)) return std::nullopt;
   return EligibleEvents(instance, trace, states, ports, 0).empty();
@@ -142,10 +143,13 @@ std::optional<bool> deadlockedAfter(const std::shared_ptr<const ModelInstance>& 
 
 /// The "-e" text closes a diagram that has no error of its own. The trace is emptied when the
 /// deadlock rule will not ask about it again.
-Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, Trace& trace,
+Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, EventTrace& trace,
                 const Drawing& drawing, const std::string& errorMessage, std::ostream& out) {
-  std::optional<ModelStates> states = drawing.componentDump ? MatchingStates(instance, trace)
-                                                            : FirstMatchingStates(instance, trace);
+  // The states read a store of their own, so that the trace can go before the diagram.
+  const SharedTrace searched(std::make_shared<const EventTrace>(trace));
+  std::optional<ModelStates> states = drawing.componentDump
+                                          ? MatchingStates(instance, searched)
+                                          : FirstMatchingStates(instance, searched);
   std::unique_ptr<MicroTrace> drawnSteps = firstMatchingTrace(instance, *states, drawing, out);
   MicroTrace& utrace = *drawnSteps;
   drawing.portSteps.clear();
@@ -157,7 +161,7 @@ Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, Trace& tra
   if (utrace.isError() || deadlocked) {
     // Nothing asks about the trace or the ports again: their memory goes before the diagram's.
     drawing.ports.clear();
-    Trace().swap(trace);
+    EventTrace().swap(trace);
   }
   // The micro trace shares the steps it shows: the states themselves end before the diagram.
   states.reset();
@@ -175,17 +179,19 @@ Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, Trace& tra
 /// No event can follow the trace: told by the drawn states when they could, else by a search of
 /// the trace without its queue-flush markers (only a component's trace has them).
 bool deadlockRuleHolds(const Drawn& drawn, const std::shared_ptr<const ModelInstance>& instance,
-                       const Trace& trace, const PortSearches& ports) {
+                       const EventTrace& trace, const PortSearches& ports) {
   if (drawn.deadlocked) return *drawn.deadlocked;
-  const Trace plain = TraceAnnotator::rm_queue_flushes(trace);
-  return EligibleEvents(instance, plain, QuestionStates(instance, plain), ports, 0).empty();
+  const EventTrace plain = TraceAnnotator::rm_queue_flushes(trace);
+  const ModelStates states =
+      QuestionStates(instance, SharedTrace(std::make_shared<const EventTrace>(plain)));
+  return EligibleEvents(instance, plain, states, ports, 0).empty();
 }
 
 /// What a run built, freed object by object otherwise.
 struct Remains {
   Drawn drawn;
   PortSearches ports;
-  Trace trace;
+  EventTrace trace;
 };
 
 }  // namespace
@@ -212,6 +218,11 @@ void printManual(const std::string& programName, std::ostream& out) {
 
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace namedEventTrace,
             std::ostream& out, ModelAtEnd atEnd) {
+  answer(options, model, internAll(namedEventTrace), out, atEnd);
+}
+
+void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
+            EventTrace namedEventTrace, std::ostream& out, ModelAtEnd atEnd) {
   const std::string errorMessage = getOption(options, "errormessage");
   const bool debug = options.count("debug") != 0;
   const auto* component = model.asComponentDeclaration();
@@ -229,7 +240,7 @@ void answer(const OptionMap& options, const ozm::ModelDeclaration& model, Trace 
     portSteps = firstStepsOf(ports);
     namedEventTrace = TraceAnnotator::add_queue_flushes(std::move(namedEventTrace), portSteps);
   } else if (component == nullptr) {
-    namedEventTrace = stripOffCspChannelName(std::move(namedEventTrace), model.getName());
+    namedEventTrace = internAll(stripOffCspChannelName(textsOf(namedEventTrace), model.getName()));
   }
   const auto instance = std::make_shared<const ModelInstance>(model);
   const Drawing drawing{portSteps, ports, withPorts, debug && component != nullptr, tt};

@@ -23,5 +23,8 @@ void printManual(const std::string& programName, std::ostream& out);
 void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
             std::vector<std::string> namedEventTrace, std::ostream& out,
             ModelAtEnd atEnd = ModelAtEnd::Freed);
+/// The same for a trace as the program reads it.
+void answer(const OptionMap& options, const ozm::ModelDeclaration& model,
+            EventTrace namedEventTrace, std::ostream& out, ModelAtEnd atEnd = ModelAtEnd::Freed);
 
 }  // namespace lanechart

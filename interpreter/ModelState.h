@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/CallDecisions.h"
 #include "interpreter/ChoiceCache.h"
 #include "interpreter/InternedText.h"
 #include "interpreter/ModelInstance.h"
@@ -186,6 +187,8 @@ class ModelState {
   /* What a choice found ahead of its step; the cache's copy takes only what a child may     \
      inherit. Unkeyed: it follows from the variables and the statement on top. */               \
   M(ChoiceCache, choiceCache, , copied, unkeyed, undumped)                                      \
+  /* Unkeyed: each decision follows from the variables and the statement it was made on. */    \
+  M(CallDecisions, callDecisions, , copied, unkeyed, undumped)                                  \
   M(bool, isDeadEnd, = false, copied, keyed, undumped)                                          \
   M(bool, isTauLoop, = false, copied, keyed, undumped)                                          \
   /* Always set together with isDeadEnd. */                                                     \
@@ -412,6 +415,9 @@ class ModelState {
   /// Takes the call next in the trace without the silent alternative, when that is sure to
   /// die behind it; false when it is not.
   bool takeCallAlone(const ozm::PortEvent& call);
+  /// Decides it anew on the choice on top, and remembers the decision.
+  const CallDecision& decideCall(const ozm::CompoundStatement& compound,
+                                 const ozm::PortEvent& call);
   const ozm::CompoundStatement* choiceOnTop() const;
   void handOnChoice();
 };

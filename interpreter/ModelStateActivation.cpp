@@ -96,24 +96,31 @@ const ozm::CompoundStatement* ModelState::choiceOnTop() const {
 // over, and this state goes on as the call's child. A call's thread enter synchronises, so the
 // call's thread starts without a silent stretch, as the choice's outlook requires.
 bool ModelState::takeCallAlone(const ozm::PortEvent& call) {
-  const ozm::CompoundStatement* compound = choiceOnTop();
+  const CallDecision* known = callDecisions.find(programCounter.TopStatement(), call, variables);
+  const ozm::CompoundStatement* compound = known != nullptr ? known->compound : choiceOnTop();
   if (compound == nullptr || !hasVisibleEvent(*instance, call) || endsInHiddenLoop()) return false;
-  std::vector<const ozm::BehaviourStatement*> alternatives = alternativesOf(*compound);
-  instance->choiceOf(*compound);  // makes the handlers the outlook reads
-  const ChoiceOutlook callOutlook = outlookOf(*this, alternatives, instance->nameOf(call));
-  const bool alone =
-      outlookOf(*this, alternatives, silentActivation()).allDie && callOutlook.anyConsumes;
-  const std::size_t silentCopies = alternatives.size() > 1 ? alternatives.size() : 0;
-  choiceCache.prepare(*compound, std::move(alternatives));
+  const CallDecision& decision = known != nullptr ? *known : decideCall(*compound, call);
+  const std::size_t alternatives = decision.alternatives.size();
+  choiceCache.prepare(*compound, decision.alternatives);
   // The call's thread makes its choice on these variables, at this trace position.
-  choiceCache.prepareOutlook(call, callOutlook);
-  if (!alone) return false;
+  choiceCache.prepareOutlook(call, decision.callOutlook);
+  if (!decision.alone) return false;
   skipIdentities(1);
   takeChildIdentity();
   singleStepActivate(call);
   assert(SilentStretch::isEmpty(silentStretch) && "a call's thread enter ends the silent stretch");
-  skipIdentities(silentCopies);
+  skipIdentities(alternatives > 1 ? alternatives : 0);
   return true;
+}
+
+const CallDecision& ModelState::decideCall(const ozm::CompoundStatement& compound,
+                                           const ozm::PortEvent& call) {
+  CallDecision decision{&compound, call, variables, alternativesOf(compound), {}, false};
+  instance->choiceOf(compound);  // makes the handlers the outlook reads
+  decision.callOutlook = outlookOf(*this, decision.alternatives, instance->nameOf(call));
+  decision.alone = outlookOf(*this, decision.alternatives, silentActivation()).allDie &&
+                   decision.callOutlook.anyConsumes;
+  return callDecisions.remember(std::move(decision));
 }
 
 // Both children of the activation take the alternatives found while deciding it.

@@ -308,8 +308,8 @@ ModelStates searchStates(std::shared_ptr<const ModelInstance> instance, SharedTr
 /// The distinct matching states, for questions about all of them: whether any is an error
 /// comes out as in MatchingStates, since errors still come first.
 ModelStates distinctMatchingStates(std::shared_ptr<const ModelInstance> instance,
-                                   const std::vector<std::string>& trace) {
-  return searchStates(std::move(instance), SharedTrace(trace), Merging::EqualStatesOnce);
+                                   SharedTrace trace) {
+  return searchStates(std::move(instance), std::move(trace), Merging::EqualStatesOnce);
 }
 
 /// Whether the trial state's trace, extended by one entry, can go on without breaking the model.
@@ -449,8 +449,9 @@ class PortQuestion {
       m_states = &searched->states;
       return;
     }
-    m_searched = distinctMatchingStates(std::make_shared<const ModelInstance>(port),
-                                        channel::portPart(componentTrace, m_name));
+    m_searched = distinctMatchingStates(
+        std::make_shared<const ModelInstance>(port),
+        SharedTrace(std::make_shared<const EventTrace>(channel::portPart(componentTrace, m_name))));
     m_states = &m_searched;
   }
   PortQuestion(const PortQuestion&) = delete;
@@ -560,28 +561,41 @@ ModelStates questionStates(const std::shared_ptr<const ModelInstance>& instance,
 
 ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace) {
-  return searchStates(std::move(instance), SharedTrace(trace), Merging::EveryState);
+  return MatchingStates(std::move(instance), SharedTrace(trace));
+}
+
+ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
+                           const SharedTrace& trace) {
+  return searchStates(std::move(instance), trace, Merging::EveryState);
 }
 
 std::optional<ModelStates> MatchingStatesWithin(std::shared_ptr<const ModelInstance> instance,
                                                 const std::vector<std::string>& trace,
                                                 SearchBound bound) {
-  return searchStatesWithin(std::move(instance), SharedTrace(trace),
-                            SearchPolicy(Merging::EveryState), bound);
+  return MatchingStatesWithin(std::move(instance), SharedTrace(trace), bound);
 }
 
-PortSearch SearchPort(const ozm::PortDeclaration& port, std::vector<std::string> portTrace) {
+std::optional<ModelStates> MatchingStatesWithin(std::shared_ptr<const ModelInstance> instance,
+                                                const SharedTrace& trace, SearchBound bound) {
+  return searchStatesWithin(std::move(instance), trace, SearchPolicy(Merging::EveryState), bound);
+}
+
+PortSearch SearchPort(const ozm::PortDeclaration& port, EventTrace portTrace) {
   return *SearchPortWithin(port, std::move(portTrace), kUnbounded);
 }
 
-std::optional<PortSearch> SearchPortWithin(const ozm::PortDeclaration& port,
-                                           std::vector<std::string>&& portTrace,
+PortSearch SearchPort(const ozm::PortDeclaration& port, const std::vector<std::string>& portTrace) {
+  return SearchPort(port, internAll(portTrace));
+}
+
+std::optional<PortSearch> SearchPortWithin(const ozm::PortDeclaration& port, EventTrace&& portTrace,
                                            SearchBound bound) {
   const auto firstIdentity = static_cast<std::uint32_t>(ModelState::next_oid);
   EqualStatesWatch watch;
-  std::optional<ModelStates> states =
-      searchStatesWithin(std::make_shared<const ModelInstance>(port), SharedTrace(portTrace),
-                         SearchPolicy(watch), bound);
+  // The states read a store of their own: the trace stays with the caller when the bound is hit.
+  std::optional<ModelStates> states = searchStatesWithin(
+      std::make_shared<const ModelInstance>(port),
+      SharedTrace(std::make_shared<const EventTrace>(portTrace)), SearchPolicy(watch), bound);
   if (!states) return std::nullopt;
   // Several states might be listed in another order, and the questions' trials go by it.
   const bool servesMerged =
@@ -593,6 +607,11 @@ std::optional<PortSearch> SearchPortWithin(const ozm::PortDeclaration& port,
 ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace) {
   return questionStates(instance, SharedTrace(trace));
+}
+
+ModelStates QuestionStates(const std::shared_ptr<const ModelInstance>& instance,
+                           const SharedTrace& trace) {
+  return questionStates(instance, trace);
 }
 
 EventNameSet EligibleEvents(std::shared_ptr<const ModelInstance> instance,
@@ -621,12 +640,20 @@ EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance
                             const PortSearches& searchedPorts, std::size_t atMost) {
   if (instance->isInterface()) return listed(eligibleOf(states), atMost);
   if (!instance->isComponent()) return {};
-  return listed(componentEligible(states, instance, internAll(trace), searchedPorts), atMost);
+  return EligibleEvents(instance, internAll(trace), states, searchedPorts, atMost);
+}
+
+EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
+                            const EventTrace& trace, const ModelStates& states,
+                            const PortSearches& searchedPorts, std::size_t atMost) {
+  if (instance->isInterface()) return listed(eligibleOf(states), atMost);
+  if (!instance->isComponent()) return {};
+  return listed(componentEligible(states, instance, trace, searchedPorts), atMost);
 }
 
 bool IsModelOccupied(std::shared_ptr<const ModelInstance> instance,
                      const std::vector<std::string>& trace) {
-  return IsModelOccupied(distinctMatchingStates(std::move(instance), trace));
+  return IsModelOccupied(distinctMatchingStates(std::move(instance), SharedTrace(trace)));
 }
 
 bool IsModelOccupied(const ModelStates& states) {

@@ -21,6 +21,7 @@ using ModelStates = std::vector<std::unique_ptr<ModelState>>;
 /// turned into an error. Never empty.
 ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace);
+ModelStates MatchingStates(std::shared_ptr<const ModelInstance> instance, const SharedTrace& trace);
 /// How far a search goes before it gives up: the states it runs, each to its next branch point,
 /// the matching states it finds, and the states it has made but not run yet.
 struct SearchBound {
@@ -32,12 +33,16 @@ struct SearchBound {
 std::optional<ModelStates> MatchingStatesWithin(std::shared_ptr<const ModelInstance> instance,
                                                 const std::vector<std::string>& trace,
                                                 SearchBound bound);
+std::optional<ModelStates> MatchingStatesWithin(std::shared_ptr<const ModelInstance> instance,
+                                                const SharedTrace& trace, SearchBound bound);
 
 /// The matching states that both questions below read, so that a program asking both about one
 /// trace searches it once: equal states merged. A component's eligible events also read its
 /// first state's mode: when the merged states differ in it, every state in MatchingStates' order.
 ModelStates QuestionStates(std::shared_ptr<const ModelInstance> instance,
                            const std::vector<std::string>& trace);
+ModelStates QuestionStates(const std::shared_ptr<const ModelInstance>& instance,
+                           const SharedTrace& trace);
 
 class TraceFronts;
 
@@ -100,7 +105,7 @@ EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance
 /// MatchingStates finds them, and what lets the questions about that same part read them instead
 /// of their own search, which merges equal states.
 struct PortSearch {
-  std::vector<std::string> trace;
+  EventTrace trace;
   ModelStates states;
   /// Whether that search would find these same states and read them alike: it met no two equal
   /// states, so it makes the same ones, and their order cannot tell.
@@ -109,17 +114,21 @@ struct PortSearch {
   std::size_t identities = 0;
 };
 /// Searches the port's interface against the port's part of a trace.
-PortSearch SearchPort(const ozm::PortDeclaration& port, std::vector<std::string> portTrace);
+PortSearch SearchPort(const ozm::PortDeclaration& port, EventTrace portTrace);
+PortSearch SearchPort(const ozm::PortDeclaration& port, const std::vector<std::string>& portTrace);
 /// The same, unless the search would go beyond the bound: none then, and the trace is left to
 /// the caller.
-std::optional<PortSearch> SearchPortWithin(const ozm::PortDeclaration& port,
-                                           std::vector<std::string>&& portTrace, SearchBound bound);
+std::optional<PortSearch> SearchPortWithin(const ozm::PortDeclaration& port, EventTrace&& portTrace,
+                                           SearchBound bound);
 using PortSearches = std::map<const ozm::PortDeclaration*, PortSearch>;
 
 /// The same, where a component's questions about a port read that port's earlier search instead
 /// of searching again whenever they ask about the very part of the trace it was found for.
 EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
                             const std::vector<std::string>& trace, const ModelStates& states,
+                            const PortSearches& searchedPorts, std::size_t atMost);
+EventNameSet EligibleEvents(const std::shared_ptr<const ModelInstance>& instance,
+                            const EventTrace& trace, const ModelStates& states,
                             const PortSearches& searchedPorts, std::size_t atMost);
 
 /// Whether every way of consuming the trace leaves the instance inside the handling of an event.

@@ -278,6 +278,19 @@ bool StateVector::isEqualFrame(const FrameNode& mine, const StateVector& other,
   });
 }
 
+bool StateVector::holdsAlike(const StateVector& other) const {
+  if (instance != other.instance || frameCount() != other.frameCount() ||
+      !eventQueue.sameEntries(other.eventQueue))
+    return false;
+  const FrameNode* theirs = other.innermost.get();
+  for (const FrameNode* mine = innermost.get(); mine != nullptr; mine = mine->outer.get()) {
+    if (mine->declared.size() != theirs->declared.size() || !isEqualFrame(*mine, other, *theirs))
+      return false;
+    theirs = theirs->outer.get();
+  }
+  return true;
+}
+
 bool StateVector::operator<=(const StateVector& other) const {
   if (&other == this) return true;
   if (other.innermost == innermost && values.sharesAllWith(other.values)) return true;

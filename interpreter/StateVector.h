@@ -215,6 +215,9 @@ class StateVector {
   /// Whether this vector shows what `other` shows because both hold the same frames with
   /// variables, values and queue: one is a copy of the other that changed no variable.
   bool showsSharedWith(const StateVector& other) const;
+  /// Whether both hold equal values in the same frames, and the same queue: whatever reads
+  /// them finds the same, though each may have been changed since they were copies.
+  bool holdsAlike(const StateVector& other) const;
   /// Whether both are the very same version: copies that neither changed since, so that they
   /// surely hold, show and key alike.
   bool isSameVersion(const StateVector& other) const {

@@ -3,6 +3,7 @@
 #include "interpreter/TraceAnnotator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -166,6 +167,45 @@ NamedEventTrace TraceAnnotator::add_queue_flushes(NamedEventTrace named_event_tr
   PortLists lists;
   for (const auto& [port, recorded] : portSteps) lists.emplace_back(port, &recorded.steps);
   return annotated(std::move(named_event_trace), lists);
+}
+
+EventTrace TraceAnnotator::add_queue_flushes(EventTrace trace, const PortRecordedSteps& portSteps) {
+  PortLists lists;
+  for (const auto& [port, recorded] : portSteps) lists.emplace_back(port, &recorded.steps);
+  // Without a marker the trace stays as it is, without being spelt out.
+  if (!anyRequiredPortHasMarker(lists)) return trace;
+  return internAll(annotated(textsOf(trace), lists));
+}
+
+namespace {
+/// Whether each distinct entry of a trace is a marker, read once: a trace repeats a few texts
+/// many times.
+class MarkerEntries {
+ public:
+  bool operator()(TextId entry) {
+    const auto index = static_cast<std::size_t>(entry);
+    if (index >= m_verdicts.size()) m_verdicts.resize(index + 1, kUnread);
+    std::uint8_t& verdict = m_verdicts[index];
+    if (verdict == kUnread) verdict = TraceAnnotator::is_queue_flush(textOf(entry)) ? 1 : 0;
+    return verdict == 1;
+  }
+
+ private:
+  static constexpr std::uint8_t kUnread = 2;
+  std::vector<std::uint8_t> m_verdicts;
+};
+}  // namespace
+
+EventTrace TraceAnnotator::rm_queue_flushes(const EventTrace& trace) {
+  EventTrace result;
+  MarkerEntries isMarker;
+  std::copy_if(trace.begin(), trace.end(), std::back_inserter(result),
+               [&isMarker](TextId evt) { return !isMarker(evt); });
+  return result;
+}
+
+bool TraceAnnotator::is_annotated(const EventTrace& trace) {
+  return std::any_of(trace.begin(), trace.end(), MarkerEntries());
 }
 
 NamedEventTrace TraceAnnotator::rm_queue_flushes(const NamedEventTrace& named_event_trace) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interpreter/InternedText.h"
 #include "interpreter/PortStates.h"
 
 class TraceAnnotator {
@@ -19,7 +20,11 @@ class TraceAnnotator {
                                            const PortStepsMap& portSteps);
   static NamedEventTrace add_queue_flushes(NamedEventTrace named_event_trace,
                                            const PortRecordedSteps& portSteps);
+  /// The same over an interned trace.
+  static EventTrace add_queue_flushes(EventTrace trace, const PortRecordedSteps& portSteps);
   static NamedEventTrace rm_queue_flushes(const NamedEventTrace& named_event_trace);
+  static EventTrace rm_queue_flushes(const EventTrace& trace);
   static bool is_queue_flush(const std::string& named_event);
   static bool is_annotated(const NamedEventTrace& named_event_trace);
+  static bool is_annotated(const EventTrace& trace);
 };

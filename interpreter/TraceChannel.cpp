@@ -2,6 +2,11 @@
 // queue-flush markers.
 #include "interpreter/TraceChannel.h"
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
 namespace channel {
 
 namespace {
@@ -49,53 +54,66 @@ std::vector<std::string> strip(const std::vector<std::string>& events,
   return stripped;
 }
 
-namespace {
-const std::string& entryText(const std::string& event) {
-  return event;
-}
-const std::string& entryText(TextId event) {
-  return textOf(event);
-}
-
-template <class Events>
-std::vector<std::string> portPartOf(const Events& events, const std::string& portName) {
+std::vector<std::string> portPart(const std::vector<std::string>& events,
+                                  const std::string& portName) {
   const std::string prefix = prefixOf(portName);
   std::vector<std::string> part;
-  for (const auto& entry : events) {
-    const std::string& event = entryText(entry);
+  for (const std::string& event : events) {
     if (beginsWith(event, prefix)) part.push_back(event.substr(prefix.size()));
   }
   return part;
 }
 
-template <class Events>
-bool isPortPartOf(const Events& events, const std::string& portName,
-                  const std::vector<std::string>& part) {
-  const std::string prefix = prefixOf(portName);
+namespace {
+/// Each distinct text of a trace without the port's prefix, read once: a trace repeats a few
+/// texts many times.
+class PortNames {
+ public:
+  explicit PortNames(const std::string& portName) : m_prefix(prefixOf(portName)) {}
+
+  /// The entry's name on the port's channel; none when the entry is not the port's.
+  std::optional<TextId> of(TextId entry) {
+    const auto index = static_cast<std::size_t>(entry);
+    if (index >= m_names.size()) m_names.resize(index + 1, kUnread);
+    std::uint32_t& name = m_names[index];
+    if (name == kUnread) name = read(textOf(entry));
+    if (name == kOther) return std::nullopt;
+    return TextId{name};
+  }
+
+ private:
+  static constexpr std::uint32_t kUnread = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::uint32_t kOther = kUnread - 1;
+
+  std::uint32_t read(const std::string& text) const {
+    if (!beginsWith(text, m_prefix)) return kOther;
+    return static_cast<std::uint32_t>(internText(std::string_view(text).substr(m_prefix.size())));
+  }
+
+  std::string m_prefix;
+  std::vector<std::uint32_t> m_names;
+};
+}  // namespace
+
+EventTrace portPart(const EventTrace& events, const std::string& portName) {
+  PortNames names(portName);
+  EventTrace part;
+  for (const TextId entry : events) {
+    if (const std::optional<TextId> name = names.of(entry)) part.push_back(*name);
+  }
+  return part;
+}
+
+bool isPortPart(const EventTrace& events, const std::string& portName, const EventTrace& part) {
+  PortNames names(portName);
   std::size_t taken = 0;
-  for (const auto& entry : events) {
-    const std::string& event = entryText(entry);
-    if (!beginsWith(event, prefix)) continue;
-    if (taken == part.size() || event.compare(prefix.size(), std::string::npos, part[taken]) != 0)
-      return false;
+  for (const TextId entry : events) {
+    const std::optional<TextId> name = names.of(entry);
+    if (!name) continue;
+    if (taken == part.size() || *name != part[taken]) return false;
     ++taken;
   }
   return taken == part.size();
-}
-}  // namespace
-
-std::vector<std::string> portPart(const std::vector<std::string>& events,
-                                  const std::string& portName) {
-  return portPartOf(events, portName);
-}
-
-std::vector<std::string> portPart(const EventTrace& events, const std::string& portName) {
-  return portPartOf(events, portName);
-}
-
-bool isPortPart(const EventTrace& events, const std::string& portName,
-                const std::vector<std::string>& part) {
-  return isPortPartOf(events, portName, part);
 }
 
 EventNameSet addName(const EventNameSet& events, const std::string& portName) {

@@ -32,10 +32,9 @@ std::vector<std::string> strip(const std::vector<std::string>& events, const std
 /// port's interface is asked about.
 std::vector<std::string> portPart(const std::vector<std::string>& events,
                                   const std::string& portName);
-std::vector<std::string> portPart(const EventTrace& events, const std::string& portName);
+EventTrace portPart(const EventTrace& events, const std::string& portName);
 /// Whether `part` is the port's part of the trace, found without forming it.
-bool isPortPart(const EventTrace& events, const std::string& portName,
-                const std::vector<std::string>& part);
+bool isPortPart(const EventTrace& events, const std::string& portName, const EventTrace& part);
 /// The port name and a dot before each name.
 EventNameSet addName(const EventNameSet& events, const std::string& portName);
 

@@ -30,6 +30,16 @@ interface IServer {
     on optional: { note; }
   }
 }
+interface ICount {
+  subint Five { 0 .. 5 };
+  in void up();
+  in void reset();
+  behaviour {
+    Five n = 0;
+    [n < 5] on up: n = n + 1;
+    [n == 5] on reset: n = 0;
+  }
+}
 interface IPair {
   in void one();
   in void two();
@@ -86,6 +96,32 @@ TEST_F(ActivationTest, InterfaceCallWhoseSilentChildWouldDieIsTakenAlone) {
   EXPECT_EQ(state->parent_oid, root);
   EXPECT_EQ(state->oid, first + 1);
   EXPECT_EQ(ModelState::next_oid, first + 4);
+}
+
+TEST_F(ActivationTest, CallsTakenAloneFollowTheValuesTheGuardsReadNow) {
+  // Each value comes back, and there are more of them than a state remembers decisions for: a
+  // decision read back for other values would take a sixth "up" or refuse the reset.
+  Trace cycle;
+  for (const char* call : {"up", "up", "up", "up", "up", "reset"}) {
+    cycle.push_back(call);
+    cycle.push_back("return");
+  }
+  Trace twice = cycle;
+  twice.insert(twice.end(), cycle.begin(), cycle.end());
+  Trace sixthUp = twice;
+  sixthUp[22] = "up";
+  Trace earlyReset = twice;
+  earlyReset.insert(earlyReset.begin() + 16, "reset");
+  const struct {
+    Trace trace;
+    std::size_t reached;
+    bool solution;
+  } cases[] = {{twice, 24, true}, {sixthUp, 22, false}, {earlyReset, 16, false}};
+  for (const auto& c : cases) {
+    const ModelStates states = MatchingStates(instanceOf("ICount"), c.trace);
+    EXPECT_EQ(states.front()->IsSolution(), c.solution) << c.reached;
+    EXPECT_EQ(states.front()->namedEventTraceIndex, c.reached);
+  }
 }
 
 TEST_F(ActivationTest, InterfaceOutEventNextIsProducedSilentlyWithoutChildren) {

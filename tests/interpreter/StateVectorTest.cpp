@@ -302,6 +302,27 @@ TEST_F(StateVectorTest, CopiesChangeIndependently) {
   EXPECT_EQ(sibling.getValue(x)->str(), "4");
 }
 
+TEST_F(StateVectorTest, HoldingAlikeFollowsTheValuesNotTheirHistory) {
+  const StateVector a = vector();
+  StateVector back(a);
+  back.AssignStateVariable(var("x"), IntStateVariableValue(0));
+  EXPECT_FALSE(back.holdsAlike(a));
+  back.AssignStateVariable(var("x"), IntStateVariableValue(2));
+  EXPECT_TRUE(back.holdsAlike(a));
+  EXPECT_TRUE(a.holdsAlike(back));
+  StateVector deeper(a);
+  deeper.OpenContext(body());
+  EXPECT_FALSE(deeper.holdsAlike(a));
+  EXPECT_FALSE(a.holdsAlike(deeper));
+  deeper.CloseContext();
+  EXPECT_TRUE(deeper.holdsAlike(a));
+  StateVector queued(instanceOf("Comp"));
+  const StateVector empty(queued);
+  queued.enqueue("p.a");
+  EXPECT_FALSE(queued.holdsAlike(empty));
+  EXPECT_FALSE(queued.holdsAlike(a));
+}
+
 // An outer variable assigned from deep inside changes neither a snapshot nor any frame in
 // between, and the rendering passes the frames that declare nothing.
 TEST_F(StateVectorTest, DeepAssignmentsLeaveSnapshotsAlone) {

@@ -66,6 +66,13 @@ TEST_F(TraceAnnotatorTest, RemovingMarkersRestoresTheTrace) {
   EXPECT_TRUE(TraceAnnotator::is_annotated(annotated));
   EXPECT_FALSE(TraceAnnotator::is_annotated(trace));
   EXPECT_EQ(TraceAnnotator::rm_queue_flushes(annotated), trace);
+  // The same on the numbers of the texts, where each distinct entry is read once.
+  Trace twice = annotated;
+  twice.insert(twice.end(), annotated.begin(), annotated.end());
+  EXPECT_TRUE(TraceAnnotator::is_annotated(internAll(twice)));
+  EXPECT_FALSE(TraceAnnotator::is_annotated(internAll(trace)));
+  EXPECT_EQ(textsOf(TraceAnnotator::rm_queue_flushes(internAll(twice))),
+            TraceAnnotator::rm_queue_flushes(twice));
 }
 
 TEST(QueueFlushTest, MarkerIsRecognisedAnywhereInTheText) {

@@ -27,20 +27,21 @@ TEST(TraceChannel, PortPartIsTheFilteredEntriesStripped) {
   EXPECT_EQ(channel::portPart(trace, "p"), channel::strip(channel::filter(trace, "p"), "p"));
 }
 
-TEST(TraceChannel, IsPortPartAgreesWithThePartFormed) {
-  const Names trace{"p.e", "pe.x", "q.p.e", "p.", "p", "p.f.g", "p.<<flush_queue>>"};
+TEST(TraceChannel, InternedPortPartAndIsPortPartAgreeWithThePartOfTexts) {
+  const Names trace{"p.e", "pe.x", "q.p.e", "p.", "p", "p.f.g", "p.<<flush_queue>>", "p.e"};
   const EventTrace interned = internAll(trace);
-  const Names part = channel::portPart(interned, "p");
-  EXPECT_EQ(part, channel::portPart(trace, "p"));
+  const EventTrace part = channel::portPart(interned, "p");
+  EXPECT_EQ(textsOf(part), channel::portPart(trace, "p"));
   EXPECT_TRUE(channel::isPortPart(interned, "p", part));
   EXPECT_TRUE(channel::isPortPart(EventTrace{}, "p", {}));
   EXPECT_TRUE(channel::isPortPart(internAll({"q.e"}), "p", {}));
-  const Names others[] = {{"e", "", "f.g"},
-                          {"e", "", "f.g", "<<flush_queue>>", "e"},
-                          {"e", "x", "f.g", "<<flush_queue>>"},
-                          {"p.e", "", "f.g", "<<flush_queue>>"},
+  const Names others[] = {{"e", "", "f.g", "<<flush_queue>>"},
+                          {"e", "", "f.g", "<<flush_queue>>", "e", "e"},
+                          {"e", "x", "f.g", "<<flush_queue>>", "e"},
+                          {"p.e", "", "f.g", "<<flush_queue>>", "e"},
                           {}};
-  for (const Names& other : others) EXPECT_FALSE(channel::isPortPart(interned, "p", other));
+  for (const Names& other : others)
+    EXPECT_FALSE(channel::isPortPart(interned, "p", internAll(other))) << other.size();
 }
 
 TEST(TraceChannel, AddNamePutsThePortBeforeEachName) {
