@@ -55,8 +55,8 @@ bool ObjectModel::equalUpToId(const ObjectModel& other) const {
   // Each way round, so that neither holds an entry the other lacks.
   auto covers = [&equal](const ObjectModel& one, const ObjectModel& two) {
     one.m_Index.forEach([&](OID id, const ObjectEntry& entry) {
-      const ObjectEntry* counterpart = two.m_Index.find(id);
-      if (equal) equal = counterpart != nullptr && sameEntry(entry, *counterpart);
+      const std::optional<ObjectEntry> counterpart = two.m_Index.find(id);
+      if (equal) equal = counterpart && sameEntry(entry, *counterpart);
     });
   };
   covers(*this, other);
@@ -75,13 +75,12 @@ Object& ObjectModel::findRef(OID id) {
 }
 
 Object* ObjectModel::findHeld(OID id) const noexcept {
-  const ObjectEntry* entry = m_Index.find(id);
-  return entry == nullptr ? nullptr : entry->object;
+  return m_Index.findObject(id);
 }
 
 OID ObjectModel::heldParentOid(OID id) const noexcept {
-  const ObjectEntry* entry = m_Index.find(id);
-  return entry == nullptr ? NULL_OID : entry->parent;
+  const std::optional<ObjectEntry> entry = m_Index.find(id);
+  return entry ? entry->parent : NULL_OID;
 }
 
 OID ObjectModel::oidOf(const Object* object) {
@@ -126,16 +125,16 @@ const Object* ObjectModel::tryGetParentOfType(OID id, std::string_view className
 // --- users ---
 
 OidSet ObjectModel::getUserOids(OID id) const {
-  const ObjectEntry* entry = m_Index.find(id);
-  if (entry == nullptr || !listed(*entry)) {
+  const std::optional<ObjectEntry> entry = m_Index.find(id);
+  if (!entry || !listed(*entry)) {
     throw OMException(notFound("getUserOids: Object with id ", id));
   }
   return usersOf(*entry);
 }
 
 ConstObjectSet ObjectModel::getUsers(OID id) const {
-  const ObjectEntry* entry = m_Index.find(id);
-  if (entry == nullptr || !listed(*entry)) {
+  const std::optional<ObjectEntry> entry = m_Index.find(id);
+  if (!entry || !listed(*entry)) {
     throw OMException(notFound("getUsers: Object with id ", id));
   }
   ConstObjectSet users;

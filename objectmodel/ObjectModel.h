@@ -29,10 +29,7 @@ class ObjectModel {
   bool operator==(const ObjectModel& other) const { return equalUpToId(other); }
 
   /// Inline: identities are dense, so a lookup is two indexed loads, and every pass makes many.
-  const Object* tryFind(OID id) const {
-    const ObjectEntry* entry = m_Index.find(id);
-    return entry == nullptr ? nullptr : entry->object;
-  }
+  const Object* tryFind(OID id) const { return m_Index.findObject(id); }
   const Object& find(OID id) const {
     const Object* object = tryFind(id);
     if (object == nullptr) throwNotFound("find: Object with id ", id);

@@ -201,7 +201,7 @@ bool hasAnyChild(const Object& object) {
 void ObjectModel::administerObjectAdded(Object* o) {
   // Making the entry is the one step that can fail; a root is an entry without a parent. A user
   // list that the identity has as a target named before stays.
-  ObjectEntry& entry = m_Index.prepare(o->getOid());
+  const ObjectEntry entry = m_Index.prepare(o->getOid());
   entry.object = o;
   entry.parent = NULL_OID;
   ++m_ObjectCount;
@@ -211,10 +211,9 @@ void ObjectModel::administerObjectAdded(Object* o) {
 void ObjectModel::administerChildrenAddedToObject(const Object& newParent,
                                                   OidSpan compositionsAdded, bool trackUpdate) {
   for (OID child : compositionsAdded) {
-    ObjectEntry* found = m_Index.find(child);
-    if (found == nullptr || found->object == nullptr)
-      throwNotFound("findRef: Object with id ", child);
-    ObjectEntry& entry = *found;
+    const std::optional<ObjectEntry> found = m_Index.find(child);
+    if (!found || found->object == nullptr) throwNotFound("findRef: Object with id ", child);
+    const ObjectEntry& entry = *found;
     if (entry.parent != NULL_OID) {
       Object& formerParent = findRef(entry.parent);
       if (!trackUpdate) {
@@ -335,7 +334,7 @@ const Object& ObjectModel::insert(std::unique_ptr<Object> built) {
 Object& ObjectModel::admitBuilt(std::unique_ptr<Object> built, const ObjectDefinition& definition,
                                 OidSpan children) {
   // Everything that needs memory is made before the first change.
-  ObjectEntry& entry = m_Index.prepare(built->getOid());
+  const ObjectEntry entry = m_Index.prepare(built->getOid());
   const auto enter = [&]() -> Object& {
     Object& object = *built.release();
     entry.object = &object;
@@ -372,9 +371,9 @@ UserList* ObjectModel::roomInSoleTargetList(OID user, const AssociationValueMap&
     if (several) return nullptr;
   }
   if (sole == NULL_OID) return nullptr;
-  ObjectEntry* target = m_Index.find(sole);
+  const std::optional<ObjectEntry> target = m_Index.find(sole);
   // An object is listed in the user index already: its list may grow in place.
-  if (target == nullptr || (target->object == nullptr && !target->users.listed())) return nullptr;
+  if (!target || (target->object == nullptr && !target->users.listed())) return nullptr;
   target->users.reserveMore(1, !UserList::fitsInline(user));
   return &target->users;
 }
@@ -507,9 +506,9 @@ void ObjectModel::requireHeld(OID id) const {
 // must be.
 void ObjectModel::requireChildrenHeld(OidSpan children) const {
   for (OID child : children) {
-    const ObjectEntry* entry = m_Index.find(child);
-    const OID formerParent = entry == nullptr ? NULL_OID : entry->parent;
-    const bool held = formerParent == NULL_OID ? entry != nullptr && entry->object != nullptr
+    const std::optional<ObjectEntry> entry = m_Index.find(child);
+    const OID formerParent = entry ? entry->parent : NULL_OID;
+    const bool held = formerParent == NULL_OID ? entry && entry->object != nullptr
                                                : tryFind(formerParent) != nullptr;
     if (!held) requireHeld(formerParent != NULL_OID ? formerParent : child);
   }
@@ -580,8 +579,8 @@ void ObjectModel::enterUser(OID target, OID user) noexcept {
 }
 
 void ObjectModel::dropUser(OID target, OID user) noexcept {
-  ObjectEntry* entry = m_Index.find(target);
-  if (entry != nullptr) entry->users.erase(user);
+  const std::optional<ObjectEntry> entry = m_Index.find(target);
+  if (entry) entry->users.erase(user);
 }
 
 void ObjectModel::forgetAsUser(const Object& object) noexcept {
@@ -658,8 +657,8 @@ void ObjectModel::forgetAndDelete(Object& object) noexcept {
 }
 
 void ObjectModel::dropEntry(OID id) noexcept {
-  ObjectEntry* entry = m_Index.find(id);
-  assert(entry != nullptr && entry->object != nullptr && "only an object of the model is dropped");
+  const std::optional<ObjectEntry> entry = m_Index.find(id);
+  assert(entry && entry->object != nullptr && "only an object of the model is dropped");
   entry->object = nullptr;
   entry->parent = NULL_OID;
   entry->users.reset();

@@ -250,7 +250,7 @@ OidSet UserList::asOidSet() const {
 // Once per target and room: a second new list for the same target would replace the first. An
 // object has its entry in the user index already, so its list may grow in place.
 void UserRoom::reserve(ObjectIndex& index, OID target, std::size_t count, bool wide) {
-  ObjectEntry& entry = index.prepare(target);
+  const ObjectEntry entry = index.prepare(target);
   if (entry.object != nullptr || entry.users.listed()) {
     entry.users.reserveMore(count, wide);
     return;
@@ -258,16 +258,16 @@ void UserRoom::reserve(ObjectIndex& index, OID target, std::size_t count, bool w
   UserList users;
   users.reserveMore(count, wide);
   if (m_FewCount < kFewFresh) {
-    m_Few[m_FewCount++] = Fresh(&entry, std::move(users));
+    m_Few[m_FewCount++] = Fresh(&entry.users, std::move(users));
   } else {
-    m_More.emplace_back(&entry, std::move(users));
+    m_More.emplace_back(&entry.users, std::move(users));
   }
 }
 
 void UserRoom::install() noexcept {
-  for (std::size_t i = 0; i < m_FewCount; ++i) m_Few[i].first->users = std::move(m_Few[i].second);
+  for (std::size_t i = 0; i < m_FewCount; ++i) *m_Few[i].first = std::move(m_Few[i].second);
   m_FewCount = 0;
-  for (auto& [entry, users] : m_More) entry->users = std::move(users);
+  for (auto& [list, users] : m_More) *list = std::move(users);
   m_More.clear();
 }
 
@@ -313,11 +313,11 @@ ObjectIndex::Page& ObjectIndex::makePage(long number) {
   return *slot;
 }
 
-ObjectEntry& ObjectIndex::prepare(OID id) {
+ObjectEntry ObjectIndex::prepare(OID id) {
   const long number = pageOf(id);
   Page* page = findPage(number);
   if (page == nullptr) page = &makePage(number);
-  return (*page)[slotOf(id)];
+  return page->at(slotOf(id));
 }
 
 void ObjectIndex::clear() noexcept {

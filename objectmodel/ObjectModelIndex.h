@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -156,12 +157,19 @@ class UserList {
   std::uintptr_t m_Word = kUnlisted;
 };
 
-/// What the model knows of one identity. An entry without an object but with a listed user list
-/// is a target named by an association whose object the model does not hold.
-struct ObjectEntry {
-  Object* object = nullptr;
+/// What the model knows of one identity besides its object.
+struct ObjectLinks {
   OID parent = NULL_OID;
   UserList users;
+};
+
+/// What the model knows of one identity, seen in place: the object, its parent and its users.
+/// An entry without an object but with a listed user list is a target named by an association
+/// whose object the model does not hold.
+struct ObjectEntry {
+  Object*& object;
+  OID& parent;
+  UserList& users;
 };
 
 /// Entries by identity. Pages cover a dense range of page numbers in one directory; a page far
@@ -173,25 +181,28 @@ class ObjectIndex {
   ObjectIndex(const ObjectIndex&) = delete;
   ObjectIndex& operator=(const ObjectIndex&) = delete;
 
-  /// Inline: every lookup of the store comes here.
-  ObjectEntry* find(OID id) noexcept {
-    Page* page = findPage(pageOf(id));
-    return page == nullptr ? nullptr : &(*page)[slotOf(id)];
+  /// Inline: every lookup of an object comes here, and reads the page's objects alone.
+  Object* findObject(OID id) const noexcept {
+    const Page* page = const_cast<ObjectIndex*>(this)->findPage(pageOf(id));
+    return page == nullptr ? nullptr : page->objects[slotOf(id)];
   }
-  const ObjectEntry* find(OID id) const noexcept {
-    return const_cast<ObjectIndex*>(this)->find(id);
+  /// The entry, none for an identity outside every page.
+  std::optional<ObjectEntry> find(OID id) const noexcept {
+    Page* page = const_cast<ObjectIndex*>(this)->findPage(pageOf(id));
+    if (page == nullptr) return std::nullopt;
+    return page->at(slotOf(id));
   }
   /// The entry, made (empty) if there is none; making it changes nothing observable.
-  ObjectEntry& prepare(OID id);
+  ObjectEntry prepare(OID id);
   /// Drops every entry; the objects are the caller's to free before.
   void clear() noexcept;
 
   /// Every entry that holds an object or a user list, pages in no particular order.
   template <class Visit>
   void forEach(Visit visit) const {
-    auto visitPage = [&](long number, const Page& page) {
+    auto visitPage = [&](long number, Page& page) {
       for (std::size_t i = 0; i < kPageSize; ++i) {
-        const ObjectEntry& entry = page[i];
+        const ObjectEntry entry = page.at(i);
         if (entry.object != nullptr || entry.users.listed()) {
           visit(number * static_cast<long>(kPageSize) + static_cast<long>(i), entry);
         }
@@ -206,7 +217,16 @@ class ObjectIndex {
  private:
   static constexpr int kPageBits = 7;
   static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
-  using Page = std::array<ObjectEntry, kPageSize>;
+  /// The objects apart from their links: a lookup, by far the most frequent use, then shares a
+  /// line of memory with eight neighbours instead of two or three.
+  struct Page {
+    std::array<Object*, kPageSize> objects{};
+    std::array<ObjectLinks, kPageSize> links;
+
+    ObjectEntry at(std::size_t slot) noexcept {
+      return {objects[slot], links[slot].parent, links[slot].users};
+    }
+  };
 
   static long pageOf(OID id) noexcept { return id >> kPageBits; }
   static std::size_t slotOf(OID id) noexcept {
@@ -241,7 +261,8 @@ class UserRoom {
   void install() noexcept;
 
  private:
-  using Fresh = std::pair<ObjectEntry*, UserList>;
+  /// The entry's list, and the new list that replaces it.
+  using Fresh = std::pair<UserList*, UserList>;
   /// Most edits name a target or two: their new lists stay out of the heap.
   static constexpr std::size_t kFewFresh = 2;
 

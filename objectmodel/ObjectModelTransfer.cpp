@@ -168,7 +168,7 @@ UserRoom ObjectModel::prepareAdmission(const Oid2ObjectMap& index) {
 void ObjectModel::admit(const Oid2ObjectMap& index, UserRoom& room) noexcept {
   for (const auto& [id, object] : index) {
     object->setOwner(this);
-    ObjectEntry& entry = *m_Index.find(id);
+    const ObjectEntry entry = *m_Index.find(id);
     entry.object = object;
     entry.parent = NULL_OID;
   }
