@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "interpreter/StateKey.h"
 #include "interpreter/StateVector.h"
 
 /// The states must outlive it: a state is known by what it shares with the last one.
@@ -29,7 +30,7 @@ class ShownStates {
   /// and looked up.
   Shown& shownOf(const StateVector& state) {
     Last& last = lastOf(state.getModelInstance().get());
-    if (last.state != nullptr && state.showsSharedWith(*last.state)) return *last.shown;
+    if (sharesLast(last, state)) return *last.shown;
     last.state = &state;
     last.shown = &keptFor(state, last);
     return *last.shown;
@@ -38,9 +39,8 @@ class ShownStates {
   /// The text of the instance's last state when the state shares its entries and the text is
   /// formed; null otherwise.
   const Shown* sharedWithLast(const StateVector& state) {
-    const Last& last = lastOf(state.getModelInstance().get());
-    const bool shared = last.state != nullptr && state.showsSharedWith(*last.state);
-    return shared && last.shown->piece ? last.shown : nullptr;
+    Last& last = lastOf(state.getModelInstance().get());
+    return sharesLast(last, state) && last.shown->piece ? last.shown : nullptr;
   }
 
   /// Numbers a text just formed. A run whose states keep changing shows ever new texts: past a
@@ -70,6 +70,16 @@ class ShownStates {
     Shown own;
   };
 
+  /// Whether the state shows what the instance's last state showed: it is that very snapshot,
+  /// or shares its entries. Then it stands for the instance's last state, as the steps after it
+  /// mostly share its snapshot.
+  static bool sharesLast(Last& last, const StateVector& state) {
+    if (last.state == &state) return true;
+    if (last.state == nullptr || !state.showsSharedWith(*last.state)) return false;
+    last.state = &state;
+    return true;
+  }
+
   /// A diagram shows a handful of instances; their places never move, for their own texts.
   Last& lastOf(const ModelInstance* instance) {
     for (Last& last : lasts) {
@@ -79,20 +89,14 @@ class ShownStates {
     return lasts.back();
   }
 
-  /// The text kept for the state's entries: every name is known by where it lives, and each
-  /// value by its text.
+  /// The text kept for the state's entries, known by their identities: a state changes at
+  /// nearly every event of a long run, and writing its entries costs more than the lookup.
   Shown& keptFor(const StateVector& state, Last& last) {
-    key.clear();
-    state.forEachShown([this](const std::string& name, std::string_view value) {
-      const std::string* place = &name;
-      const std::size_t length = value.size();
-      key.append(reinterpret_cast<const char*>(&place), sizeof place);
-      key.append(reinterpret_cast<const char*>(&length), sizeof length);
-      key.append(value);
-    });
-    const auto found = kept.find(key);
+    key.bytes.clear();
+    state.appendShownKey(key);
+    const auto found = kept.find(key.bytes);
     if (found != kept.end()) return found->second;
-    if (kept.size() < kMaxKept) return kept[key];
+    if (kept.size() < kMaxKept) return kept[key.bytes];
     last.own = Shown();
     return last.own;
   }
@@ -109,5 +113,5 @@ class ShownStates {
   std::size_t unkept = 0;
   /// The texts by the entries they show; nodes keep their place.
   std::unordered_map<std::string, Shown> kept;
-  std::string key;
+  StateKey key;
 };

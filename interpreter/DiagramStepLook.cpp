@@ -47,5 +47,5 @@ std::optional<StepLook> lookOf(const ProgramStep& recorded, const ozm::Location*
                   recorded.portEvent,
                   recorded.location,
                   shown,
-                  recorded.getModelInstance().get()};
+                  &recorded.instance()};
 }

@@ -33,8 +33,7 @@ struct StepLook {
            internalAction == step.internalAction && numbered == numberedAs &&
            statement == step.stepStatement && eventInstance == step.eventInstance &&
            portEvent.port == step.portEvent.port && portEvent.event == step.portEvent.event &&
-           location == step.location && shown == shownAs &&
-           instance == step.getState().getModelInstance().get();
+           location == step.location && shown == shownAs && instance == &step.instance();
   }
 };
 

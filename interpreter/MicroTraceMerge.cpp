@@ -136,6 +136,8 @@ struct Lane {
   /// An index, not an iterator: the lanes are moved while they are sorted.
   std::size_t position = 0;
   int depth = 0;
+  /// Whether the list is a provided port's, asked at every step.
+  bool provided = false;
   /// Of a port's list, from `silentTransitions`: a byte a position, read at nearly every step.
   std::vector<char> silent;
 
@@ -169,7 +171,7 @@ class Zipper {
 
  private:
   void addLane(TraceHandle handle, const StepView& steps) {
-    lanes.push_back({handle, &steps, steps.size(), 0, 0, {}});
+    lanes.push_back({handle, &steps, steps.size(), 0, 0, is_provided_port(handle), {}});
   }
   /// The few lists of a component are looked up one after the other, the one asked for last
   /// first: the merge mostly stays with one list for a while. None for a handle without a list.
@@ -279,7 +281,7 @@ std::size_t Zipper::blocked_port_traces() const {
 
 TraceHandle Zipper::next_silent_provided_port_transition() const {
   for (const Lane& lane : lanes) {
-    if (lane.handle == comp_trace_handle || is_provided_port(lane.handle)) {
+    if (lane.handle == comp_trace_handle || lane.provided) {
       continue;
     }
     if (lane.silentTransitionHere()) {
@@ -339,7 +341,7 @@ MicroTrace::Steps Zipper::run() {
       continue;
     }
     appendNext(active);
-    if (is_provided_port(lanes[active].handle) && silentTransitionAt(active)) {
+    if (lanes[active].provided && silentTransitionAt(active)) {
       consume_silent_transition(active);
     }
     const std::size_t next = laneIndex(transfer_thread(last()));
@@ -356,7 +358,7 @@ MicroTrace::Steps Zipper::run() {
 void Zipper::appendProvidedPortRest() {
   std::size_t provided = kNoLane;
   for (std::size_t i = 0; i < lanes.size(); ++i) {
-    if (is_provided_port(lanes[i].handle)) {
+    if (lanes[i].provided) {
       provided = i;
       break;
     }

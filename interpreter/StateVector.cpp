@@ -379,6 +379,24 @@ void StateVector::appendSnapshotKey(StateKey& key) const {
   appendQueueKey(key);
 }
 
+// A variable's name follows from its OID, and a value's text from its kind and word. A queue's
+// identity is its instance's own: the key begins with that instance, else with zero.
+void StateVector::appendShownKey(StateKey& key) const {
+  if (hasQueue()) {
+    key.add(instance.get());
+    appendQueueKey(key);
+  } else {
+    key.add(std::uint64_t{0});
+  }
+  for (const FrameNode* node = FrameNode::firstWithVariables(innermost.get()); node != nullptr;
+       node = node->nearestWithVariables) {
+    node->declared.forEach([&](OID oid) {
+      key.add(static_cast<std::uint64_t>(oid));
+      key.add(values.find({oid, node->count})->get());
+    });
+  }
+}
+
 VarValPairVec StateVector::ToVarValPairVec() const {
   VarValPairVec pairs;
   forEachShown([&pairs](const std::string& name, std::string_view value) {

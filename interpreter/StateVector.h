@@ -198,6 +198,10 @@ class StateVector {
   /// both: its identity among the instance's queues.
   void appendSnapshotKey(class StateKey& key) const;
 
+  /// What the entries of ToVarValPairVec show, as identities rather than texts: equal bytes
+  /// show equal entries.
+  void appendShownKey(class StateKey& key) const;
+
   /// The queue (when the instance has one), then every variable innermost frame first.
   VarValPairVec ToVarValPairVec() const;
   /// Hands `shown(name, value)` every entry of ToVarValPairVec, in its order, without copying

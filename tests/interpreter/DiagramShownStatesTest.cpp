@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "interpreter/DiagramShownStates.h"
 #include "interpreter/StateVector.h"
@@ -31,6 +32,15 @@ interface Flag {
     on flip: {}
   }
 }
+enum Mode { Off, On };
+component Box {
+  provides Flag f;
+  behaviour {
+    Mode mode = Mode.Off;
+    Wide count = 0;
+    on f.flip(): {}
+  }
+}
 )";
 
 using Shown = ShownStates<std::string>::Shown;
@@ -54,28 +64,46 @@ class DiagramShownStatesTest : public InterpreterFixture {
     state.AssignStateVariable(var("up"), BoolStateVariableValue(up));
     return state;
   }
+  /// A component's state, with its queue's entries: each call gives a queue of its own.
+  const StateVector& box(const std::string& mode, int count,
+                         const std::vector<std::string>& queue) {
+    StateVector& state = states.emplace_back(instanceOf("Box"));
+    state.AssignStateVariable(var("mode"),
+                              EnumStateVariableValue(named<ozm::EnumValueDeclaration>(mode)));
+    state.AssignStateVariable(var("count"), IntStateVariableValue(count));
+    for (const std::string& entry : queue) state.enqueue(entry);
+    return state;
+  }
   /// The text as the diagram forms it, where it is not kept yet, and the state's number.
   std::size_t numberOf(const StateVector& state) {
     Shown& shown = shownStates.shownOf(state);
     if (!shown.piece) {
-      std::string text;
-      state.forEachShown([&text](const std::string& name, std::string_view value) {
-        text.append(name).append("=").append(value).append(";");
-      });
-      shown.piece = text;
-      shownStates.number(shown, text);
+      shown.piece = textOf(state);
+      shownStates.number(shown, *shown.piece);
     }
     const auto [known, isNew] = numbers.try_emplace(*shown.piece, shown.number);
     if (!isNew) {
       EXPECT_EQ(shown.number, known->second) << *shown.piece;
     }
+    // The kept text is the one the state shows, and a number stands for one text.
+    EXPECT_EQ(*shown.piece, textOf(state));
+    const auto [text, isNewNumber] = texts.try_emplace(shown.number, *shown.piece);
+    EXPECT_EQ(text->second, *shown.piece) << shown.number;
     return shown.number;
+  }
+  static std::string textOf(const StateVector& state) {
+    std::string text;
+    state.forEachShown([&text](const std::string& name, std::string_view value) {
+      text.append(name).append("=").append(value).append(";");
+    });
+    return text;
   }
 
   std::deque<StateVector> states;
   ShownStates<std::string> shownStates;
-  /// The number each text got first.
+  /// The number each text got first, and the text of each number.
   std::map<std::string, std::size_t> numbers;
+  std::map<std::size_t, std::string> texts;
 };
 
 TEST_F(DiagramShownStatesTest, AStateShowingAnEarlierOnesEntriesGetsItsNumber) {
@@ -90,6 +118,19 @@ TEST_F(DiagramShownStatesTest, AStateShowingAnEarlierOnesEntriesGetsItsNumber) {
   // A copy that changed nothing shows the same, by what it shares.
   const StateVector& again = states.emplace_back(states.front());
   EXPECT_EQ(numberOf(again), zero);
+}
+
+// Values of every kind and queues with their entries: states that differ in any entry show
+// other texts, and equal entries reached apart show the same one.
+TEST_F(DiagramShownStatesTest, StatesAreToldApartByEveryEntryTheyShow) {
+  const std::size_t first = numberOf(box("Off", 0, {}));
+  EXPECT_NE(numberOf(box("On", 0, {})), first);
+  EXPECT_NE(numberOf(box("Off", 1, {})), first);
+  const std::size_t queued = numberOf(box("Off", 0, {"f.flip"}));
+  EXPECT_NE(queued, first);
+  EXPECT_NE(numberOf(box("Off", 0, {"f.flip", "f.flip"})), queued);
+  EXPECT_EQ(numberOf(box("Off", 0, {"f.flip"})), queued);
+  EXPECT_EQ(numberOf(box("Off", 0, {})), first);
 }
 
 TEST_F(DiagramShownStatesTest, PastTheBoundEveryNewTextGetsANumberOfItsOwn) {
