@@ -249,8 +249,7 @@ PortSearch SearchPortFirst(const ozm::PortDeclaration& port, EventTrace portTrac
     return std::move(*search);
   // A dump shows every state's identity, and never reads counted states: none is passed over.
   if (std::optional<ModelStates> states =
-          countedStates(std::make_shared<const ModelInstance>(port),
-                        SharedTrace(std::make_shared<const EventTrace>(portTrace))))
+          countedStates(std::make_shared<const ModelInstance>(port), SharedTrace(portTrace)))
     return PortSearch{std::move(portTrace), std::move(*states), true, 0};
   return SearchPort(port, std::move(portTrace));
 }

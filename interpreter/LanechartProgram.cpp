@@ -146,7 +146,7 @@ std::optional<bool> deadlockedAfter(const std::shared_ptr<const ModelInstance>& 
 Drawn drawModel(const std::shared_ptr<const ModelInstance>& instance, EventTrace& trace,
                 const Drawing& drawing, const std::string& errorMessage, std::ostream& out) {
   // The states read a store of their own, so that the trace can go before the diagram.
-  const SharedTrace searched(std::make_shared<const EventTrace>(trace));
+  const SharedTrace searched(trace);
   std::optional<ModelStates> states = drawing.componentDump
                                           ? MatchingStates(instance, searched)
                                           : FirstMatchingStates(instance, searched);
@@ -182,8 +182,7 @@ bool deadlockRuleHolds(const Drawn& drawn, const std::shared_ptr<const ModelInst
                        const EventTrace& trace, const PortSearches& ports) {
   if (drawn.deadlocked) return *drawn.deadlocked;
   const EventTrace plain = TraceAnnotator::rm_queue_flushes(trace);
-  const ModelStates states =
-      QuestionStates(instance, SharedTrace(std::make_shared<const EventTrace>(plain)));
+  const ModelStates states = QuestionStates(instance, SharedTrace(plain));
   return EligibleEvents(instance, plain, states, ports, 0).empty();
 }
 

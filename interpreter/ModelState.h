@@ -42,6 +42,9 @@ class SharedTrace {
 
   explicit SharedTrace(const std::vector<std::string>& entries)
       : SharedTrace(std::make_shared<const EventTrace>(internAll(entries))) {}
+  /// A store of its own, so that the caller's trace may go before the states that read it.
+  explicit SharedTrace(EventTrace entries)
+      : SharedTrace(std::make_shared<const EventTrace>(std::move(entries))) {}
   /// Shares the caller's store, which nobody changes any more.
   explicit SharedTrace(std::shared_ptr<const EventTrace> entries)
       : m_entries(std::move(entries)), m_stored(m_entries->size()), m_size(m_stored) {}

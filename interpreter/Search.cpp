@@ -449,9 +449,8 @@ class PortQuestion {
       m_states = &searched->states;
       return;
     }
-    m_searched = distinctMatchingStates(
-        std::make_shared<const ModelInstance>(port),
-        SharedTrace(std::make_shared<const EventTrace>(channel::portPart(componentTrace, m_name))));
+    m_searched = distinctMatchingStates(std::make_shared<const ModelInstance>(port),
+                                        SharedTrace(channel::portPart(componentTrace, m_name)));
     m_states = &m_searched;
   }
   PortQuestion(const PortQuestion&) = delete;
@@ -593,9 +592,9 @@ std::optional<PortSearch> SearchPortWithin(const ozm::PortDeclaration& port, Eve
   const auto firstIdentity = static_cast<std::uint32_t>(ModelState::next_oid);
   EqualStatesWatch watch;
   // The states read a store of their own: the trace stays with the caller when the bound is hit.
-  std::optional<ModelStates> states = searchStatesWithin(
-      std::make_shared<const ModelInstance>(port),
-      SharedTrace(std::make_shared<const EventTrace>(portTrace)), SearchPolicy(watch), bound);
+  std::optional<ModelStates> states =
+      searchStatesWithin(std::make_shared<const ModelInstance>(port), SharedTrace(portTrace),
+                         SearchPolicy(watch), bound);
   if (!states) return std::nullopt;
   // Several states might be listed in another order, and the questions' trials go by it.
   const bool servesMerged =

@@ -3,7 +3,6 @@
 #include "interpreter/TraceAnnotator.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 
 #include "interpreter/DiagramStepLook.h"
 #include "interpreter/ProgramStep.h"
+#include "interpreter/TextIdMap.h"
 #include "interpreter/TraceChannel.h"
 
 namespace {
@@ -183,16 +183,12 @@ namespace {
 class MarkerEntries {
  public:
   bool operator()(TextId entry) {
-    const auto index = static_cast<std::size_t>(entry);
-    if (index >= m_verdicts.size()) m_verdicts.resize(index + 1, kUnread);
-    std::uint8_t& verdict = m_verdicts[index];
-    if (verdict == kUnread) verdict = TraceAnnotator::is_queue_flush(textOf(entry)) ? 1 : 0;
-    return verdict == 1;
+    return m_verdicts.remembered(entry,
+                                 [entry] { return TraceAnnotator::is_queue_flush(textOf(entry)); });
   }
 
  private:
-  static constexpr std::uint8_t kUnread = 2;
-  std::vector<std::uint8_t> m_verdicts;
+  TextIdMap<bool> m_verdicts;
 };
 }  // namespace
 

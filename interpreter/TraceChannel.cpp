@@ -2,10 +2,10 @@
 // queue-flush markers.
 #include "interpreter/TraceChannel.h"
 
-#include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
+
+#include "interpreter/TextIdMap.h"
 
 namespace channel {
 
@@ -73,25 +73,17 @@ class PortNames {
 
   /// The entry's name on the port's channel; none when the entry is not the port's.
   std::optional<TextId> of(TextId entry) {
-    const auto index = static_cast<std::size_t>(entry);
-    if (index >= m_names.size()) m_names.resize(index + 1, kUnread);
-    std::uint32_t& name = m_names[index];
-    if (name == kUnread) name = read(textOf(entry));
-    if (name == kOther) return std::nullopt;
-    return TextId{name};
+    return m_names.remembered(entry, [this, entry] { return read(textOf(entry)); });
   }
 
  private:
-  static constexpr std::uint32_t kUnread = std::numeric_limits<std::uint32_t>::max();
-  static constexpr std::uint32_t kOther = kUnread - 1;
-
-  std::uint32_t read(const std::string& text) const {
-    if (!beginsWith(text, m_prefix)) return kOther;
-    return static_cast<std::uint32_t>(internText(std::string_view(text).substr(m_prefix.size())));
+  std::optional<TextId> read(const std::string& text) const {
+    if (!beginsWith(text, m_prefix)) return std::nullopt;
+    return internText(std::string_view(text).substr(m_prefix.size()));
   }
 
   std::string m_prefix;
-  std::vector<std::uint32_t> m_names;
+  TextIdMap<std::optional<TextId>> m_names;
 };
 }  // namespace
 
