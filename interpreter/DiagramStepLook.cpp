@@ -42,9 +42,9 @@ std::optional<StepLook> lookOf(const ProgramStep& recorded, const ozm::Location*
                   recorded.eventCallAction,
                   recorded.internalAction,
                   numbered,
-                  recorded.stepStatement,
+                  recorded.getStatement(),
                   recorded.eventInstance,
-                  recorded.portEvent,
+                  recorded.getRecordedPortEvent(),
                   recorded.location,
                   shown,
                   &recorded.instance()};

@@ -105,8 +105,9 @@ TEST_F(MicroTraceTest, ErrorAfterAMismatchOrAFailedCheckIsTheVerdict) {
   EXPECT_EQ(outline(mismatched).back(), "C:Error");
 
   // An action whose port is lost cannot be checked; only a run without error asks.
-  ProgramStepPtr portless = ProgramStep::Statement(action(), compState(), PE());
-  portless->portEvent.port = nullptr;
+  StepFacts withoutPort = ProgramStep::Statement(action(), compState(), PE())->facts();
+  withoutPort.portEvent.port = nullptr;
+  ProgramStepPtr portless = ProgramStep::Of(withoutPort, compState(), PE());
   const StepList unchecked = {componentCall()[0], portless};
   StepList uncheckedThenError = unchecked;
   uncheckedThenError.push_back(ProgramStep::Error("comp broke", compState(), PE()));
