@@ -168,6 +168,8 @@ class Zipper {
   MicroTrace::Steps run();
   /// The compliance verdict of the steps that `run` gave.
   const MicroTracePairing& pairing() const { return pairs; }
+  /// The positions of the initialisations among the steps that `run` gave.
+  std::vector<std::size_t> takeInitializes() { return std::move(initializes); }
 
  private:
   void addLane(TraceHandle handle, const StepView& steps) {
@@ -220,6 +222,7 @@ class Zipper {
       result.push_back(step);
       return;
     }
+    if (step.getStepKind() == PSK_Initialize) initializes.push_back(result.size());
     result.push_back(step);
     pairs.take(result);
   }
@@ -257,6 +260,7 @@ class Zipper {
   std::vector<Lane> lanes;
   mutable std::size_t recent = 0;
   MicroTrace::Steps result;
+  std::vector<std::size_t> initializes;
   std::optional<MicroStep> taken;
   /// Set once an error is kept: nothing after it is.
   bool cut = false;
@@ -390,5 +394,6 @@ MicroTrace::Steps MicroTrace::zip(const StepView& steps, const ozm::ModelDeclara
   assert_zip_args(model, portSteps);
   Zipper zipper(steps, portSteps);
   Steps merged = zipper.run();
+  initializeAt = zipper.takeInitializes();
   return compliant(std::move(merged), zipper.pairing());
 }
