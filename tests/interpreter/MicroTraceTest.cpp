@@ -75,6 +75,13 @@ TEST_F(MicroTraceTest, CallThePortsInterfaceNeverTookIsBlamedOnTheComponent) {
   EXPECT_EQ(utrace.getErrorMsg(), "p.e not allowed by port p");
   EXPECT_THAT(outline(utrace), ElementsAre("C:Initialize", "p:Initialize", "C:ThreadEnter",
                                            "C:OnEventStatement", "C:OnEvent"));
+  // r's initialisation came after the blamed step: the cut takes it along.
+  std::vector<std::string> initialized;
+  for (const MicroStep* step : utrace.initializeSteps()) {
+    initialized.push_back(step->instanceName());
+    EXPECT_TRUE(step >= &*utrace.begin() && step < &*utrace.end());
+  }
+  EXPECT_THAT(initialized, ElementsAre("C", "p"));
 }
 
 TEST_F(MicroTraceTest, ProvidedPortErrorIsDroppedAndOtherErrorsCutTheTrace) {
