@@ -45,7 +45,7 @@ std::optional<StepLook> lookOf(const ProgramStep& recorded, const ozm::Location*
                   recorded.getStatement(),
                   recorded.eventInstance,
                   recorded.getRecordedPortEvent(),
-                  recorded.location,
+                  recorded.getLocation(),
                   shown,
                   &recorded.instance()};
 }

@@ -32,7 +32,7 @@ struct StepLook {
     return !step.hasValue() && kind == step.stepKind && eventCallAction == step.eventCallAction &&
            internalAction == step.internalAction && numbered == numberedAs &&
            statement == step.getStatement() && eventInstance == step.eventInstance &&
-           portEvent == step.getRecordedPortEvent() && location == step.location &&
+           portEvent == step.getRecordedPortEvent() && location == step.getLocation() &&
            shown == shownAs && instance == &step.instance();
   }
 };

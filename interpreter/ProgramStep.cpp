@@ -10,8 +10,8 @@
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
 
-// A long trace keeps millions of steps, so each is packed into seven words.
-static_assert(sizeof(ProgramStep) <= 56, "a recorded step takes at most seven words");
+// A long trace keeps millions of steps, so each is packed into six words.
+static_assert(sizeof(ProgramStep) <= 48, "a recorded step takes at most six words");
 
 namespace {
 
@@ -42,39 +42,59 @@ ProgramStep::ProgramStep(const StepFacts& facts, const ProgramStep& earlier,
 
 namespace {
 
-/// The facts name at most one of a statement, an expression and a model, whatever their kind.
-const void* subjectOf(const StepFacts& facts) {
-  const int named =
-      (facts.statement != nullptr) + (facts.expression != nullptr) + (facts.model != nullptr);
-  if (named > 1) throw std::logic_error("A step names one statement, expression or model");
-  if (facts.statement != nullptr) return facts.statement;
-  if (facts.expression != nullptr) return facts.expression;
-  return facts.model;
+[[noreturn]] void refuseSecondSubject() {
+  throw std::logic_error("A step names one statement, expression or model");
 }
 
 }  // namespace
+
+// The facts name at most one of a statement, an expression and a model, whatever their kind.
+ProgramStep::Subject ProgramStep::subjectKindOf(const StepFacts& facts) {
+  Subject kind = facts.statement != nullptr ? kStatement : kNoSubject;
+  if (facts.expression != nullptr) {
+    if (kind != kNoSubject) refuseSecondSubject();
+    kind = kExpression;
+  }
+  if (facts.model != nullptr) {
+    if (kind != kNoSubject) refuseSecondSubject();
+    kind = kModel;
+  }
+  return kind;
+}
+
+const ozm::Location* ProgramStep::subjectOf(const StepFacts& facts) {
+  if (facts.statement != nullptr) return facts.statement;
+  if (facts.expression != nullptr) return facts.expression;
+  if (facts.model != nullptr) return facts.model;
+  return facts.location;
+}
+
+ProgramStep::Place ProgramStep::placeOf(const StepFacts& facts) {
+  if (facts.location == nullptr) return kNoPlace;
+  if (facts.location == subjectOf(facts)) return kSubjectPlace;
+  if (facts.location == facts.eventInstance) return kEventInstancePlace;
+  return kRarePlace;
+}
 
 ProgramStep::ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,
                          const ozm::PortEvent& activationEvent)
     : stepKind(facts.kind),
       eventCallAction(facts.eventCallAction),
       internalAction(facts.internalAction),
-      subjectIs(facts.statement != nullptr    ? Subject::Statement
-                : facts.expression != nullptr ? Subject::Expression
-                : facts.model != nullptr      ? Subject::Model
-                                              : Subject::None),
+      subjectIs(subjectKindOf(facts)),
+      locationIs(placeOf(facts)),
+      eventInstance(facts.eventInstance),
       snapshot(snapshot),
       stepInstance(snapshot.state().getModelInstance().get()),
-      subject(subjectOf(facts)),
-      eventInstance(facts.eventInstance),
-      location(facts.location) {
+      subject(subjectOf(facts)) {
   StepEventTable& events = stepInstance->stepEvents();
   activationId = events.idOf(activationEvent);
   portEventId = events.idOf(facts.portEvent);
-  if (facts.value == nullptr && facts.errorText == nullptr) return;
+  if (facts.value == nullptr && facts.errorText == nullptr && locationIs != kRarePlace) return;
   auto parts = std::make_unique<Rare>();
   if (facts.value != nullptr) parts->value = facts.value->clone();
   if (facts.errorText != nullptr) parts->errorText = *facts.errorText;
+  if (locationIs == kRarePlace) parts->location = facts.location;
   rare = std::move(parts);
 }
 
@@ -88,7 +108,7 @@ StepFacts ProgramStep::facts() const {
   facts.expression = getExpression();
   facts.portEvent = getRecordedPortEvent();
   facts.model = getModel();
-  facts.location = location;
+  facts.location = getLocation();
   facts.value = getValue();
   facts.errorText = rare != nullptr && rare->errorText ? &*rare->errorText : nullptr;
   return facts;

@@ -75,21 +75,22 @@ class ProgramStep {
   const StateVector& getState() const { return snapshot.state(); }
   const ozm::PortEvent& getActivationEvent() const { return eventNumbered(activationId); }
   const ozm::BehaviourStatement* getStatement() const {
-    return subjectIs == Subject::Statement ? static_cast<const ozm::BehaviourStatement*>(subject)
-                                           : nullptr;
+    return subjectIs == kStatement ? static_cast<const ozm::BehaviourStatement*>(subject) : nullptr;
   }
   const ozm::FunctionCallExpression* getExpression() const {
-    return subjectIs == Subject::Expression
-               ? static_cast<const ozm::FunctionCallExpression*>(subject)
-               : nullptr;
+    return subjectIs == kExpression ? static_cast<const ozm::FunctionCallExpression*>(subject)
+                                    : nullptr;
   }
   bool hasValue() const { return rare != nullptr && rare->value != nullptr; }
   const StateVariableValue* getValue() const { return hasValue() ? rare->value.get() : nullptr; }
   const ozm::ModelDeclaration* getModel() const {
-    return subjectIs == Subject::Model ? static_cast<const ozm::ModelDeclaration*>(subject)
-                                       : nullptr;
+    return subjectIs == kModel ? static_cast<const ozm::ModelDeclaration*>(subject) : nullptr;
   }
-  const ozm::Location* getLocation() const { return location; }
+  const ozm::Location* getLocation() const {
+    if (locationIs == kSubjectPlace) return subject;
+    if (locationIs == kEventInstancePlace) return eventInstance;
+    return locationIs == kRarePlace ? rare->location : nullptr;
+  }
   /// The port event as it was recorded: for a step of a port instance, with the interface's
   /// port rather than the component's (getPortEvent).
   const ozm::PortEvent& getRecordedPortEvent() const { return eventNumbered(portEventId); }
@@ -133,41 +134,50 @@ class ProgramStep {
 
   // Set by the factories only; a step is never changed once made. A step is made several times
   // per trace entry and a long trace keeps millions, so it is packed: the kind and the classes
-  // in bytes, the port events as numbers of the instance's table, the one statement,
-  // expression or model a kind names in one pointer, and the rare parts apart.
+  // in bits, the port events as numbers of the instance's table, the one statement,
+  // expression or model a kind names in one pointer, its location where it already lies, and
+  // the rare parts apart.
   ProgramStepKind stepKind : 8;
   /// An action statement's classes, found once when the step is made: the livelock test and the
   /// diagram ask for them again and again.
-  bool eventCallAction = false;
-  bool internalAction = false;
+  bool eventCallAction : 1 = false;
+  bool internalAction : 1 = false;
 
  private:
-  enum class Subject : std::uint8_t { None, Statement, Expression, Model };
-  /// What is rare among steps: a reply's value, an error's text.
+  enum Subject { kNoSubject, kStatement, kExpression, kModel };
+  /// Where the location lies: it is nearly always the subject or the event instance, and a
+  /// step without subject holds it in the subject's place.
+  enum Place { kNoPlace, kSubjectPlace, kEventInstancePlace, kRarePlace };
+  /// What is rare among steps: a reply's value, an error's text, a location of its own.
   struct Rare {
     /// Only for a reply: the reply is derived from it and the event instance when asked for.
     std::unique_ptr<const StateVariableValue> value;
     std::optional<std::string> errorText;
+    const ozm::Location* location = nullptr;
   };
 
   const ozm::PortEvent& eventNumbered(StepEventTable::Id id) const {
     return stepInstance->stepEvents().at(id);
   }
+  static Subject subjectKindOf(const StepFacts& facts);
+  /// The statement, expression or model the facts name, or else their location.
+  static const ozm::Location* subjectOf(const StepFacts& facts);
+  static Place placeOf(const StepFacts& facts);
 
-  Subject subjectIs = Subject::None;
+  Subject subjectIs : 2 = kNoSubject;
+  Place locationIs : 2 = kNoPlace;
   StepEventTable::Id activationId;
   StepEventTable::Id portEventId;
+
+ public:
+  const ozm::EventInstance* eventInstance = nullptr;
+
+ private:
   StepSnapshot snapshot;
   /// The snapshot's instance, read here: the merge and the diagram ask for it at every step,
   /// and the snapshot lies elsewhere in memory.
   const ModelInstance* stepInstance;
-  const void* subject = nullptr;
-
- public:
-  const ozm::EventInstance* eventInstance = nullptr;
-  const ozm::Location* location = nullptr;
-
- private:
+  const ozm::Location* subject = nullptr;
   std::unique_ptr<const Rare> rare;
 
   ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,

@@ -371,7 +371,7 @@ TEST_F(ProgramStepTest, StepsGiveBackTheirFacts) {
   const BoolStateVariableValue yes(true);
   const std::string text = "broken";
   const ozm::PortEvent pa(&port("p"), &event("a")), ra(&port("r"), &event("a"));
-  const std::vector<StepFacts> table = {
+  std::vector<StepFacts> table = {
       instanceOf("C")->stepOf(*body[0]),
       StepFacts::OfModel(PSK_ThreadEnter, named<ozm::ModelDeclaration>("C")),
       StepFacts::OnEventReturn(q, &yes),
@@ -379,7 +379,15 @@ TEST_F(ProgramStepTest, StepsGiveBackTheirFacts) {
       StepFacts::Receive(ra),
       StepFacts::OfPortEvent(PSK_Block, ozm::PortEvent(&port("r"))),
       StepFacts::Error(text, body[2]),
+      StepFacts::Receive(trigger("a")),
+      StepFacts::Enqueue(*instanceOf("C"), pa),
+      StepFacts::Initialize(*instanceOf("IA")),
   };
+  // A location apart from what the step names, and none where it names an event instance.
+  table.push_back(StepFacts::ValuedReturnAssignment(*body[1], yes));
+  table.back().location = body[3];
+  table.push_back(StepFacts::OnEventReturn(q, nullptr));
+  table.back().location = nullptr;
   const ozm::PortEvent activations[] = {pa, none, ra};
   std::vector<ProgramStepPtr> steps;
   for (std::size_t k = 0; k < table.size(); ++k)
