@@ -78,18 +78,7 @@ void MicroTracePairing::check(const MicroTrace::Steps& steps) {
 }
 
 bool MicroTracePairing::needsCounterpart(const MicroStep& step) {
-  switch (step.getStepKind()) {
-    case PSK_OnEvent:
-      break;
-    // Always taken together, as `MicroTrace::is_match_required` tells without a look at them.
-    case PSK_Receive:
-    case PSK_OnEventReturn:
-    case PSK_ActionReturn:
-    case PSK_Dequeue:
-      return true;
-    default:
-      return MicroTrace::is_match_required(step);
-  }
+  if (step.getStepKind() != PSK_OnEvent) return MicroTrace::is_match_required(step);
   // A port's step handles its port's event: the event is the recorded one either way.
   const ozm::EventDeclaration* event = step.step->getRecordedPortEvent().event;
   if (event == nullptr) return false;
