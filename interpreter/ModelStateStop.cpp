@@ -1,5 +1,7 @@
 // When a state must not be stepped further, whether its recorded steps end in a hidden loop, and
 // the names by which its trace could go on.
+#include <algorithm>
+
 #include "interpreter/ModelState.h"
 #include "interpreter/OzmSemantics.h"
 #include "ozm/Classification.h"
@@ -26,7 +28,12 @@ void appendReplies(EnabledEvents& enabled, const ozm::PortEvent& pe) {
     enabled.wideReplies.push_back(pe);
     return;
   }
-  for (const ozm::PortReturn& reply : pe.PortReturns()) enabled.names.push_back(reply.str());
+  const std::vector<ozm::PortReturn> replies = pe.PortReturns();
+  // A wide enumeration's names are made at once: growing into them would hold two copies.
+  std::vector<std::string>& names = enabled.names;
+  if (names.capacity() < names.size() + replies.size())
+    names.reserve(std::max(names.size() + replies.size(), 2 * names.capacity()));
+  for (const ozm::PortReturn& reply : replies) names.push_back(reply.str());
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ class ReplyMaker {
 
 void addEnumReplies(const ReplyMaker& maker, const EnumTypeDeclaration& type,
                     std::vector<PortReturn>& replies) {
+  replies.reserve(replies.size() + type.getValues().size());
   for (const EnumValueDeclaration* value : type.getValues()) {
     replies.push_back(maker.make(&type, value));
   }
