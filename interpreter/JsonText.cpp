@@ -163,7 +163,9 @@ class ElementRun {
 /// Gathers the runs of a document into writes of some size.
 class Gathered {
  public:
-  explicit Gathered(std::ostream& out) : m_out(out), m_buffer(new char[kGathered]) {}
+  /// For a document of `forms` forms of replayed elements.
+  Gathered(std::ostream& out, std::size_t forms)
+      : m_out(out), m_buffer(new char[kGathered]), m_elements(forms) {}
   Gathered(const Gathered&) = delete;
   Gathered& operator=(const Gathered&) = delete;
 
@@ -171,7 +173,7 @@ class Gathered {
   /// A diagram's numbers grow one digit at a time, so each form's run is formed a few times.
   void element(JsonText::Form form, const JsonText::Spelt& spelt, std::string_view number,
                std::string_view word) {
-    if (form >= m_elements.size()) m_elements.resize(form + 1);
+    assert(form < m_elements.size());
     ElementRun& run = m_elements[form];
     if (!run.fits(number.size())) run.form(spelt, number.size());
     if (m_used + run.size() > kGathered) {
@@ -217,7 +219,7 @@ std::size_t JsonText::size() const {
 }
 
 void JsonText::writeTo(std::ostream& out) const {
-  Gathered gathered(out);
+  Gathered gathered(out, elements.size());
   spell(gathered);
   gathered.flush();
 }
