@@ -3,10 +3,12 @@
 #include "interpreter/JsonText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "interpreter/DecimalText.h"
 
@@ -86,7 +88,7 @@ void JsonText::spell(Emit&& emit) const {
   replays.forEach([&](std::uint32_t inPiece, std::uint32_t at) { textUpTo(inPiece, at); },
                   [&](Form form, long number) {
                     const std::string_view digits = decimal.of(number);
-                    emit.element(spelt[form], digits, decimal.endingWord());
+                    emit.element(form, spelt[form], digits, decimal.endingWord());
                   });
   if (!pieces.empty()) textUpTo(pieces.size() - 1, pieces.back().size());
 }
@@ -97,7 +99,8 @@ namespace {
 struct Measured {
   std::size_t total = 0;
   void text(std::string_view run) { total += run.size(); }
-  void element(const JsonText::Spelt& spelt, std::string_view number, std::string_view) {
+  void element(JsonText::Form, const JsonText::Spelt& spelt, std::string_view number,
+               std::string_view) {
     total += spelt.opening.size() + spelt.head.size() + number.size() + spelt.tail.size();
   }
 };
@@ -106,34 +109,79 @@ struct Measured {
 struct Joined {
   std::string& joined;
   void text(std::string_view run) { joined.append(run); }
-  void element(const JsonText::Spelt& spelt, std::string_view number, std::string_view) {
+  void element(JsonText::Form, const JsonText::Spelt& spelt, std::string_view number,
+               std::string_view) {
     joined.append(spelt.opening).append(spelt.head).append(number).append(spelt.tail);
   }
+};
+
+/// An element's text as one run for numbers of one width: its opening, its head, room for the
+/// number and its tail. The number's digits then take one store of a word over the room, and the
+/// whole element one copy.
+class ElementRun {
+ public:
+  /// Whether the run holds the element for numbers of `width` digits.
+  bool fits(std::size_t width) const { return m_width == width && !m_text.empty(); }
+  void form(const JsonText::Spelt& spelt, std::size_t width) {
+    m_text.assign(spelt.opening).append(spelt.head).append(width, '0').append(spelt.tail);
+    m_width = width;
+    m_numberEnd = spelt.opening.size() + spelt.head.size() + width;
+    m_worded = std::endian::native == std::endian::little && width <= DecimalText::kWord &&
+               m_numberEnd >= DecimalText::kWord;
+    if (!m_worded) return;
+    std::memcpy(&m_before, m_text.data() + m_numberEnd - DecimalText::kWord, DecimalText::kWord);
+    // The room's bytes are the word's last ones, its high ones in this byte order.
+    m_digitBits = ~std::uint64_t{0} << (8 * (DecimalText::kWord - width));
+    m_before &= ~m_digitBits;
+  }
+  /// Copies the element numbered `number` to `at`, with `word` the word that ends with the
+  /// number's digits; gives the end.
+  char* copyTo(char* at, std::string_view number, std::string_view word) const {
+    std::memcpy(at, m_text.data(), m_text.size());
+    if (m_worded) {
+      std::uint64_t digits;
+      std::memcpy(&digits, word.data(), DecimalText::kWord);
+      const std::uint64_t merged = m_before | (digits & m_digitBits);
+      std::memcpy(at + m_numberEnd - DecimalText::kWord, &merged, DecimalText::kWord);
+    } else {
+      std::memcpy(at + m_numberEnd - number.size(), number.data(), number.size());
+    }
+    return at + m_text.size();
+  }
+  std::size_t size() const { return m_text.size(); }
+
+ private:
+  std::string m_text;
+  std::size_t m_width = 0;
+  std::size_t m_numberEnd = 0;
+  bool m_worded = false;
+  /// The word before the number's end with the room cleared, and the bits of the room.
+  std::uint64_t m_before = 0;
+  std::uint64_t m_digitBits = 0;
 };
 
 /// Gathers the runs of a document into writes of some size.
 class Gathered {
  public:
-  explicit Gathered(std::ostream& out) : m_out(out), m_buffer(new char[kGathered]) {}
+  /// For a document of `forms` forms of replayed elements.
+  Gathered(std::ostream& out, std::size_t forms)
+      : m_out(out), m_buffer(new char[kGathered]), m_elements(forms) {}
   Gathered(const Gathered&) = delete;
   Gathered& operator=(const Gathered&) = delete;
 
   void text(std::string_view run) { runs(run); }
-  /// The number's few digits are written as the word that ends with them, before the head,
-  /// which then covers what the word holds in front of them: one copy of a known size in place
-  /// of a call.
-  void element(const JsonText::Spelt& spelt, std::string_view number, std::string_view word) {
-    const std::size_t numberEnd = spelt.head.size() + number.size();
-    const std::size_t length = numberEnd + spelt.tail.size();
-    const bool worded = spelt.opening.empty() && word.size() == DecimalText::kWord &&
-                        number.size() <= DecimalText::kWord && numberEnd >= DecimalText::kWord;
-    if (!worded || m_used + length > kGathered)
-      return runs(spelt.opening, spelt.head, number, spelt.tail);
-    char* at = m_buffer.get() + m_used;
-    std::memcpy(at + numberEnd - DecimalText::kWord, word.data(), DecimalText::kWord);
-    std::copy(spelt.head.begin(), spelt.head.end(), at);
-    std::copy(spelt.tail.begin(), spelt.tail.end(), at + numberEnd);
-    m_used += length;
+  /// A diagram's numbers grow one digit at a time, so each form's run is formed a few times.
+  void element(JsonText::Form form, const JsonText::Spelt& spelt, std::string_view number,
+               std::string_view word) {
+    assert(form < m_elements.size());
+    ElementRun& run = m_elements[form];
+    if (!run.fits(number.size())) run.form(spelt, number.size());
+    if (m_used + run.size() > kGathered) {
+      flush();
+      if (run.size() > kGathered) return runs(spelt.opening, spelt.head, number, spelt.tail);
+    }
+    m_used = static_cast<std::size_t>(run.copyTo(m_buffer.get() + m_used, number, word) -
+                                      m_buffer.get());
   }
   void flush() {
     write(std::string_view(m_buffer.get(), m_used));
@@ -159,6 +207,7 @@ class Gathered {
   std::ostream& m_out;
   std::unique_ptr<char[]> m_buffer;
   std::size_t m_used = 0;
+  std::vector<ElementRun> m_elements;
 };
 
 }  // namespace
@@ -170,7 +219,7 @@ std::size_t JsonText::size() const {
 }
 
 void JsonText::writeTo(std::ostream& out) const {
-  Gathered gathered(out);
+  Gathered gathered(out, elements.size());
   spell(gathered);
   gathered.flush();
 }

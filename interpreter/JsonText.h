@@ -52,6 +52,11 @@ class JsonText {
     replays.push_back({static_cast<std::uint32_t>(pieces.size() - 1),
                        static_cast<std::uint32_t>(pieces.back().size()), form, number});
   }
+  /// The same right after a replay, with nothing written since and the next number.
+  void replayNext(Form form) {
+    assert(form < elements.size());
+    replays.pushNext(form);
+  }
 
   std::size_t size() const;
   void writeTo(std::ostream& out) const;
@@ -144,9 +149,14 @@ class JsonText {
 
     void push_back(const Replay& replay) {
       if (m_last == nullptr || !continues(*m_last, replay)) startRun(replay);
+      pushNext(replay.form);
+    }
+    /// Continues the last run.
+    void pushNext(Form form) {
+      assert(m_last != nullptr);
       ++m_last->count;
-      if (replay.form >= kWideForm) return pushWide(replay.form);
-      m_forms.push_back(static_cast<std::uint8_t>(replay.form));
+      if (form >= kWideForm) return pushWide(form);
+      m_forms.push_back(static_cast<std::uint8_t>(form));
     }
     /// Hands each run's place to `atRun`, then each of its elements to `element`.
     template <typename AtRun, typename Element>

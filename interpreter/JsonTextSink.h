@@ -66,8 +66,14 @@ class JsonTextSink {
     assert(!head.separatorDueAfter && "the head ends with the number's name");
     if (tail.closedElement && depth == 1 && separatorDue) {
       // Nothing is written here, so the piece stays the one written last.
-      measureElement();
-      formed.replay(*tail.closedElement, number);
+      if (out->size() == replayedUpTo && number == nextReplayed) {
+        formed.replayNext(*tail.closedElement);
+      } else {
+        measureElement();
+        formed.replay(*tail.closedElement, number);
+        replayedUpTo = out->size();
+      }
+      nextReplayed = number + 1;
       depth += 1 + head.depthChange + tail.depthChange;
       separatorDue = tail.separatorDueAfter;
       return;
@@ -105,6 +111,7 @@ class JsonTextSink {
     separatorDue = false;
   }
   void beginElement() {
+    replayedUpTo = kNoReplay;
     if (out != nullptr) longestElement = std::max(longestElement, out->size() - elementStart);
     out = &formed.piece(longestElement);
     elementStart = out->size();
@@ -132,6 +139,11 @@ class JsonTextSink {
   /// Where the element being formed begins in its piece, and the longest element formed.
   std::size_t elementStart = 0;
   std::size_t longestElement = 0;
+  /// Where the last replayed element stands in its piece and the number after it: a replay
+  /// there continues the run of replays, and the longest element is measured already.
+  static constexpr std::size_t kNoReplay = static_cast<std::size_t>(-1);
+  std::size_t replayedUpTo = kNoReplay;
+  long nextReplayed = 0;
   /// How many objects and arrays are open.
   int depth = 0;
   /// Whether a value or member written next follows one of its siblings.

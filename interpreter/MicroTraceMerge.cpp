@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <optional>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -197,10 +196,11 @@ class Zipper {
     const MicroStep step(lane.step());
     ++lane.position;
     const ProgramStepKind kind = step.getStepKind();
-    const KindEffect effect = kKindEffects.at(kind);
+    assert(kind < kKindEffects.size());
+    const KindEffect effect = kKindEffects[kind];
     if (effect.depth != 0) followDepth(index, step, effect.depth);
     balance += effect.queued;
-    taken = step;
+    taken = step.step;
     if (cut || kind == PSK_Error || kind == PSK_Initialize) return keepMarked(step);
     result.push_back(step);
     pairs.take(result);
@@ -214,7 +214,7 @@ class Zipper {
   void keepMarked(const MicroStep& step);
 
   /// The step taken last, kept or not.
-  const MicroStep& last() const { return *taken; }
+  MicroStep last() const { return MicroStep(*taken); }
 
   void consume_silent_transition(std::size_t lane) {
     while (!atEnd(lane)) {
@@ -247,7 +247,7 @@ class Zipper {
   mutable std::size_t recent = 0;
   MicroTrace::Steps result;
   std::vector<std::size_t> initializes;
-  std::optional<MicroStep> taken;
+  const ProgramStep* taken = nullptr;
   /// Set once an error is kept: nothing after it is.
   bool cut = false;
   MicroTracePairing pairs;

@@ -16,6 +16,9 @@
 class MicroTracePairing::Matches {
  public:
   bool match(const MicroStep& a, const MicroStep& b) {
+    // Both need a counterpart: a step that is no return pairs by its port event, which costs
+    // less to find than a look; a return's reply is what the looks save finding.
+    if (!a.isReturn()) return !b.isReturn() && a.getPortEvent() == b.getPortEvent();
     Entry* entry = last != nullptr ? last->second.next : nullptr;
     if (entry == nullptr || !entry->first.first.describes(*a.step, nullptr, false) ||
         !entry->first.second.describes(*b.step, nullptr, false)) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "interpreter/JsonTextSink.h"
 
@@ -167,6 +168,28 @@ void replayedElement(JsonTextSink& sink, std::optional<JsonTextSink::Fragment>& 
     sink.closeArray();
     sink.closeObject();
   });
+}
+
+TEST(JsonTextSinkTest, ReplayedElementsOutOfSequenceKeepTheirOwnNumbers) {
+  // Replays follow each other with nothing written between, but their numbers jump back and
+  // forth, across widths: each keeps its own number, in the text and in what is written.
+  const std::vector<long> numbers = {1, 2, 3, 9, 10, 4, 100000, 100001, 7, 8};
+  std::string plain = "[";
+  for (const long number : numbers) {
+    if (plain.size() > 1) plain += ",\n";
+    plain += "{\"kind\":\"step\",\n\"at\":[{\"index\":" + std::to_string(number) + "}]}";
+  }
+  plain += "]";
+  JsonTextSink sink;
+  std::optional<JsonTextSink::Fragment> head;
+  std::optional<JsonTextSink::Fragment> tail;
+  sink.openArray();
+  for (const long number : numbers) replayedElement(sink, head, tail, number);
+  sink.closeArray();
+  EXPECT_EQ(sink.text().str(), plain);
+  std::ostringstream written;
+  sink.text().writeTo(written);
+  EXPECT_EQ(written.str(), plain);
 }
 
 TEST(JsonTextSinkTest, AMovedSinkGoesOnWithItsReplayedElements) {
