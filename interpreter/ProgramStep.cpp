@@ -32,13 +32,19 @@ ProgramStep::ProgramStep(ProgramStepKind kind, const StateVector& state,
                          const ozm::PortEvent& activationEvent)
     : ProgramStep(StepFacts::OfPortEvent(kind, ozm::PortEvent()), state, activationEvent) {}
 
+// Each takes its snapshot in place: a snapshot made apart and shared would count its holders
+// up and down again at every step.
 ProgramStep::ProgramStep(const StepFacts& facts, const StateVector& state,
                          const ozm::PortEvent& activationEvent)
-    : ProgramStep(facts, StepSnapshot(state), activationEvent) {}
+    : stepKind(facts.kind), snapshot(state), stepInstance(state.getModelInstance().get()) {
+  describe(facts, activationEvent);
+}
 
 ProgramStep::ProgramStep(const StepFacts& facts, const ProgramStep& earlier,
                          const ozm::PortEvent& activationEvent)
-    : ProgramStep(facts, earlier.snapshot, activationEvent) {}
+    : stepKind(facts.kind), snapshot(earlier.snapshot), stepInstance(earlier.stepInstance) {
+  describe(facts, activationEvent);
+}
 
 namespace {
 
@@ -76,17 +82,13 @@ ProgramStep::Place ProgramStep::placeOf(const StepFacts& facts) {
   return kRarePlace;
 }
 
-ProgramStep::ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,
-                         const ozm::PortEvent& activationEvent)
-    : stepKind(facts.kind),
-      eventCallAction(facts.eventCallAction),
-      internalAction(facts.internalAction),
-      subjectIs(subjectKindOf(facts)),
-      locationIs(placeOf(facts)),
-      eventInstance(facts.eventInstance),
-      snapshot(snapshot),
-      stepInstance(snapshot.state().getModelInstance().get()),
-      subject(subjectOf(facts)) {
+void ProgramStep::describe(const StepFacts& facts, const ozm::PortEvent& activationEvent) {
+  eventCallAction = facts.eventCallAction;
+  internalAction = facts.internalAction;
+  subjectIs = subjectKindOf(facts);
+  locationIs = placeOf(facts);
+  eventInstance = facts.eventInstance;
+  subject = subjectOf(facts);
   StepEventTable& events = stepInstance->stepEvents();
   activationId = events.idOf(activationEvent);
   portEventId = events.idOf(facts.portEvent);

@@ -180,8 +180,8 @@ class ProgramStep {
   const ozm::Location* subject = nullptr;
   std::unique_ptr<const Rare> rare;
 
-  ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,
-              const ozm::PortEvent& activationEvent);
+  /// Everything but the snapshot and its instance, which the constructors set first.
+  void describe(const StepFacts& facts, const ozm::PortEvent& activationEvent);
 };
 
 /// How many steps ahead a pass over a long list of steps asks for them.
@@ -263,6 +263,8 @@ class ProgramTrace {
 
   /// The run that the next step goes into, with the steps beyond this copy's released.
   Run& runForNext();
+  /// Whether that is the newest run as it is: this copy reads all of it, and it has room.
+  bool appendsInPlace() const;
 
   /// The run of the newest step; null while the list is empty.
   std::shared_ptr<Run> run;
