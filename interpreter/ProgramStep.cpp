@@ -82,6 +82,16 @@ ProgramStep::Place ProgramStep::placeOf(const StepFacts& facts) {
   return kRarePlace;
 }
 
+// Apart from describe, which then need not keep its registers for the rare parts.
+std::unique_ptr<const ProgramStep::Rare> ProgramStep::rarePartsOf(const StepFacts& facts,
+                                                                  Place place) {
+  auto parts = std::make_unique<Rare>();
+  if (facts.value != nullptr) parts->value = facts.value->clone();
+  if (facts.errorText != nullptr) parts->errorText = *facts.errorText;
+  if (place == kRarePlace) parts->location = facts.location;
+  return parts;
+}
+
 void ProgramStep::describe(const StepFacts& facts, const ozm::PortEvent& activationEvent) {
   eventCallAction = facts.eventCallAction;
   internalAction = facts.internalAction;
@@ -92,12 +102,8 @@ void ProgramStep::describe(const StepFacts& facts, const ozm::PortEvent& activat
   StepEventTable& events = stepInstance->stepEvents();
   activationId = events.idOf(activationEvent);
   portEventId = events.idOf(facts.portEvent);
-  if (facts.value == nullptr && facts.errorText == nullptr && locationIs != kRarePlace) return;
-  auto parts = std::make_unique<Rare>();
-  if (facts.value != nullptr) parts->value = facts.value->clone();
-  if (facts.errorText != nullptr) parts->errorText = *facts.errorText;
-  if (locationIs == kRarePlace) parts->location = facts.location;
-  rare = std::move(parts);
+  if (facts.value != nullptr || facts.errorText != nullptr || locationIs == kRarePlace)
+    rare = rarePartsOf(facts, locationIs);
 }
 
 StepFacts ProgramStep::facts() const {

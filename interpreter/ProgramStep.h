@@ -180,6 +180,7 @@ class ProgramStep {
   const ozm::Location* subject = nullptr;
   std::unique_ptr<const Rare> rare;
 
+  static std::unique_ptr<const Rare> rarePartsOf(const StepFacts& facts, Place place);
   /// Everything but the snapshot and its instance, which the constructors set first.
   void describe(const StepFacts& facts, const ozm::PortEvent& activationEvent);
 };
@@ -205,8 +206,9 @@ class ProgramTrace {
   void push(ProgramStepPtr step);
   /// Appends the step the facts describe, taken on `state`, as a step of the list's own: it
   /// has no count of holders of its own, and shares the newest step's snapshot when both were
-  /// taken on the very same variables.
-  void record(const StepFacts& facts, const StateVector& state, const ozm::PortEvent& activation);
+  /// taken on the very same variables. Returns the step, which is now the newest one.
+  const ProgramStep& record(const StepFacts& facts, const StateVector& state,
+                            const ozm::PortEvent& activation);
   /// Takes the newest step off this copy of the list.
   void pop();
   /// Lets go of every step of this copy of the list.

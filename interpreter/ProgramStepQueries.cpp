@@ -374,8 +374,8 @@ inline bool ProgramTrace::appendsInPlace() const {
          run->steps.size() < kMostInRun;
 }
 
-void ProgramTrace::record(const StepFacts& facts, const StateVector& state,
-                          const ozm::PortEvent& activation) {
+const ProgramStep& ProgramTrace::record(const StepFacts& facts, const StateVector& state,
+                                        const ozm::PortEvent& activation) {
   const ProgramStep* last = newest();
   Run& next = appendsInPlace() ? *run : runForNext();
   // Room first, so that a step once made always finds its slot.
@@ -386,6 +386,7 @@ void ProgramTrace::record(const StepFacts& facts, const StateVector& state,
                           : ownStep(facts, state, activation);
   next.steps.emplace_back(step, true);
   ++count;
+  return *step;
 }
 
 void ProgramTrace::pop() {
