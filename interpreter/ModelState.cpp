@@ -185,8 +185,8 @@ void ModelState::trace(const StepFacts& step) {
                   SilentStretch::record(silentStretch, step, variables, activationEvent)};
     return;
   }
-  programTrace.record(step, variables, activationEvent);
-  newestStep = {step.kind, SilentStretch::recordKept(silentStretch, step, *programTrace.newest())};
+  const ProgramStep& kept = programTrace.record(step, variables, activationEvent);
+  newestStep = {step.kind, SilentStretch::recordKept(silentStretch, step, activationEvent, kept)};
 }
 
 void ModelState::claimProvidedPort(const ozm::PortDeclaration* pd, const ozm::Location* place) {

@@ -32,13 +32,19 @@ ProgramStep::ProgramStep(ProgramStepKind kind, const StateVector& state,
                          const ozm::PortEvent& activationEvent)
     : ProgramStep(StepFacts::OfPortEvent(kind, ozm::PortEvent()), state, activationEvent) {}
 
+// Each takes its snapshot in place: a snapshot made apart and shared would count its holders
+// up and down again at every step.
 ProgramStep::ProgramStep(const StepFacts& facts, const StateVector& state,
                          const ozm::PortEvent& activationEvent)
-    : ProgramStep(facts, StepSnapshot(state), activationEvent) {}
+    : stepKind(facts.kind), snapshot(state), stepInstance(state.getModelInstance().get()) {
+  describe(facts, activationEvent);
+}
 
 ProgramStep::ProgramStep(const StepFacts& facts, const ProgramStep& earlier,
                          const ozm::PortEvent& activationEvent)
-    : ProgramStep(facts, earlier.snapshot, activationEvent) {}
+    : stepKind(facts.kind), snapshot(earlier.snapshot), stepInstance(earlier.stepInstance) {
+  describe(facts, activationEvent);
+}
 
 namespace {
 
@@ -76,26 +82,28 @@ ProgramStep::Place ProgramStep::placeOf(const StepFacts& facts) {
   return kRarePlace;
 }
 
-ProgramStep::ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,
-                         const ozm::PortEvent& activationEvent)
-    : stepKind(facts.kind),
-      eventCallAction(facts.eventCallAction),
-      internalAction(facts.internalAction),
-      subjectIs(subjectKindOf(facts)),
-      locationIs(placeOf(facts)),
-      eventInstance(facts.eventInstance),
-      snapshot(snapshot),
-      stepInstance(snapshot.state().getModelInstance().get()),
-      subject(subjectOf(facts)) {
-  StepEventTable& events = stepInstance->stepEvents();
-  activationId = events.idOf(activationEvent);
-  portEventId = events.idOf(facts.portEvent);
-  if (facts.value == nullptr && facts.errorText == nullptr && locationIs != kRarePlace) return;
+// Apart from describe, which then need not keep its registers for the rare parts.
+std::unique_ptr<const ProgramStep::Rare> ProgramStep::rarePartsOf(const StepFacts& facts,
+                                                                  Place place) {
   auto parts = std::make_unique<Rare>();
   if (facts.value != nullptr) parts->value = facts.value->clone();
   if (facts.errorText != nullptr) parts->errorText = *facts.errorText;
-  if (locationIs == kRarePlace) parts->location = facts.location;
-  rare = std::move(parts);
+  if (place == kRarePlace) parts->location = facts.location;
+  return parts;
+}
+
+void ProgramStep::describe(const StepFacts& facts, const ozm::PortEvent& activationEvent) {
+  eventCallAction = facts.eventCallAction;
+  internalAction = facts.internalAction;
+  subjectIs = subjectKindOf(facts);
+  locationIs = placeOf(facts);
+  eventInstance = facts.eventInstance;
+  subject = subjectOf(facts);
+  StepEventTable& events = stepInstance->stepEvents();
+  activationId = events.idOf(activationEvent);
+  portEventId = events.idOf(facts.portEvent);
+  if (facts.value != nullptr || facts.errorText != nullptr || locationIs == kRarePlace)
+    rare = rarePartsOf(facts, locationIs);
 }
 
 StepFacts ProgramStep::facts() const {

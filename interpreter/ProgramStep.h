@@ -180,8 +180,9 @@ class ProgramStep {
   const ozm::Location* subject = nullptr;
   std::unique_ptr<const Rare> rare;
 
-  ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,
-              const ozm::PortEvent& activationEvent);
+  static std::unique_ptr<const Rare> rarePartsOf(const StepFacts& facts, Place place);
+  /// Everything but the snapshot and its instance, which the constructors set first.
+  void describe(const StepFacts& facts, const ozm::PortEvent& activationEvent);
 };
 
 /// How many steps ahead a pass over a long list of steps asks for them.
@@ -205,8 +206,9 @@ class ProgramTrace {
   void push(ProgramStepPtr step);
   /// Appends the step the facts describe, taken on `state`, as a step of the list's own: it
   /// has no count of holders of its own, and shares the newest step's snapshot when both were
-  /// taken on the very same variables.
-  void record(const StepFacts& facts, const StateVector& state, const ozm::PortEvent& activation);
+  /// taken on the very same variables. Returns the step, which is now the newest one.
+  const ProgramStep& record(const StepFacts& facts, const StateVector& state,
+                            const ozm::PortEvent& activation);
   /// Takes the newest step off this copy of the list.
   void pop();
   /// Lets go of every step of this copy of the list.
@@ -263,6 +265,8 @@ class ProgramTrace {
 
   /// The run that the next step goes into, with the steps beyond this copy's released.
   Run& runForNext();
+  /// Whether that is the newest run as it is: this copy reads all of it, and it has room.
+  bool appendsInPlace() const;
 
   /// The run of the newest step; null while the list is empty.
   std::shared_ptr<Run> run;

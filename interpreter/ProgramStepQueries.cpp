@@ -368,10 +368,16 @@ void ProgramTrace::push(ProgramStepPtr step) {
   ++count;
 }
 
-void ProgramTrace::record(const StepFacts& facts, const StateVector& state,
-                          const ozm::PortEvent& activation) {
+// Asked at every recorded step, which mostly goes on from the end of its own run.
+inline bool ProgramTrace::appendsInPlace() const {
+  return run != nullptr && count - run->before == run->steps.size() &&
+         run->steps.size() < kMostInRun;
+}
+
+const ProgramStep& ProgramTrace::record(const StepFacts& facts, const StateVector& state,
+                                        const ozm::PortEvent& activation) {
   const ProgramStep* last = newest();
-  Run& next = runForNext();
+  Run& next = appendsInPlace() ? *run : runForNext();
   // Room first, so that a step once made always finds its slot.
   if (next.steps.size() == next.steps.capacity())
     next.steps.reserve(std::max(kFirstRoom, 2 * next.steps.size()));
@@ -380,6 +386,7 @@ void ProgramTrace::record(const StepFacts& facts, const StateVector& state,
                           : ownStep(facts, state, activation);
   next.steps.emplace_back(step, true);
   ++count;
+  return *step;
 }
 
 void ProgramTrace::pop() {

@@ -50,8 +50,8 @@ bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const StepFa
 }
 
 bool SilentStretch::recordKept(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
-                               const ProgramStep& kept) {
-  return record(stretch, facts, kept.getState(), kept.getActivationEvent(), &kept.getState());
+                               const ozm::PortEvent& activation, const ProgramStep& kept) {
+  return record(stretch, facts, kept.getState(), activation, &kept.getState());
 }
 
 bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,

@@ -24,11 +24,11 @@ class SilentStretch {
   /// The stretch keeps a copy of `state`.
   static bool record(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
                      const StateVector& state, const ozm::PortEvent& activation);
-  /// The same for a step that the state keeps as `kept`, made from the facts: the stretch reads
-  /// its snapshot where it is, so that the state must keep the step as long as its copies of the
-  /// stretch hold it.
+  /// The same for a step that the state keeps as `kept`, made from the facts under
+  /// `activation`: the stretch reads its snapshot where it is, so that the state must keep the
+  /// step as long as its copies of the stretch hold it.
   static bool recordKept(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
-                         const ProgramStep& kept);
+                         const ozm::PortEvent& activation, const ProgramStep& kept);
   /// Takes the newest kept step out again (an error replaced by the next error).
   static void forgetNewest(std::shared_ptr<SilentStretch>& stretch);
   /// Appends everything of the stretch that the livelock order reads to a state's identity; a
