@@ -35,9 +35,13 @@ class Pool {
   static void* take() {
     if constexpr (kUsesHeap) return ::operator new (kBlock, std::align_val_t{kAlign});
     Pool& pool = local();
-    if (pool.free == nullptr) pool.refill();
-    Free* block = pool.free;
-    pool.free = block->next;
+    if (Free* block = pool.free) {
+      pool.free = block->next;
+      return block;
+    }
+    if (pool.cursor == pool.end) pool.refill();
+    std::byte* block = pool.cursor;
+    pool.cursor += kBlock;
     return block;
   }
 
@@ -68,15 +72,21 @@ class Pool {
     return *pool;
   }
 
+  /// A new chunk, whose blocks are cut one by one in address order as they are first taken:
+  /// linking them all at once would write to every one of them ahead of its use.
   void refill() {
     auto* chunk =
         static_cast<std::byte*>(::operator new (kBlock* kBlocksPerChunk, std::align_val_t{kAlign}));
     chunks.push_back(chunk);
     om::heap::noteGrowth();
-    for (std::size_t i = kBlocksPerChunk; i-- > 0;) give(chunk + i * kBlock);
+    cursor = chunk;
+    end = chunk + kBlock * kBlocksPerChunk;
   }
 
   Free* free = nullptr;
+  /// The blocks of the newest chunk not yet taken.
+  std::byte* cursor = nullptr;
+  std::byte* end = nullptr;
   std::vector<std::byte*> chunks;
 };
 
