@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "objectmodel/SizedBlocks.h"
+
 template <class Key, class Value>
 class PersistentMap {
  public:
@@ -182,11 +184,36 @@ class PersistentMap {
       const bool replaces =
           old != nullptr && at != old->end() && !(change.entry.first < at->entry.first);
       const std::size_t size = (old != nullptr ? old->count : 0) + (replaces ? 0 : 1);
-      Recent* made = allocate(size);
+      // A copy that rewrote a value in place of a shared block is most often the live state
+      // after a declaration's first step: room for one more lets the next declaration go in
+      // without another copy.
+      Recent* made = allocate(replaces && size < kMostRecent ? size + 1 : size);
       if (old != nullptr) made->copyFrom(old->begin(), at);
       new (made->changes() + made->count++) Change(std::move(change));
       if (old != nullptr) made->copyFrom(replaces ? at + 1 : at, old->end());
       return Shared<Recent>(made);
+    }
+
+    /// Puts the change in place of one of the same key, or among the others where there is
+    /// room; false, leaving `change` as it was, where there is none. Only for a block that no
+    /// other map holds.
+    bool put(Change& change) {
+      Change* at = const_cast<Change*>(lowerBound(change.entry.first));
+      Change* last = changes() + count;
+      if (at != last && !(change.entry.first < at->entry.first)) {
+        *at = std::move(change);
+        return true;
+      }
+      if (count == capacity) return false;
+      if (at == last) {
+        new (last) Change(std::move(change));
+      } else {
+        new (last) Change(std::move(last[-1]));
+        std::move_backward(at, last - 1, last);
+        *at = std::move(change);
+      }
+      ++count;
+      return true;
     }
 
     /// These changes but the one of the key; null when none is left.
@@ -201,9 +228,9 @@ class PersistentMap {
 
     static void destroy(const Recent* recent) {
       for (const Change& change : *recent) change.~Change();
+      const std::size_t bytes = bytesFor(recent->capacity);
       recent->~Recent();
-      // Unsized: clang leaves sized deallocation off by default.
-      ::operator delete(const_cast<Recent*>(recent));
+      om::blocks::give(const_cast<Recent*>(recent), bytes);
     }
 
    private:
@@ -212,8 +239,11 @@ class PersistentMap {
     static constexpr std::size_t bytesFor(std::size_t capacity) {
       return sizeof(Recent) + capacity * sizeof(Change);
     }
+    /// From the sized free lists rather than the heap: every kept version holds a block of its
+    /// own, and a handler's end releases them by the thousand, which the heap answers by merging
+    /// each with its neighbours, cold by then.
     static Recent* allocate(std::size_t capacity) {
-      void* block = ::operator new(bytesFor(capacity));
+      void* block = om::blocks::take(bytesFor(capacity));
       return new (block) Recent(capacity);
     }
     Change* changes() const { return reinterpret_cast<Change*>(const_cast<Recent*>(this) + 1); }
@@ -225,7 +255,8 @@ class PersistentMap {
     std::size_t count = 0;
   };
   static_assert(sizeof(Recent) % alignof(Change) == 0);
-  static_assert(alignof(Change) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  static_assert(alignof(Recent) <= om::blocks::kAlignment &&
+                alignof(Change) <= om::blocks::kAlignment);
 
   /// Recent changes up to this many cost a copy of the block; one more takes them into the tree.
   static constexpr std::size_t kMostRecent = 8;
@@ -257,6 +288,8 @@ class PersistentMap {
       }
       recent = nullptr;
     }
+    // A block that no kept copy shares takes the change in place.
+    if (recent && recent->owners == 1 && const_cast<Recent*>(recent.get())->put(next)) return;
     recent = Recent::with(recent.get(), std::move(next));
   }
 

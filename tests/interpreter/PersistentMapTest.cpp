@@ -123,4 +123,40 @@ TEST(PersistentMapTest, EveryKeptVersionAgreesWhileUpdatesGoIntoTheTree) {
   EXPECT_FALSE(versions.back().first.empty());
 }
 
+// A block of recent changes that no kept copy shares takes the next change in place. Versions
+// kept only now and then, with changes in place between them, still read as their own maps;
+// half the keys are declared as a state declares a variable: first without a value, then given
+// one with a copy kept between.
+TEST(PersistentMapTest, ChangesInPlaceOnlyWhatNoKeptVersionShares) {
+  constexpr int keys = 60;
+  for (const int keepEvery : {2, 3, 5}) {
+    SCOPED_TRACE(keepEvery);
+    Map map;
+    std::map<int, int> expected;
+    std::vector<std::pair<Map, std::map<int, int>>> versions;
+    unsigned step = 7;
+    for (int i = 0; i < 400; ++i) {
+      step = step * 1103515245u + 12345u;
+      const int key = static_cast<int>((step >> 8) % keys);
+      const unsigned kind = (step >> 20) % 4;
+      if (kind == 0) {
+        map.erase(key);
+        expected.erase(key);
+      } else if (kind == 1 && expected.count(key) == 0) {
+        map.assign(key, 0);
+        versions.emplace_back(map, std::map<int, int>(expected.begin(), expected.end()));
+        versions.back().second[key] = 0;
+        map.assign(key, i);
+        expected[key] = i;
+      } else {
+        map.assign(key, i);
+        expected[key] = i;
+      }
+      if (i % keepEvery == 0) versions.emplace_back(map, expected);
+    }
+    expectSame(map, expected, keys);
+    for (const auto& [version, itsExpected] : versions) expectSame(version, itsExpected, keys);
+  }
+}
+
 }  // namespace
