@@ -30,6 +30,11 @@ class DecimalText {
 
  private:
   void countUp() {
+    // Nine times in ten only the last digit moves.
+    if (digits[kSize - 1] != '9') {
+      ++digits[kSize - 1];
+      return;
+    }
     std::size_t i = kSize;
     while (i > begin && digits[i - 1] == '9') {
       digits[--i] = '0';

@@ -4,17 +4,14 @@
 namespace {
 
 using Elements = std::vector<DiagramElement>;
-
-bool isInitialize(const MicroStep& step) {
-  return step.getStepKind() == PSK_Initialize;
-}
+using Initializations = std::vector<const MicroStep*>;
 
 // Each port shows one initialisation: its own recorded one, else a stand-in for its interface.
-void addPortInitialize(Elements& elements, const MicroTrace& utrace,
+void addPortInitialize(Elements& elements, const Initializations& initializations,
                        const ozm::PortDeclaration& port) {
-  for (const auto& step : utrace) {
-    if (isInitialize(step) && step.instanceName() == port.getName()) {
-      elements.push_back({&step, nullptr});
+  for (const MicroStep* step : initializations) {
+    if (step->instanceName() == port.getName()) {
+      elements.push_back({step, nullptr});
       return;
     }
   }
@@ -22,29 +19,26 @@ void addPortInitialize(Elements& elements, const MicroTrace& utrace,
 }
 
 void addInitializeElements(Elements& elements, const MicroTrace& utrace) {
+  const Initializations initializations = utrace.initializeSteps();
   const auto* component = utrace.getMainModel().asComponentDeclaration();
   if (component == nullptr) {
-    for (const auto& step : utrace) {
-      if (isInitialize(step)) {
-        elements.push_back({&step, nullptr});
-      }
-    }
+    for (const MicroStep* step : initializations) elements.push_back({step, nullptr});
     return;
   }
   const auto ports = component->getPorts();
   for (const auto* port : ports) {
     if (port->getDirection() == ozm::idirProvided) {
-      addPortInitialize(elements, utrace, *port);
+      addPortInitialize(elements, initializations, *port);
     }
   }
-  for (const auto& step : utrace) {
-    if (isInitialize(step) && step.isMainModelStep()) {
-      elements.push_back({&step, nullptr});
+  for (const MicroStep* step : initializations) {
+    if (step->isMainModelStep()) {
+      elements.push_back({step, nullptr});
     }
   }
   for (const auto* port : ports) {
     if (port->getDirection() == ozm::idirRequired) {
-      addPortInitialize(elements, utrace, *port);
+      addPortInitialize(elements, initializations, *port);
     }
   }
 }

@@ -42,10 +42,10 @@ std::optional<StepLook> lookOf(const ProgramStep& recorded, const ozm::Location*
                   recorded.eventCallAction,
                   recorded.internalAction,
                   numbered,
-                  recorded.stepStatement,
+                  recorded.getStatement(),
                   recorded.eventInstance,
-                  recorded.portEvent,
-                  recorded.location,
+                  recorded.getRecordedPortEvent(),
+                  recorded.getLocation(),
                   shown,
                   &recorded.instance()};
 }

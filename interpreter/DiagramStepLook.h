@@ -31,9 +31,9 @@ struct StepLook {
   bool describes(const ProgramStep& step, const ozm::Location* shownAs, bool numberedAs) const {
     return !step.hasValue() && kind == step.stepKind && eventCallAction == step.eventCallAction &&
            internalAction == step.internalAction && numbered == numberedAs &&
-           statement == step.stepStatement && eventInstance == step.eventInstance &&
-           portEvent.port == step.portEvent.port && portEvent.event == step.portEvent.event &&
-           location == step.location && shown == shownAs && instance == &step.instance();
+           statement == step.getStatement() && eventInstance == step.eventInstance &&
+           portEvent == step.getRecordedPortEvent() && location == step.getLocation() &&
+           shown == shownAs && instance == &step.instance();
   }
 };
 

@@ -53,10 +53,16 @@ void JsonText::Chunked<T>::addChunk() {
 }
 
 // The forms are pushed where the diagram is formed.
+template void JsonText::Chunked<std::uint8_t>::addChunk();
 template void JsonText::Chunked<JsonText::Form>::addChunk();
 
 void JsonText::Replays::startRun(const Replay& replay) {
   m_last = &m_runs.push_back({replay.piece, replay.at, replay.number, 0});
+}
+
+void JsonText::Replays::pushWide(Form form) {
+  m_forms.push_back(kWideForm);
+  m_wideForms.push_back(form);
 }
 
 template <typename Emit>

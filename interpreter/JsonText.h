@@ -132,18 +132,21 @@ class JsonText {
     Replays(Replays&& other) noexcept
         : m_runs(std::move(other.m_runs)),
           m_last(std::exchange(other.m_last, nullptr)),
-          m_forms(std::move(other.m_forms)) {}
+          m_forms(std::move(other.m_forms)),
+          m_wideForms(std::move(other.m_wideForms)) {}
     Replays& operator=(Replays&& other) noexcept {
       m_runs = std::move(other.m_runs);
       m_last = std::exchange(other.m_last, nullptr);
       m_forms = std::move(other.m_forms);
+      m_wideForms = std::move(other.m_wideForms);
       return *this;
     }
 
     void push_back(const Replay& replay) {
       if (m_last == nullptr || !continues(*m_last, replay)) startRun(replay);
       ++m_last->count;
-      m_forms.push_back(replay.form);
+      if (replay.form >= kWideForm) return pushWide(replay.form);
+      m_forms.push_back(static_cast<std::uint8_t>(replay.form));
     }
     /// Hands each run's place to `atRun`, then each of its elements to `element`.
     template <typename AtRun, typename Element>
@@ -151,7 +154,9 @@ class JsonText {
       std::size_t nextRun = 0;
       std::size_t left = 0;
       long number = 0;
-      m_forms.forEach([&](Form form) {
+      std::size_t nextWide = 0;
+      m_forms.forEach([&](std::uint8_t narrow) {
+        const Form form = narrow < kWideForm ? narrow : m_wideForms[nextWide++];
         if (left == 0) {
           const Run& run = m_runs[nextRun++];
           atRun(run.piece, run.at);
@@ -172,13 +177,19 @@ class JsonText {
     };
     /// Apart from the push, which nearly always continues the last run.
     void startRun(const Replay& replay);
+    /// Apart from the push, which nearly always meets a form that a byte holds.
+    void pushWide(Form form);
     static bool continues(const Run& run, const Replay& replay) {
       return run.piece == replay.piece && run.at == replay.at &&
              run.first + static_cast<long>(run.count) == replay.number;
     }
+    /// A diagram has a few dozen forms: each replay keeps its form in a byte, and the rare form
+    /// past what a byte holds in a list of its own, in the same order.
+    static constexpr std::uint8_t kWideForm = 0xff;
     Chunked<Run> m_runs;
     Run* m_last = nullptr;
-    Chunked<Form> m_forms;
+    Chunked<std::uint8_t> m_forms;
+    Chunked<Form> m_wideForms;
   };
 
   std::vector<std::string> pieces;

@@ -35,7 +35,7 @@ std::vector<ProgramTrace> tracesOf(const PortRecordedSteps& portSteps) {
 
 MicroTrace::MicroTrace(const ModelState& ms)
     : heldTrace(ms.programTrace),
-      trace(createUnconstrainedMicroTrace(heldTrace.steps())),
+      trace(unconstrained(heldTrace.steps())),
       mainModel(ms.GetModel()),
       errorMessage(programErrorOf(ms)) {}
 
@@ -64,7 +64,7 @@ MicroTrace::MicroTrace(const ModelState& ms, PortRecordedSteps portSteps)
 MicroTrace::MicroTrace(StepList steps, const ozm::ModelDeclaration& model,
                        const std::string& programError)
     : heldSteps(std::move(steps)),
-      trace(createUnconstrainedMicroTrace(viewOf(heldSteps))),
+      trace(unconstrained(viewOf(heldSteps))),
       mainModel(model),
       errorMessage(programError) {}
 
@@ -86,18 +86,32 @@ void MicroTrace::setViolatingStep() {
   }
 }
 
-MicroTrace::Steps MicroTrace::createUnconstrainedMicroTrace(const StepView& recorded) {
+MicroTrace::Steps MicroTrace::unconstrained(const StepView& recorded) {
   Steps steps;
   // Held through the whole diagram: no spare room.
   steps.reserve(recorded.size());
   for (std::size_t i = 0; i < recorded.size(); ++i) {
     if (i + kStepsAhead < recorded.size()) prefetchStep(recorded[i + kStepsAhead]);
     const ProgramStep* step = recorded[i];
+    if (step->getStepKind() == PSK_Initialize) initializeAt.push_back(steps.size());
     steps.emplace_back(*step);
     if (steps.back().isError()) {
       break;
     }
   }
+  return steps;
+}
+
+std::vector<const MicroStep*> MicroTrace::initializeSteps() const {
+  std::vector<const MicroStep*> steps;
+  steps.reserve(initializeAt.size());
+  for (const std::size_t at : initializeAt) steps.push_back(&trace[at]);
+  return steps;
+}
+
+MicroTrace::Steps MicroTrace::cutAfter(Steps steps, std::size_t last) {
+  steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(last) + 1, steps.end());
+  while (!initializeAt.empty() && initializeAt.back() > last) initializeAt.pop_back();
   return steps;
 }
 

@@ -90,6 +90,9 @@ class MicroTrace {
   bool isInterfaceProtocolViolated() const { return isInterfaceComplianceError; }
   const ozm::PortDeclaration* getViolatedPort() const { return violatedPort; }
   const MicroStep* getViolatingStep() const { return violatingStep; }
+  /// The initialisation steps among the steps, in trace order: noted while the list is built,
+  /// so that a diagram, which shows them first, need not walk the whole list for them.
+  std::vector<const MicroStep*> initializeSteps() const;
 
   std::string getErrorMsg() const;
   /// The statement that raised the error: the place of the last step when that step is the
@@ -97,7 +100,6 @@ class MicroTrace {
   const ozm::Location* getErrorPlace() const;
   std::string getProtocolViolationErrorMsg() const;
 
-  static Steps createUnconstrainedMicroTrace(const StepView& steps);
   /// Steps that the component and a port's interface must both take, next to each other.
   static bool is_match_required(const MicroStep& step);
   static bool is_step_match(const MicroStep& a, const MicroStep& b);
@@ -105,12 +107,15 @@ class MicroTrace {
  private:
   static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
 
+  Steps unconstrained(const StepView& steps);
   Steps zip(const StepView& steps, const ozm::ModelDeclaration& model,
             const PortStepViews& portSteps);
   /// The verdict of the pairing taken while merging: blames and cuts at the first mismatch, or
   /// at a step left without its counterpart.
   Steps compliant(Steps trace, const MicroTracePairing& pairing);
   Steps blame(Steps trace, std::size_t a, std::size_t b);
+  /// Keeps the steps up to and with `last`, and the initialisations among them.
+  Steps cutAfter(Steps trace, std::size_t last);
   void setViolatingStep();
 
   /// What keeps the steps shown alive, before the list that shows them: a state's recorded
@@ -126,6 +131,8 @@ class MicroTrace {
   const MicroStep* violatingStep = nullptr;
   /// Position of the blamed step while the list is still being built.
   std::size_t violatingIndex = kNoStep;
+  /// Positions of the initialisation steps, found while the list is built.
+  std::vector<std::size_t> initializeAt;
   const Steps trace;
   const ozm::ModelDeclaration& mainModel;
   std::string errorMessage;

@@ -75,7 +75,7 @@ MicroTrace::Steps MicroTrace::compliant(Steps steps, const MicroTracePairing& pa
     isInterfaceComplianceError = true;
     violatedPort = steps[open].tryGetPort();
     violatingIndex = open;
-    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(open) + 1, steps.end());
+    return cutAfter(std::move(steps), open);
   }
   return steps;
 }
@@ -102,8 +102,7 @@ MicroTrace::Steps MicroTrace::blame(Steps steps, std::size_t a, std::size_t b) {
     violatedPort = steps[a].tryGetPort();
     violatingIndex = a;
   }
-  steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(cut) + 1, steps.end());
-  return steps;
+  return cutAfter(std::move(steps), cut);
 }
 
 std::string MicroTrace::getProtocolViolationErrorMsg() const {

@@ -168,6 +168,8 @@ class Zipper {
   MicroTrace::Steps run();
   /// The compliance verdict of the steps that `run` gave.
   const MicroTracePairing& pairing() const { return pairs; }
+  /// The positions of the initialisations among the steps that `run` gave.
+  std::vector<std::size_t> takeInitializes() { return std::move(initializes); }
 
  private:
   void addLane(TraceHandle handle, const StepView& steps) {
@@ -186,7 +188,8 @@ class Zipper {
   bool atEnd(std::size_t lane) const { return lane == kNoLane || lanes[lane].done(); }
   /// The callers test atEnd first.
   const ProgramStep& next(std::size_t lane) const { return lanes[lane].step(); }
-  /// Busy counts and the component's blocked ports follow every step taken from a list.
+  /// Busy counts and the component's blocked ports follow every step taken from a list. Most
+  /// steps change neither and are kept as they come: the rest is apart.
   void appendNext(std::size_t index) {
     Lane& lane = lanes[index];
     if (lane.position + kStepsAhead < lane.size)
@@ -195,34 +198,20 @@ class Zipper {
     ++lane.position;
     const ProgramStepKind kind = step.getStepKind();
     const KindEffect effect = kKindEffects.at(kind);
-    if (effect.depth != 0) {
-      const bool wasBusy = lane.depth != 0;
-      lane.depth += effect.depth;
-      busyLanes += (lane.depth != 0 ? 1 : 0) - (wasBusy ? 1 : 0);
-      if (index == kCompLane && kind == PSK_Block) {
-        blocked.insert(step.tryGetPort());
-      } else if (index == kCompLane && kind == PSK_Release) {
-        blocked.erase(step.tryGetPort());
-      }
-    }
+    if (effect.depth != 0) followDepth(index, step, effect.depth);
     balance += effect.queued;
     taken = step;
-    keep(step);
-  }
-
-  /// The error of a provided port is left out; any other error is the last step kept. The
-  /// merge itself goes on with the steps after it all the same.
-  void keep(const MicroStep& step) {
-    if (cut) return;
-    if (step.isError()) {
-      if (step.instanceRole() == "provided") return;
-      cut = true;
-      result.push_back(step);
-      return;
-    }
+    if (cut || kind == PSK_Error || kind == PSK_Initialize) return keepMarked(step);
     result.push_back(step);
     pairs.take(result);
   }
+
+  void followDepth(std::size_t index, const MicroStep& step, int change);
+
+  /// The error of a provided port is left out; any other error is the last step kept. The
+  /// merge itself goes on with the steps after it all the same. An initialisation's place is
+  /// noted.
+  void keepMarked(const MicroStep& step);
 
   /// The step taken last, kept or not.
   const MicroStep& last() const { return *taken; }
@@ -257,6 +246,7 @@ class Zipper {
   std::vector<Lane> lanes;
   mutable std::size_t recent = 0;
   MicroTrace::Steps result;
+  std::vector<std::size_t> initializes;
   std::optional<MicroStep> taken;
   /// Set once an error is kept: nothing after it is.
   bool cut = false;
@@ -268,6 +258,31 @@ class Zipper {
   int busyLanes = 0;
   IllegalEvents illegal;
 };
+
+void Zipper::followDepth(std::size_t index, const MicroStep& step, int change) {
+  Lane& lane = lanes[index];
+  const bool wasBusy = lane.depth != 0;
+  lane.depth += change;
+  busyLanes += (lane.depth != 0 ? 1 : 0) - (wasBusy ? 1 : 0);
+  if (index == kCompLane && step.getStepKind() == PSK_Block) {
+    blocked.insert(step.tryGetPort());
+  } else if (index == kCompLane && step.getStepKind() == PSK_Release) {
+    blocked.erase(step.tryGetPort());
+  }
+}
+
+void Zipper::keepMarked(const MicroStep& step) {
+  if (cut) return;
+  if (step.isError()) {
+    if (step.instanceRole() == "provided") return;
+    cut = true;
+    result.push_back(step);
+    return;
+  }
+  initializes.push_back(result.size());
+  result.push_back(step);
+  pairs.take(result);
+}
 
 // A list is busy while its thread enters and releases outnumber its exits and blocks.
 int Zipper::active_traces() const {
@@ -390,5 +405,6 @@ MicroTrace::Steps MicroTrace::zip(const StepView& steps, const ozm::ModelDeclara
   assert_zip_args(model, portSteps);
   Zipper zipper(steps, portSteps);
   Steps merged = zipper.run();
+  initializeAt = zipper.takeInitializes();
   return compliant(std::move(merged), zipper.pairing());
 }

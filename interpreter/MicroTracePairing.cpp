@@ -80,7 +80,7 @@ void MicroTracePairing::check(const MicroTrace::Steps& steps) {
 bool MicroTracePairing::needsCounterpart(const MicroStep& step) {
   if (step.getStepKind() != PSK_OnEvent) return MicroTrace::is_match_required(step);
   // A port's step handles its port's event: the event is the recorded one either way.
-  const ozm::EventDeclaration* event = step.step->portEvent.event;
+  const ozm::EventDeclaration* event = step.step->getRecordedPortEvent().event;
   if (event == nullptr) return false;
   for (const auto& [known, builtin] : builtins) {
     if (known == event) return !builtin;

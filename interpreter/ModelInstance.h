@@ -8,6 +8,7 @@
 
 #include "interpreter/InstanceTables.h"
 #include "interpreter/QueueIdentities.h"
+#include "interpreter/StepEventTable.h"
 #include "ozm/AllClasses.g.h"
 #include "ozm/Utilities.h"
 
@@ -90,6 +91,8 @@ class ModelInstance {
   }
   /// Numbers the event queues of the instance's states; fills as their keys ask.
   QueueIdentities& queueIdentities() const { return *queues; }
+  /// Numbers the port events of the instance's recorded steps; fills as they are recorded.
+  StepEventTable& stepEvents() const { return stepEventTable; }
 
   /// For a port instance, the interface the port is typed by.
   const ozm::ModelDeclaration& model;
@@ -104,4 +107,6 @@ class ModelInstance {
   /// Filled as the states ask; shared by every state of the instance.
   std::shared_ptr<InstanceTables> tables;
   std::shared_ptr<QueueIdentities> queues = std::make_shared<QueueIdentities>();
+  /// Read at nearly every step, so held in place.
+  mutable StepEventTable stepEventTable;
 };

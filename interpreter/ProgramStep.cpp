@@ -10,6 +10,9 @@
 #include "ozm/BuiltinContent.h"
 #include "ozm/Classification.h"
 
+// A long trace keeps millions of steps, so each is packed into six words.
+static_assert(sizeof(ProgramStep) <= 48, "a recorded step takes at most six words");
+
 namespace {
 
 using StepPtr = ProgramStepPtr;
@@ -27,10 +30,7 @@ const ModelInstance& instanceOf(const StateVector& s) {
 
 ProgramStep::ProgramStep(ProgramStepKind kind, const StateVector& state,
                          const ozm::PortEvent& activationEvent)
-    : stepKind(kind),
-      snapshot(state),
-      stepInstance(state.getModelInstance().get()),
-      activationEvent(activationEvent) {}
+    : ProgramStep(StepFacts::OfPortEvent(kind, ozm::PortEvent()), state, activationEvent) {}
 
 ProgramStep::ProgramStep(const StepFacts& facts, const StateVector& state,
                          const ozm::PortEvent& activationEvent)
@@ -40,37 +40,77 @@ ProgramStep::ProgramStep(const StepFacts& facts, const ProgramStep& earlier,
                          const ozm::PortEvent& activationEvent)
     : ProgramStep(facts, earlier.snapshot, activationEvent) {}
 
+namespace {
+
+[[noreturn]] void refuseSecondSubject() {
+  throw std::logic_error("A step names one statement, expression or model");
+}
+
+}  // namespace
+
+// The facts name at most one of a statement, an expression and a model, whatever their kind.
+ProgramStep::Subject ProgramStep::subjectKindOf(const StepFacts& facts) {
+  Subject kind = facts.statement != nullptr ? kStatement : kNoSubject;
+  if (facts.expression != nullptr) {
+    if (kind != kNoSubject) refuseSecondSubject();
+    kind = kExpression;
+  }
+  if (facts.model != nullptr) {
+    if (kind != kNoSubject) refuseSecondSubject();
+    kind = kModel;
+  }
+  return kind;
+}
+
+const ozm::Location* ProgramStep::subjectOf(const StepFacts& facts) {
+  if (facts.statement != nullptr) return facts.statement;
+  if (facts.expression != nullptr) return facts.expression;
+  if (facts.model != nullptr) return facts.model;
+  return facts.location;
+}
+
+ProgramStep::Place ProgramStep::placeOf(const StepFacts& facts) {
+  if (facts.location == nullptr) return kNoPlace;
+  if (facts.location == subjectOf(facts)) return kSubjectPlace;
+  if (facts.location == facts.eventInstance) return kEventInstancePlace;
+  return kRarePlace;
+}
+
 ProgramStep::ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,
                          const ozm::PortEvent& activationEvent)
     : stepKind(facts.kind),
       eventCallAction(facts.eventCallAction),
       internalAction(facts.internalAction),
+      subjectIs(subjectKindOf(facts)),
+      locationIs(placeOf(facts)),
+      eventInstance(facts.eventInstance),
       snapshot(snapshot),
       stepInstance(snapshot.state().getModelInstance().get()),
-      activationEvent(activationEvent),
-      stepStatement(facts.statement),
-      eventInstance(facts.eventInstance),
-      expression(facts.expression),
-      stepValue(facts.value != nullptr ? facts.value->clone() : nullptr),
-      portEvent(facts.portEvent),
-      model(facts.model),
-      location(facts.location),
-      errorText(facts.errorText != nullptr ? std::make_unique<const std::string>(*facts.errorText)
-                                           : nullptr) {}
+      subject(subjectOf(facts)) {
+  StepEventTable& events = stepInstance->stepEvents();
+  activationId = events.idOf(activationEvent);
+  portEventId = events.idOf(facts.portEvent);
+  if (facts.value == nullptr && facts.errorText == nullptr && locationIs != kRarePlace) return;
+  auto parts = std::make_unique<Rare>();
+  if (facts.value != nullptr) parts->value = facts.value->clone();
+  if (facts.errorText != nullptr) parts->errorText = *facts.errorText;
+  if (locationIs == kRarePlace) parts->location = facts.location;
+  rare = std::move(parts);
+}
 
 StepFacts ProgramStep::facts() const {
   StepFacts facts;
   facts.kind = stepKind;
   facts.eventCallAction = eventCallAction;
   facts.internalAction = internalAction;
-  facts.statement = stepStatement;
+  facts.statement = getStatement();
   facts.eventInstance = eventInstance;
-  facts.expression = expression;
-  facts.portEvent = portEvent;
-  facts.model = model;
-  facts.location = location;
-  facts.value = stepValue.get();
-  facts.errorText = errorText.get();
+  facts.expression = getExpression();
+  facts.portEvent = getRecordedPortEvent();
+  facts.model = getModel();
+  facts.location = getLocation();
+  facts.value = getValue();
+  facts.errorText = rare != nullptr && rare->errorText ? &*rare->errorText : nullptr;
   return facts;
 }
 

@@ -2,7 +2,9 @@
 // steps that a state shares with its copies, held in runs of steps appended one after another.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "interpreter/ModelInstance.h"
 #include "interpreter/StateVariableValue.h"
 #include "interpreter/StateVector.h"
+#include "interpreter/StepEventTable.h"
 #include "interpreter/StepFacts.h"
 #include "interpreter/StepSnapshot.h"
 #include "ozm/AllClasses.g.h"
@@ -70,13 +73,27 @@ class ProgramStep {
   StepFacts facts() const;
   ProgramStepKind getStepKind() const { return stepKind; }
   const StateVector& getState() const { return snapshot.state(); }
-  const ozm::PortEvent& getActivationEvent() const { return activationEvent; }
-  const ozm::BehaviourStatement* getStatement() const { return stepStatement; }
-  const ozm::FunctionCallExpression* getExpression() const { return expression; }
-  bool hasValue() const { return stepValue != nullptr; }
-  const StateVariableValue* getValue() const { return stepValue.get(); }
-  const ozm::ModelDeclaration* getModel() const { return model; }
-  const ozm::Location* getLocation() const { return location; }
+  const ozm::PortEvent& getActivationEvent() const { return eventNumbered(activationId); }
+  const ozm::BehaviourStatement* getStatement() const {
+    return subjectIs == kStatement ? static_cast<const ozm::BehaviourStatement*>(subject) : nullptr;
+  }
+  const ozm::FunctionCallExpression* getExpression() const {
+    return subjectIs == kExpression ? static_cast<const ozm::FunctionCallExpression*>(subject)
+                                    : nullptr;
+  }
+  bool hasValue() const { return rare != nullptr && rare->value != nullptr; }
+  const StateVariableValue* getValue() const { return hasValue() ? rare->value.get() : nullptr; }
+  const ozm::ModelDeclaration* getModel() const {
+    return subjectIs == kModel ? static_cast<const ozm::ModelDeclaration*>(subject) : nullptr;
+  }
+  const ozm::Location* getLocation() const {
+    if (locationIs == kSubjectPlace) return subject;
+    if (locationIs == kEventInstancePlace) return eventInstance;
+    return locationIs == kRarePlace ? rare->location : nullptr;
+  }
+  /// The port event as it was recorded: for a step of a port instance, with the interface's
+  /// port rather than the component's (getPortEvent).
+  const ozm::PortEvent& getRecordedPortEvent() const { return eventNumbered(portEventId); }
   /// Empty for a step of another kind than an error.
   const std::string& getErrorMsg() const;
   const std::shared_ptr<const ModelInstance>& getModelInstance() const;
@@ -115,29 +132,54 @@ class ProgramStep {
   bool isLessEqual(const ProgramStep& other) const;
   bool operator<=(const ProgramStep& other) const;
 
-  // Set by the factories only; a step is never changed once made.
-  ProgramStepKind stepKind;
+  // Set by the factories only; a step is never changed once made. A step is made several times
+  // per trace entry and a long trace keeps millions, so it is packed: the kind and the classes
+  // in bits, the port events as numbers of the instance's table, the one statement,
+  // expression or model a kind names in one pointer, its location where it already lies, and
+  // the rare parts apart.
+  ProgramStepKind stepKind : 8;
   /// An action statement's classes, found once when the step is made: the livelock test and the
   /// diagram ask for them again and again.
-  bool eventCallAction = false;
-  bool internalAction = false;
+  bool eventCallAction : 1 = false;
+  bool internalAction : 1 = false;
+
+ private:
+  enum Subject { kNoSubject, kStatement, kExpression, kModel };
+  /// Where the location lies: it is nearly always the subject or the event instance, and a
+  /// step without subject holds it in the subject's place.
+  enum Place { kNoPlace, kSubjectPlace, kEventInstancePlace, kRarePlace };
+  /// What is rare among steps: a reply's value, an error's text, a location of its own.
+  struct Rare {
+    /// Only for a reply: the reply is derived from it and the event instance when asked for.
+    std::unique_ptr<const StateVariableValue> value;
+    std::optional<std::string> errorText;
+    const ozm::Location* location = nullptr;
+  };
+
+  const ozm::PortEvent& eventNumbered(StepEventTable::Id id) const {
+    return stepInstance->stepEvents().at(id);
+  }
+  static Subject subjectKindOf(const StepFacts& facts);
+  /// The statement, expression or model the facts name, or else their location.
+  static const ozm::Location* subjectOf(const StepFacts& facts);
+  static Place placeOf(const StepFacts& facts);
+
+  Subject subjectIs : 2 = kNoSubject;
+  Place locationIs : 2 = kNoPlace;
+  StepEventTable::Id activationId;
+  StepEventTable::Id portEventId;
+
+ public:
+  const ozm::EventInstance* eventInstance = nullptr;
+
+ private:
   StepSnapshot snapshot;
   /// The snapshot's instance, read here: the merge and the diagram ask for it at every step,
   /// and the snapshot lies elsewhere in memory.
   const ModelInstance* stepInstance;
-  ozm::PortEvent activationEvent;
-  const ozm::BehaviourStatement* stepStatement = nullptr;
-  const ozm::EventInstance* eventInstance = nullptr;
-  const ozm::FunctionCallExpression* expression = nullptr;
-  /// Only for a reply: the reply is derived from it and the event instance when asked for.
-  std::unique_ptr<const StateVariableValue> stepValue;
-  ozm::PortEvent portEvent;
-  const ozm::ModelDeclaration* model = nullptr;
-  const ozm::Location* location = nullptr;
-  /// Only for an error.
-  std::unique_ptr<const std::string> errorText;
+  const ozm::Location* subject = nullptr;
+  std::unique_ptr<const Rare> rare;
 
- private:
   ProgramStep(const StepFacts& facts, const StepSnapshot& snapshot,
               const ozm::PortEvent& activationEvent);
 };
@@ -174,7 +216,7 @@ class ProgramTrace {
   }
   /// Null while the list is empty.
   const ProgramStep* newest() const {
-    return run != nullptr ? run->steps[count - run->before - 1].step : nullptr;
+    return run != nullptr ? run->steps[count - run->before - 1].step() : nullptr;
   }
 
   /// Oldest first; a step of the list's own is held through its run.
@@ -186,10 +228,18 @@ class ProgramTrace {
  private:
   /// One step of a run: one made by the list itself is released with its run, one pushed from
   /// outside is held among the run's pushed steps. Plain, so that a growing run moves its
-  /// slots as bytes.
-  struct Slot {
-    ProgramStep* step;
-    bool own;
+  /// slots as bytes, and one word: whether the step is the list's own lies in the pointer's
+  /// lowest bit, which a step's alignment leaves free.
+  class Slot {
+   public:
+    Slot(ProgramStep* step, bool own)
+        : bits(reinterpret_cast<std::uintptr_t>(step) | static_cast<std::uintptr_t>(own)) {}
+    ProgramStep* step() const { return reinterpret_cast<ProgramStep*>(bits & ~std::uintptr_t{1}); }
+    bool own() const { return (bits & 1) != 0; }
+
+   private:
+    static_assert(alignof(ProgramStep) > 1, "a step's address leaves its lowest bit free");
+    std::uintptr_t bits;
   };
 
   /// Steps recorded one after the other, behind the first `before` steps of `earlier`. A copy

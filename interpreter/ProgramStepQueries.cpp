@@ -25,7 +25,7 @@ std::string ProgramStep::instanceRole() const {
 
 const std::string& ProgramStep::getErrorMsg() const {
   static const std::string none;
-  return errorText != nullptr ? *errorText : none;
+  return rare != nullptr && rare->errorText ? *rare->errorText : none;
 }
 
 bool ProgramStep::isPortStep() const {
@@ -50,15 +50,15 @@ bool ProgramStep::isIllegal() const {
 }
 
 bool ProgramStep::isEventCallThreadEnter() const {
-  return stepKind == PSK_ThreadEnter && portEvent.event != nullptr;
+  return stepKind == PSK_ThreadEnter && getRecordedPortEvent().event != nullptr;
 }
 
 bool ProgramStep::isTauThreadEnter() const {
-  return stepKind == PSK_ThreadEnter && portEvent.event == nullptr;
+  return stepKind == PSK_ThreadEnter && getRecordedPortEvent().event == nullptr;
 }
 
 bool ProgramStep::isTauThreadExit() const {
-  return stepKind == PSK_ThreadExit && portEvent.event == nullptr;
+  return stepKind == PSK_ThreadExit && getRecordedPortEvent().event == nullptr;
 }
 
 bool ProgramStep::hasPortEvent() const {
@@ -67,7 +67,7 @@ bool ProgramStep::hasPortEvent() const {
 }
 
 ozm::PortEvent ProgramStep::getPortEvent() const {
-  ozm::PortEvent pe = portEvent;
+  ozm::PortEvent pe = getRecordedPortEvent();
   if (isPortStep()) pe.port = instance().port_instance;
   return pe;
 }
@@ -124,21 +124,22 @@ void ProgramStep::checkReplyValue(const ozm::EventInstance& ei, const StateVaria
 ozm::PortReturn ProgramStep::getPortReturn() const {
   ozm::PortReturn reply;
   if (isReturn())
-    reply =
-        stepValue ? replyWithValue(*eventInstance, *stepValue) : replyWithoutValue(*eventInstance);
+    reply = hasValue() ? replyWithValue(*eventInstance, *getValue())
+                       : replyWithoutValue(*eventInstance);
   if (isPortStep()) reply.port = instance().port_instance;
   return reply;
 }
 
 const ozm::EventInstance* ProgramStep::tryGetEventInstance() const {
   if (eventInstance != nullptr) return eventInstance;
-  if (stepStatement == nullptr) return nullptr;
-  return ozm::tryGetActionEventInstance(*stepStatement);
+  const ozm::BehaviourStatement* statement = getStatement();
+  if (statement == nullptr) return nullptr;
+  return ozm::tryGetActionEventInstance(*statement);
 }
 
 const ozm::EventDeclaration* ProgramStep::tryGetEvent() const {
   const ozm::EventInstance* ei = tryGetEventInstance();
-  return ei != nullptr ? ei->getEvent().tryGetDeclaration() : portEvent.event;
+  return ei != nullptr ? ei->getEvent().tryGetDeclaration() : getRecordedPortEvent().event;
 }
 
 const ozm::PortDeclaration* ProgramStep::tryGetPort() const {
@@ -150,7 +151,7 @@ const ozm::PortDeclaration* ProgramStep::tryGetPort() const {
     const ozm::EventInstance* ei = tryGetEventInstance();
     if (ei != nullptr && ei->hasPort()) return &ei->getPort().getDeclaration();
   }
-  if (stepKind >= PSK_Receive && stepKind <= PSK_Release) return portEvent.port;
+  if (stepKind >= PSK_Receive && stepKind <= PSK_Release) return getRecordedPortEvent().port;
   return nullptr;
 }
 
@@ -208,8 +209,9 @@ std::string statementKindName(const ozm::BehaviourStatement& st) {
 
 std::string ProgramStep::getStepKindName() const {
   if (stepKind == PSK_Statement) {
-    return stepStatement != nullptr ? statementKindName(*stepStatement)
-                                    : std::string(ozm::BehaviourStatement::ClassName);
+    const ozm::BehaviourStatement* statement = getStatement();
+    return statement != nullptr ? statementKindName(*statement)
+                                : std::string(ozm::BehaviourStatement::ClassName);
   }
   return namesOf(stepKind).kind;
 }
@@ -217,21 +219,22 @@ std::string ProgramStep::getStepKindName() const {
 SyncType ProgramStep::getSynchronizationType() const {
   if (isEventCallAction()) return ST_Call;
   if (stepKind == PSK_Receive || stepKind == PSK_Enqueue) return ST_Notification;
-  if (stepKind == PSK_ThreadEnter) return portEvent.event != nullptr ? ST_Call : ST_None;
+  if (stepKind == PSK_ThreadEnter)
+    return getRecordedPortEvent().event != nullptr ? ST_Call : ST_None;
   if (isReturn()) return ST_Return;
   return ST_None;
 }
 
 bool ProgramStep::isSynchronizationStep() const {
   return synchronisingStep(
-      stepKind, isEventCallAction() && !isInternalAction(), portEvent,
+      stepKind, isEventCallAction() && !isInternalAction(), getRecordedPortEvent(),
       [this]() -> const ozm::PortDeclaration& { return getPortEvent().GetPort(); });
 }
 
 std::string ProgramStep::getObservableEventName() const {
   if (stepKind == PSK_Receive || stepKind == PSK_Enqueue || stepKind == PSK_ThreadEnter ||
       isAction()) {
-    return portEvent.str();
+    return getRecordedPortEvent().str();
   }
   if (isReturn()) return getPortReturn().str();
   return namesOf(stepKind).identifier;
@@ -257,9 +260,9 @@ bool ProgramStep::isLessEqual(const ProgramStep& other) const {
   if (stepKind != other.stepKind) return false;
   // Carried values count as different unless the steps are one: a value is an object here.
   if ((hasValue() || other.hasValue()) && &other != this) return false;
-  if (!sameObject(stepStatement, other.stepStatement)) return false;
+  if (!sameObject(getStatement(), other.getStatement())) return false;
   if (!sameObject(eventInstance, other.eventInstance)) return false;
-  if (!sameObject(expression, other.expression)) return false;
+  if (!sameObject(getExpression(), other.getExpression())) return false;
   const bool ownEvent = hasPortEvent();
   if (ownEvent != other.hasPortEvent()) return false;
   if (ownEvent && getPortEvent() != other.getPortEvent()) return false;
@@ -317,11 +320,11 @@ void releaseOwnStep(ProgramStep* step) {
 void ProgramTrace::Run::popSlot() {
   const Slot slot = steps.back();
   steps.pop_back();
-  if (!slot.own) {
+  if (!slot.own()) {
     pushed.pop_back();
     return;
   }
-  releaseOwnStep(slot.step);
+  releaseOwnStep(slot.step());
 }
 
 ProgramTrace::Run::Run(std::shared_ptr<Run> earlier, std::size_t before)
@@ -331,8 +334,8 @@ ProgramTrace::Run::Run(std::shared_ptr<Run> earlier, std::size_t before)
 
 ProgramTrace::Run::~Run() {
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (i + kStepsAhead < steps.size()) prefetchStep(steps[i + kStepsAhead].step);
-    if (steps[i].own) releaseOwnStep(steps[i].step);
+    if (i + kStepsAhead < steps.size()) prefetchStep(steps[i + kStepsAhead].step());
+    if (steps[i].own()) releaseOwnStep(steps[i].step());
   }
   // Unlink the chain run by run while this run is its only holder, so that destroying a long
   // chain does not recurse once per run.
@@ -361,7 +364,7 @@ ProgramTrace::Run& ProgramTrace::runForNext() {
 void ProgramTrace::push(ProgramStepPtr step) {
   Run& next = runForNext();
   next.pushed.push_back(std::move(step));
-  next.steps.push_back({next.pushed.back().get(), false});
+  next.steps.emplace_back(next.pushed.back().get(), false);
   ++count;
 }
 
@@ -375,7 +378,7 @@ void ProgramTrace::record(const StepFacts& facts, const StateVector& state,
   ProgramStep* step = last != nullptr && last->getState().isSameVersion(state)
                           ? ownStep(facts, *last, activation)
                           : ownStep(facts, state, activation);
-  next.steps.push_back({step, true});
+  next.steps.emplace_back(step, true);
   ++count;
 }
 
@@ -395,7 +398,7 @@ std::vector<ProgramStepPtr> ProgramTrace::ToVector() const {
     std::size_t pushedBefore = 0;
     for (std::size_t i = at->before; i < end; ++i) {
       const Slot& slot = at->steps[i - at->before];
-      steps[i] = slot.own ? ProgramStepPtr(at, slot.step) : at->pushed[pushedBefore++];
+      steps[i] = slot.own() ? ProgramStepPtr(at, slot.step()) : at->pushed[pushedBefore++];
     }
   }
   return steps;
@@ -406,7 +409,7 @@ std::vector<const ProgramStep*> ProgramTrace::steps() const {
   std::size_t end = count;
   forEachRun(run.get(), count, [&](const std::vector<Slot>& own, std::size_t n) {
     end -= n;
-    for (std::size_t i = 0; i < n; ++i) steps[end + i] = own[i].step;
+    for (std::size_t i = 0; i < n; ++i) steps[end + i] = own[i].step();
   });
   return steps;
 }

@@ -51,7 +51,7 @@ bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const StepFa
 
 bool SilentStretch::recordKept(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,
                                const ProgramStep& kept) {
-  return record(stretch, facts, kept.getState(), kept.activationEvent, &kept.getState());
+  return record(stretch, facts, kept.getState(), kept.getActivationEvent(), &kept.getState());
 }
 
 bool SilentStretch::record(std::shared_ptr<SilentStretch>& stretch, const StepFacts& facts,

@@ -75,6 +75,13 @@ TEST_F(MicroTraceTest, CallThePortsInterfaceNeverTookIsBlamedOnTheComponent) {
   EXPECT_EQ(utrace.getErrorMsg(), "p.e not allowed by port p");
   EXPECT_THAT(outline(utrace), ElementsAre("C:Initialize", "p:Initialize", "C:ThreadEnter",
                                            "C:OnEventStatement", "C:OnEvent"));
+  // r's initialisation came after the blamed step: the cut takes it along.
+  std::vector<std::string> initialized;
+  for (const MicroStep* step : utrace.initializeSteps()) {
+    initialized.push_back(step->instanceName());
+    EXPECT_TRUE(step >= &*utrace.begin() && step < &*utrace.end());
+  }
+  EXPECT_THAT(initialized, ElementsAre("C", "p"));
 }
 
 TEST_F(MicroTraceTest, ProvidedPortErrorIsDroppedAndOtherErrorsCutTheTrace) {
@@ -105,8 +112,9 @@ TEST_F(MicroTraceTest, ErrorAfterAMismatchOrAFailedCheckIsTheVerdict) {
   EXPECT_EQ(outline(mismatched).back(), "C:Error");
 
   // An action whose port is lost cannot be checked; only a run without error asks.
-  ProgramStepPtr portless = ProgramStep::Statement(action(), compState(), PE());
-  portless->portEvent.port = nullptr;
+  StepFacts withoutPort = ProgramStep::Statement(action(), compState(), PE())->facts();
+  withoutPort.portEvent.port = nullptr;
+  ProgramStepPtr portless = ProgramStep::Of(withoutPort, compState(), PE());
   const StepList unchecked = {componentCall()[0], portless};
   StepList uncheckedThenError = unchecked;
   uncheckedThenError.push_back(ProgramStep::Error("comp broke", compState(), PE()));

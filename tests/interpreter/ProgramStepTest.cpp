@@ -320,7 +320,7 @@ TEST_F(ProgramStepTest, FactoriesRecordWhatTheStepIsAbout) {
   ozm::ConstBehaviourStatementVec body = componentBody();
   ProgramStepPtr action = ProgramStep::Statement(*body[0], *component, none);
   EXPECT_EQ(action->eventInstance, &named<ozm::EventInstance>("r.a"));
-  EXPECT_EQ(action->portEvent, ozm::PortEvent(&port("r"), &event("a")));
+  EXPECT_EQ(action->getRecordedPortEvent(), ozm::PortEvent(&port("r"), &event("a")));
   EXPECT_EQ(action->getLocation(), body[0]);
   EXPECT_TRUE(action->isAction() && action->isEventCallAction() && !action->isInternalAction());
   EXPECT_EQ(action->tryGetPort(), &port("r"));
@@ -341,7 +341,7 @@ TEST_F(ProgramStepTest, FactoriesRecordWhatTheStepIsAbout) {
   }
 
   ProgramStepPtr onEvent = ProgramStep::OnEvent(trigger("a"), *portP, none);
-  EXPECT_EQ(onEvent->portEvent.port, nullptr);
+  EXPECT_EQ(onEvent->getRecordedPortEvent().port, nullptr);
   EXPECT_EQ(onEvent->getPortEvent(), ozm::PortEvent(&port("p"), &event("a")));
   EXPECT_EQ(ProgramStep::Error("boom", *iface, none)->getErrorMsg(), "boom");
 }
@@ -361,6 +361,61 @@ TEST_F(ProgramStepTest, RepliesCarryTheirValue) {
   EXPECT_THROW(
       ProgramStep::OnEventValuedReturn(trigger("q"), IntStateVariableValue(1), *iface, none),
       std::bad_cast);
+}
+
+// A step keeps its facts in fewer words than the facts take: each comes back as it went in,
+// whatever its neighbours on the same instance hold.
+TEST_F(ProgramStepTest, StepsGiveBackTheirFacts) {
+  const ozm::ConstBehaviourStatementVec body = componentBody();
+  const ozm::EventInstance& q = trigger("q");
+  const BoolStateVariableValue yes(true);
+  const std::string text = "broken";
+  const ozm::PortEvent pa(&port("p"), &event("a")), ra(&port("r"), &event("a"));
+  std::vector<StepFacts> table = {
+      instanceOf("C")->stepOf(*body[0]),
+      StepFacts::OfModel(PSK_ThreadEnter, named<ozm::ModelDeclaration>("C")),
+      StepFacts::OnEventReturn(q, &yes),
+      StepFacts::ValuedReturnAssignment(*body[1], yes),
+      StepFacts::Receive(ra),
+      StepFacts::OfPortEvent(PSK_Block, ozm::PortEvent(&port("r"))),
+      StepFacts::Error(text, body[2]),
+      StepFacts::Receive(trigger("a")),
+      StepFacts::Enqueue(*instanceOf("C"), pa),
+      StepFacts::Initialize(*instanceOf("IA")),
+  };
+  // A location apart from what the step names, and none where it names an event instance.
+  table.push_back(StepFacts::ValuedReturnAssignment(*body[1], yes));
+  table.back().location = body[3];
+  table.push_back(StepFacts::OnEventReturn(q, nullptr));
+  table.back().location = nullptr;
+  const ozm::PortEvent activations[] = {pa, none, ra};
+  std::vector<ProgramStepPtr> steps;
+  for (std::size_t k = 0; k < table.size(); ++k)
+    steps.push_back(ProgramStep::Of(table[k], *component, activations[k % 3]));
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    SCOPED_TRACE(k);
+    const StepFacts& in = table[k];
+    const StepFacts out = steps[k]->facts();
+    EXPECT_EQ(out.kind, in.kind);
+    EXPECT_EQ(out.eventCallAction, in.eventCallAction);
+    EXPECT_EQ(out.internalAction, in.internalAction);
+    EXPECT_EQ(out.statement, in.statement);
+    EXPECT_EQ(out.eventInstance, in.eventInstance);
+    EXPECT_EQ(out.expression, in.expression);
+    EXPECT_EQ(out.model, in.model);
+    EXPECT_EQ(out.location, in.location);
+    EXPECT_EQ(out.portEvent, in.portEvent);
+    EXPECT_EQ(out.hasValue(), in.hasValue());
+    if (in.hasValue()) {
+      EXPECT_EQ(out.value->str(), in.value->str());
+    }
+    EXPECT_EQ(out.errorText != nullptr, in.errorText != nullptr);
+    EXPECT_EQ(steps[k]->getErrorMsg(), in.errorText != nullptr ? *in.errorText : "");
+    EXPECT_EQ(steps[k]->getActivationEvent(), activations[k % 3]);
+  }
+  StepFacts twoSubjects = table[1];
+  twoSubjects.statement = body[0];
+  EXPECT_THROW(ProgramStep::Of(twoSubjects, *component, none), std::logic_error);
 }
 
 TEST_F(ProgramStepTest, StepOrderOfTheLivelockTest) {
@@ -391,7 +446,7 @@ TEST_F(ProgramStepTest, StepOrderOfTheLivelockTest) {
 
 /// Records a step as a state that does not keep it: the stretch copies what it reads.
 bool record(std::shared_ptr<SilentStretch>& stretch, const ProgramStep& step) {
-  return SilentStretch::record(stretch, step.facts(), step.getState(), step.activationEvent);
+  return SilentStretch::record(stretch, step.facts(), step.getState(), step.getActivationEvent());
 }
 
 // Blocks on different events share the stretch's index key but are never below each other, so
