@@ -1,17 +1,20 @@
 // An ordered map whose copies share every node that an update did not rewrite: a copy costs
-// two pointers, and a lookup, an update or a removal a path of a balanced tree, whatever the
-// size. The newest few changes are kept beside the tree in one small sorted block, so that an
-// update that a kept copy still shares costs a copy of that block instead of a path of nodes;
-// the block goes into the tree when it is full. Nodes and blocks count their owners themselves,
-// so that a copy is plain pointers: every recorded step holds one. The interpreter runs on one
-// thread, so the counts are not atomic.
+// three words, and a lookup, an update or a removal a path of a balanced tree, whatever the
+// size. The newest few changes are kept beside the tree in a small log that the copies made
+// between them share, so that a change after a kept copy costs no copy of anything; the log
+// goes into the tree when it is full. Nodes and logs count their owners themselves, so that a
+// copy is plain pointers: every recorded step holds one. The interpreter runs on one thread, so
+// the counts are not atomic.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "interpreter/FreeListAllocator.h"
 
 template <class Key, class Value>
 class PersistentMap {
@@ -24,7 +27,7 @@ class PersistentMap {
   }
   /// Whether both maps are the very same version, so that they are surely equal.
   bool sharesAllWith(const PersistentMap& other) const {
-    return root == other.root && recent == other.recent;
+    return root == other.root && log == other.log && logged == other.logged;
   }
 
   /// Null when the key is absent.
@@ -58,19 +61,20 @@ class PersistentMap {
   /// Whether `holds` is true of every entry; asks by ascending key, up to the first false.
   template <class Holds>
   bool allOf(Holds&& holds) const {
-    const Change* next = recent ? recent->begin() : nullptr;
-    const Change* end = recent ? recent->end() : nullptr;
+    const std::uint8_t* next = log ? log->sortedBegin(logged) : nullptr;
+    const std::uint8_t* end = log ? log->sortedEnd(logged) : nullptr;
     // The recent changes below a tree entry come before it; one of its key replaces it.
     const auto passRecentBelow = [&](const Key* bound) {
-      for (; next != end && (bound == nullptr || next->entry.first < *bound); ++next) {
-        if (!next->erased && !holds(next->entry)) return false;
+      for (; next != end && (bound == nullptr || (*log)[*next].entry.first < *bound); ++next) {
+        const Change& change = (*log)[*next];
+        if (!change.erased && !holds(change.entry)) return false;
       }
       return true;
     };
     auto merged = [&](const Entry& entry) {
       if (!passRecentBelow(&entry.first)) return false;
-      if (next != end && !(entry.first < next->entry.first)) {
-        const Change& change = *next++;
+      if (next != end && !(entry.first < (*log)[*next].entry.first)) {
+        const Change& change = (*log)[*next++];
         return change.erased || holds(change.entry);
       }
       return holds(entry);
@@ -81,12 +85,7 @@ class PersistentMap {
   void assign(const Key& key, Value value) { change(Change{Entry(key, std::move(value)), false}); }
 
   void erase(const Key& key) {
-    if (find(key) == nullptr) return;
-    if (treeFind(root.get(), key) == nullptr) {
-      recent = recent->without(key);
-    } else {
-      change(Change{Entry(key, Value()), true});
-    }
+    if (find(key) != nullptr) change(Change{Entry(key, Value()), true});
   }
 
   /// Removes every entry whose key `drops` holds for, in one pass that builds the tree anew:
@@ -97,7 +96,8 @@ class PersistentMap {
     forEach([&](const Entry& entry) {
       if (!drops(entry.first)) kept.push_back(entry);
     });
-    recent = nullptr;
+    log = nullptr;
+    logged = 0;
     root = balanced(kept, 0, kept.size());
   }
 
@@ -119,6 +119,7 @@ class PersistentMap {
 
     const Owned* get() const { return owned; }
     const Owned* operator->() const { return owned; }
+    const Owned& operator*() const { return *owned; }
     explicit operator bool() const { return owned != nullptr; }
     bool operator==(std::nullptr_t) const { return owned == nullptr; }
     bool operator==(const Shared& other) const { return owned == other.owned; }
@@ -147,118 +148,162 @@ class PersistentMap {
     mutable int owners = 0;
 
     static void destroy(const Node* node) { delete node; }
+    // A handler's end releases the nodes of every kept version by the thousand, which the heap
+    // answers by merging each with its neighbours, cold by then; a free list just takes them.
+    static void* operator new(std::size_t) {
+      return freelist::Pool<sizeof(Node), alignof(Node)>::take();
+    }
+    static void operator delete(void* node) {
+      freelist::Pool<sizeof(Node), alignof(Node)>::give(node);
+    }
   };
 
-  /// A recent assignment, or a removal of a key that the tree holds.
+  /// A recent assignment, or a removal.
   struct Change {
     Entry entry;
     bool erased;
   };
 
-  /// The recent changes by ascending key, at most kMostRecent of them, in one block of just
-  /// their size.
-  class Recent {
+  /// How many recent changes one log holds.
+  static constexpr std::size_t kLogged = 16;
+
+  /// The recent changes of the maps that made them one after the other from the same start, in
+  /// the order made: a map reads the first `logged` of them, so that a copy kept between two
+  /// changes shares the block with the map that goes on, and a change costs a copy of the block
+  /// only where another map already went on from there. For each length read, the block keeps
+  /// the latest change of each key in key order.
+  class Log {
    public:
     mutable int owners = 0;
+    /// The changes made so far; those below never change.
+    std::size_t written = 0;
 
-    const Change* begin() const { return changes(); }
-    const Change* end() const { return changes() + count; }
-    std::size_t size() const { return count; }
+    Log() = default;
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+    ~Log() { truncate(0); }
 
-    /// Null when the key has no recent change.
-    const Change* find(const Key& key) const {
-      const Change* at = lowerBound(key);
-      return at != end() && !(key < at->entry.first) ? at : nullptr;
+    const Change& operator[](std::uint8_t at) const { return changes()[at]; }
+    /// The latest change of each key among the first `count`, by ascending key, as indices.
+    const std::uint8_t* sortedBegin(std::size_t count) const {
+      return order + count * (count - 1) / 2;
     }
-    const Change* lowerBound(const Key& key) const {
-      return std::lower_bound(begin(), end(), key, [](const Change& change, const Key& bound) {
-        return change.entry.first < bound;
-      });
+    const std::uint8_t* sortedEnd(std::size_t count) const {
+      return sortedBegin(count) + distinct[count - 1];
     }
-
-    /// These changes with `change` in its place, replacing one of the same key.
-    static Shared<Recent> with(const Recent* old, Change change) {
-      const Change* at = old != nullptr ? old->lowerBound(change.entry.first) : nullptr;
-      const bool replaces =
-          old != nullptr && at != old->end() && !(change.entry.first < at->entry.first);
-      const std::size_t size = (old != nullptr ? old->count : 0) + (replaces ? 0 : 1);
-      Recent* made = allocate(size);
-      if (old != nullptr) made->copyFrom(old->begin(), at);
-      new (made->changes() + made->count++) Change(std::move(change));
-      if (old != nullptr) made->copyFrom(replaces ? at + 1 : at, old->end());
-      return Shared<Recent>(made);
+    std::size_t distinctIn(std::size_t count) const { return distinct[count - 1]; }
+    const std::uint8_t* lowerBound(std::size_t count, const Key& key) const {
+      return std::lower_bound(
+          sortedBegin(count), sortedEnd(count), key,
+          [this](std::uint8_t at, const Key& bound) { return changes()[at].entry.first < bound; });
     }
 
-    /// These changes but the one of the key; null when none is left.
-    Shared<Recent> without(const Key& key) const {
-      if (count == 1) return nullptr;
-      const Change* at = find(key);
-      Recent* made = allocate(count - 1);
-      made->copyFrom(begin(), at);
-      made->copyFrom(at + 1, end());
-      return Shared<Recent>(made);
+    /// Writes the next change; the caller reads all that is written.
+    void append(Change change) {
+      const std::size_t count = written;
+      new (changes() + count) Change(std::move(change));
+      std::uint8_t* out = order + (count + 1) * count / 2;
+      if (count == 0) {
+        *out = 0;
+        distinct[0] = 1;
+      } else {
+        const std::uint8_t* at = lowerBound(count, changes()[count].entry.first);
+        const std::uint8_t* last = sortedEnd(count);
+        const bool replaces =
+            at != last && !(changes()[count].entry.first < changes()[*at].entry.first);
+        out = std::copy(sortedBegin(count), at, out);
+        *out++ = static_cast<std::uint8_t>(count);
+        std::copy(replaces ? at + 1 : at, last, out);
+        distinct[count] = static_cast<std::uint8_t>(distinctIn(count) + (replaces ? 0 : 1));
+      }
+      written = count + 1;
+    }
+    /// Drops the changes after the first `count`, which no map reads any more.
+    void truncate(std::size_t count) {
+      for (; written > count; --written) changes()[written - 1].~Change();
     }
 
-    static void destroy(const Recent* recent) {
-      for (const Change& change : *recent) change.~Change();
-      recent->~Recent();
-      // Unsized: clang leaves sized deallocation off by default.
-      ::operator delete(const_cast<Recent*>(recent));
+    /// The latest change of each key among the first `count` of `old`, in a block of its own.
+    static Log* compacted(const Log& old, std::size_t count) {
+      Log* made = new Log;
+      for (const std::uint8_t* at = old.sortedBegin(count); at != old.sortedEnd(count); ++at)
+        made->append(old[*at]);
+      return made;
     }
+    static void destroy(const Log* log) { delete log; }
 
    private:
-    explicit Recent(std::size_t capacity) : capacity(capacity) {}
-
-    static constexpr std::size_t bytesFor(std::size_t capacity) {
-      return sizeof(Recent) + capacity * sizeof(Change);
-    }
-    static Recent* allocate(std::size_t capacity) {
-      void* block = ::operator new(bytesFor(capacity));
-      return new (block) Recent(capacity);
-    }
-    Change* changes() const { return reinterpret_cast<Change*>(const_cast<Recent*>(this) + 1); }
-    void copyFrom(const Change* from, const Change* to) {
-      for (; from != to; ++from) new (changes() + count++) Change(*from);
+    Change* changes() const {
+      return std::launder(reinterpret_cast<Change*>(const_cast<std::byte*>(storage)));
     }
 
-    std::size_t capacity;
-    std::size_t count = 0;
+    std::uint8_t distinct[kLogged] = {};
+    std::uint8_t order[kLogged * (kLogged + 1) / 2] = {};
+    alignas(Change) std::byte storage[kLogged * sizeof(Change)];
   };
-  static_assert(sizeof(Recent) % alignof(Change) == 0);
-  static_assert(alignof(Change) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-
-  /// Recent changes up to this many cost a copy of the block; one more takes them into the tree.
-  static constexpr std::size_t kMostRecent = 8;
+  static_assert(kLogged <= 255);
 
   const Change* recentChangeOf(const Key& key) const {
-    return recent ? recent->find(key) : nullptr;
+    if (!log) return nullptr;
+    const std::uint8_t* at = log->lowerBound(logged, key);
+    if (at == log->sortedEnd(logged) || key < (*log)[*at].entry.first) return nullptr;
+    return &(*log)[*at];
   }
 
   /// The recent entry with the greatest key not above `key`, passing removals.
   const Entry* recentFloor(const Key& key) const {
-    if (!recent) return nullptr;
-    const Change* at = recent->lowerBound(key);
-    if (at != recent->end() && !(key < at->entry.first)) ++at;
-    while (at != recent->begin()) {
-      --at;
-      if (!at->erased) return &at->entry;
+    if (!log) return nullptr;
+    const std::uint8_t* first = log->sortedBegin(logged);
+    const std::uint8_t* at = log->lowerBound(logged, key);
+    if (at != log->sortedEnd(logged) && !((key < (*log)[*at].entry.first))) ++at;
+    while (at != first) {
+      const Change& change = (*log)[*--at];
+      if (!change.erased) return &change.entry;
     }
     return nullptr;
   }
 
   void change(Change next) {
-    if (recent && recent->size() == kMostRecent && recent->find(next.entry.first) == nullptr) {
-      // The first change copies a path; the later ones mostly rewrite the copied nodes in place.
-      for (const Change& old : *recent.get()) {
-        if (old.erased)
-          removeOwned(root, old.entry.first);
-        else
-          insertOwned(root, old.entry.first, old.entry.second);
-      }
-      recent = nullptr;
+    if (log && log->written != logged) {
+      // Changes beyond those read belong to versions already gone when no other map holds
+      // the block; else another map went on from here and keeps them.
+      if (log->owners == 1)
+        mutableLog().truncate(logged);
+      else
+        startLog(Log::compacted(*log, logged));
     }
-    recent = Recent::with(recent.get(), std::move(next));
+    if (log && logged == kLogged) {
+      // Mostly rewrites of a few keys are kept beside the tree, each key once; many keys go in.
+      if (2 * log->distinctIn(logged) < kLogged)
+        startLog(Log::compacted(*log, logged));
+      else
+        logIntoTree();
+    }
+    if (!log) startLog(new Log);
+    mutableLog().append(std::move(next));
+    ++logged;
   }
+
+  void startLog(Log* made) {
+    log = Shared<Log>(made);
+    logged = made->written;
+  }
+
+  /// The first change copies a path; the later ones mostly rewrite the copied nodes in place.
+  void logIntoTree() {
+    for (const std::uint8_t* at = log->sortedBegin(logged); at != log->sortedEnd(logged); ++at) {
+      const Change& old = (*log)[*at];
+      if (!old.erased)
+        insertOwned(root, old.entry.first, old.entry.second);
+      else if (treeFind(root.get(), old.entry.first) != nullptr)
+        removeOwned(root, old.entry.first);
+    }
+    log = nullptr;
+    logged = 0;
+  }
+
+  /// Only while no other map holds the log; appending is safe for the maps reading fewer.
+  Log& mutableLog() { return const_cast<Log&>(*log.get()); }
 
   static const Value* treeFind(const Node* node, const Key& key) {
     const Entry* entry = treeFloor(node, key);
@@ -462,5 +507,7 @@ class PersistentMap {
   }
 
   Link root;
-  Shared<Recent> recent;
+  Shared<Log> log;
+  /// The changes of `log` that this map reads.
+  std::size_t logged = 0;
 };

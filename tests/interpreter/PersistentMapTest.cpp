@@ -123,4 +123,77 @@ TEST(PersistentMapTest, EveryKeptVersionAgreesWhileUpdatesGoIntoTheTree) {
   EXPECT_FALSE(versions.back().first.empty());
 }
 
+// A block of recent changes that no kept copy shares takes the next change in place. Versions
+// kept only now and then, with changes in place between them, still read as their own maps;
+// half the keys are declared as a state declares a variable: first without a value, then given
+// one with a copy kept between.
+TEST(PersistentMapTest, ChangesInPlaceOnlyWhatNoKeptVersionShares) {
+  constexpr int keys = 60;
+  for (const int keepEvery : {2, 3, 5}) {
+    SCOPED_TRACE(keepEvery);
+    Map map;
+    std::map<int, int> expected;
+    std::vector<std::pair<Map, std::map<int, int>>> versions;
+    unsigned step = 7;
+    for (int i = 0; i < 400; ++i) {
+      step = step * 1103515245u + 12345u;
+      const int key = static_cast<int>((step >> 8) % keys);
+      const unsigned kind = (step >> 20) % 4;
+      if (kind == 0) {
+        map.erase(key);
+        expected.erase(key);
+      } else if (kind == 1 && expected.count(key) == 0) {
+        map.assign(key, 0);
+        versions.emplace_back(map, std::map<int, int>(expected.begin(), expected.end()));
+        versions.back().second[key] = 0;
+        map.assign(key, i);
+        expected[key] = i;
+      } else {
+        map.assign(key, i);
+        expected[key] = i;
+      }
+      if (i % keepEvery == 0) versions.emplace_back(map, expected);
+    }
+    expectSame(map, expected, keys);
+    for (const auto& [version, itsExpected] : versions) expectSame(version, itsExpected, keys);
+  }
+}
+
+// Versions go on from older copies, as a search goes back to a state it left: a change made
+// from a copy that another version already went on from must not show in that one, and a
+// version dropped on the way leaves its changes to be written over by the one it went on from.
+// Few keys mostly rewrite the recent changes; many take them into the tree.
+TEST(PersistentMapTest, VersionsGoingOnFromTheSameCopyKeepApart) {
+  for (const int keys : {3, 12, 200}) {
+    SCOPED_TRACE(keys);
+    std::vector<std::pair<Map, std::map<int, int>>> versions(1);
+    unsigned step = 11;
+    for (int i = 0; i < 1500; ++i) {
+      step = step * 1103515245u + 12345u;
+      std::pair<Map, std::map<int, int>> next;
+      const unsigned way = (step >> 4) % 4;
+      if (way == 0) {
+        next = versions[(step >> 8) % versions.size()];
+      } else if (way == 1 && versions.size() > 1) {
+        versions.pop_back();
+        next = std::move(versions.back());
+        versions.pop_back();
+      } else {
+        next = versions.back();
+      }
+      auto& [map, expected] = next;
+      const int key = static_cast<int>((step >> 12) % keys);
+      if ((step >> 24) % 4 == 0) {
+        map.erase(key);
+        expected.erase(key);
+      } else {
+        map.assign(key, i);
+        expected[key] = i;
+      }
+      versions.push_back(std::move(next));
+    }
+    for (const auto& [version, itsExpected] : versions) expectSame(version, itsExpected, keys);
+  }
+}
+
 }  // namespace
