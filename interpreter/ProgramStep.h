@@ -265,8 +265,8 @@ class ProgramTrace {
 
   /// The run that the next step goes into, with the steps beyond this copy's released.
   Run& runForNext();
-  /// Whether that is the newest run as it is: this copy reads all of it, and it has room.
-  bool appendsInPlace() const;
+  /// The same when it is not the newest run as it is, read whole by this copy, with room.
+  Run& openRunForNext();
 
   /// The run of the newest step; null while the list is empty.
   std::shared_ptr<Run> run;

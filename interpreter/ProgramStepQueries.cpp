@@ -348,7 +348,7 @@ ProgramTrace::Run::~Run() {
 
 // The newest run is appended to in place when this copy reads all of it, or when no other copy
 // reads it at all: steps that this copy took off again are then nobody's.
-ProgramTrace::Run& ProgramTrace::runForNext() {
+ProgramTrace::Run& ProgramTrace::openRunForNext() {
   const std::size_t inRun = run != nullptr ? count - run->before : 0;
   if (run != nullptr && inRun < kMostInRun &&
       (inRun == run->steps.size() || run.use_count() == 1)) {
@@ -361,6 +361,14 @@ ProgramTrace::Run& ProgramTrace::runForNext() {
   return *run;
 }
 
+// Asked at every step, which mostly goes on from the end of its own run: that is answered
+// inline, the rest apart.
+inline ProgramTrace::Run& ProgramTrace::runForNext() {
+  const bool inPlace =
+      run != nullptr && count - run->before == run->steps.size() && run->steps.size() < kMostInRun;
+  return inPlace ? *run : openRunForNext();
+}
+
 void ProgramTrace::push(ProgramStepPtr step) {
   Run& next = runForNext();
   next.pushed.push_back(std::move(step));
@@ -368,16 +376,10 @@ void ProgramTrace::push(ProgramStepPtr step) {
   ++count;
 }
 
-// Asked at every recorded step, which mostly goes on from the end of its own run.
-inline bool ProgramTrace::appendsInPlace() const {
-  return run != nullptr && count - run->before == run->steps.size() &&
-         run->steps.size() < kMostInRun;
-}
-
 const ProgramStep& ProgramTrace::record(const StepFacts& facts, const StateVector& state,
                                         const ozm::PortEvent& activation) {
   const ProgramStep* last = newest();
-  Run& next = appendsInPlace() ? *run : runForNext();
+  Run& next = runForNext();
   // Room first, so that a step once made always finds its slot.
   if (next.steps.size() == next.steps.capacity())
     next.steps.reserve(std::max(kFirstRoom, 2 * next.steps.size()));
